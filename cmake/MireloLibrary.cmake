@@ -1,0 +1,20 @@
+# One static library per layer. Sources are picked up from the layer's folder so that adding a
+# class pair needs no build-file edit; CONFIGURE_DEPENDS re-globs on every build.
+function(mirelo_add_layer name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  add_library(${name} STATIC ${_sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
+endfunction()
+
+# One test executable per area, run by CTest as a whole under the offscreen platform.
+function(mirelo_add_test_area name dir)
+  file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE mirelo_test_support ${ARGN})
+  target_precompile_headers(${name} REUSE_FROM mirelo_test_support)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT 600
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+endfunction()

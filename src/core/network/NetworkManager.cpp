@@ -1,0 +1,119 @@
+#include "core/network/NetworkManager.h"
+
+#include "core/app/AppDelegate.h"
+#include "core/config/AppConfig.h"
+#include "core/session/LoginInfo.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+const QString kHeadImageFolder = QStringLiteral("vevaravur/user/headimg");
+const QString kLivePictureFolder = QStringLiteral("vevaravur/livepic_img");
+
+void failWith(const NetworkManager::FailedCallback& failed, const QString& description)
+{
+    if (!failed)
+        return;
+    HttpError error;
+    error.kind = HttpError::Kind::Decoding;
+    error.httpStatus = 200;
+    error.description = description;
+    failed(error);
+}
+
+}
+
+HttpSessionManager* NetworkManager::sharedHttpManager() { return HttpSessionManager::shared(); }
+
+bool NetworkManager::isSessionExpired(const QJsonObject& reply)
+{
+    return JsonText::integer(reply, QStringLiteral("errorcode")) == 1 || JsonText::integer(reply, QStringLiteral("errorid")) == 1;
+}
+
+DataTask NetworkManager::get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+{
+    return sharedHttpManager()->GET(url, parameters,
+        [succeed, failed](const QJsonValue& reply) {
+            if (!reply.isObject())
+                return failWith(failed, QStringLiteral("The reply is not a JSON object"));
+            const QJsonObject object = reply.toObject();
+            if (!isSessionExpired(object)) {
+                succeed(object);
+                return;
+            }
+            // The screen hears first that there is no reply, then the session ends for everyone.
+            succeed(std::nullopt);
+            endExpiredSession();
+        },
+        failed);
+}
+
+DataTask NetworkManager::post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+{
+    // POST replies are taken as they come: no session-expired test.
+    return sharedHttpManager()->POST(url, parameters,
+        [succeed, failed](const QJsonValue& reply) {
+            if (!reply.isObject())
+                return failWith(failed, QStringLiteral("The reply is not a JSON object"));
+            succeed(reply.toObject());
+        },
+        failed);
+}
+
+DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& url, SucceedCallback succeed, FailedCallback failed)
+{
+    HttpSessionManager::UploadPart part;
+    part.data = imageData;
+    part.name = QStringLiteral("file");
+    part.fileName = QStringLiteral("image.png");
+    part.contentType = QStringLiteral("image/*");
+    // A failed upload is never handed to the success callback as if it were a reply: without a
+    // failure callback it simply ends.
+    return sharedHttpManager()->upload(url, part,
+        [succeed, failed](const QJsonValue& reply) {
+            if (!reply.isObject())
+                return failWith(failed, QStringLiteral("The upload reply is not a JSON object"));
+            succeed(reply.toObject());
+        },
+        failed);
+}
+
+DataTask NetworkManager::uploadRequestForUserHeadWithImg(const QByteArray& imageData, SucceedCallback succeed, FailedCallback failed)
+{
+    return uploadFile(imageData, uploadUrlForFolder(kHeadImageFolder), std::move(succeed), std::move(failed));
+}
+
+DataTask NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData, SucceedCallback succeed, FailedCallback failed)
+{
+    return uploadFile(imageData, uploadUrlForFolder(kLivePictureFolder), std::move(succeed), std::move(failed));
+}
+
+QString NetworkManager::urlForAction(const QString& action)
+{
+    return QStringLiteral("%1%2/index.do").arg(AppConfig::apiBase(), action);
+}
+
+QString NetworkManager::uploadUrlForFolder(const QString& folder)
+{
+    return QStringLiteral("%1%2suburl=%3&uploadid=%4&token=%5")
+        .arg(AppConfig::mediaBase(), QStringLiteral("media/upload.do?"), folder, MyTools::randomString(), AppConfig::uploadToken());
+}
+
+QString NetworkManager::passwordTransferForm(const QString& password)
+{
+    return MyTools::randomLowerCaseStringWithLength(6) + MyTools::getMd5_32Bit(password);
+}
+
+void NetworkManager::endExpiredSession()
+{
+    MyTools::dismissHUD();
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
+    LoginInfo::exitLogin();
+    if (AppDelegate* delegate = MyTools::getAppDelegate()) {
+        if (NavigationController* navigation = delegate->getTopNavViewController())
+            navigation->popToRootViewControllerAnimated(false);
+    }
+    LoginInfo::isNeedLogin();
+}

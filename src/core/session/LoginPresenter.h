@@ -1,0 +1,16 @@
+#pragma once
+
+class ViewController;
+
+// Puts the login screen in front of the user: inside its own navigation stack with the bar hidden,
+// presented over the top-most screen of the window, unless a login screen already shows.
+class LoginPresenter
+{
+public:
+    static constexpr const char* loginScreenClass = "LoginViewController";
+
+    // Answers whether a login screen was presented now.
+    static bool presentLoginScreen();
+    // The navigation stack of a login screen that is presented, or null.
+    static ViewController* presentedLoginStack();
+};

@@ -1,0 +1,97 @@
+#include "core/tools/ImageSizeProbe.h"
+
+#include "core/tools/ImageHeaderSize.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+void ImageSizeProbe::start(const QVariant& address, Completion completion)
+{
+    const QUrl url = probedUrl(address);
+    if (!url.isValid()) {
+        // Answer from the event loop all the same, so that callers see one behaviour.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [completion = std::move(completion)] { if (completion) completion(QSize()); },
+            Qt::QueuedConnection);
+        return;
+    }
+    auto* probe = new ImageSizeProbe(url, std::move(completion));
+    probe->requestHeaderBytes();
+}
+
+QUrl ImageSizeProbe::probedUrl(const QVariant& address)
+{
+    QUrl url;
+    if (address.typeId() == QMetaType::QUrl)
+        url = address.toUrl();
+    else if (address.typeId() == QMetaType::QString || address.typeId() == QMetaType::QByteArray)
+        url = QUrl(address.toString(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+ImageSizeProbe::ImageSizeProbe(const QUrl& url, Completion completion)
+    // Parented to the application so that a probe still running at exit is cleaned up.
+    : QObject(QCoreApplication::instance())
+    , m_network(new QNetworkAccessManager(this))
+    , m_url(url)
+    , m_extension(QFileInfo(url.path()).suffix().toLower())
+    , m_completion(std::move(completion))
+{
+}
+
+QNetworkReply* ImageSizeProbe::get(const QByteArray& range)
+{
+    QNetworkRequest request(m_url);
+    request.setTransferTimeout(kTimeoutMs);
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    return m_network->get(request);
+}
+
+void ImageSizeProbe::requestHeaderBytes()
+{
+    QNetworkReply* reply = get(ImageHeaderSize::rangeFor(m_extension));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        const QSize size = ImageHeaderSize::fromPartialBytes(m_extension, bytes);
+        if (size.isEmpty())
+            requestWholeFile();
+        else
+            finish(size);
+    });
+}
+
+void ImageSizeProbe::requestWholeFile()
+{
+    QNetworkReply* reply = get({});
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kMaxWholeFileBytes)
+            reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        if (reply->error() != QNetworkReply::NoError) {
+            finish(QSize());
+            return;
+        }
+        const QImage image = QImage::fromData(reply->readAll());
+        finish(image.isNull() ? QSize() : image.size());
+    });
+}
+
+void ImageSizeProbe::finish(QSize size)
+{
+    const Completion completion = std::move(m_completion);
+    m_completion = nullptr;
+    deleteLater();
+    if (completion)
+        completion(size);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QSize>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Finds the pixel size of a remote picture: first from a few bytes of the file asked for with a
+// "Range" header, then, when those give no size, by downloading and decoding the whole file.
+// Runs on the event loop; one probe per call, deleted when it has answered.
+class ImageSizeProbe : public QObject
+{
+    Q_OBJECT
+public:
+    using Completion = std::function<void(QSize)>;
+
+    // `address` is a QUrl or a text; only http and https addresses are probed. The completion runs
+    // exactly once, always after this call has returned, with QSize() on any failure.
+    static void start(const QVariant& address, Completion completion);
+
+    static constexpr int kTimeoutMs = 30000;
+    // A picture file larger than this is not downloaded to the end.
+    static constexpr qint64 kMaxWholeFileBytes = 64 * 1024 * 1024;
+
+private:
+    ImageSizeProbe(const QUrl& url, Completion completion);
+
+    static QUrl probedUrl(const QVariant& address);
+    void requestHeaderBytes();
+    void requestWholeFile();
+    QNetworkReply* get(const QByteArray& range);
+    void finish(QSize size);
+
+    QNetworkAccessManager* m_network;
+    QUrl m_url;
+    QString m_extension;
+    Completion m_completion;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Why an HTTP exchange failed. A cancelled task fails too, with the kind Cancelled.
+struct HttpError
+{
+    enum class Kind {
+        Network,     // no answer: refused, reset, dropped, timed out, bad address
+        Cancelled,   // the task's owner cancelled it
+        Status,      // an answer with a status outside 200 to 299
+        ContentType, // an answer of a content type the client does not accept
+        Decoding,    // an answer whose body is not the JSON the client expects
+    };
+
+    Kind kind = Kind::Network;
+    int httpStatus = 0;
+    QString description;
+
+    bool isCancelled() const { return kind == Kind::Cancelled; }
+};

@@ -1,0 +1,162 @@
+#include "platform/net/HttpSessionManager.h"
+
+#include <QCoreApplication>
+#include <QHttpMultiPart>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSysInfo>
+
+#include "platform/ui/Screen.h"
+
+Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
+
+namespace {
+
+HttpError makeError(HttpError::Kind kind, int status, const QString& description)
+{
+    HttpError error;
+    error.kind = kind;
+    error.httpStatus = status;
+    error.description = description;
+    return error;
+}
+
+QString mimeTypeOf(const QNetworkReply* reply)
+{
+    const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    return header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+}
+
+}
+
+HttpSessionManager* HttpSessionManager::shared()
+{
+    static QPointer<HttpSessionManager> instance;
+    if (!instance)
+        instance = new HttpSessionManager(QCoreApplication::instance());
+    return instance;
+}
+
+HttpSessionManager::HttpSessionManager(QObject* parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+    , m_contentTypes { QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
+    , m_secretKeys { QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token") }
+{
+}
+
+QSet<QString> HttpSessionManager::acceptableContentTypes() const { return m_contentTypes; }
+
+void HttpSessionManager::setAcceptableContentTypes(const QSet<QString>& types) { m_contentTypes = types; }
+
+void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys = keys; }
+
+QNetworkAccessManager* HttpSessionManager::networkAccessManager() const { return m_network; }
+
+QByteArray HttpSessionManager::userAgent()
+{
+    const QString executable = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Mirelo") : QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(MIRELO_VERSION) : QCoreApplication::applicationVersion();
+    return QStringLiteral("%1/%2 (%3; %4 %5; Scale/%6)")
+        .arg(executable, version, QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion())
+        .arg(Screen::scale(), 0, 'f', 2)
+        .toUtf8();
+}
+
+QByteArray HttpSessionManager::acceptLanguage()
+{
+    // The preferred languages, at most six, weighted 1, 0.9, 0.8 ... as the phone client sends them.
+    QStringList languages = QLocale().uiLanguages();
+    if (languages.isEmpty())
+        languages << QStringLiteral("zh-Hans");
+    QStringList weighted;
+    for (int i = 0; i < languages.size() && i < 6; ++i) {
+        const double q = 1.0 - 0.1 * i;
+        weighted << QStringLiteral("%1;q=%2").arg(languages.at(i), QString::number(q, 'g', 1));
+    }
+    return weighted.join(QStringLiteral(", ")).toUtf8();
+}
+
+QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
+    request.setRawHeader("Accept-Language", acceptLanguage());
+    return request;
+}
+
+DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameters, Success success, Failure failure)
+{
+    const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
+    QNetworkReply* reply = m_network->get(makeRequest(address));
+    return track(reply, QStringLiteral("GET ") + FormEncoder::maskedUrl(url, parameters, m_secretKeys), std::move(success), std::move(failure));
+}
+
+DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)
+{
+    QNetworkRequest request = makeRequest(QUrl::fromEncoded(url.toUtf8()));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* reply = m_network->post(request, FormEncoder::encode(parameters));
+    return track(reply, QStringLiteral("POST ") + FormEncoder::maskedUrl(url, {}, m_secretKeys), std::move(success), std::move(failure));
+}
+
+DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, Success success, Failure failure)
+{
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(part.name, part.fileName));
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
+    filePart.setBody(part.data);
+    multiPart->append(filePart);
+
+    QNetworkReply* reply = m_network->post(makeRequest(QUrl::fromEncoded(url.toUtf8())), multiPart);
+    multiPart->setParent(reply);
+    return track(reply, QStringLiteral("UPLOAD ") + FormEncoder::maskedUrl(url, {}, m_secretKeys), std::move(success), std::move(failure));
+}
+
+DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure)
+{
+    qCDebug(lcHttp).noquote() << logLine;
+    // Queued, so that a cancellation from a caller's destructor is answered after the caller is
+    // gone rather than in the middle of its destruction.
+    connect(reply, &QNetworkReply::finished, this, [this, reply, success = std::move(success), failure = std::move(failure)] {
+        finish(reply, success, failure);
+        reply->deleteLater();
+    }, Qt::QueuedConnection);
+    return DataTask(reply);
+}
+
+void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, const Failure& failure)
+{
+    const auto fail = [&](HttpError::Kind kind, int status, const QString& description) {
+        qCDebug(lcHttp).noquote() << "failed:" << description;
+        if (failure)
+            failure(makeError(kind, status, description));
+    };
+
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return fail(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    if (statusAttribute.isValid() && (status < 200 || status > 299))
+        return fail(HttpError::Kind::Status, status, QStringLiteral("Request failed: status %1").arg(status));
+    if (reply->error() != QNetworkReply::NoError)
+        return fail(HttpError::Kind::Network, status, reply->errorString());
+
+    const QString mimeType = mimeTypeOf(reply);
+    if (!m_contentTypes.contains(mimeType))
+        return fail(HttpError::Kind::ContentType, status, QStringLiteral("Request failed: unacceptable content-type: %1").arg(mimeType));
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || document.isNull())
+        return fail(HttpError::Kind::Decoding, status, QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()));
+
+    success(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/net/DataTask.h"
+#include "platform/net/FormEncoder.h"
+#include "platform/net/HttpError.h"
+
+#include <QJsonValue>
+#include <QObject>
+#include <QSet>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+// The one HTTP session of the process. It sends GET requests with the parameters in the query,
+// POST requests with a form body and multipart uploads, and decodes each answer as JSON. An
+// answer counts only with a status of 200 to 299 and one of the accepted content types; every
+// callback runs on the main thread, after the call that started the task has returned.
+class HttpSessionManager : public QObject
+{
+    Q_OBJECT
+public:
+    using Parameters = FormEncoder::Parameters;
+    using Success = std::function<void(const QJsonValue& reply)>;
+    using Failure = std::function<void(const HttpError& error)>;
+
+    struct UploadPart
+    {
+        QByteArray data;
+        QString name;
+        QString fileName;
+        QString contentType;
+    };
+
+    // Made on first use; lives as long as the application object.
+    static HttpSessionManager* shared();
+
+    DataTask GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
+    DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
+    DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
+
+    // "text/json", "text/html", "text/plain" and "text/xml" by default.
+    QSet<QString> acceptableContentTypes() const;
+    void setAcceptableContentTypes(const QSet<QString>& types);
+
+    // Parameter names whose values never appear in a log line.
+    void setSecretKeys(const QSet<QString>& keys);
+
+    QNetworkAccessManager* networkAccessManager() const;
+
+    // The headers every request carries, in the phone client's forms.
+    static QByteArray userAgent();
+    static QByteArray acceptLanguage();
+
+private:
+    explicit HttpSessionManager(QObject* parent);
+    QNetworkRequest makeRequest(const QUrl& url) const;
+    DataTask track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure);
+    void finish(QNetworkReply* reply, const Success& success, const Failure& failure);
+
+    QNetworkAccessManager* m_network = nullptr;
+    QSet<QString> m_contentTypes;
+    QSet<QString> m_secretKeys;
+};

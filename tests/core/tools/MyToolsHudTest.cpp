@@ -1,0 +1,221 @@
+#include "core/tools/MyTools.h"
+#include "platform/ui/ProgressHUD.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+using State = ProgressHUD::State;
+
+// A phone-sized screen shown offscreen; deleting it takes every panel shown in it along.
+class MyToolsHudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<QWidget>();
+        host->resize(375, 667);
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    QList<ProgressHUD*> panels(QWidget* in = nullptr) const
+    {
+        return (in ? in : host.get())->findChildren<ProgressHUD*>(Qt::FindDirectChildrenOnly);
+    }
+
+    static bool waitForState(ProgressHUD* hud, State state, int timeoutMs = 2000)
+    {
+        return QTest::qWaitFor([&] { return hud->state() == state; }, timeoutMs);
+    }
+
+    static QRect shrunk(const QRect& rect, int by) { return rect.adjusted(by, by, -by, -by); }
+    // Centres may differ by the rounding of an odd size.
+    static bool centredIn(const QRect& inner, const QRect& outer)
+    {
+        return (inner.center() - outer.center()).manhattanLength() <= 2;
+    }
+
+    std::unique_ptr<QWidget> host;
+};
+} // namespace
+
+TEST_F(MyToolsHudTest, SpinnerShownTwiceIsOnePanelAndOneDismissHidesIt)
+{
+    MyTools::showHUDInView(host.get());
+    MyTools::showHUDInView(host.get());
+    ASSERT_EQ(panels().size(), 1);
+    ProgressHUD* hud = panels().first();
+    EXPECT_EQ(hud->mode(), ProgressHUD::Mode::Spinner);
+    EXPECT_TRUE(hud->labelText().isEmpty());
+    ASSERT_TRUE(waitForState(hud, State::Shown));
+    EXPECT_TRUE(hud->isVisible());
+
+    // The panel is centred, at least 20 points inside the screen, and the geometry is the panel.
+    EXPECT_TRUE(centredIn(hud->geometry(), host->rect()));
+    EXPECT_TRUE(shrunk(host->rect(), 20).contains(hud->geometry()));
+    EXPECT_EQ(hud->size(), hud->panelSize().toSize());
+
+    MyTools::dismissHUD();
+    ASSERT_TRUE(waitForState(hud, State::Hidden));
+    EXPECT_FALSE(hud->isVisible());
+    EXPECT_EQ(panels().size(), 1);  // the shared spinner stays for the next use
+}
+
+TEST_F(MyToolsHudTest, DismissDuringFadeInWaitsForTheFadeInToEnd)
+{
+    MyTools::showHUDInView(host.get());
+    ProgressHUD* hud = panels().value(0);
+    ASSERT_NE(hud, nullptr);
+    QSignalSpy states(hud, &ProgressHUD::stateChanged);
+    ASSERT_EQ(hud->state(), State::FadingIn);
+
+    MyTools::dismissHUD();
+    EXPECT_EQ(hud->state(), State::FadingIn);
+    ASSERT_TRUE(waitForState(hud, State::Hidden));
+    QList<State> seen;
+    for (const QList<QVariant>& change : states)
+        seen.append(change.at(0).value<State>());
+    EXPECT_EQ(seen, (QList<State>{State::Shown, State::FadingOut, State::Hidden}));
+
+    MyTools::dismissHUD();  // nothing left to hide
+    EXPECT_EQ(hud->state(), State::Hidden);
+}
+
+TEST_F(MyToolsHudTest, SpinnerRequestWhileFadingOutIsIgnored)
+{
+    MyTools::showHUDInView(host.get());
+    ProgressHUD* hud = panels().value(0);
+    ASSERT_TRUE(hud && waitForState(hud, State::Shown));
+    MyTools::dismissHUD();
+    ASSERT_EQ(hud->state(), State::FadingOut);
+
+    QWidget other(host.get());
+    other.setGeometry(0, 0, 200, 200);
+    other.show();
+    MyTools::showHUDInView(&other);
+    EXPECT_EQ(hud->host(), host.get());
+    EXPECT_TRUE(waitForState(hud, State::Hidden));
+}
+
+TEST_F(MyToolsHudTest, SpinnerIsMadeAgainWhenItsScreenIsGone)
+{
+    {
+        QWidget screen(host.get());
+        screen.setGeometry(host->rect());
+        screen.show();
+        MyTools::showHUDInView(&screen);
+        ASSERT_EQ(panels(&screen).size(), 1);
+    }
+    MyTools::dismissHUD();  // the spinner went with its screen: nothing to hide, no crash
+    MyTools::showHUDInView(host.get());
+    ASSERT_EQ(panels().size(), 1);
+    EXPECT_TRUE(waitForState(panels().first(), State::Shown));
+    MyTools::dismissHUD();
+}
+
+TEST_F(MyToolsHudTest, SpinnerStaysCentredWhenTheScreenResizes)
+{
+    MyTools::showHUDInView(host.get());
+    ProgressHUD* hud = panels().value(0);
+    ASSERT_TRUE(hud && waitForState(hud, State::Shown));
+    host->resize(320, 480);
+    EXPECT_TRUE(centredIn(hud->geometry(), host->rect()));
+    MyTools::dismissHUD();
+}
+
+TEST_F(MyToolsHudTest, ToastsShowTogetherAndEachLeavesTwoSecondsAfterItsStart)
+{
+    QElapsedTimer clock;
+    clock.start();
+    MyTools::showTextHUDInView(host.get(), QStringLiteral("网络开小差了~~~"));
+    QTest::qWait(500);
+    const qint64 secondStart = clock.elapsed();
+    MyTools::showTextHUDInView(host.get(), QStringLiteral("请重新登录"));
+    ASSERT_EQ(panels().size(), 2);
+    const QPointer<ProgressHUD> first = panels().at(0);
+    const QPointer<ProgressHUD> second = panels().at(1);
+    EXPECT_EQ(first->mode(), ProgressHUD::Mode::Text);
+    EXPECT_EQ(first->labelText(), QStringLiteral("网络开小差了~~~"));
+    EXPECT_EQ(second->labelText(), QStringLiteral("请重新登录"));
+    ASSERT_TRUE(waitForState(second, State::Shown));
+    EXPECT_EQ(first->state(), State::Shown);
+    EXPECT_TRUE(first->isVisible() && second->isVisible());
+
+    // Each starts leaving 2.0 s after its own start (with some slack for a loaded machine) and
+    // deletes itself once it has faded out.
+    const auto leaves = [&](const QPointer<ProgressHUD>& toast) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !toast || toast->state() != State::Shown; }, 3000));
+        return clock.elapsed();
+    };
+    const qint64 firstLeft = leaves(first);
+    EXPECT_GE(firstLeft, 1950);
+    EXPECT_LE(firstLeft, 2600);
+    EXPECT_EQ(second->state(), State::Shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));
+    const qint64 secondLeft = leaves(second) - secondStart;
+    EXPECT_GE(secondLeft, 1950);
+    EXPECT_LE(secondLeft, 2600);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 1000));
+}
+
+TEST_F(MyToolsHudTest, ToastBlocksTouchesOnlyOnItsPanel)
+{
+    // A button under the whole screen: touches outside the toast must still reach it.
+    QPushButton button(host.get());
+    button.setGeometry(host->rect());
+    button.show();
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+
+    MyTools::showTextHUDInView(host.get(), QStringLiteral("已复制"));
+    ProgressHUD* toast = panels().value(0);
+    ASSERT_TRUE(toast && waitForState(toast, State::Shown));
+
+    QWindow* window = host->windowHandle();
+    QTest::mouseClick(window, Qt::LeftButton, {}, toast->geometry().center());
+    EXPECT_EQ(clicks.count(), 0);
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(30, 30));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST_F(MyToolsHudTest, BottomToastSitsInsideTheMarginAndLongTextWraps)
+{
+    const QString notice = QStringLiteral("获取位置信息失败，请确认已开启定位服务!").repeated(3);
+    MyTools::showTextHUDInViewBottom(host.get(), notice);
+    ProgressHUD* toast = panels().value(0);
+    ASSERT_TRUE(toast && waitForState(toast, State::Shown));
+    const QRect frame = toast->geometry();
+    EXPECT_EQ(frame.bottom() + 1, host->height() - 20);
+    EXPECT_LE(qAbs(frame.center().x() - host->rect().center().x()), 1);
+    EXPECT_TRUE(shrunk(host->rect(), 20).contains(frame));
+    EXPECT_GT(frame.height(), 2 * 20 + 2 * 15);  // more than one line of text
+}
+
+TEST_F(MyToolsHudTest, ToastWithoutAScreenIsDroppedAndAnUnshownOneGoesAway)
+{
+    MyTools::showTextHUDInView(nullptr, QStringLiteral("x"));
+    const QPointer<ProgressHUD> unshown = MyTools::textHUD();
+    ASSERT_FALSE(unshown.isNull());
+    EXPECT_EQ(unshown->state(), State::Hidden);
+    EXPECT_TRUE(unshown->removeFromSuperViewOnHide());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return unshown.isNull(); }, 3000));
+}
+
+TEST(MyToolsChromeTest, TitleLabelAndBackButton)
+{
+    const std::unique_ptr<QLabel> title(MyTools::customNavigationBarTitle(QStringLiteral("<b>行程</b>")));
+    EXPECT_EQ(title->size(), QSize(120, 44));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), QStringLiteral("<b>行程</b>"));
+    EXPECT_EQ(title->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(20, 20, 20));
+
+    const std::unique_ptr<QPushButton> back(MyTools::getBackBtn());
+    EXPECT_EQ(back->size(), QSize(80, 44));
+    EXPECT_EQ(back->palette().color(QPalette::ButtonText), QColor(20, 20, 20));
+}

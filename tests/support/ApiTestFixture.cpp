@@ -1,0 +1,78 @@
+#include "support/ApiTestFixture.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include "account/AccountScreens.h"
+#include "core/app/AppDelegate.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "core/session/LoginPresenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+
+void ApiTestFixture::SetUp()
+{
+    ASSERT_TRUE(server.listen());
+    qputenv("MIRELO_API_BASE", server.baseUrl().toUtf8());
+    qputenv("MIRELO_MEDIA_BASE", server.mediaBase().toUtf8());
+    UserDefaults::standard().clearForTesting();
+    LoginInfo::reloadForTesting();
+}
+
+void ApiTestFixture::TearDown()
+{
+    LoginInfo::exitLogin();
+    UserDefaults::standard().clearForTesting();
+    // Let replies and deferred deletions of this test finish before the next one starts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::qWait(1);
+}
+
+void ApiTestFixture::logIn(const QString& session, const QString& userID)
+{
+    LoginInfo::sharedInstance().setSession(session);
+    LoginInfo::sharedInstance().setUserID(userID);
+}
+
+AppFrame::AppFrame()
+    : m_delegate(std::make_unique<AppDelegate>())
+{
+    registerAccountScreens();
+    m_window = new Window;
+    m_delegate->setWindow(m_window);
+    m_tabs = new TabBarController;
+    auto* home = new ViewController;
+    home->setObjectName(QStringLiteral("HomeViewController"));
+    auto* search = new ViewController;
+    search->setObjectName(QStringLiteral("SearchViewController"));
+    m_tabs->setViewControllers({ new BaseNavigationController(home), new BaseNavigationController(search) });
+    m_window->setRootViewController(m_tabs);
+    m_window->makeKeyAndVisible();
+}
+
+AppFrame::~AppFrame()
+{
+    delete m_window.data();
+    delete m_tabs.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+BaseNavigationController* AppFrame::stack(int index) const
+{
+    return qobject_cast<BaseNavigationController*>(m_tabs->viewControllers().value(index));
+}
+
+ViewController* AppFrame::presentedLoginStack() const { return LoginPresenter::presentedLoginStack(); }
+
+QStringList AppFrame::toastTexts() const
+{
+    QStringList texts;
+    for (ProgressHUD* hud : m_window->findChildren<ProgressHUD*>()) {
+        if (hud->isVisible() && !hud->labelText().isEmpty())
+            texts << hud->labelText();
+    }
+    return texts;
+}

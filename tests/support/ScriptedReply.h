@@ -1,0 +1,22 @@
+// What the test server answers to one request: the bytes of the reply and how they are delivered.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+
+struct ScriptedReply
+{
+    // How the connection misbehaves. MidBody announces the full Content-Length, sends half of the
+    // body and closes, the way a flaky mobile network truncates a download.
+    enum class Drop { None, BeforeReply, MidBody };
+
+    QByteArray body;
+    QByteArray contentType = "text/html";
+    int status = 200;
+    int delayMs = 0;
+    Drop drop = Drop::None;
+    // Sent after the standard headers; a header of the same name (any case) replaces the standard
+    // one, so a test can send e.g. a lying Content-Length or "Connection: close".
+    QList<QPair<QByteArray, QByteArray>> extraHeaders = {};
+};

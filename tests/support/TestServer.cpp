@@ -1,0 +1,149 @@
+#include "TestServer.h"
+
+#include "RequestDecoding.h"
+#include "TestServerConnection.h"
+
+#include <QJsonDocument>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+TestServer::TestServer(QObject* parent)
+    : QObject(parent)
+    , m_listener(new QTcpServer(this))
+{
+    connect(m_listener, &QTcpServer::newConnection, this, &TestServer::acceptConnections);
+}
+
+TestServer::~TestServer()
+{
+    m_listener->close();
+    // Connections call back into this object; they must go before its members do.
+    qDeleteAll(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly));
+}
+
+bool TestServer::listen()
+{
+    return m_listener->listen(QHostAddress::LocalHost, 0);
+}
+
+quint16 TestServer::port() const
+{
+    return m_listener->serverPort();
+}
+
+QString TestServer::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
+}
+
+QString TestServer::apiBase() const
+{
+    return baseUrl() + QStringLiteral("mirelo-war-2.0.0/");
+}
+
+QString TestServer::mediaBase() const
+{
+    return baseUrl();
+}
+
+QString TestServer::apiUrl(const QString& action) const
+{
+    return apiBase() + action + QStringLiteral("/index.do");
+}
+
+void TestServer::setReply(const QString& action, const ScriptedReply& reply)
+{
+    m_replies.insert(action, reply);
+}
+
+void TestServer::setJsonReply(const QString& action, const QJsonObject& object, const QByteArray& contentType, int status)
+{
+    setReply(action, {.body = QJsonDocument(object).toJson(QJsonDocument::Compact),
+                      .contentType = contentType,
+                      .status = status});
+}
+
+void TestServer::setEnvelope(const QString& action, int errorcode, const QJsonValue& datastr, const QString& message)
+{
+    QJsonObject envelope{{QStringLiteral("errorcode"), errorcode}, {QStringLiteral("message"), message}};
+    if (!datastr.isUndefined())
+        envelope.insert(QStringLiteral("datastr"), datastr);
+    setJsonReply(action, envelope);
+}
+
+void TestServer::enqueueReply(const QString& action, const ScriptedReply& reply)
+{
+    m_queued[action].enqueue(reply);
+}
+
+void TestServer::setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType)
+{
+    setReply(RequestDecoding::actionForPath(path), {.body = bytes, .contentType = contentType});
+}
+
+QList<RecordedRequest> TestServer::requests() const
+{
+    return m_requests;
+}
+
+QList<RecordedRequest> TestServer::requestsFor(const QString& action) const
+{
+    QList<RecordedRequest> matching;
+    for (const RecordedRequest& request : m_requests) {
+        if (request.action == action)
+            matching.append(request);
+    }
+    return matching;
+}
+
+int TestServer::requestCount(const QString& action) const
+{
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
+                             [&](const RecordedRequest& request) { return request.action == action; }));
+}
+
+RecordedRequest TestServer::lastRequest(const QString& action) const
+{
+    for (auto it = m_requests.crbegin(); it != m_requests.crend(); ++it) {
+        if (it->action == action)
+            return *it;
+    }
+    return {};
+}
+
+bool TestServer::waitForRequests(const QString& action, int count, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return requestCount(action) >= count; }, timeoutMs);
+}
+
+void TestServer::clearRequests()
+{
+    m_requests.clear();
+}
+
+void TestServer::acceptConnections()
+{
+    while (QTcpSocket* socket = m_listener->nextPendingConnection())
+        new TestServerConnection(socket, ++m_connectionCount, [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+}
+
+ScriptedReply TestServer::handle(RecordedRequest request)
+{
+    RequestDecoding::decode(request);
+    const QString action = request.action;
+    m_requests.append(std::move(request));
+
+    ScriptedReply reply;
+    auto queued = m_queued.find(action);
+    if (queued != m_queued.end() && !queued->isEmpty()) {
+        reply = queued->dequeue();
+    } else if (m_replies.contains(action)) {
+        reply = m_replies.value(action);
+    } else {
+        const QJsonObject missing{{QStringLiteral("errorcode"), 404},
+                                  {QStringLiteral("message"), QStringLiteral("no reply scripted for ") + action}};
+        reply.body = QJsonDocument(missing).toJson(QJsonDocument::Compact);
+    }
+    return reply;
+}

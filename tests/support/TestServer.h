@@ -1,0 +1,72 @@
+// Scripted HTTP/1.1 server on 127.0.0.1 for network and screen tests. One instance plays both the
+// API server (<apiBase()><Action>/index.do) and the media server (<mediaBase()>media/upload.do),
+// answers each action with the reply a test scripted, and records every request it receives.
+// It is written on QTcpServer so that a test controls the bytes: delays, truncated bodies and
+// connections closed without an answer.
+#pragma once
+
+#include "RecordedRequest.h"
+#include "ScriptedReply.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+
+class QTcpServer;
+
+class TestServer : public QObject
+{
+    Q_OBJECT
+public:
+    using ScriptedReply = ::ScriptedReply;
+    using RecordedRequest = ::RecordedRequest;
+
+    explicit TestServer(QObject* parent = nullptr);
+    ~TestServer() override;
+
+    // Listens on 127.0.0.1 on a free port.
+    bool listen();
+    quint16 port() const;
+    QString baseUrl() const;    // "http://127.0.0.1:<port>/"
+    QString apiBase() const;    // baseUrl() + "mirelo-war-2.0.0/"
+    QString mediaBase() const;  // baseUrl()
+    QString apiUrl(const QString& action) const;  // apiBase() + action + "/index.do"
+
+    // The standing reply for every request of the action, until replaced.
+    void setReply(const QString& action, const ScriptedReply& reply);
+    void setJsonReply(const QString& action, const QJsonObject& object,
+                      const QByteArray& contentType = "text/html", int status = 200);
+    // {"errorcode": errorcode, "message": message, "datastr": datastr}; datastr is left out while
+    // undefined, so a test can also send an explicit null.
+    void setEnvelope(const QString& action, int errorcode,
+                     const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined),
+                     const QString& message = {});
+    // A one-shot reply served before the standing one; several are served first in, first out.
+    void enqueueReply(const QString& action, const ScriptedReply& reply);
+    // Static bytes at a path such as "/img/a.png" (action "img/a.png").
+    void setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType);
+
+    // Requests in the order they were completely received.
+    QList<RecordedRequest> requests() const;
+    QList<RecordedRequest> requestsFor(const QString& action) const;
+    int requestCount(const QString& action) const;
+    RecordedRequest lastRequest(const QString& action) const;  // empty when there is none
+    // Runs the event loop until the action has been requested count times in all.
+    bool waitForRequests(const QString& action, int count, int timeoutMs = 5000);
+    void clearRequests();
+
+    int connectionCount() const { return m_connectionCount; }  // accepted since construction
+
+private:
+    void acceptConnections();
+    ScriptedReply handle(RecordedRequest request);
+
+    QTcpServer* m_listener;
+    QHash<QString, ScriptedReply> m_replies;
+    QHash<QString, QQueue<ScriptedReply>> m_queued;
+    QList<RecordedRequest> m_requests;
+    int m_connectionCount = 0;
+};

@@ -1,0 +1,145 @@
+#include "TestServerConnection.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 201: return "Created";
+    case 204: return "No Content";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 304: return "Not Modified";
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    default: return "Status";
+    }
+}
+
+QByteArray replyHead(const ScriptedReply& reply)
+{
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (!reply.contentType.isEmpty())
+        headers.append(qMakePair(QByteArray("Content-Type"), reply.contentType));
+    headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(reply.body.size())));
+    headers.append(qMakePair(QByteArray("Connection"), QByteArray("keep-alive")));
+    for (const auto& extra : reply.extraHeaders) {
+        const QByteArray name = extra.first.toLower();
+        headers.removeIf([&](const auto& header) { return header.first.toLower() == name; });
+    }
+    headers += reply.extraHeaders;
+
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    for (const auto& [name, value] : std::as_const(headers))
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n";
+}
+
+} // namespace
+
+TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handler handler, QObject* parent)
+    : QObject(parent)
+    , m_socket(socket)
+    , m_delay(new QTimer(this))
+    , m_handler(std::move(handler))
+    , m_serial(serial)
+{
+    socket->setParent(this);
+    m_delay->setSingleShot(true);
+    connect(m_delay, &QTimer::timeout, this, [this] {
+        m_delayElapsed = true;
+        sendReplies();
+    });
+    connect(socket, &QTcpSocket::readyRead, this, &TestServerConnection::readIncoming);
+    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    if (socket->bytesAvailable() > 0)
+        readIncoming();
+}
+
+TestServerConnection::~TestServerConnection()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+void TestServerConnection::readIncoming()
+{
+    if (!m_socket || m_closed)
+        return;
+    m_reader.append(m_socket->readAll());
+    while (std::optional<RecordedRequest> request = m_reader.takeRequest()) {
+        request->connection = m_serial;
+        m_outgoing.push_back({m_handler(std::move(*request))});
+    }
+    if (m_reader.hasError()) {
+        const ScriptedReply badRequest{.body = "malformed request",
+                                       .contentType = "text/plain",
+                                       .status = 400,
+                                       .extraHeaders = {{"Connection", "close"}}};
+        m_outgoing.push_back({badRequest, true});
+    }
+    sendReplies();
+}
+
+void TestServerConnection::sendReplies()
+{
+    while (!m_outgoing.empty() && !m_closed) {
+        const Outgoing& head = m_outgoing.front();
+        if (head.reply.delayMs > 0 && !m_delayElapsed) {
+            if (!m_delay->isActive())
+                m_delay->start(head.reply.delayMs);
+            return;
+        }
+        const Outgoing outgoing = head;
+        m_outgoing.pop_front();
+        m_delayElapsed = false;
+        write(outgoing);
+    }
+}
+
+void TestServerConnection::write(const Outgoing& outgoing)
+{
+    // The client may have gone away while the reply was delayed.
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+        close();
+        return;
+    }
+    const ScriptedReply& reply = outgoing.reply;
+    switch (reply.drop) {
+    case ScriptedReply::Drop::BeforeReply:
+        close();
+        return;
+    case ScriptedReply::Drop::MidBody:
+        m_socket->write(replyHead(reply) + reply.body.left(reply.body.size() / 2));
+        close();
+        return;
+    case ScriptedReply::Drop::None:
+        m_socket->write(replyHead(reply) + reply.body);
+        if (outgoing.closeAfter)
+            close();
+        return;
+    }
+}
+
+void TestServerConnection::close()
+{
+    m_closed = true;
+    m_outgoing.clear();
+    m_delay->stop();
+    // Lets written bytes go out first, then closes; "disconnected" then deletes this connection.
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->disconnectFromHost();
+    else
+        deleteLater();
+}

@@ -1,0 +1,49 @@
+// One client connection of the test server. Requests are answered strictly in the order they
+// arrived, each after its scripted delay, so pipelined requests get their replies in order.
+#pragma once
+
+#include "HttpRequestReader.h"
+#include "RecordedRequest.h"
+#include "ScriptedReply.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+
+class QTcpSocket;
+class QTimer;
+
+class TestServerConnection : public QObject
+{
+    Q_OBJECT
+public:
+    // Records a complete request and returns the reply scripted for it.
+    using Handler = std::function<ScriptedReply(RecordedRequest)>;
+
+    // Takes over the socket; deletes itself once the client is gone.
+    TestServerConnection(QTcpSocket* socket, int serial, Handler handler, QObject* parent);
+    ~TestServerConnection() override;
+
+private:
+    struct Outgoing
+    {
+        ScriptedReply reply;
+        bool closeAfter = false;
+    };
+
+    void readIncoming();
+    void sendReplies();
+    void write(const Outgoing& outgoing);
+    void close();
+
+    QPointer<QTcpSocket> m_socket;
+    QTimer* m_delay;
+    HttpRequestReader m_reader;
+    std::deque<Outgoing> m_outgoing;
+    Handler m_handler;
+    int m_serial;
+    bool m_delayElapsed = false;
+    bool m_closed = false;
+};
