@@ -106,6 +106,18 @@ QString NetworkManager::passwordTransferForm(const QString& password)
     return MyTools::randomLowerCaseStringWithLength(6) + MyTools::getMd5_32Bit(password);
 }
 
+DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+{
+    return get(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+}
+
+DataTask NetworkManager::postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+{
+    return post(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+}
+
+QString NetworkManager::session() { return LoginInfo::sharedInstance().session(); }
+
 void NetworkManager::endExpiredSession()
 {
     MyTools::dismissHUD();
