@@ -1,0 +1,26 @@
+#include "trails/records/BrokeModel.h"
+
+#include <QJsonObject>
+
+#include "platform/foundation/JsonText.h"
+
+BrokeModel BrokeModel::instanceFromDict(const QJsonValue& value)
+{
+    BrokeModel record;
+    record.setAttributeFromDic(value);
+    return record;
+}
+
+void BrokeModel::setAttributeFromDic(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    brokeID = JsonText::describe(object, QStringLiteral("id"));
+    content = JsonText::describe(object, QStringLiteral("content")).remove(QStringLiteral("<br/>"));
+    imgURL = JsonText::describe(object, QStringLiteral("imgUrl"));
+    address = JsonText::describe(object, QStringLiteral("address"));
+    createTime = JsonText::describe(object, QStringLiteral("createTime"));
+    nickName = JsonText::describe(object, QStringLiteral("nickName"));
+    headImgURL = JsonText::describe(object, QStringLiteral("headImg"));
+}
