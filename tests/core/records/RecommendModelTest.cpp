@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+#include "core/records/RecommendModel.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+QJsonValue json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+
+const char* kAdvertisement = R"({"id":"r1","title":"新片首映","image":"i","relevanceType":"4","relevanceId":"9","relevanceUrl":"http://x/",
+    "holdTime":5,"adImageList":[{"url":"a960","type":1,"width":640,"height":960},{"url":"b960","type":"1","height":"960"},
+    "not an object",{"url":"c1136","type":0,"height":1136}]})";
+
+struct ScreenCase
+{
+    double height;
+    const char* expectedPicture;
+};
+
+}
+
+TEST(RecommendModelTest, ChoosesTheLastPictureMadeForTheScreenHeight)
+{
+    const ScreenCase cases[] = { { 480, "b960" }, { 500, "b960" }, { 568, "c1136" }, { 667, "c1136" }, { 736, "c1136" } };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.height);
+        Screen::setSize(320, c.height);
+        const RecommendModel model = RecommendModel::instanceFromDict(json(kAdvertisement));
+        ASSERT_TRUE(model.currentAdImgModel.has_value());
+        EXPECT_EQ(model.currentAdImgModel->imgURL, QString::fromLatin1(c.expectedPicture));
+    }
+    Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
+}
+
+TEST(RecommendModelTest, FieldsListAndBottomPicture)
+{
+    const RecommendModel model = RecommendModel::instanceFromDict(json(kAdvertisement));
+    EXPECT_EQ(model.recommendID, QStringLiteral("r1"));
+    EXPECT_EQ(model.relevanceType, QStringLiteral("4"));
+    EXPECT_EQ(model.relevanceURL, QStringLiteral("http://x/"));
+    EXPECT_EQ(model.isJump, QStringLiteral("(null)"));
+    EXPECT_EQ(model.holdTime, QStringLiteral("5"));
+    ASSERT_EQ(model.adImgAry.size(), 4); // the element that is not an object is kept as an empty picture
+    EXPECT_TRUE(model.adImgAry[2].imgURL.isNull());
+    EXPECT_EQ(model.adImgAry[0].width, QStringLiteral("640"));
+    ASSERT_TRUE(model.bottomAdImgModel.has_value());
+    EXPECT_EQ(model.bottomAdImgModel->imgURL, QStringLiteral("b960"));
+}
+
+TEST(RecommendModelTest, NoListOrNoObjectLeavesNothingToShow)
+{
+    const RecommendModel noList = RecommendModel::instanceFromDict(json(R"({"adImageList":"x"})"));
+    EXPECT_TRUE(noList.adImgAry.isEmpty());
+    EXPECT_FALSE(noList.currentAdImgModel.has_value());
+    const RecommendModel empty = RecommendModel::instanceFromDict(QJsonValue(QStringLiteral("x")));
+    EXPECT_TRUE(empty.relevanceType.isNull());
+    EXPECT_FALSE(empty.bottomAdImgModel.has_value());
+}
