@@ -1,0 +1,185 @@
+#include "DemoServerTest.h"
+
+#include <QTest>
+#include <optional>
+
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "platform/foundation/UserDefaults.h"
+#include "support/ApiTestFixture.h"
+
+namespace {
+
+DemoServerTest::Params loginParams(const QString& phone, const QString& password)
+{
+    return { { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password },
+             { QStringLiteral("deviceType"), QStringLiteral("iOS") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") } };
+}
+
+} // namespace
+
+TEST_F(DemoServerTest, LoginRefusesAWrongPasswordAnUnknownPhoneAndAPlainPassword)
+{
+    struct Case
+    {
+        const char* name;
+        QString phone;
+        QString password;
+        int errorcode;
+    };
+    const Case cases[] = {
+        { "demo account", kDemoPhone, transferForm(kDemoPassword), 0 },
+        { "wrong password", kDemoPhone, transferForm(QStringLiteral("mirelo124")), 2 },
+        { "unknown phone", QStringLiteral("13911112222"), transferForm(kDemoPassword), 2 },
+        { "password as typed", kDemoPhone, kDemoPassword, 2 },
+        { "md5 without prefix", kDemoPhone, transferForm(kDemoPassword).mid(6), 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = get(QStringLiteral("UserLoginByMD5"), loginParams(c.phone, c.password));
+        EXPECT_EQ(reply.errorcode(), c.errorcode) << reply.message().toStdString();
+        if (c.errorcode == 0) {
+            EXPECT_EQ(reply.datastr().toObject().value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
+            EXPECT_FALSE(reply.datastr().toObject().value(QStringLiteral("se")).toString().isEmpty());
+        } else {
+            EXPECT_FALSE(reply.message().isEmpty());
+            EXPECT_FALSE(reply.datastr().toObject().contains(QStringLiteral("se")));
+        }
+    }
+}
+
+TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
+{
+    const QString phone = QStringLiteral("13700001234");
+    const QString code = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), QStringLiteral("0") } })
+                             .datastr()
+                             .toString();
+    ASSERT_EQ(code.size(), 6);
+    const QString otherPhonesCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), QStringLiteral("13700005678") },
+                                                                          { QStringLiteral("type"), QStringLiteral("0") } })
+                                        .datastr()
+                                        .toString();
+    const auto registration = [&](const QString& withCode) {
+        return get(QStringLiteral("UserRegistByMD5"), { { QStringLiteral("phone"), phone },
+                                                        { QStringLiteral("password"), transferForm(QStringLiteral("newpass1")) },
+                                                        { QStringLiteral("code"), withCode },
+                                                        { QStringLiteral("nickName"), QStringLiteral("新来的星迷") },
+                                                        { QStringLiteral("deviceType"), QStringLiteral("iOS") },
+                                                        { QStringLiteral("deviceToken"), QStringLiteral("unknown") },
+                                                        { QStringLiteral("channel"), QStringLiteral("AppStore") },
+                                                        { QStringLiteral("headImg"), QString() } });
+    };
+
+    for (const QString& wrong : { QString(), QStringLiteral("000000"), otherPhonesCode }) {
+        if (wrong == code)
+            continue;
+        const Reply refused = registration(wrong);
+        EXPECT_EQ(refused.errorcode(), 2);
+        EXPECT_EQ(refused.message(), QStringLiteral("验证码不正确"));
+    }
+    EXPECT_EQ(registration(code).errorcode(), 0);
+    // The code is used up, and the phone is now taken.
+    EXPECT_EQ(registration(code).errorcode(), 2);
+
+    const Reply login = get(QStringLiteral("UserLoginByMD5"), loginParams(phone, transferForm(QStringLiteral("newpass1"))));
+    ASSERT_EQ(login.errorcode(), 0) << login.message().toStdString();
+    const Reply details = get(QStringLiteral("QueryUserInfoDetails"), { { QStringLiteral("se"), login.datastr().toObject().value(QStringLiteral("se")).toString() },
+                                                                        { QStringLiteral("userId"), QString() },
+                                                                        { QStringLiteral("userInfoId"), QString() } });
+    EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("新来的星迷"));
+    // A new user follows no star yet, which sends the application to its follow guide.
+    EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("attentionStarCount")).toInt(-1), 0);
+}
+
+TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
+{
+    const QString session = logInDemoAccount();
+    const QString resetCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("1") } })
+                                  .datastr()
+                                  .toString();
+    const Params reset { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("password"), QStringLiteral("fresh-pass") } };
+    const auto resetWith = [&](const QString& code) {
+        Params params = reset;
+        params.insert(QStringLiteral("code"), code);
+        return get(QStringLiteral("ResetUserPassword"), params);
+    };
+    EXPECT_EQ(resetWith(resetCode + QStringLiteral("9")).errorcode(), 2);
+    EXPECT_EQ(resetWith(resetCode).errorcode(), 0);
+    EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(kDemoPhone, transferForm(QStringLiteral("fresh-pass")))).errorcode(), 0);
+    EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(kDemoPhone, transferForm(kDemoPassword))).errorcode(), 2);
+
+    // A code for a registered phone is refused for binding; a new phone binds with its own code.
+    EXPECT_EQ(get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("0") } }).errorcode(), 2);
+    const QString newPhone = QStringLiteral("13600006666");
+    const QString bindCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), newPhone }, { QStringLiteral("type"), QStringLiteral("0") } })
+                                 .datastr()
+                                 .toString();
+    const Reply bound = get(QStringLiteral("UpdateUserPhone"), { { QStringLiteral("se"), session }, { QStringLiteral("phone"), newPhone },
+                                                                 { QStringLiteral("password"), QStringLiteral("fresh-pass") }, { QStringLiteral("code"), bindCode } });
+    EXPECT_EQ(bound.errorcode(), 0) << bound.message().toStdString();
+    EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(newPhone, transferForm(QStringLiteral("fresh-pass")))).errorcode(), 0);
+}
+
+TEST_F(DemoServerTest, EverySessionActionAnswersErrorcodeOneOnceTheSessionsAreExpired)
+{
+    const QString session = logInDemoAccount();
+    const Params withSession { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
+    ASSERT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
+
+    const Reply admin = getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+    EXPECT_GE(admin.json.value(QStringLiteral("expired")).toInt(), 1);
+
+    // Any action that carries the dead token, public ones included, GET or POST.
+    for (const char* action : { "QueryUserInfoDetails", "QueryStarTrailDetail", "QueryUserAddStarTrailList" }) {
+        SCOPED_TRACE(action);
+        const Reply reply = get(QString::fromLatin1(action), withSession);
+        EXPECT_EQ(reply.errorcode(), 1);
+        EXPECT_EQ(reply.json.value(QStringLiteral("errorid")).toInt(), 1);
+    }
+    EXPECT_EQ(post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("x") } }).errorcode(), 1);
+    // Without a token, actions that need a user ask for a login the same way.
+    EXPECT_EQ(get(QStringLiteral("InsertUserQueNew"), { { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("type"), QStringLiteral("1") },
+                                                        { QStringLiteral("actId"), QStringLiteral("2001") } })
+                  .errorcode(),
+              1);
+}
+
+TEST_F(DemoServerTest, ASessionEndsAfterItsTimeToLive)
+{
+    DemoOptions options;
+    options.sessionTtlSeconds = 1;
+    server = startServer(options);
+    qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
+    const Params withSession { { QStringLiteral("se"), logInDemoAccount() }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
+
+    EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
+    QTest::qWait(1100);
+    EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 1);
+}
+
+TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
+{
+    UserDefaults::standard().clearForTesting();
+    LoginInfo::reloadForTesting();
+    AppFrame frame;
+    const QString session = logInDemoAccount();
+    LoginInfo::sharedInstance().setSession(session);
+    LoginInfo::sharedInstance().setUserID(QStringLiteral("10001"));
+    getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+
+    bool called = false;
+    std::optional<QJsonObject> seen = QJsonObject();
+    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
+                        { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
+                        [&](const std::optional<QJsonObject>& reply) {
+                            called = true;
+                            seen = reply;
+                        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
+    EXPECT_FALSE(seen.has_value());
+    EXPECT_FALSE(LoginInfo::isLogin());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.presentedLoginStack() != nullptr; }, 3000));
+
+    LoginInfo::exitLogin();
+    UserDefaults::standard().clearForTesting();
+}

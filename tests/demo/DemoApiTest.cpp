@@ -1,0 +1,201 @@
+#include "DemoServerTest.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QSet>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+enum class Payload { Object, List, Text };
+
+struct ActionCase
+{
+    const char* action;
+    DemoServerTest::Params params;  // "{se}" stands for the demo account's session token
+    int errorcode = 0;
+    Payload payload = Payload::Object;
+    int minItems = 0;  // for lists
+    bool post = false;
+};
+
+const QString kSe = QStringLiteral("{se}");
+
+// Every served action once, in an order that keeps the demo session alive to the end.
+QList<ActionCase> actionCases(const QString& transfer)
+{
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    const QString wrongCode = QStringLiteral("000000x");
+    return {
+        { "CheckAppVersion", { { "appVersion", "ios2.0.0" }, { "device_Token", "uuid" } } },
+        { "QueryRecToApp", { { "positionId", "0" } } },
+        { "UserSendCode", { { "phone", "13900000001" }, { "type", "0" } }, 0, Payload::Text },
+        { "UserLoginByMD5", { { "phone", "13800138000" }, { "password", transfer }, { "deviceType", "iOS" }, { "deviceToken", "unknown" } } },
+        { "UserRegistByMD5", { { "phone", "13900000002" }, { "password", transfer }, { "code", wrongCode }, { "nickName", "小星" }, { "headImg", "" } }, 2 },
+        { "UserThirdLogin", { { "uuid", "wx-1" }, { "type", "weixin" }, { "nickName", "微信用户" }, { "headImg", "" }, { "deviceType", "ios" } } },
+        { "QueryUserInfoDetails", { { "se", kSe }, { "userId", "" }, { "userInfoId", "" } } },
+        { "UserUpdateInfo", { { "se", kSe }, { "nickName", "星踪体验官" }, { "sex", "1" }, { "headImg", "" }, { "address", "北京市" }, { "borth", "1998-06-18" } }, 0, Payload::Object, 0, true },
+        { "UpdateUserPasswordByMD5", { { "se", kSe }, { "oldPassword", transfer }, { "password", transfer } } },
+        { "ResetUserPassword", { { "code", wrongCode }, { "password", "mirelo123" }, { "phone", "13800138000" } }, 2 },
+        { "UserPhoneBind", { { "se", kSe }, { "phone", "13900000003" }, { "code", wrongCode }, { "type", "1" } }, 2 },
+        { "UpdateUserPhone", { { "se", kSe }, { "phone", "13900000003" }, { "password", "mirelo123" }, { "code", wrongCode } }, 2 },
+        { "UserThirdBind", { { "se", kSe }, { "uuid", "qq-1" }, { "type", "qq" } } },
+        { "UserUnThirdBind", { { "se", kSe }, { "uuid", "qq-1" }, { "type", "qq" } } },
+        { "QueryStarTrailDateList", {}, 0, Payload::List, 5 },
+        { "QueryStarTrailTypeList", {}, 0, Payload::List, 5 },
+        { "QueryProvinceLimitList", { { "type", "1" } }, 0, Payload::List, 7 },
+        { "QueryCityLimitList", { { "type", "1" }, { "provinceCode", "440000" } }, 0, Payload::List, 1 },
+        { "QueryStarTrailHotCityList", {}, 0, Payload::List, 6 },
+        { "QueryStarTrailList", { { "typeId", "" }, { "dateId", "" }, { "cityCode", "" }, { "provinceCode", "" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
+        { "QueryTodayRecStarTrailList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "QueryHeatStarTrailList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
+        { "QueryHotSearchStarTrailList", { { "startRow", "0" }, { "pageSize", "2" } }, 0, Payload::List, 2 },
+        { "QueryLatestStarJourneyByUser", { { "se", kSe } } },
+        { "QueryStarTrailDetail", { { "starTrailInfoId", "2001" }, { "isSeachIn", "0" }, { "se", kSe } } },
+        { "QueryAcessStarInfos", { { "unionId", "2001" }, { "type", "0" } }, 0, Payload::List, 2 },
+        { "QueryStarTrailChannelList", { { "starTrailInfoId", "2001" } }, 0, Payload::List, 1 },
+        { "QueryStarTrailOfNewsById", { { "starTrailId", "2001" }, { "startRow", "0" }, { "pageSize", "2" } }, 0, Payload::List, 1 },
+        { "QueryRecStarTrailList", { { "starTrailId", "2001" } } },
+        { "QueryActByStarTrailId", { { "starTrailId", "2001" } } },
+        { "QueryStarTrailMultimediaList", { { "starTrailInfo", "2033" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "QueryActMultimediaList", { { "actId", "3001" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "QueryStarJourneyCalendar", { { "startRow", "0" }, { "pageSize", "10000" }, { "starInfoId", "101" } }, 0, Payload::List, 1 },
+        { "QueryStarJourney", { { "startRow", "0" }, { "pageSize", "1000" }, { "starInfoId", "101" }, { "holdTime", month } }, 0, Payload::List, 1 },
+        { "QueryIsFocusedStar", { { "starInfoId", "101" }, { "se", kSe } } },
+        { "QueryGuideStarList", { { "se", kSe }, { "pageSize", "30" }, { "startRow", "0" } }, 0, Payload::List, 24 },
+        { "QueryUserFocusStarList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "40" }, { "otherUserInfoId", "" } }, 0, Payload::List, 3 },
+        { "PayOrCancelAttentionStar", { { "userId", "10001" }, { "se", kSe }, { "starInfoId", "102" } } },
+        { "BatchPayOrCancelAttentionStar", { { "se", kSe }, { "starInfoIds", "103,104" } } },
+        { "PayOrCancelAttentionUser", { { "userId", "10004" }, { "se", kSe } } },
+        { "AddStarTrail", { { "se", kSe }, { "content", "看到剧组在搭景" }, { "address", "横店" }, { "longitude", "120.32" }, { "latitude", "29.15" }, { "province", "浙江省" }, { "town", "金华市" }, { "imgUrl", "" }, { "holdTime", "2020-01-01" } }, 0, Payload::Object, 0, true },
+        { "QueryUserAddStarTrailList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 3 },
+        { "QueryUserQueByActId", { { "startRow", "0" }, { "pageSize", "10" }, { "actId", "2001" }, { "type", "1" } }, 0, Payload::List, 0 },
+        { "InsertUserQueNew", { { "content", "一定去！" }, { "se", kSe }, { "type", "1" }, { "actId", "2001" }, { "userQueAnswerId", "" } } },
+        { "AddOrCancelCollect", { { "userId", "10001" }, { "destType", "1" }, { "destId", "2001" } } },
+        { "UserShare", { { "contentId", "2001" }, { "type", "1" }, { "se", kSe } } },
+        { "QueryHeatSearchKeyWords", { { "startRow", "0" }, { "pageSize", "20" } }, 0, Payload::List, 10 },
+        { "SearchStarTrailByKeyword", { { "keyword", "林知夏" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "SearchNewsByKeyword", { { "keyword", "林知夏" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "SearchActByKeyword", { { "keyword", "苏亦辰" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "QueryNewsTypeList", {}, 0, Payload::List, 4 },
+        { "QueryAllNewsList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
+        { "QueryNewsListByType", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "newsTypeId", "1" } }, 0, Payload::List, 1 },
+        { "QueryActList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 5 },
+        { "QueryUserCollectAct", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 0 },
+        { "QueryUserCollectStarTrail", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "userId", "" } }, 0, Payload::List, 1 },
+        { "QueryStarTrailLiveList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 4 },
+        { "AddLiveSubOrCancel", { { "liveInfoId", "4006" }, { "se", kSe } } },
+        { "UserLoginOut", { { "se", kSe } } },
+    };
+}
+
+} // namespace
+
+TEST_F(DemoServerTest, EveryServedActionAnswersWithTheEnvelopeTheApplicationAccepts)
+{
+    const QString session = logInDemoAccount();
+    const QList<ActionCase> cases = actionCases(transferForm(kDemoPassword));
+
+    QSet<QString> covered;
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.action);
+        covered.insert(QString::fromLatin1(c.action));
+        Params params = c.params;
+        for (QString& value : params)
+            value.replace(kSe, session);
+        const Reply reply = c.post ? post(QString::fromLatin1(c.action), params) : get(QString::fromLatin1(c.action), params);
+
+        ASSERT_TRUE(reply.answered) << reply.error.description.toStdString();
+        EXPECT_EQ(reply.errorcode(), c.errorcode) << reply.message().toStdString();
+        EXPECT_TRUE(reply.json.value(QStringLiteral("errorid")).isDouble());
+        EXPECT_FALSE(reply.message().isEmpty());
+        if (c.errorcode != 0)
+            continue;
+        switch (c.payload) {
+        case Payload::Object:
+            EXPECT_TRUE(reply.datastr().isObject());
+            break;
+        case Payload::Text:
+            EXPECT_FALSE(reply.datastr().toString().isEmpty());
+            break;
+        case Payload::List:
+            ASSERT_TRUE(reply.datastr().isArray());
+            EXPECT_GE(reply.datastr().toArray().size(), c.minItems);
+            break;
+        }
+    }
+    // A served action without a row here would go untested.
+    const QStringList served = server->servedActions();
+    EXPECT_EQ(covered, QSet<QString>(served.cbegin(), served.cend()));
+}
+
+TEST_F(DemoServerTest, PicturesInRepliesPointBackAtThisServer)
+{
+    const Reply reply = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("1") } });
+    const QJsonObject trail = reply.datastr().toArray().first().toObject();
+    for (const char* key : { "img", "headImg" }) {
+        SCOPED_TRACE(key);
+        const QString address = trail.value(QLatin1String(key)).toString();
+        ASSERT_TRUE(address.startsWith(server->baseUrl())) << address.toStdString();
+        const Fetched picture = fetch(address);
+        EXPECT_EQ(picture.status, 200);
+        EXPECT_EQ(picture.contentType, "image/png");
+        EXPECT_FALSE(QImage::fromData(picture.body).isNull());
+    }
+}
+
+TEST_F(DemoServerTest, AnActionWithoutContentAnswersAFailureThatNamesIt)
+{
+    struct Case
+    {
+        const char* path;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        { "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
+        { "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
+        { "mirelo-war-2.0.0/index.do", "暂不支持" },
+        { "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const Reply reply = getUrl(server->baseUrl() + QLatin1String(c.path), { { QStringLiteral("se"), QStringLiteral("x") } });
+        ASSERT_TRUE(reply.answered) << reply.error.description.toStdString();
+        EXPECT_NE(reply.errorcode(), 0);
+        EXPECT_NE(reply.errorcode(), 1);
+        EXPECT_TRUE(reply.message().contains(QString::fromUtf8(c.messagePart))) << reply.message().toStdString();
+    }
+}
+
+TEST_F(DemoServerTest, MalformedInputNeitherCrashesTheServerNorBreaksLaterRequests)
+{
+    const QByteArray garbage[] = {
+        QByteArray("\x00\x01\x02garbage\r\n\r\n", 14),
+        "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do?startRow=%zz&pageSize=%ff%fe HTTP/1.1\r\nHost: x\r\n\r\n",
+        "POST /mirelo-war-2.0.0/AddStarTrail/index.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nse=&con",
+        "POST /media/upload.do?suburl=../../etc&uploadid=A&token=8c3a1e70b5f92d46e0a7c3b19f58d264 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: multipart/form-data; boundary=zz\r\nContent-Length: 20\r\n\r\n--zz\r\nbroken-part\r\n",
+        "GET /img/star/101.png?w=-5&h=999999999999 HTTP/1.1\r\nHost: \"><script>\r\n\r\n",
+        "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
+    };
+    for (const QByteArray& bytes : garbage) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server->port());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
+        socket.write(bytes);
+        QTest::qWait(100);
+        socket.abort();
+
+        const Reply later = get(QStringLiteral("CheckAppVersion"), { { QStringLiteral("appVersion"), QStringLiteral("ios2.0.0") } });
+        EXPECT_EQ(later.errorcode(), 0);
+    }
+
+    // Out-of-range and unreadable values fall back to the defaults instead of failing.
+    const Reply odd = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("-7") },
+                                                                  { QStringLiteral("pageSize"), QStringLiteral("many") },
+                                                                  { QStringLiteral("dateId"), QStringLiteral("999") } });
+    EXPECT_EQ(odd.errorcode(), 0);
+    EXPECT_TRUE(odd.datastr().toArray().isEmpty());
+}

@@ -1,0 +1,197 @@
+#include "DemoServerTest.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QSet>
+
+#include <optional>
+
+namespace {
+
+DemoServerTest::Params listParams(const QString& key, const QString& value, int startRow = 0, int pageSize = 100)
+{
+    DemoServerTest::Params params { { QStringLiteral("typeId"), QString() }, { QStringLiteral("dateId"), QString() },
+                                    { QStringLiteral("cityCode"), QString() }, { QStringLiteral("provinceCode"), QString() },
+                                    { QStringLiteral("startRow"), QString::number(startRow) }, { QStringLiteral("pageSize"), QString::number(pageSize) } };
+    if (!key.isEmpty())
+        params.insert(key, value);
+    return params;
+}
+
+int daysFromToday(const QJsonObject& trail)
+{
+    const QDateTime when = QDateTime::fromString(trail.value(QStringLiteral("holdTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_TRUE(when.isValid()) << trail.value(QStringLiteral("holdTime")).toString().toStdString();
+    return int(QDate::currentDate().daysTo(when.date()));
+}
+
+QSet<QString> values(const QJsonArray& list, const char* key)
+{
+    QSet<QString> found;
+    for (const QJsonValue& value : list)
+        found.insert(value.toObject().value(QLatin1String(key)).toString());
+    return found;
+}
+
+} // namespace
+
+TEST_F(DemoServerTest, TrailsAreDatedRelativeToTodayAndTheDateFilterFollowsIt)
+{
+    const QJsonArray all = get(QStringLiteral("QueryStarTrailList"), listParams({}, {})).datastr().toArray();
+    bool past = false, today = false, comingWeeks = false;
+    for (const QJsonValue& trail : all) {
+        const int days = daysFromToday(trail.toObject());
+        past |= days < 0;
+        today |= days == 0;
+        comingWeeks |= days >= 7;
+    }
+    EXPECT_TRUE(past && today && comingWeeks);
+
+    struct Window
+    {
+        const char* dateId;
+        std::optional<int> from;
+        std::optional<int> to;
+    };
+    const Window windows[] = { { "1", 0, 0 }, { "2", 1, 1 }, { "3", 0, 6 }, { "4", 0, 30 }, { "5", std::nullopt, -1 } };
+    const QSet<QString> offered = values(get(QStringLiteral("QueryStarTrailDateList")).datastr().toArray(), "dateId");
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.dateId);
+        EXPECT_TRUE(offered.contains(QLatin1String(w.dateId)));
+        const QJsonArray trails = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("dateId"), QLatin1String(w.dateId))).datastr().toArray();
+        EXPECT_FALSE(trails.isEmpty());
+        for (const QJsonValue& trail : trails) {
+            const int days = daysFromToday(trail.toObject());
+            EXPECT_TRUE((!w.from || days >= *w.from) && (!w.to || days <= *w.to)) << days;
+        }
+    }
+}
+
+TEST_F(DemoServerTest, EveryFilterChoiceOfThePanelLeadsToMatchingTrails)
+{
+    // Provinces, and each province's cities, filter by place.
+    const QJsonArray provinces = get(QStringLiteral("QueryProvinceLimitList"), { { QStringLiteral("type"), QStringLiteral("1") } }).datastr().toArray();
+    for (const QJsonValue& value : provinces) {
+        const QJsonObject province = value.toObject();
+        const QString name = province.value(QStringLiteral("provinceName")).toString();
+        SCOPED_TRACE(name.toStdString());
+        const QJsonArray inProvince = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString())).datastr().toArray();
+        EXPECT_FALSE(inProvince.isEmpty());
+        EXPECT_EQ(values(inProvince, "province"), QSet<QString> { name });
+
+        const QJsonArray cities = get(QStringLiteral("QueryCityLimitList"), { { QStringLiteral("type"), QStringLiteral("1") },
+                                                                             { QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString() } })
+                                      .datastr()
+                                      .toArray();
+        ASSERT_FALSE(cities.isEmpty());
+        for (const QJsonValue& city : cities) {
+            EXPECT_EQ(city.toObject().value(QStringLiteral("areaProvinceId")), province.value(QStringLiteral("areaProvinceId")));
+            const QJsonArray inCity = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("cityCode"), city.toObject().value(QStringLiteral("areaCityId")).toString())).datastr().toArray();
+            EXPECT_FALSE(inCity.isEmpty());
+            EXPECT_EQ(values(inCity, "city"), QSet<QString> { city.toObject().value(QStringLiteral("cityName")).toString() });
+        }
+    }
+    EXPECT_FALSE(get(QStringLiteral("QueryStarTrailHotCityList")).datastr().toArray().isEmpty());
+
+    // Every category, and the two the home screen opens the list with, has trails.
+    QStringList typeIds { QStringLiteral("24"), QStringLiteral("25") };
+    for (const QJsonValue& category : get(QStringLiteral("QueryStarTrailTypeList")).datastr().toArray())
+        typeIds << category.toObject().value(QStringLiteral("typeId")).toString();
+    for (const QString& typeId : typeIds) {
+        SCOPED_TRACE(typeId.toStdString());
+        EXPECT_FALSE(get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("typeId"), typeId)).datastr().toArray().isEmpty());
+    }
+}
+
+TEST_F(DemoServerTest, TrailPagesFollowOneAnotherWithoutOverlap)
+{
+    const QJsonArray first = get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 0, 10)).datastr().toArray();
+    const QJsonArray second = get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 10, 10)).datastr().toArray();
+    const QJsonArray both = get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 0, 20)).datastr().toArray();
+    ASSERT_EQ(first.size(), 10);
+    ASSERT_EQ(second.size(), 10);
+    QJsonArray joined = first;
+    for (const QJsonValue& trail : second)
+        joined.append(trail);
+    EXPECT_EQ(joined, both);
+    EXPECT_TRUE(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 10000, 10)).datastr().toArray().isEmpty());
+}
+
+TEST_F(DemoServerTest, CommentsCollectsFollowsTipsAndSearchesShowInLaterReplies)
+{
+    const QString session = logInDemoAccount();
+    const Params detail { { QStringLiteral("starTrailInfoId"), QStringLiteral("2001") }, { QStringLiteral("isSeachIn"), QStringLiteral("0") }, { QStringLiteral("se"), session } };
+    const int collects = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject().value(QStringLiteral("collectCount")).toInt();
+
+    get(QStringLiteral("InsertUserQueNew"), { { QStringLiteral("content"), QStringLiteral("现场见！") }, { QStringLiteral("se"), session },
+                                              { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("actId"), QStringLiteral("2001") },
+                                              { QStringLiteral("userQueAnswerId"), QString() } });
+    const QJsonObject newest = get(QStringLiteral("QueryUserQueByActId"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("10") },
+                                                                            { QStringLiteral("actId"), QStringLiteral("2001") }, { QStringLiteral("type"), QStringLiteral("1") } })
+                                   .datastr()
+                                   .toArray()
+                                   .first()
+                                   .toObject();
+    EXPECT_EQ(newest.value(QStringLiteral("content")).toString(), QStringLiteral("现场见！"));
+    EXPECT_EQ(newest.value(QStringLiteral("nickName")).toString(), QStringLiteral("星踪体验官"));
+
+    // Collecting toggles, and the trail detail follows.
+    const Params collect { { QStringLiteral("userId"), QStringLiteral("10001") }, { QStringLiteral("destType"), QStringLiteral("1") }, { QStringLiteral("destId"), QStringLiteral("2001") } };
+    EXPECT_EQ(get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("1"));
+    QJsonObject after = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject();
+    EXPECT_EQ(after.value(QStringLiteral("isCollect")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(after.value(QStringLiteral("collectCount")).toInt(), collects + 1);
+    EXPECT_EQ(get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("0"));
+    after = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject();
+    EXPECT_EQ(after.value(QStringLiteral("isCollect")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(after.value(QStringLiteral("collectCount")).toInt(), collects);
+
+    // Following a star toggles, and the itinerary's follow state follows.
+    const Params focus { { QStringLiteral("starInfoId"), QStringLiteral("102") }, { QStringLiteral("se"), session } };
+    EXPECT_FALSE(get(QStringLiteral("QueryIsFocusedStar"), focus).datastr().toObject().value(QStringLiteral("isFocused")).toBool());
+    Params follow = focus;
+    follow.insert(QStringLiteral("userId"), QStringLiteral("10001"));
+    get(QStringLiteral("PayOrCancelAttentionStar"), follow);
+    EXPECT_TRUE(get(QStringLiteral("QueryIsFocusedStar"), focus).datastr().toObject().value(QStringLiteral("isFocused")).toBool());
+
+    // A tip sent by form POST is listed first among the user's tips.
+    EXPECT_EQ(post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("剧组今晚夜戏") },
+                                                     { QStringLiteral("address"), QStringLiteral("横店影视城") } })
+                  .errorcode(),
+              0);
+    const QJsonObject tip = get(QStringLiteral("QueryUserAddStarTrailList"), { { QStringLiteral("se"), session }, { QStringLiteral("startRow"), QStringLiteral("0") },
+                                                                              { QStringLiteral("pageSize"), QStringLiteral("10") } })
+                                .datastr()
+                                .toArray()
+                                .first()
+                                .toObject();
+    EXPECT_EQ(tip.value(QStringLiteral("content")).toString(), QStringLiteral("剧组今晚夜戏"));
+
+    // Each search counts towards the hot keywords.
+    const auto searchCount = [&] {
+        const QJsonArray keywords = get(QStringLiteral("QueryHeatSearchKeyWords"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("100") } })
+                                        .datastr()
+                                        .toArray();
+        for (const QJsonValue& keyword : keywords) {
+            if (keyword.toObject().value(QStringLiteral("keyName")).toString() == QStringLiteral("叶书遥"))
+                return keyword.toObject().value(QStringLiteral("searchNum")).toInt();
+        }
+        return 0;
+    };
+    const int searched = searchCount();
+    get(QStringLiteral("SearchStarTrailByKeyword"), { { QStringLiteral("keyword"), QStringLiteral("叶书遥") }, { QStringLiteral("startRow"), QStringLiteral("0") } });
+    EXPECT_EQ(searchCount(), searched + 1);
+}
+
+TEST_F(DemoServerTest, TheLaunchAdvertisementOffersAPictureForEachScreenHeight)
+{
+    const QJsonObject advertisement = get(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), QStringLiteral("0") } }).datastr().toObject();
+    QSet<int> heights;
+    for (const QJsonValue& image : advertisement.value(QStringLiteral("adImageList")).toArray())
+        heights.insert(image.toObject().value(QStringLiteral("height")).toInt());
+    EXPECT_TRUE(heights.contains(960) && heights.contains(1136));
+    // Its tap opens a trail the server knows.
+    ASSERT_EQ(advertisement.value(QStringLiteral("relevanceType")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), advertisement.value(QStringLiteral("relevanceId")).toString() } }).errorcode(), 0);
+}

@@ -1,0 +1,68 @@
+// mirelo-demo-server: the application's API and media servers on one port of this machine, with
+// sample content, for running the application without the real servers.
+//
+//   mirelo-demo-server [--port N] [--host ADDRESS] [--data DIR] [--upload-token TOKEN] [--session-ttl SECONDS]
+//
+// Once listening it prints "LISTENING <port>" on stdout, so that a script starting it on port 0
+// learns the free port it got.
+#include "demo/server/DemoServer.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Pictures are drawn with QPainter, which needs a GUI application but no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("mirelo-demo-server"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Mirelo demo API and media server"));
+    parser.addHelpOption();
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the sample content."), QStringLiteral("DIR"), DemoOptions::defaultDataDir());
+    const QCommandLineOption token(QStringLiteral("upload-token"), QStringLiteral("Access token of the media upload server."), QStringLiteral("TOKEN"),
+                                   DemoOptions::defaultUploadToken());
+    const QCommandLineOption ttl(QStringLiteral("session-ttl"), QStringLiteral("Seconds a session lives; 0 = until logout."), QStringLiteral("SECONDS"),
+                                 QStringLiteral("0"));
+    parser.addOptions({ port, host, data, token, ttl });
+    parser.process(app);
+
+    bool portOk = false;
+    const uint portNumber = parser.value(port).toUInt(&portOk);
+    bool ttlOk = false;
+    const int ttlSeconds = parser.value(ttl).toInt(&ttlOk);
+    const QHostAddress address(parser.value(host));
+    if (!portOk || portNumber > 65535 || !ttlOk || ttlSeconds < 0 || address.isNull()) {
+        std::fprintf(stderr, "mirelo-demo-server: bad --port, --host or --session-ttl\n");
+        return 2;
+    }
+
+    DemoOptions options;
+    options.dataDir = parser.value(data);
+    options.uploadToken = parser.value(token);
+    options.sessionTtlSeconds = ttlSeconds;
+    DemoServer server(options);
+    if (!server.load()) {
+        for (const QString& error : server.loadErrors())
+            std::fprintf(stderr, "mirelo-demo-server: %s\n", qPrintable(error));
+        std::fprintf(stderr, "mirelo-demo-server: no usable content in %s\n", qPrintable(options.dataDir));
+        return 1;
+    }
+    for (const QString& error : server.loadErrors())
+        std::fprintf(stderr, "mirelo-demo-server: warning: %s\n", qPrintable(error));
+
+    const quint16 listening = server.listen(address, quint16(portNumber));
+    if (listening == 0) {
+        std::fprintf(stderr, "mirelo-demo-server: cannot listen on %s:%u\n", qPrintable(address.toString()), portNumber);
+        return 1;
+    }
+    std::printf("LISTENING %u\n", unsigned(listening));
+    std::fflush(stdout);
+    return app.exec();
+}

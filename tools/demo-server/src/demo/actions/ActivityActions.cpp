@@ -1,0 +1,51 @@
+#include "demo/actions/ActivityActions.h"
+
+#include "demo/actions/PageWindow.h"
+#include "demo/actions/RecordJson.h"
+#include "demo/content/ContentStore.h"
+#include "demo/server/ApiRouter.h"
+#include "demo/server/Envelope.h"
+#include "demo/state/InteractionStore.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+QJsonArray activityPage(const DemoContext& context, const QList<ActivityRecord>& activities, const ApiCall& call)
+{
+    const RecordJson json(context);
+    QJsonArray page;
+    for (const ActivityRecord& activity : PageWindow::from(call).apply(activities))
+        page.append(json.activity(activity, call.userId));
+    return page;
+}
+
+} // namespace
+
+void ActivityActions::registerIn(ApiRouter& router, const DemoContext& context)
+{
+    // Coming activities first, soonest first; then the ended ones, latest first.
+    router.add(QStringLiteral("QueryActList"), [context](const ApiCall& call) {
+        QList<ActivityRecord> activities = context.content.activities();
+        const QDate today = QDate::currentDate();
+        std::stable_sort(activities.begin(), activities.end(), [&today](const ActivityRecord& a, const ActivityRecord& b) {
+            const bool aEnded = a.begin.date() < today;
+            const bool bEnded = b.begin.date() < today;
+            if (aEnded != bEnded)
+                return !aEnded;
+            return aEnded ? a.begin > b.begin : a.begin < b.begin;
+        });
+        return Envelope::ok(activityPage(context, activities, call));
+    });
+
+    router.add(QStringLiteral("QueryUserCollectAct"), ApiRouter::Access::User, [context](const ApiCall& call) {
+        QList<ActivityRecord> collected;
+        for (const QString& id : context.interactions.collectedIds(call.userId, QStringLiteral("0"))) {
+            if (const ActivityRecord* activity = context.content.activity(id))
+                collected << *activity;
+        }
+        return Envelope::ok(activityPage(context, collected, call));
+    });
+}

@@ -1,0 +1,13 @@
+// What the action handlers share: the sample content and the two state stores.
+#pragma once
+
+class AccountStore;
+class ContentStore;
+class InteractionStore;
+
+struct DemoContext
+{
+    const ContentStore& content;
+    AccountStore& accounts;
+    InteractionStore& interactions;
+};

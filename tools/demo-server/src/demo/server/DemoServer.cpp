@@ -1,0 +1,151 @@
+#include "demo/server/DemoServer.h"
+
+#include "demo/actions/AccountActions.h"
+#include "demo/actions/ActivityActions.h"
+#include "demo/actions/AppActions.h"
+#include "demo/actions/CommentActions.h"
+#include "demo/actions/LiveActions.h"
+#include "demo/actions/NewsActions.h"
+#include "demo/actions/SearchActions.h"
+#include "demo/actions/StarActions.h"
+#include "demo/actions/TipActions.h"
+#include "demo/actions/TrailDetailActions.h"
+#include "demo/actions/TrailListActions.h"
+#include "demo/server/ApiRouter.h"
+#include "demo/server/DemoHttpServer.h"
+#include "demo/server/DemoLog.h"
+#include "demo/server/PublicUrls.h"
+
+#include <QRegularExpression>
+
+const QString DemoServer::kApiSegment = QStringLiteral("mirelo-war-2.0.0");
+
+DemoServer::DemoServer(DemoOptions options, QObject* parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_accounts(m_options.sessionTtlSeconds)
+    , m_media(m_options.uploadToken)
+    , m_router(std::make_unique<ApiRouter>([this](const QString& token) { return m_accounts.userForSession(token); }))
+    , m_http(new DemoHttpServer([this](const DemoRequest& request) { return handle(request); }, this))
+{
+    const DemoContext context { m_content, m_accounts, m_interactions };
+    AppActions::registerIn(*m_router, context);
+    AccountActions::registerIn(*m_router, context);
+    TrailListActions::registerIn(*m_router, context);
+    TrailDetailActions::registerIn(*m_router, context);
+    StarActions::registerIn(*m_router, context);
+    TipActions::registerIn(*m_router, context);
+    CommentActions::registerIn(*m_router, context);
+    SearchActions::registerIn(*m_router, context);
+    NewsActions::registerIn(*m_router, context);
+    ActivityActions::registerIn(*m_router, context);
+    LiveActions::registerIn(*m_router, context);
+}
+
+DemoServer::~DemoServer() = default;
+
+bool DemoServer::load(const QDate& today)
+{
+    const bool loaded = m_content.load(m_options.dataDir, today);
+    m_accounts.seed(m_content.seedUsers());
+    m_interactions.seed(m_content.seedUsers(), m_content.seedComments(), m_content.seedTips(), m_content.seedKeywords());
+    return loaded;
+}
+
+quint16 DemoServer::listen(const QHostAddress& address, quint16 port)
+{
+    m_address = address;
+    m_port = m_http->listen(address, port);
+    return m_port;
+}
+
+QString DemoServer::baseUrl() const
+{
+    const QString host = m_address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(m_address.toString())
+                                                                                 : m_address.toString();
+    return QStringLiteral("http://%1:%2/").arg(host).arg(m_port);
+}
+
+QStringList DemoServer::servedActions() const { return m_router->actions(); }
+
+DemoResponse DemoServer::handle(const DemoRequest& request)
+{
+    const QString& path = request.path;
+    if (path.endsWith(QLatin1String("/index.do"))) {
+        const QStringList segments = path.split(QLatin1Char('/'));
+        return answerApi(request, segments.size() >= 2 ? segments.at(segments.size() - 2) : QString());
+    }
+    if (path == QLatin1String("/media/upload.do"))
+        return answerUpload(request);
+    if (path.startsWith(QLatin1String("/media/files/")))
+        return answerUploadedFile(request);
+    if (path.startsWith(QLatin1String("/img/")))
+        return answerPicture(request);
+    if (path.startsWith(QLatin1String("/pages/")))
+        return answerPage(request);
+    if (path.startsWith(QLatin1String("/admin/")))
+        return answerAdmin(request);
+    if (path == QLatin1String("/"))
+        return answerIndex();
+    return DemoResponse::notFound();
+}
+
+DemoResponse DemoServer::answerApi(const DemoRequest& request, const QString& action)
+{
+    const QJsonObject reply = m_router->answer(action, request.method, request.params);
+    qCInfo(lcDemoServer).noquote() << request.method << action << "->" << reply.value(QStringLiteral("errorcode")).toInt();
+    return DemoResponse::json(PublicUrls::resolve(reply, request.baseUrl).toObject());
+}
+
+DemoResponse DemoServer::answerUpload(const DemoRequest& request)
+{
+    const UploadResult result = m_media.upload(request);
+    qCInfo(lcDemoServer).noquote() << "upload ->" << result.errorid;
+    return DemoResponse::json({ { QStringLiteral("errorid"), result.errorid },
+                                { QStringLiteral("message"), result.message },
+                                { QStringLiteral("relurls"), result.relurls } });
+}
+
+DemoResponse DemoServer::answerUploadedFile(const DemoRequest& request)
+{
+    const std::optional<MediaStore::StoredFile> file = m_media.file(request.path);
+    return file ? DemoResponse::bytes(file->data, file->contentType) : DemoResponse::notFound();
+}
+
+DemoResponse DemoServer::answerPicture(const DemoRequest& request)
+{
+    static const QRegularExpression picturePath(QStringLiteral("^/img/([a-z]{1,16})/([A-Za-z0-9_-]{1,64})\\.png$"));
+    const QRegularExpressionMatch match = picturePath.match(request.path);
+    if (!match.hasMatch())
+        return DemoResponse::notFound();
+    const QByteArray png = m_pictures.png(match.captured(1), match.captured(2), request.param(QStringLiteral("t")),
+                                          request.param(QStringLiteral("w")).toInt(), request.param(QStringLiteral("h")).toInt());
+    return DemoResponse::bytes(png, "image/png");
+}
+
+DemoResponse DemoServer::answerPage(const DemoRequest& request)
+{
+    const QString title = request.param(QStringLiteral("t")).left(100).toHtmlEscaped();
+    return DemoResponse::html(QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+        "<title>%1</title><style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px;color:#ff4e00}</style>"
+        "</head><body><h1>%1</h1><p>澜叶演示服务器的页面。</p></body></html>")
+                                  .arg(title.isEmpty() ? QStringLiteral("澜叶") : title));
+}
+
+DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
+{
+    if (request.path == QLatin1String("/admin/expire-sessions")) {
+        const int expired = m_accounts.expireAllSessions();
+        qCInfo(lcDemoServer).noquote() << "admin: expired" << expired << "sessions";
+        return DemoResponse::json({ { QStringLiteral("expired"), expired } });
+    }
+    return DemoResponse::notFound();
+}
+
+DemoResponse DemoServer::answerIndex() const
+{
+    return DemoResponse::text(200, QStringLiteral("Mirelo demo server\nAPI: /%1/<Action>/index.do\nupload: /media/upload.do\n"
+                                                  "admin: /admin/expire-sessions\nactions: %2\n")
+                                       .arg(kApiSegment, servedActions().join(QLatin1Char(' '))));
+}

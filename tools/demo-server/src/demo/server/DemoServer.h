@@ -1,0 +1,69 @@
+// The demo server: the application's API server (<base>mirelo-war-2.0.0/<Action>/index.do) and
+// media upload server (<base>media/upload.do) on one port, with the sample content, generated
+// pictures (<base>img/<kind>/<seed>.png?w=&h=&t=), small web pages (<base>pages/...) and one
+// admin request (<base>admin/expire-sessions) that ends every session so the application's
+// expiry flow can be seen.
+#pragma once
+
+#include "demo/content/ContentStore.h"
+#include "demo/media/MediaStore.h"
+#include "demo/pictures/PictureGenerator.h"
+#include "demo/server/DemoOptions.h"
+#include "demo/server/DemoRequest.h"
+#include "demo/server/DemoResponse.h"
+#include "demo/state/AccountStore.h"
+#include "demo/state/InteractionStore.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class ApiRouter;
+class DemoHttpServer;
+
+class DemoServer : public QObject
+{
+    Q_OBJECT
+public:
+    static const QString kApiSegment;  // "mirelo-war-2.0.0"
+
+    explicit DemoServer(DemoOptions options = {}, QObject* parent = nullptr);
+    ~DemoServer() override;
+
+    // Reads the sample content once, dated relative to `today`. False when it holds no trails or
+    // no stars; loadErrors() says what went wrong.
+    bool load(const QDate& today = QDate::currentDate());
+    QStringList loadErrors() const { return m_content.errors(); }
+
+    // Starts listening; the port (a free one for 0), or 0 when it cannot listen.
+    quint16 listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
+    quint16 port() const { return m_port; }
+    QString baseUrl() const;  // "http://127.0.0.1:<port>/"
+
+    QStringList servedActions() const;
+
+    // Answers one request; used by the HTTP side and directly by tests.
+    DemoResponse handle(const DemoRequest& request);
+
+private:
+    DemoResponse answerApi(const DemoRequest& request, const QString& action);
+    DemoResponse answerUpload(const DemoRequest& request);
+    DemoResponse answerUploadedFile(const DemoRequest& request);
+    DemoResponse answerPicture(const DemoRequest& request);
+    DemoResponse answerPage(const DemoRequest& request);
+    DemoResponse answerAdmin(const DemoRequest& request);
+    DemoResponse answerIndex() const;
+
+    DemoOptions m_options;
+    ContentStore m_content;
+    AccountStore m_accounts;
+    InteractionStore m_interactions;
+    MediaStore m_media;
+    PictureGenerator m_pictures;
+    std::unique_ptr<ApiRouter> m_router;
+    DemoHttpServer* m_http;
+    QHostAddress m_address;
+    quint16 m_port = 0;
+};

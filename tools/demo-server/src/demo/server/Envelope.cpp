@@ -1,0 +1,32 @@
+#include "demo/server/Envelope.h"
+
+QJsonObject Envelope::ok(const QJsonValue& datastr, const QJsonObject& extras)
+{
+    QJsonObject reply = extras;
+    reply.insert(QStringLiteral("errorcode"), kSucceeded);
+    reply.insert(QStringLiteral("errorid"), 0);
+    reply.insert(QStringLiteral("message"), QStringLiteral("成功"));
+    reply.insert(QStringLiteral("datastr"), datastr);
+    return reply;
+}
+
+QJsonObject Envelope::failure(const QString& message, int errorcode)
+{
+    return { { QStringLiteral("errorcode"), errorcode },
+             { QStringLiteral("errorid"), 0 },
+             { QStringLiteral("message"), message },
+             { QStringLiteral("datastr"), QJsonObject() } };
+}
+
+QJsonObject Envelope::expired(const QString& message)
+{
+    return { { QStringLiteral("errorcode"), kSessionExpired },
+             { QStringLiteral("errorid"), kSessionExpired },
+             { QStringLiteral("message"), message },
+             { QStringLiteral("datastr"), QJsonObject() } };
+}
+
+QJsonObject Envelope::unsupported(const QString& action)
+{
+    return failure(QStringLiteral("暂不支持%1").arg(action));
+}

@@ -1,0 +1,176 @@
+#include "demo/state/AccountStore.h"
+
+#include <QCryptographicHash>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kCodeLifetimeSeconds = 15 * 60;
+
+QString text(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+
+} // namespace
+
+AccountStore::AccountStore(int sessionTtlSeconds)
+    : m_sessionTtlSeconds(qMax(0, sessionTtlSeconds))
+{
+}
+
+void AccountStore::seed(const QJsonArray& users)
+{
+    for (const QJsonValue& value : users) {
+        const QJsonObject object = value.toObject();
+        UserRecord user;
+        user.userId = text(object, "userId");
+        if (user.userId.isEmpty() || this->user(user.userId))
+            continue;
+        user.userInfoId = text(object, "userInfoId");
+        user.phone = text(object, "phone");
+        const QString password = text(object, "password");
+        user.passwordMd5 = password.isEmpty() ? QString() : md5Hex(password);
+        user.nickName = text(object, "nickName");
+        user.sex = text(object, "sex");
+        user.borth = text(object, "borth");
+        user.commonAddress = text(object, "commonAddress");
+        user.userSetCity = text(object, "userSetCity");
+        user.userAllPoint = object.value(QStringLiteral("userAllPoint")).toInt();
+        user.weixinId = text(object, "weixinId");
+        user.weiboId = text(object, "weiboId");
+        user.qqId = text(object, "qqId");
+        m_users << user;
+    }
+}
+
+UserRecord* AccountStore::user(const QString& userId)
+{
+    for (UserRecord& user : m_users) {
+        if (!userId.isEmpty() && user.userId == userId)
+            return &user;
+    }
+    return nullptr;
+}
+
+UserRecord* AccountStore::userByPhone(const QString& phone)
+{
+    for (UserRecord& user : m_users) {
+        if (!phone.isEmpty() && user.phone == phone)
+            return &user;
+    }
+    return nullptr;
+}
+
+UserRecord* AccountStore::userByInfoId(const QString& userInfoId)
+{
+    for (UserRecord& user : m_users) {
+        if (!userInfoId.isEmpty() && user.userInfoId == userInfoId)
+            return &user;
+    }
+    return nullptr;
+}
+
+QString AccountStore::nextUserId() const
+{
+    qlonglong highest = 10000;
+    for (const UserRecord& user : m_users)
+        highest = qMax(highest, user.userId.toLongLong());
+    return QString::number(highest + 1);
+}
+
+UserRecord& AccountStore::addUser(const QString& phone, const QString& passwordMd5, const QString& nickName, const QString& headImg)
+{
+    UserRecord user;
+    user.userId = nextUserId();
+    user.userInfoId = QStringLiteral("618%1").arg(user.userId.right(4));
+    user.phone = phone;
+    user.passwordMd5 = passwordMd5;
+    user.nickName = nickName;
+    user.headImg = headImg;
+    user.sex = QStringLiteral("0");
+    m_users << user;
+    return m_users.last();
+}
+
+UserRecord& AccountStore::socialUser(const QString& type, const QString& uuid, const QString& nickName, const QString& headImg)
+{
+    const QString key = type + QLatin1Char(':') + uuid;
+    if (UserRecord* known = user(m_socialAccounts.value(key)))
+        return *known;
+    UserRecord& created = addUser(QString(), QString(), nickName.isEmpty() ? QStringLiteral("澜叶用户") : nickName, headImg);
+    if (type == QLatin1String("weixin"))
+        created.weixinId = uuid;
+    else if (type == QLatin1String("sina"))
+        created.weiboId = uuid;
+    else if (type == QLatin1String("qq"))
+        created.qqId = uuid;
+    m_socialAccounts.insert(key, created.userId);
+    return created;
+}
+
+QString AccountStore::sendCode(const QString& phone)
+{
+    const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+    m_codes.insert(phone, Code { code, QDateTime::currentDateTimeUtc() });
+    return code;
+}
+
+bool AccountStore::codeMatches(const QString& phone, const QString& code) const
+{
+    const auto found = m_codes.constFind(phone);
+    if (found == m_codes.cend() || code.isEmpty() || found->code != code)
+        return false;
+    return found->issued.secsTo(QDateTime::currentDateTimeUtc()) <= kCodeLifetimeSeconds;
+}
+
+void AccountStore::consumeCode(const QString& phone) { m_codes.remove(phone); }
+
+QString AccountStore::openSession(const QString& userId)
+{
+    const QString token = randomHex(16);
+    m_sessions.insert(token, Session { userId, QDateTime::currentDateTimeUtc() });
+    return token;
+}
+
+std::optional<QString> AccountStore::userForSession(const QString& token)
+{
+    const auto found = m_sessions.find(token);
+    if (found == m_sessions.end())
+        return std::nullopt;
+    if (m_sessionTtlSeconds > 0 && found->opened.msecsTo(QDateTime::currentDateTimeUtc()) >= qint64(m_sessionTtlSeconds) * 1000) {
+        m_sessions.erase(found);
+        return std::nullopt;
+    }
+    return found->userId;
+}
+
+void AccountStore::closeSession(const QString& token) { m_sessions.remove(token); }
+
+int AccountStore::expireAllSessions()
+{
+    const int count = int(m_sessions.size());
+    m_sessions.clear();
+    return count;
+}
+
+QString AccountStore::md5Hex(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+std::optional<QString> AccountStore::digestOfTransferForm(const QString& transfer)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9a-z]{6}([0-9a-fA-F]{32})$"));
+    const QRegularExpressionMatch match = form.match(transfer);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLower();
+}
+
+QString AccountStore::randomHex(int bytes)
+{
+    QByteArray random(bytes, Qt::Uninitialized);
+    for (char& byte : random)
+        byte = char(QRandomGenerator::system()->bounded(256));
+    return QString::fromLatin1(random.toHex());
+}

@@ -1,0 +1,68 @@
+// Accounts, SMS codes and sessions. A code is sent back in the reply of the code action (there
+// is no SMS gateway) and must come again with every later action that carries `code`. A session
+// token lives until logout, until the admin request ends all sessions, or until the session
+// time-to-live runs out (0 = no limit).
+#pragma once
+
+#include "demo/state/UserRecord.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class AccountStore
+{
+public:
+    explicit AccountStore(int sessionTtlSeconds = 0);
+
+    void seed(const QJsonArray& users);
+
+    UserRecord* user(const QString& userId);
+    UserRecord* userByPhone(const QString& phone);
+    UserRecord* userByInfoId(const QString& userInfoId);
+    UserRecord& addUser(const QString& phone, const QString& passwordMd5, const QString& nickName, const QString& headImg);
+    // The account behind a social login, made on its first login.
+    UserRecord& socialUser(const QString& type, const QString& uuid, const QString& nickName, const QString& headImg);
+
+    // A fresh six-digit code for the phone, replacing any earlier one.
+    QString sendCode(const QString& phone);
+    bool codeMatches(const QString& phone, const QString& code) const;
+    void consumeCode(const QString& phone);
+
+    QString openSession(const QString& userId);
+    // The user of a live session; an expired token is dropped on the way.
+    std::optional<QString> userForSession(const QString& token);
+    void closeSession(const QString& token);
+    int expireAllSessions();
+    int sessionTtlSeconds() const { return m_sessionTtlSeconds; }
+
+    static QString md5Hex(const QString& text);
+    // The MD5 part of a password in transfer form (6 random characters, then 32 hex digits), or
+    // nothing when the text has no such form.
+    static std::optional<QString> digestOfTransferForm(const QString& transfer);
+
+private:
+    struct Code
+    {
+        QString code;
+        QDateTime issued;
+    };
+    struct Session
+    {
+        QString userId;
+        QDateTime opened;
+    };
+
+    QString nextUserId() const;
+    static QString randomHex(int bytes);
+
+    int m_sessionTtlSeconds;
+    QList<UserRecord> m_users;
+    QHash<QString, Code> m_codes;  // by phone
+    QHash<QString, Session> m_sessions;  // by token
+    QHash<QString, QString> m_socialAccounts;  // "type:uuid" -> user id
+};
