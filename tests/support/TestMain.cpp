@@ -9,7 +9,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
-    QApplication::setApplicationName(QStringLiteral("mirelo-tests"));
+    // One name per test program: programs that CTest runs side by side keep their settings and
+    // caches in folders of their own.
+    const QString program = QString::fromLocal8Bit(argv[0]).section(QLatin1Char('/'), -1);
+    QApplication::setApplicationName(QStringLiteral("mirelo-tests-") + program);
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

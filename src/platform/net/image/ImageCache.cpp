@@ -1,0 +1,141 @@
+#include "platform/net/image/ImageCache.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace {
+
+constexpr QDir::Filters kCacheFiles = QDir::Files | QDir::Hidden | QDir::System;
+
+}
+
+ImageCache* ImageCache::shared()
+{
+    static ImageCache instance;
+    return &instance;
+}
+
+QString ImageCache::defaultDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
+}
+
+ImageCache::ImageCache(const QString& directory)
+    : m_directory(directory)
+    , m_memory(kDefaultMemoryLimit)
+{
+}
+
+QString ImageCache::keyForUrl(const QUrl& url)
+{
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString ImageCache::cachePathForKey(const QString& key) const
+{
+    const QByteArray name = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return m_directory + QLatin1Char('/') + QString::fromLatin1(name);
+}
+
+QImage ImageCache::imageFromMemory(const QString& key) const
+{
+    const QImage* image = m_memory.object(key);
+    return image ? *image : QImage();
+}
+
+void ImageCache::storeImageInMemory(const QString& key, const QImage& image)
+{
+    if (image.isNull())
+        return;
+    // QCache drops (and deletes) an image costlier than the whole limit rather than keep it.
+    m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+}
+
+QByteArray ImageCache::dataFromDisk(const QString& key)
+{
+    QFile file(cachePathForKey(key));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    // The modification time doubles as the last use, so the trimming keeps what is shown often.
+    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    return data;
+}
+
+bool ImageCache::storeDataOnDisk(const QString& key, const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > m_diskLimit || !QDir().mkpath(m_directory))
+        return false;
+    if (m_knownDiskSize < 0)
+        m_knownDiskSize = diskCacheSize();
+
+    const QString path = cachePathForKey(key);
+    const qint64 replacedSize = QFileInfo(path).size();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        return false;
+
+    m_knownDiskSize += data.size() - replacedSize;
+    if (m_knownDiskSize > m_diskLimit)
+        trimDisk();
+    return true;
+}
+
+void ImageCache::removeFromDisk(const QString& key)
+{
+    QFile file(cachePathForKey(key));
+    const qint64 size = file.size();
+    if (file.remove() && m_knownDiskSize >= 0)
+        m_knownDiskSize -= size;
+}
+
+qint64 ImageCache::diskCacheSize() const
+{
+    qint64 total = 0;
+    const QFileInfoList files = QDir(m_directory).entryInfoList(kCacheFiles);
+    for (const QFileInfo& file : files)
+        total += file.size();
+    return total;
+}
+
+int ImageCache::diskCount() const
+{
+    return int(QDir(m_directory).entryList(kCacheFiles).size());
+}
+
+void ImageCache::clearMemory()
+{
+    m_memory.clear();
+}
+
+void ImageCache::clearDisk()
+{
+    QDir directory(m_directory);
+    const QStringList names = directory.entryList(kCacheFiles);
+    for (const QString& name : names)
+        directory.remove(name);
+    m_knownDiskSize = diskCacheSize();
+}
+
+void ImageCache::trimDisk()
+{
+    // Down to three quarters of the limit, so that a full cache is not counted again at every store.
+    const qint64 target = m_diskLimit / 4 * 3;
+    QDir directory(m_directory);
+    const QFileInfoList oldestFirst = directory.entryInfoList(kCacheFiles, QDir::Time | QDir::Reversed);
+    qint64 size = 0;
+    for (const QFileInfo& file : oldestFirst)
+        size += file.size();
+    for (const QFileInfo& file : oldestFirst) {
+        if (size <= target)
+            break;
+        if (directory.remove(file.fileName()))
+            size -= file.size();
+    }
+    m_knownDiskSize = size;
+}

@@ -1,0 +1,211 @@
+#include "platform/net/image/ImageDownloader.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "platform/net/HttpSessionManager.h"
+#include "platform/net/image/ImageCache.h"
+
+Q_LOGGING_CATEGORY(lcImage, "mirelo.image", QtInfoMsg)
+
+ImageDownloader* ImageDownloader::shared()
+{
+    static QPointer<ImageDownloader> instance;
+    if (!instance)
+        instance = new ImageDownloader(ImageCache::shared(), nullptr, QCoreApplication::instance());
+    return instance;
+}
+
+ImageDownloader::ImageDownloader(ImageCache* cache, QNetworkAccessManager* network, QObject* parent)
+    : QObject(parent)
+    , m_cache(cache)
+    , m_network(network ? network : new QNetworkAccessManager(this))
+{
+}
+
+ImageDownloader::~ImageDownloader()
+{
+    for (const Fetch& fetch : std::as_const(m_fetches)) {
+        if (fetch.reply) {
+            fetch.reply->disconnect(this);
+            fetch.reply->abort();
+            fetch.reply->deleteLater();
+        }
+    }
+}
+
+bool ImageDownloader::isFetchable(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QImage ImageDownloader::decodeImage(const QByteArray& data)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    // The format comes from the bytes; servers often label pictures wrongly. read() gives an
+    // animation's first frame, and the reader's allocation limit refuses absurd dimensions.
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion)
+{
+    const Ticket ticket = ++m_lastTicket;
+    m_waiters.insert(ticket, Waiter{url, std::move(completion)});
+    if (!isFetchable(url)) {
+        deliverLater(ticket, Result::failure(QStringLiteral("unsupported image address")));
+        return ticket;
+    }
+    // Even a memory hit is answered from the run loop, so a caller never sees its completion run
+    // inside its own call.
+    QMetaObject::invokeMethod(this, [this, ticket] { begin(ticket); }, Qt::QueuedConnection);
+    return ticket;
+}
+
+void ImageDownloader::cancel(Ticket ticket)
+{
+    const auto waiter = m_waiters.constFind(ticket);
+    if (waiter == m_waiters.constEnd())
+        return;
+    const QString key = ImageCache::keyForUrl(waiter->url);
+    m_waiters.erase(waiter);
+
+    const auto fetch = m_fetches.find(key);
+    if (fetch == m_fetches.end())
+        return;
+    fetch->waiters.removeOne(ticket);
+    if (fetch->waiters.isEmpty()) {
+        // Nobody wants it any more: free the connection for pictures still on screen.
+        QPointer<QNetworkReply> reply = fetch->reply;
+        m_fetches.erase(fetch);
+        if (reply)
+            reply->abort();
+    }
+}
+
+void ImageDownloader::begin(Ticket ticket)
+{
+    const auto waiter = m_waiters.constFind(ticket);
+    if (waiter == m_waiters.constEnd())
+        return;  // cancelled meanwhile
+    const QUrl url = waiter->url;
+    const QString key = ImageCache::keyForUrl(url);
+    if (deliverFromCache(ticket, key))
+        return;
+
+    const auto running = m_fetches.find(key);
+    if (running != m_fetches.end()) {
+        running->waiters.append(ticket);
+        return;
+    }
+    m_fetches[key].waiters.append(ticket);
+    startFetch(key, url);
+}
+
+bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key)
+{
+    QImage image = m_cache->imageFromMemory(key);
+    if (image.isNull()) {
+        const QByteArray data = m_cache->dataFromDisk(key);
+        if (data.isEmpty())
+            return false;
+        image = decodeImage(data);
+        if (image.isNull()) {
+            // A damaged file: forget it and download the picture again.
+            m_cache->removeFromDisk(key);
+            return false;
+        }
+        m_cache->storeImageInMemory(key, image);
+    }
+    deliver(ticket, Result::success(image, true));
+    return true;
+}
+
+void ImageDownloader::startFetch(const QString& key, const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::UserAgentHeader, HttpSessionManager::userAgent());
+    request.setRawHeader("Accept", "image/webp,image/*,*/*;q=0.8");
+    request.setTransferTimeout(m_timeoutMs);
+    QNetworkReply* reply = m_network->get(request);
+    m_fetches[key].reply = reply;
+    qCDebug(lcImage) << "GET image" << m_fetches.size() << "in flight";
+
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, key, reply](qint64 received, qint64 total) {
+        watchSize(key, reply, received, total);
+    });
+    // Queued, so that an abort from cancel() is answered after cancel() has returned.
+    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finishFetch(key, reply); }, Qt::QueuedConnection);
+}
+
+void ImageDownloader::watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total)
+{
+    if (received <= m_maximumBytes && total <= m_maximumBytes)
+        return;
+    const auto fetch = m_fetches.find(key);
+    if (fetch != m_fetches.end() && fetch->reply == reply && !fetch->tooLarge) {
+        fetch->tooLarge = true;
+        reply->abort();
+    }
+}
+
+void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
+{
+    reply->deleteLater();
+    const auto found = m_fetches.find(key);
+    if (found == m_fetches.end() || found->reply != reply)
+        return;  // cancelled; a later fetch of the same address may be under way
+    const Fetch fetch = found.value();
+    m_fetches.erase(found);
+
+    QByteArray data;
+    const Result result = resultOf(reply, fetch.tooLarge, &data);
+    if (result.succeeded()) {
+        m_cache->storeImageInMemory(key, result.image);
+        m_cache->storeDataOnDisk(key, data);
+    } else {
+        qCDebug(lcImage).noquote() << "image failed:" << result.error;
+    }
+    for (Ticket ticket : fetch.waiters)
+        deliver(ticket, result);
+}
+
+ImageDownloader::Result ImageDownloader::resultOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const
+{
+    if (tooLarge)
+        return Result::failure(QStringLiteral("image larger than %1 bytes").arg(m_maximumBytes));
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.toInt();
+    if (statusAttribute.isValid() && (status < 200 || status > 299))
+        return Result::failure(QStringLiteral("HTTP status %1").arg(status));
+    if (reply->error() != QNetworkReply::NoError)
+        return Result::failure(reply->errorString());
+
+    *data = reply->readAll();
+    const QImage image = decodeImage(*data);
+    if (image.isNull())
+        return Result::failure(QStringLiteral("undecodable image data"));
+    return Result::success(image, false);
+}
+
+void ImageDownloader::deliver(Ticket ticket, const Result& result)
+{
+    // Taken out first: the completion may start or cancel other downloads.
+    const Waiter waiter = m_waiters.take(ticket);
+    if (waiter.completion)
+        waiter.completion(result);
+}
+
+void ImageDownloader::deliverLater(Ticket ticket, const Result& result)
+{
+    QMetaObject::invokeMethod(this, [this, ticket, result] { deliver(ticket, result); }, Qt::QueuedConnection);
+}

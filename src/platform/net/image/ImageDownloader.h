@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <functional>
+
+class ImageCache;
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Fetches remote pictures: from the memory cache, else from the disk cache, else over HTTP, and
+// decodes them (JPEG, PNG, WebP, GIF's first frame, ...; the format is read from the bytes, not
+// from the address or the content type). A downloaded picture is kept in both caches.
+//
+// Only http and https addresses with a host are fetched; any other address (file:, data:, ftp:,
+// relative, empty, unparseable) fails without touching the disk or the network, so a record from
+// the server can never make the app read a local file.
+//
+// Requests for one address in flight at the same time share one HTTP request. Every completion
+// runs on the main thread after the call that started it has returned, exactly once, unless its
+// ticket is cancelled first; a cancelled ticket's completion never runs. A download whose last
+// waiter is cancelled is aborted.
+class ImageDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    struct Result
+    {
+        QImage image;      // null on failure
+        QString error;     // empty on success
+        bool fromCache = false;
+
+        bool succeeded() const { return !image.isNull(); }
+        static Result success(const QImage& image, bool fromCache) { return Result{image, QString(), fromCache}; }
+        static Result failure(const QString& error) { return Result{QImage(), error, false}; }
+    };
+    using Completion = std::function<void(const Result& result)>;
+    using Ticket = quint64;  // never 0
+
+    static constexpr int kDefaultTimeoutMs = 15000;
+    static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
+
+    // On ImageCache::shared(), with a network session of its own; lives as long as the application.
+    static ImageDownloader* shared();
+
+    // `network` null: the downloader makes its own.
+    explicit ImageDownloader(ImageCache* cache, QNetworkAccessManager* network = nullptr, QObject* parent = nullptr);
+    ~ImageDownloader() override;
+
+    static bool isFetchable(const QUrl& url);
+    static QImage decodeImage(const QByteArray& data);
+
+    Ticket downloadImage(const QUrl& url, Completion completion);
+    void cancel(Ticket ticket);
+
+    ImageCache* cache() const { return m_cache; }
+
+    // A transfer that stalls this long fails.
+    void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    // A body announced or received beyond this size is aborted and fails.
+    void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }
+
+private:
+    struct Waiter
+    {
+        QUrl url;
+        Completion completion;
+    };
+    struct Fetch
+    {
+        QPointer<QNetworkReply> reply;
+        QList<Ticket> waiters;
+        bool tooLarge = false;
+    };
+
+    void begin(Ticket ticket);
+    bool deliverFromCache(Ticket ticket, const QString& key);
+    void startFetch(const QString& key, const QUrl& url);
+    void watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total);
+    void finishFetch(const QString& key, QNetworkReply* reply);
+    Result resultOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
+    void deliver(Ticket ticket, const Result& result);
+    void deliverLater(Ticket ticket, const Result& result);
+
+    ImageCache* m_cache;
+    QNetworkAccessManager* m_network;
+    QHash<Ticket, Waiter> m_waiters;
+    QHash<QString, Fetch> m_fetches;  // by cache key
+    Ticket m_lastTicket = 0;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maximumBytes = kDefaultMaximumBytes;
+};

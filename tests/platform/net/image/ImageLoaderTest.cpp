@@ -1,0 +1,380 @@
+// The image loader end to end: real widgets as targets, the real downloader and caches, and the
+// scripted server on 127.0.0.1 as the picture host.
+#include "TestPictures.h"
+#include "support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/net/image/ImageCache.h"
+#include "platform/net/image/ImageDownloader.h"
+#include "platform/net/image/ImageLoader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kPlaceholder(Qt::green);
+
+// What one load reported through its completion.
+struct Outcome
+{
+    int calls = 0;
+    QImage image;
+    bool fromCache = false;
+    QString error;
+
+    ImageLoader::Completion recorder()
+    {
+        return [this](const QImage& result, bool cached, const QString& message) {
+            ++calls;
+            image = result;
+            fromCache = cached;
+            error = message;
+        };
+    }
+    bool waitForCall() { return QTest::qWaitFor([this] { return calls > 0; }, 5000); }
+};
+
+class ImageLoaderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        ImageCache::shared()->clearMemory();
+        ImageCache::shared()->clearDisk();
+    }
+
+    void TearDown() override
+    {
+        ImageCache::shared()->clearMemory();
+        ImageCache::shared()->clearDisk();
+    }
+
+    QUrl url(const QString& path) const { return QUrl(server.baseUrl() + path); }
+
+    // Serves a picture of the colour at the path and returns its bytes.
+    QByteArray serve(const QString& path, const QColor& color, int delayMs = 0)
+    {
+        const QByteArray bytes = TestPictures::encoded(color);
+        server.setReply(path, {.body = bytes, .contentType = "image/png", .delayMs = delayMs});
+        return bytes;
+    }
+
+    // Loads into the label and waits for the completion.
+    Outcome loadAndWait(QLabel& label, const QUrl& address)
+    {
+        Outcome outcome;
+        ImageLoader::setImageWithURL(&label, address, placeholder, outcome.recorder());
+        EXPECT_TRUE(outcome.waitForCall());
+        return outcome;
+    }
+
+    TestServer server;
+    const QImage placeholder = TestPictures::field(kPlaceholder);
+};
+
+TEST_F(ImageLoaderTest, PlaceholderShowsAtOnceThenThePictureArrives)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    QLabel label;
+    Outcome outcome;
+
+    ImageLoader::setImageWithURL(&label, url(QStringLiteral("img/a.png")), placeholder, outcome.recorder());
+    EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
+    EXPECT_EQ(outcome.calls, 0);
+    EXPECT_TRUE(ImageLoader::isLoading(&label, QStringLiteral("image")));
+
+    ASSERT_TRUE(outcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::red));
+    EXPECT_EQ(outcome.image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(outcome.fromCache);
+    EXPECT_TRUE(outcome.error.isEmpty());
+    EXPECT_FALSE(ImageLoader::isLoading(&label, QStringLiteral("image")));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 1);
+    QTest::qWait(50);
+    EXPECT_EQ(outcome.calls, 1);
+}
+
+TEST_F(ImageLoaderTest, FailureKeepsThePlaceholderAndReportsTheError)
+{
+    const QByteArray picture = TestPictures::encoded(Qt::red);
+    const struct
+    {
+        const char* name;
+        ScriptedReply reply;
+        const char* errorPart;
+    } cases[] = {
+        {"not found", {.body = picture, .contentType = "image/png", .status = 404}, "404"},
+        {"server error", {.body = picture, .contentType = "image/png", .status = 500}, "500"},
+        {"garbage bytes", {.body = "<html>not a picture</html>", .contentType = "image/png"}, "undecodable"},
+        {"empty body", {.body = {}, .contentType = "image/png"}, "undecodable"},
+        {"dropped before the reply", {.body = picture, .drop = ScriptedReply::Drop::BeforeReply}, ""},
+        {"dropped in the middle of the body", {.body = picture, .drop = ScriptedReply::Drop::MidBody}, ""},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString path = QStringLiteral("img/%1.png").arg(QString::fromLatin1(testCase.name).replace(QLatin1Char(' '), QLatin1Char('-')));
+        server.setReply(path, testCase.reply);
+        QLabel label;
+
+        const Outcome outcome = loadAndWait(label, url(path));
+
+        EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
+        EXPECT_TRUE(outcome.image.isNull());
+        EXPECT_FALSE(outcome.error.isEmpty());
+        EXPECT_TRUE(outcome.error.contains(QLatin1String(testCase.errorPart))) << outcome.error.toStdString();
+        EXPECT_EQ(ImageCache::shared()->diskCount(), 0);
+    }
+}
+
+TEST_F(ImageLoaderTest, NewerRequestForTheSameTargetReplacesAnOlderSlowerOne)
+{
+    serve(QStringLiteral("img/old.png"), Qt::red, 300);
+    serve(QStringLiteral("img/new.png"), Qt::blue);
+    // Alone, the old download is aborted; while another view wants the old picture too, its reply
+    // really arrives when the reused label already shows the new one.
+    for (const bool oldPictureWantedElsewhere : {false, true}) {
+        SCOPED_TRACE(oldPictureWantedElsewhere ? "old picture wanted elsewhere" : "old picture wanted by nobody else");
+        ImageCache::shared()->clearMemory();
+        server.clearRequests();
+        QLabel reused;
+        QLabel other;
+        Outcome oldOutcome;
+        Outcome otherOutcome;
+        ImageLoader::setImageWithURL(&reused, url(QStringLiteral("img/old.png")), placeholder, oldOutcome.recorder());
+        if (oldPictureWantedElsewhere)
+            ImageLoader::setImageWithURL(&other, url(QStringLiteral("img/old.png")), placeholder, otherOutcome.recorder());
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("img/old.png"), 1));
+
+        const Outcome newOutcome = loadAndWait(reused, url(QStringLiteral("img/new.png")));
+        EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
+
+        if (oldPictureWantedElsewhere) {
+            ASSERT_TRUE(otherOutcome.waitForCall());
+            EXPECT_EQ(TestPictures::shownColor(other), QColor(Qt::red));
+        }
+        QTest::qWait(400);
+        EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
+        EXPECT_EQ(oldOutcome.calls, 0);
+        EXPECT_EQ(newOutcome.calls, 1);
+    }
+}
+
+TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    QLabel first;
+    loadAndWait(first, url(QStringLiteral("img/a.png")));
+    server.clearRequests();
+
+    QLabel reused;
+    Outcome outcome;
+    ImageLoader::setImageWithURL(&reused, url(QStringLiteral("img/a.png")), placeholder, outcome.recorder());
+    EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::red));
+    EXPECT_EQ(outcome.calls, 0);
+
+    ASSERT_TRUE(outcome.waitForCall());
+    EXPECT_TRUE(outcome.fromCache);
+    EXPECT_TRUE(outcome.error.isEmpty());
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests().size(), 0);
+}
+
+TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    QLabel first;
+    loadAndWait(first, url(QStringLiteral("img/a.png")));
+    server.clearRequests();
+
+    ImageCache::shared()->clearMemory();
+    QLabel label;
+    const Outcome fromDisk = loadAndWait(label, url(QStringLiteral("img/a.png")));
+    EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::red));
+    EXPECT_TRUE(fromDisk.fromCache);
+
+    // A new process: fresh caches and downloader over the same folder.
+    ImageCache cache;
+    ImageDownloader downloader(&cache);
+    ImageDownloader::Result result;
+    downloader.downloadImage(url(QStringLiteral("img/a.png")), [&](const ImageDownloader::Result& r) { result = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.succeeded(); }, 5000));
+    EXPECT_TRUE(result.fromCache);
+    EXPECT_EQ(result.image.pixelColor(0, 0), QColor(Qt::red));
+
+    QTest::qWait(50);
+    EXPECT_EQ(server.requests().size(), 0);
+}
+
+TEST_F(ImageLoaderTest, ClearingTheDiskCacheEmptiesIt)
+{
+    const QByteArray bytes = serve(QStringLiteral("img/a.png"), Qt::red);
+    QLabel label;
+    loadAndWait(label, url(QStringLiteral("img/a.png")));
+    ImageCache* cache = ImageCache::shared();
+    EXPECT_EQ(cache->diskCacheSize(), bytes.size());
+    EXPECT_EQ(cache->diskCount(), 1);
+
+    cache->clearDisk();
+    cache->clearMemory();
+    EXPECT_EQ(cache->diskCacheSize(), 0);
+    EXPECT_EQ(cache->diskCount(), 0);
+
+    const Outcome again = loadAndWait(label, url(QStringLiteral("img/a.png")));
+    EXPECT_FALSE(again.fromCache);
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 2);
+}
+
+TEST_F(ImageLoaderTest, FileAddressIsRefusedWithoutReadingTheFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(TestPictures::field(Qt::red).save(path, "PNG"));
+    // With the last access older than the last change, any read moves the access time on
+    // (relatime, the usual mount option).
+    const QDateTime longAgo = QDateTime::currentDateTimeUtc().addDays(-3);
+    const auto setAccessTime = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.setFileTime(longAgo, QFileDevice::FileAccessTime);
+    };
+    const auto accessTime = [&] { return QFileInfo(path).fileTime(QFileDevice::FileAccessTime); };
+    ASSERT_TRUE(setAccessTime());
+
+    QLabel label;
+    const Outcome outcome = loadAndWait(label, QUrl::fromLocalFile(path));
+
+    EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
+    EXPECT_TRUE(outcome.image.isNull());
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_EQ(ImageCache::shared()->diskCount(), 0);
+    const QDateTime afterLoad = accessTime();
+
+    QFile probe(path);
+    ASSERT_TRUE(probe.open(QIODevice::ReadOnly));
+    probe.readAll();
+    probe.close();
+    if (accessTime() == afterLoad)
+        GTEST_SKIP() << "this file system does not record reads";
+    EXPECT_EQ(afterLoad, longAgo);
+}
+
+TEST_F(ImageLoaderTest, CacheFileNamesContainNothingOfTheAddress)
+{
+    serve(QStringLiteral("avatars/user_secret.png"), Qt::red);
+    QLabel label;
+    loadAndWait(label, url(QStringLiteral("avatars/user_secret.png?token=hunter2")));
+
+    const QStringList names = QDir(ImageCache::shared()->directory()).entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(names.first()).hasMatch()) << names.first().toStdString();
+}
+
+TEST_F(ImageLoaderTest, DestroyedTargetGetsNothing)
+{
+    serve(QStringLiteral("img/slow.png"), Qt::red, 300);
+    int applied = 0;
+    Outcome outcome;
+    auto* doomed = new QLabel;
+    ImageLoader::load(doomed, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder,
+                      [&](const QImage&) { ++applied; }, outcome.recorder());
+    // A second view wants the same picture, so it does arrive.
+    QLabel survivor;
+    Outcome survivorOutcome;
+    ImageLoader::setImageWithURL(&survivor, url(QStringLiteral("img/slow.png")), placeholder, survivorOutcome.recorder());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("img/slow.png"), 1));
+    delete doomed;
+
+    ASSERT_TRUE(survivorOutcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(survivor), QColor(Qt::red));
+
+    // Now a memory hit: the picture is applied inside the call, the completion would come later.
+    auto* shortLived = new QLabel;
+    ImageLoader::load(shortLived, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder,
+                      [&](const QImage&) { ++applied; }, outcome.recorder());
+    delete shortLived;
+
+    QTest::qWait(100);
+    EXPECT_EQ(applied, 2);  // the placeholder and the cached picture, both inside load()
+    EXPECT_EQ(outcome.calls, 0);
+}
+
+TEST_F(ImageLoaderTest, ConcurrentRequestsForOneAddressMakeOneServerRequest)
+{
+    serve(QStringLiteral("img/shared.png"), Qt::red, 100);
+    QLabel labels[3];
+    Outcome outcomes[3];
+    for (int i = 0; i < 3; ++i)
+        ImageLoader::setImageWithURL(&labels[i], url(QStringLiteral("img/shared.png")), placeholder, outcomes[i].recorder());
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(outcomes[i].waitForCall());
+        EXPECT_EQ(TestPictures::shownColor(labels[i]), QColor(Qt::red));
+        EXPECT_FALSE(outcomes[i].fromCache);
+    }
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/shared.png")), 1);
+}
+
+TEST_F(ImageLoaderTest, CancelledRequestAppliesNothingAndSparesTheOthers)
+{
+    serve(QStringLiteral("img/shared.png"), Qt::red, 300);
+    QLabel cancelled;
+    QLabel kept;
+    Outcome cancelledOutcome;
+    Outcome keptOutcome;
+    ImageLoader::setImageWithURL(&cancelled, url(QStringLiteral("img/shared.png")), placeholder, cancelledOutcome.recorder());
+    ImageLoader::setImageWithURL(&kept, url(QStringLiteral("img/shared.png")), placeholder, keptOutcome.recorder());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("img/shared.png"), 1));
+
+    ImageLoader::cancel(&cancelled, QStringLiteral("image"));
+    EXPECT_FALSE(ImageLoader::isLoading(&cancelled, QStringLiteral("image")));
+
+    ASSERT_TRUE(keptOutcome.waitForCall());
+    QTest::qWait(50);
+    EXPECT_EQ(TestPictures::shownColor(kept), QColor(Qt::red));
+    EXPECT_EQ(TestPictures::shownColor(cancelled), kPlaceholder);
+    EXPECT_EQ(cancelledOutcome.calls, 0);
+}
+
+TEST_F(ImageLoaderTest, SlotsOfOneTargetLoadIndependently)
+{
+    serve(QStringLiteral("img/image.png"), Qt::red);
+    serve(QStringLiteral("img/background.png"), Qt::blue, 100);
+    QObject button;
+    QImage image;
+    QImage background;
+    Outcome imageOutcome;
+    Outcome backgroundOutcome;
+    ImageLoader::load(&button, QStringLiteral("image"), url(QStringLiteral("img/image.png")), {},
+                      [&](const QImage& shown) { image = shown; }, imageOutcome.recorder());
+    ImageLoader::load(&button, QStringLiteral("backgroundImage"), url(QStringLiteral("img/background.png")), {},
+                      [&](const QImage& shown) { background = shown; }, backgroundOutcome.recorder());
+
+    ASSERT_TRUE(imageOutcome.waitForCall());
+    ASSERT_TRUE(backgroundOutcome.waitForCall());
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(background.pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(ImageLoaderTest, NullPlaceholderClearsAReusedView)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    serve(QStringLiteral("img/b.png"), Qt::blue, 100);
+    QLabel label;
+    loadAndWait(label, url(QStringLiteral("img/a.png")));
+
+    Outcome outcome;
+    ImageLoader::setImageWithURL(&label, url(QStringLiteral("img/b.png")), QImage(), outcome.recorder());
+    EXPECT_FALSE(TestPictures::shownColor(label).isValid());
+    ASSERT_TRUE(outcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
+}
+
+}

@@ -1,0 +1,52 @@
+// Pictures for the image tests, drawn here: plain colour fields encoded in the common formats.
+#pragma once
+
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QPixmap>
+
+namespace TestPictures {
+
+inline QImage field(const QColor& color, int side = 8)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+inline QByteArray encoded(const QColor& color, const char* format = "PNG", int side = 8)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(95);
+    writer.write(field(color, side));
+    return bytes;
+}
+
+// Qt writes no GIF, so this one is put together by hand: a 1x1 animation of two frames, the first
+// red (palette index 0) and the second blue (index 1).
+inline QByteArray twoFrameGif()
+{
+    return QByteArray::fromHex(
+        "474946383961" "01000100" "80" "00" "00"             // GIF89a, 1x1, global palette of 2
+        "ff0000" "0000ff"                                     // red, blue
+        "21f904" "00" "0a00" "00" "00"                        // frame delay
+        "2c" "00000000" "01000100" "00" "02" "02" "4401" "00" // first frame: index 0
+        "21f904" "00" "0a00" "00" "00"
+        "2c" "00000000" "01000100" "00" "02" "02" "4c01" "00" // second frame: index 1
+        "3b");
+}
+
+// The colour in the middle of what the label shows; invalid when it shows nothing.
+inline QColor shownColor(const QLabel& label)
+{
+    const QImage image = label.pixmap().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+}
