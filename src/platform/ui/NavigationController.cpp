@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/gestures/InteractivePopGesture.h"
 
 #include <QEvent>
 #include <QParallelAnimationGroup>
@@ -222,6 +223,7 @@ void NavigationController::loadView()
     d->content->setObjectName(QStringLiteral("navigationContent"));
     d->bar->setParent(root);
     root->installEventFilter(this);
+    InteractivePopGesture::install(this, root);
     setView(root);
     layoutViews();
     if (ViewController* top = topViewController())

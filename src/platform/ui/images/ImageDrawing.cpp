@@ -1,0 +1,140 @@
+#include "platform/ui/images/ImageDrawing.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <qdrawutil.h>
+
+QSizeF ImageDrawing::pointSize(const QPixmap& pixmap) { return pixmap.deviceIndependentSize(); }
+
+QRectF ImageDrawing::contentRect(ContentMode mode, const QSizeF& imageSize, const QRectF& bounds)
+{
+    const qreal iw = imageSize.width();
+    const qreal ih = imageSize.height();
+    if (iw <= 0 || ih <= 0)
+        return QRectF();
+    const qreal bw = bounds.width();
+    const qreal bh = bounds.height();
+    const auto placed = [&](qreal w, qreal h, qreal fx, qreal fy) {
+        return QRectF(bounds.x() + (bw - w) * fx, bounds.y() + (bh - h) * fy, w, h);
+    };
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+        return bounds;
+    case ContentMode::AspectFit: {
+        const qreal scale = qMin(bw / iw, bh / ih);
+        return placed(iw * scale, ih * scale, 0.5, 0.5);
+    }
+    case ContentMode::AspectFill: {
+        const qreal scale = qMax(bw / iw, bh / ih);
+        return placed(iw * scale, ih * scale, 0.5, 0.5);
+    }
+    case ContentMode::Center:
+        return placed(iw, ih, 0.5, 0.5);
+    case ContentMode::Top:
+        return placed(iw, ih, 0.5, 0);
+    case ContentMode::Bottom:
+        return placed(iw, ih, 0.5, 1);
+    case ContentMode::Left:
+        return placed(iw, ih, 0, 0.5);
+    case ContentMode::Right:
+        return placed(iw, ih, 1, 0.5);
+    case ContentMode::TopLeft:
+        return placed(iw, ih, 0, 0);
+    case ContentMode::TopRight:
+        return placed(iw, ih, 1, 0);
+    case ContentMode::BottomLeft:
+        return placed(iw, ih, 0, 1);
+    case ContentMode::BottomRight:
+        return placed(iw, ih, 1, 1);
+    }
+    return bounds;
+}
+
+void ImageDrawing::drawStretched(QPainter& painter, const QRectF& target, const QPixmap& pixmap, const EdgeInsets& caps)
+{
+    if (pixmap.isNull() || target.isEmpty())
+        return;
+    if (caps.isNull()) {
+        painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+        return;
+    }
+    // Caps wider or taller than the target shrink together.
+    qreal horizontal = 1;
+    qreal vertical = 1;
+    if (caps.left + caps.right > target.width() && caps.left + caps.right > 0)
+        horizontal = target.width() / (caps.left + caps.right);
+    if (caps.top + caps.bottom > target.height() && caps.top + caps.bottom > 0)
+        vertical = target.height() / (caps.top + caps.bottom);
+    const qreal density = pixmap.devicePixelRatio();
+    const QMargins source(qRound(caps.left * density), qRound(caps.top * density), qRound(caps.right * density),
+                          qRound(caps.bottom * density));
+    const QMargins drawn(qRound(caps.left * horizontal), qRound(caps.top * vertical), qRound(caps.right * horizontal),
+                         qRound(caps.bottom * vertical));
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    qDrawBorderPixmap(&painter, target.toRect(), drawn, pixmap, pixmap.rect(), source);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
+const QPixmap& ImageDrawing::ScaledCache::scaled(const QPixmap& source, const QSize& pixelSize, qreal density)
+{
+    if (source.cacheKey() != m_sourceKey || pixelSize != m_size || m_scaled.isNull()) {
+        m_sourceKey = source.cacheKey();
+        m_size = pixelSize;
+        m_scaled = source.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(density);
+    }
+    return m_scaled;
+}
+
+void ImageDrawing::ScaledCache::clear()
+{
+    m_scaled = QPixmap();
+    m_sourceKey = 0;
+    m_size = QSize();
+}
+
+void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPixmap& pixmap, ScaledCache* cache,
+                              const QRectF& clip, qreal radius)
+{
+    if (pixmap.isNull() || target.isEmpty())
+        return;
+    // Scale once and keep it, unless the painter is turned or zoomed (an animation), in which case
+    // the painter scales as it goes.
+    const QTransform& world = painter.worldTransform();
+    const bool plain = world.type() <= QTransform::TxTranslate;
+    const qreal density = painter.device()->devicePixelRatio();
+    const QSize pixels = (target.size() * density).toSize();
+    const bool sameSize = pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), density);
+    const QPixmap& drawn =
+        (plain && cache && !sameSize && !pixels.isEmpty()) ? cache->scaled(pixmap, pixels, density) : pixmap;
+    if (radius <= 0) {
+        if (&drawn != &pixmap || sameSize) {
+            painter.drawPixmap(target.topLeft(), drawn);
+        } else {
+            const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(target, drawn, QRectF(drawn.rect()));
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        }
+        return;
+    }
+    // Rounded: fill a rounded rectangle with the picture as its brush, antialiased.
+    const QRectF area = clip.isValid() ? clip.intersected(target) : target;
+    QBrush brush(drawn);
+    QTransform brushTransform = QTransform::fromTranslate(target.x(), target.y());
+    const QSizeF drawnPoints = drawn.deviceIndependentSize();
+    if (drawnPoints.width() > 0 && drawnPoints.height() > 0) {
+        brushTransform = QTransform::fromScale(target.width() / drawnPoints.width(),
+                                               target.height() / drawnPoints.height())
+                         * brushTransform;
+    }
+    brush.setTransform(brushTransform);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(area, radius, radius);
+    painter.restore();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QSizeF>
+#include <QString>
+
+// The application's own pictures, looked up by the file names the screens use
+// ("navbar_back.png"). They live in the resources under :/images/. A name may come with or
+// without its extension; a ".png" name is also found as an SVG drawing of the same base name,
+// and as a double-resolution "@2x" file. SVG drawings are rendered at their own size in points
+// (or at the size asked for) and at the screen's pixel density. A name that matches nothing
+// gives a null picture and one warning in the log, never a failure.
+class ImageLibrary
+{
+public:
+    static QPixmap named(const QString& name);
+    // At a given size in points: SVG drawings are rendered at it, bitmaps are scaled to it.
+    static QPixmap named(const QString& name, const QSizeF& size);
+    static QImage imageNamed(const QString& name);
+    static bool exists(const QString& name);
+    // The resource file a name resolves to, or an empty text.
+    static QString resolvedPath(const QString& name);
+    static void clearCache();
+
+    static constexpr const char* kRoot = ":/images/";
+};

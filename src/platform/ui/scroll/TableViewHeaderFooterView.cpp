@@ -1,0 +1,42 @@
+#include "platform/ui/scroll/TableViewHeaderFooterView.h"
+
+#include "platform/foundation/SystemFont.h"
+
+#include <QLabel>
+
+TableViewHeaderFooterView::TableViewHeaderFooterView(const QString& reuseIdentifier, QWidget* parent)
+    : View(parent)
+    , m_reuseIdentifier(reuseIdentifier)
+{
+    setBackgroundColor(QColor(247, 247, 247));
+    m_contentView = new View(this);
+    m_contentView->setObjectName(QStringLiteral("headerFooterContent"));
+    layoutContent();
+}
+
+QLabel* TableViewHeaderFooterView::textLabel()
+{
+    if (!m_textLabel) {
+        m_textLabel = new QLabel(m_contentView);
+        m_textLabel->setFont(SystemFont::ofSize(14));
+        QPalette palette = m_textLabel->palette();
+        palette.setColor(QPalette::WindowText, QColor(109, 109, 114));
+        m_textLabel->setPalette(palette);
+        m_textLabel->show();
+        layoutContent();
+    }
+    return m_textLabel;
+}
+
+void TableViewHeaderFooterView::layoutContent()
+{
+    m_contentView->setFrame(QRectF(0, 0, width(), height()));
+    if (m_textLabel)
+        m_textLabel->setGeometry(QRectF(kTextMargin, 0, std::max(0.0, width() - 2 * kTextMargin), height()).toRect());
+}
+
+void TableViewHeaderFooterView::resizeEvent(QResizeEvent* event)
+{
+    layoutContent();
+    View::resizeEvent(event);
+}

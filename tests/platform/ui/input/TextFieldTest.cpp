@@ -1,0 +1,254 @@
+#include "ActiveWindow.h"
+
+#include "platform/ui/input/TextField.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using KeyboardType = TextInput::KeyboardType;
+using ViewMode = TextField::ViewMode;
+
+struct RecordingDelegate : QObject, TextFieldDelegate
+{
+    bool textFieldShouldChangeCharactersInRange(TextField*, TextRange range, const QString& replacement) override
+    {
+        changes.append({range, replacement});
+        return !replacement.contains(refused);
+    }
+    bool textFieldShouldClear(TextField*) override { return allowClear; }
+    bool textFieldShouldReturn(TextField*) override
+    {
+        ++returns;
+        return answerReturn;
+    }
+
+    QList<QPair<TextRange, QString>> changes;
+    QString refused = QStringLiteral("x");
+    bool allowClear = true;
+    bool answerReturn = true;
+    int returns = 0;
+};
+
+class TextFieldTest : public ActiveWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        ActiveWindowTest::SetUp();
+        field = new TextField(QRectF(10, 100, 300, 40), window.get());
+        field->show();
+    }
+
+    TextField* field = nullptr;
+};
+
+TEST_F(TextFieldTest, SecureEntryTogglesWithoutLosingTheText)
+{
+    field->setText(QStringLiteral("s3cret"));
+    field->setSecureTextEntry(true);
+    EXPECT_TRUE(field->isSecureTextEntry());
+    EXPECT_NE(field->lineEdit()->displayText(), QStringLiteral("s3cret"));
+    field->toggleSecureTextEntry();
+    EXPECT_FALSE(field->isSecureTextEntry());
+    EXPECT_EQ(field->lineEdit()->displayText(), QStringLiteral("s3cret"));
+    field->toggleSecureTextEntry();
+    EXPECT_EQ(field->lineEdit()->displayText().size(), 6);
+    EXPECT_EQ(field->text(), QStringLiteral("s3cret"));
+}
+
+TEST_F(TextFieldTest, ClearButtonShowsAsItsModeSaysWhileThereIsText)
+{
+    struct Case
+    {
+        ViewMode mode;
+        bool whileEditing;
+        bool idle;
+    };
+    const Case cases[] = {
+        {ViewMode::Never, false, false},
+        {ViewMode::WhileEditing, true, false},
+        {ViewMode::UnlessEditing, false, true},
+        {ViewMode::Always, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        field->setClearButtonMode(c.mode);
+        field->setText(QString());
+        EXPECT_FALSE(field->clearButton()->isVisible()) << "never without text";
+        field->setText(QStringLiteral("abc"));
+        EXPECT_EQ(field->clearButton()->isVisible(), c.idle);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_EQ(field->clearButton()->isVisible(), c.whileEditing);
+        field->resignFirstResponder();
+    }
+}
+
+TEST_F(TextFieldTest, ClearButtonEmptiesTheFieldUnlessTheDelegateObjects)
+{
+    RecordingDelegate delegate;
+    field->setDelegate(&delegate);
+    field->setClearButtonMode(ViewMode::WhileEditing);
+    field->setText(QStringLiteral("abc"));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    QSignalSpy changed(field, &TextField::editingChanged);
+
+    delegate.allowClear = false;
+    QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+
+    delegate.allowClear = true;
+    QTest::mouseClick(field->clearButton(), Qt::LeftButton);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(field->isFirstResponder()) << "the keyboard stays";
+    EXPECT_FALSE(field->clearButton()->isVisible());
+}
+
+TEST_F(TextFieldTest, KeyboardKindsAcceptOnlyWhatTheirKeysType)
+{
+    struct Case
+    {
+        KeyboardType type;
+        QString typed;
+        QString pasted;
+        QString expected;
+    };
+    const Case cases[] = {
+        {KeyboardType::NumberPad, "12a3", "4-5", "123"},
+        {KeyboardType::PhonePad, "+86*1#x", "138", "+86*1#138"},
+        {KeyboardType::ASCIICapable, "ab c", QStringLiteral("中文"), "ab c"},
+        {KeyboardType::Default, "ab", QStringLiteral("中文"), QStringLiteral("ab中文")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        field->setText(QString());
+        field->setKeyboardType(c.type);
+        QTest::keyClicks(field->lineEdit(), c.typed);
+        field->lineEdit()->insert(c.pasted);
+        EXPECT_EQ(field->text(), c.expected);
+    }
+}
+
+TEST_F(TextFieldTest, ShouldChangeCharactersSeesEachEditAndCanRefuseIt)
+{
+    RecordingDelegate delegate;
+    field->setDelegate(&delegate);
+    QSignalSpy changed(field, &TextField::editingChanged);
+
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("ab"));
+    QTest::keyClick(field->lineEdit(), 'x');
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_EQ(field->lineEdit()->cursorPosition(), 2);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Left);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), QStringLiteral("b"));
+
+    const QList<QPair<TextRange, QString>> expected{
+        {{0, 0}, "a"},
+        {{1, 0}, "b"},
+        {{2, 0}, "x"},
+        {{0, 1}, ""},
+    };
+    EXPECT_EQ(delegate.changes, expected);
+    EXPECT_EQ(changed.count(), 3) << "a refused edit is not a change";
+
+    field->setText(QStringLiteral("set in code"));
+    EXPECT_EQ(delegate.changes.size(), 4) << "code is not asked";
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST_F(TextFieldTest, ReturnKeyAsksShouldReturnAndTypesNothing)
+{
+    for (const bool answer : {true, false}) {
+        SCOPED_TRACE(answer);
+        RecordingDelegate delegate;
+        delegate.answerReturn = answer;
+        field->setDelegate(&delegate);
+        field->setText(QStringLiteral("abc"));
+        QSignalSpy exits(field, &TextField::editingDidEndOnExit);
+        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(delegate.returns, 1);
+        EXPECT_EQ(exits.count(), answer ? 1 : 0);
+        EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    }
+}
+
+TEST_F(TextFieldTest, LengthLimitCutsBetweenCharactersAfterEachEdit)
+{
+    struct Case
+    {
+        int limit;
+        QString pasted;
+        QString expected;
+    };
+    const QString grin = QStringLiteral("😀");
+    const QString thumbsUpMediumSkin = QStringLiteral("👍🏽");
+    const Case cases[] = {
+        {3, "abcd", "abc"},
+        {3, "ab" + grin + "c", "ab" + grin},
+        {3, "ab" + thumbsUpMediumSkin + "x", "ab" + thumbsUpMediumSkin},
+        {2, "a" + grin + grin, "a" + grin},
+        {0, "a", ""},
+        {-1, "abcd", "abcd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pasted.toStdString());
+        field->setText(QString());
+        field->limitTextLength(c.limit);
+        EXPECT_EQ(field->textLengthLimit(), c.limit < 0 ? -1 : c.limit);
+        EXPECT_EQ(field->property("kUITextFieldLimitTextLengthKey").isValid(), c.limit >= 0);
+        field->lineEdit()->insert(c.pasted);
+        EXPECT_EQ(field->text(), c.expected);
+    }
+
+    // Typing on at the limit changes nothing; the limit holds for every later edit.
+    field->limitTextLength(2);
+    field->setText(QString());
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+}
+
+TEST_F(TextFieldTest, ShakeSwingsSidewaysAndComesBackToItsPlace)
+{
+    const QPoint home = field->pos();
+    field->shake();
+    int widest = 0;
+    while (field->isShaking()) {
+        EXPECT_EQ(field->y(), home.y());
+        widest = qMax(widest, qAbs(field->x() - home.x()));
+        QTest::qWait(5);
+    }
+    EXPECT_GE(widest, 3);
+    EXPECT_EQ(field->pos(), home);
+}
+
+TEST_F(TextFieldTest, LeftAndRightViewsFrameTheEditingArea)
+{
+    auto* title = new QWidget;
+    title->resize(80, 40);
+    auto* icon = new QWidget;
+    icon->resize(28, 16);
+    field->setLeftView(title);
+    field->setLeftViewMode(ViewMode::Always);
+    field->setRightView(icon);
+    field->setRightViewMode(ViewMode::WhileEditing);
+
+    EXPECT_TRUE(title->isVisible());
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(field->lineEdit()->geometry(), QRect(80, 0, 220, 40));
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(icon->geometry(), QRect(300 - 28, 12, 28, 16));
+    EXPECT_EQ(field->lineEdit()->geometry(), QRect(80, 0, 300 - 80 - 28, 40));
+
+    QPointer<QWidget> replaced = title;
+    field->setLeftView(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(replaced.isNull()) << "the field releases a view it no longer shows";
+    EXPECT_EQ(field->lineEdit()->x(), 0);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+#include "TouchScreen.h"
+
+#include "platform/ui/View.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+
+#include <QGraphicsEffect>
+#include <gtest/gtest.h>
+
+namespace {
+
+View* namedView(const QString& name, int tag, QWidget* parent, const QRectF& frame = QRectF(0, 0, 10, 10))
+{
+    auto* view = new View(frame, parent);
+    view->setObjectName(name);
+    view->setTag(tag);
+    return view;
+}
+
+// Counts the layouts it is asked for.
+class CountingView : public View
+{
+public:
+    using View::View;
+    void layoutSubviews() override { ++layouts; }
+    int layouts = 0;
+};
+
+} // namespace
+
+TEST(ViewTest, ViewWithTagSearchesItselfThenItsSubviewsDepthFirst)
+{
+    View root;
+    root.setObjectName("root");
+    root.setTag(1);
+    View* a = namedView("a", 2, &root);
+    namedView("a1", 7, a);
+    auto* plain = new QWidget(&root);  // not a view, but views inside it count
+    namedView("deep", 9, plain);
+    namedView("b", 7, &root);
+
+    const struct
+    {
+        int tag;
+        const char* expected;
+    } cases[] = {{1, "root"}, {2, "a"}, {7, "a1"}, {9, "deep"}, {42, nullptr}};
+    for (const auto& c : cases) {
+        View* found = root.viewWithTag(c.tag);
+        if (!c.expected) {
+            EXPECT_EQ(found, nullptr) << c.tag;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << c.tag;
+        EXPECT_EQ(found->objectName(), c.expected) << c.tag;
+    }
+}
+
+TEST(ViewTest, FrameKeepsFractionsAndHairlinesCoverAPixel)
+{
+    View view(QRectF(10, 7.5, 120, 35.5));
+    EXPECT_EQ(view.frame(), QRectF(10, 7.5, 120, 35.5));
+    EXPECT_EQ(view.bottom(), 43);
+    EXPECT_EQ(view.geometry(), QRect(10, 8, 120, 35));
+
+    view.setFrame(QRectF(0, 40.6, 375, 0.5));
+    EXPECT_EQ(view.frameHeight(), 0.5);
+    EXPECT_EQ(view.height(), 1) << "a half-point line still shows";
+
+    // Moved directly as a container does: the widget's pixels are the frame then.
+    view.move(5, 6);
+    EXPECT_EQ(view.origin(), QPointF(5, 6));
+}
+
+TEST(ViewTest, GeometryAccessorsMoveOrResizeTheFrame)
+{
+    const QRectF start(10, 20, 100, 50);
+    const struct
+    {
+        const char* name;
+        std::function<void(View&)> change;
+        QRectF expected;
+    } cases[] = {
+        {"left", [](View& v) { v.setLeft(30); }, QRectF(30, 20, 100, 50)},
+        {"top", [](View& v) { v.setTop(5); }, QRectF(10, 5, 100, 50)},
+        {"right", [](View& v) { v.setRight(200); }, QRectF(100, 20, 100, 50)},
+        {"bottom", [](View& v) { v.setBottom(100); }, QRectF(10, 50, 100, 50)},
+        {"width", [](View& v) { v.setWidth(40); }, QRectF(10, 20, 40, 50)},
+        {"height", [](View& v) { v.setHeight(8.5); }, QRectF(10, 20, 100, 8.5)},
+        {"origin", [](View& v) { v.setOrigin(QPointF(1, 2)); }, QRectF(1, 2, 100, 50)},
+        {"size", [](View& v) { v.setSize(QSizeF(3, 4)); }, QRectF(10, 20, 3, 4)},
+        {"center", [](View& v) { v.setCenter(QPointF(0, 0)); }, QRectF(-50, -25, 100, 50)},
+    };
+    for (const auto& c : cases) {
+        View view(start);
+        c.change(view);
+        EXPECT_EQ(view.frame(), c.expected) << c.name;
+    }
+}
+
+TEST(ViewTest, TransformScalesTheFrameAroundTheCentreAndKeepsTheBounds)
+{
+    View parent(QRectF(0, 0, 300, 300));
+    auto* view = new CountingView(QRectF(100, 100, 40, 20), &parent);
+    parent.show();
+    const int layoutsBefore = view->layouts;
+
+    view->setTransform(QTransform::fromScale(2, 2));
+    EXPECT_EQ(view->frame(), QRectF(80, 90, 80, 40));
+    EXPECT_EQ(view->bounds(), QRectF(0, 0, 40, 20));
+    EXPECT_EQ(view->center(), QPointF(120, 110));
+    EXPECT_EQ(view->layouts, layoutsBefore) << "a transform does not change the bounds";
+
+    view->setTransform(QTransform());
+    EXPECT_EQ(view->frame(), QRectF(100, 100, 40, 20));
+
+    view->setSize(QSizeF(60, 20));
+    EXPECT_EQ(view->layouts, layoutsBefore + 1);
+}
+
+TEST(ViewTest, AlphaFadesWithAnEffectOnlyWhileTranslucentAndNearZeroTakesNoTouches)
+{
+    View view;
+    EXPECT_EQ(view.graphicsEffect(), nullptr);
+    view.setAlpha(0.5);
+    EXPECT_NE(view.graphicsEffect(), nullptr);
+    EXPECT_FALSE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+    view.setAlpha(0);
+    EXPECT_TRUE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+    view.setAlpha(1);
+    EXPECT_EQ(view.graphicsEffect(), nullptr) << "opaque views carry no effect";
+    EXPECT_FALSE(view.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST(ViewTest, AHiddenViewStaysHiddenWhenAddedAndAViewMadeOnScreenShows)
+{
+    TouchScreen screen;
+    auto* hidden = new View(QRectF(0, 0, 10, 10));
+    hidden->setHidden(true);
+    screen.root->addSubview(hidden);
+    EXPECT_TRUE(hidden->isHidden());
+
+    auto* made = new View(QRectF(0, 0, 10, 10), screen.root.get());
+    EXPECT_TRUE(made->isVisible());
+}
+
+// What a tap at the middle of the screen reaches when a cover lies over a button.
+TEST(ViewTest, TouchesPassThroughViewsWithoutUserInteraction)
+{
+    struct Cover
+    {
+        const char* name;
+        std::function<View*(View* parent)> make;
+        bool buttonTapped;
+    };
+    const Cover cases[] = {
+        {"plain view", [](View* p) { return new View(QRectF(0, 0, 200, 200), p); }, false},
+        {"view without interaction",
+         [](View* p) {
+             auto* v = new View(QRectF(0, 0, 200, 200), p);
+             v->setUserInteractionEnabled(false);
+             return v;
+         },
+         true},
+        {"parent of the touched view without interaction",
+         [](View* p) {
+             auto* v = new View(QRectF(0, 0, 200, 200), p);
+             new View(QRectF(0, 0, 200, 200), v);
+             v->setUserInteractionEnabled(false);
+             return v;
+         },
+         true},
+        {"label", [](View* p) { return new Label(QRectF(0, 0, 200, 200), p); }, true},
+        {"image view", [](View* p) { return new ImageView(QRectF(0, 0, 200, 200), p); }, true},
+        {"hidden view",
+         [](View* p) {
+             auto* v = new View(QRectF(0, 0, 200, 200), p);
+             v->setHidden(true);
+             return v;
+         },
+         true},
+    };
+    for (const Cover& c : cases) {
+        TouchScreen screen(QSizeF(200, 200));
+        auto* button = new Button(QRectF(0, 0, 200, 200), screen.root.get());
+        int taps = 0;
+        button->onTouchUpInside([&](Button*) { ++taps; });
+        c.make(screen.root.get());
+        screen.tap(QPointF(100, 100));
+        EXPECT_EQ(taps, c.buttonTapped ? 1 : 0) << c.name;
+    }
+}
+
+TEST(ViewTest, SizeToFitTakesTheContentSizeAndKeepsTheOrigin)
+{
+    ImageView view(QRectF(5, 6, 100, 100));
+    QPixmap image(30, 12);
+    image.fill(Qt::red);
+    view.setImage(image);
+    view.sizeToFit();
+    EXPECT_EQ(view.frame(), QRectF(5, 6, 30, 12));
+}
