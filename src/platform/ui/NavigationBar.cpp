@@ -33,6 +33,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     setBackgroundColor(QColor(248, 248, 248));
 
     m_titleLabel = new QLabel(this);
+    m_titleLabel->setTextFormat(Qt::PlainText);  // titles carry star names and other server text
     m_titleLabel->setObjectName(QStringLiteral("navigationTitleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     QFont font = m_titleLabel->font();

@@ -25,6 +25,7 @@ void RefreshFooter::prepare()
 {
     resize(width(), int(kDefaultHeight));
     m_stateLabel = new QLabel(this);
+    m_stateLabel->setTextFormat(Qt::PlainText);
     m_stateLabel->setFont(SystemFont::boldOfSize(14));
     m_stateLabel->setAlignment(Qt::AlignCenter);
     QPalette palette = m_stateLabel->palette();

@@ -53,6 +53,7 @@ QLabel* TableViewCell::textLabel()
 {
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_contentView);
+        m_textLabel->setTextFormat(Qt::PlainText);  // rows show server and user text
         m_textLabel->setFont(SystemFont::ofSize(17));
         m_textLabel->show();
         layoutCell();
@@ -64,6 +65,7 @@ QLabel* TableViewCell::detailTextLabel()
 {
     if (!m_detailTextLabel) {
         m_detailTextLabel = new QLabel(m_contentView);
+        m_detailTextLabel->setTextFormat(Qt::PlainText);
         m_detailTextLabel->setFont(SystemFont::ofSize(m_cellStyle == CellStyle::Subtitle ? 12 : 17));
         QPalette palette = m_detailTextLabel->palette();
         palette.setColor(QPalette::WindowText, m_cellStyle == CellStyle::Subtitle ? Qt::black : kDetailColor);

@@ -10,6 +10,7 @@
 #include <QRadialGradient>
 #include <QStaticText>
 #include <QTextLayout>
+#include <QUrl>
 #include <QtMath>
 
 #include <algorithm>
@@ -124,6 +125,19 @@ void Button::setBackgroundImage(const QPixmap& image, int state, const EdgeInset
 void Button::setBackgroundImage(const QImage& image, int state, const EdgeInsets& capInsets)
 {
     setBackgroundImage(QPixmap::fromImage(image), state, capInsets);
+}
+
+void Button::setImageWithURL(const QString& address, int state, const QImage& placeholder, ImageLoader::Completion completion)
+{
+    ImageLoader::load(this, QStringLiteral("image.%1").arg(state), QUrl(address), placeholder,
+                      [this, state](const QImage& image) { setImage(image, state); }, std::move(completion));
+}
+
+void Button::setBackgroundImageWithURL(const QString& address, int state, const QImage& placeholder,
+                                       ImageLoader::Completion completion)
+{
+    ImageLoader::load(this, QStringLiteral("backgroundImage.%1").arg(state), QUrl(address), placeholder,
+                      [this, state](const QImage& image) { setBackgroundImage(image, state); }, std::move(completion));
 }
 
 int Button::currentState() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/AttributedString.h"
+#include "platform/net/image/ImageLoader.h"
 #include "platform/ui/View.h"
 #include "platform/ui/images/ImageDrawing.h"
 #include "platform/ui/widgets/EdgeInsets.h"
@@ -45,6 +46,14 @@ public:
     // `capInsets` (points) keep the picture's edges unstretched.
     void setBackgroundImage(const QPixmap& image, int state = Normal, const EdgeInsets& capInsets = {});
     void setBackgroundImage(const QImage& image, int state = Normal, const EdgeInsets& capInsets = {});
+    // The state's image / background image from an address: the placeholder now, the picture once
+    // it arrives (ImageLoader slots "image.<state>" and "backgroundImage.<state>", so each state
+    // loads on its own and a newer call for the same state wins). An empty or non-http(s)
+    // address keeps the placeholder and reports the error to the completion.
+    void setImageWithURL(const QString& address, int state = Normal, const QImage& placeholder = {},
+                         ImageLoader::Completion completion = {});
+    void setBackgroundImageWithURL(const QString& address, int state = Normal, const QImage& placeholder = {},
+                                   ImageLoader::Completion completion = {});
 
     // What the button shows in its current state.
     int currentState() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/widgets/ImageView.h"
 
 #include <QPainter>
+#include <QUrl>
 #include <QTimer>
 
 namespace {
@@ -33,6 +34,12 @@ void ImageView::setImage(const QPixmap& image, const EdgeInsets& capInsets)
 void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets)
 {
     setImage(QPixmap::fromImage(image), capInsets);
+}
+
+void ImageView::setImageWithURL(const QString& address, const QImage& placeholder, ImageLoader::Completion completion)
+{
+    ImageLoader::load(this, QStringLiteral("image"), QUrl(address), placeholder,
+                      [this](const QImage& image) { setImage(image); }, std::move(completion));
 }
 
 void ImageView::setHighlightedImage(const QPixmap& image)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/net/image/ImageLoader.h"
 #include "platform/ui/View.h"
 #include "platform/ui/images/ImageDrawing.h"
 #include "platform/ui/widgets/EdgeInsets.h"
@@ -27,6 +28,11 @@ public:
     void setImage(const QPixmap& image, const EdgeInsets& capInsets = {});
     void setImage(const QImage& image, const EdgeInsets& capInsets = {});
     EdgeInsets capInsets() const { return m_capInsets; }
+    // Shows the placeholder now and the picture at the address once it arrives (slot "image" of
+    // ImageLoader: a newer call wins, a cached picture shows at once). An empty or non-http(s)
+    // address keeps the placeholder and reports the error to the completion.
+    void setImageWithURL(const QString& address, const QImage& placeholder = {},
+                         ImageLoader::Completion completion = {});
 
     QPixmap highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(const QPixmap& image);

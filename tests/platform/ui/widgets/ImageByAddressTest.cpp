@@ -1,0 +1,130 @@
+// Image views and buttons load pictures by address from the scripted server on 127.0.0.1.
+#include "platform/net/image/ImageCache.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "support/TestServer.h"
+
+#include <QBuffer>
+#include <QTest>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage field(const QColor& color)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+QByteArray png(const QColor& color)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    field(color).save(&buffer, "PNG");
+    return bytes;
+}
+
+// One way of loading a picture into a widget, and what the widget shows for it afterwards.
+struct Kind
+{
+    const char* name;
+    std::function<QWidget*()> make;
+    std::function<void(QWidget*, const QString&, const QImage&, ImageLoader::Completion)> load;
+    std::function<QImage(QWidget*)> shown;
+};
+
+const Kind kKinds[] = {
+    {"image view",
+     [] { return new ImageView; },
+     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+         static_cast<ImageView*>(w)->setImageWithURL(a, p, std::move(c));
+     },
+     [](QWidget* w) { return static_cast<ImageView*>(w)->image().toImage(); }},
+    {"button image",
+     [] { return new Button; },
+     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+         static_cast<Button*>(w)->setImageWithURL(a, Button::Selected, p, std::move(c));
+     },
+     [](QWidget* w) { return static_cast<Button*>(w)->image(Button::Selected).toImage(); }},
+    {"button background",
+     [] { return new Button; },
+     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+         static_cast<Button*>(w)->setBackgroundImageWithURL(a, Button::Normal, p, std::move(c));
+     },
+     [](QWidget* w) { return static_cast<Button*>(w)->backgroundImage(Button::Normal).toImage(); }},
+};
+
+QRgb centre(const QImage& image)
+{
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+class ImageByAddressTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        ImageCache::shared()->clearMemory();
+        ImageCache::shared()->clearDisk();
+        server.setFile(QStringLiteral("/img/old.png"), png(Qt::red), "image/png");
+        server.setFile(QStringLiteral("/img/new.png"), png(Qt::blue), "image/png");
+    }
+    void TearDown() override
+    {
+        ImageCache::shared()->clearMemory();
+        ImageCache::shared()->clearDisk();
+    }
+
+    TestServer server;
+    const QImage placeholder = field(Qt::green);
+};
+
+} // namespace
+
+TEST_F(ImageByAddressTest, AReusedViewEndsWithTheNewerPicture)
+{
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        ImageCache::shared()->clearMemory();
+        ImageCache::shared()->clearDisk();
+        std::unique_ptr<QWidget> widget(kind.make());
+        int oldCalls = 0;
+        int newCalls = 0;
+        kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/old.png"), placeholder,
+                  [&oldCalls](const QImage&, bool, const QString&) { ++oldCalls; });
+        EXPECT_EQ(centre(kind.shown(widget.get())), centre(placeholder));
+        kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/new.png"), placeholder,
+                  [&newCalls](const QImage&, bool, const QString&) { ++newCalls; });
+        ASSERT_TRUE(QTest::qWaitFor([&newCalls] { return newCalls == 1; }, 5000));
+        QTest::qWait(50);  // room for a late answer to the older request
+        EXPECT_EQ(centre(kind.shown(widget.get())), QColor(Qt::blue).rgb());
+        EXPECT_EQ(oldCalls, 0);
+    }
+}
+
+TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
+{
+    const QString addresses[] = {QString(), QStringLiteral("file:///etc/hostname"), QStringLiteral("ftp://127.0.0.1/a.png"),
+                                 QStringLiteral("not an address")};
+    for (const Kind& kind : kKinds) {
+        for (const QString& address : addresses) {
+            SCOPED_TRACE(std::string(kind.name) + " <" + address.toStdString() + ">");
+            std::unique_ptr<QWidget> widget(kind.make());
+            QString error;
+            int calls = 0;
+            kind.load(widget.get(), address, placeholder, [&](const QImage&, bool, const QString& message) {
+                ++calls;
+                error = message;
+            });
+            ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 1; }, 2000));
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_EQ(centre(kind.shown(widget.get())), centre(placeholder));
+        }
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
