@@ -221,37 +221,22 @@ double TableView::defaultHeightForFooterInSection(int section) const
 
 // Table header and footer views ------------------------------------------------------------------
 
-void TableView::setTableHeaderView(QWidget* view)
-{
-    if (view != m_tableHeaderView) {
-        if (m_tableHeaderView) {
-            m_tableHeaderView->removeEventFilter(this);
-            m_tableHeaderView->hide();
-            m_tableHeaderView->deleteLater();
-        }
-        m_tableHeaderView = view;
-        if (view) {
-            view->setParent(contentView());
-            view->installEventFilter(this);
-            view->show();
-        }
-    }
-    updateContentSize();
-    placeTableHeaderAndFooter();
-    updateVisibleContent();
-}
+void TableView::setTableHeaderView(QWidget* view) { replaceTableDecoration(m_tableHeaderView, view); }
 
-void TableView::setTableFooterView(QWidget* view)
+void TableView::setTableFooterView(QWidget* view) { replaceTableDecoration(m_tableFooterView, view); }
+
+void TableView::replaceTableDecoration(QPointer<QWidget>& slot, QWidget* view)
 {
-    if (view != m_tableFooterView) {
-        if (m_tableFooterView) {
-            m_tableFooterView->removeEventFilter(this);
-            m_tableFooterView->hide();
-            m_tableFooterView->deleteLater();
+    if (view != slot) {
+        if (slot) {
+            slot->removeEventFilter(this);
+            slot->hide();
+            slot->deleteLater();
         }
-        m_tableFooterView = view;
+        slot = view;
         if (view) {
             view->setParent(contentView());
+            // Watched so that a later change of its height moves the rows.
             view->installEventFilter(this);
             view->show();
         }

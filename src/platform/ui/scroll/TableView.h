@@ -172,6 +172,8 @@ private:
     double contentTopOfSections() const { return tableHeaderHeight(); }
     void updateContentSize();
     void placeTableHeaderAndFooter();
+    // Puts `view` in the place of the table header or footer held in `slot`, releasing the old one.
+    void replaceTableDecoration(QPointer<QWidget>& slot, QWidget* view);
     void layoutCells(double top, double bottom);
     void showCell(int flatRow);
     void recycleCell(int flatRow, TableViewCell* cell);
