@@ -1,0 +1,7 @@
+#include "core/app/CoreScreens.h"
+
+#include "platform/ui/ViewControllerRegistry.h"
+
+void registerCoreScreens()
+{
+}

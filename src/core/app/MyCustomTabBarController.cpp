@@ -1,0 +1,6 @@
+#include "core/app/MyCustomTabBarController.h"
+
+MyCustomTabBarController::MyCustomTabBarController(QObject* parent)
+    : TabBarController(parent)
+{
+}

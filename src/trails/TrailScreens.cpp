@@ -1,0 +1,7 @@
+#include "trails/TrailScreens.h"
+
+#include "platform/ui/ViewControllerRegistry.h"
+
+void registerTrailScreens()
+{
+}
