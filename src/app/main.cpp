@@ -1,33 +1,119 @@
-// The process entry: the application object, the delegate and its window.
+// The process entry: the application object and its delegate, which brings everything up.
+//
+//     mirelo                           starts the application
+//     mirelo --launch-push '<json>'    starts it as a tap on that push notice would
+//     mirelo --push '<json>'           hands a push notice to the running application
+//     mirelo --open-url <address>      opens the running application with an address
+//
+// --push and --open-url end at once when an instance runs; without one they start the
+// application with the push as its launch push, or open the address once it is up.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QTimer>
 
-#include "account/AccountScreens.h"
+#include <cstdio>
+
+#include "app/ApplicationScreens.h"
+#include "app/StartupProbe.h"
 #include "core/app/AppDelegate.h"
-#include "core/navigation/BaseNavigationController.h"
-#include "core/session/LoginInfo.h"
-#include "platform/ui/Window.h"
+#include "platform/services/ApplicationEvents.h"
+
+namespace {
+
+struct Options
+{
+    QVariantMap launchPush;
+    std::optional<QVariantMap> push;
+    std::optional<QUrl> openURL;
+};
+
+// Reads the command line; a message that cannot be read ends the program with a line on stderr.
+std::optional<Options> readOptions(const QApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Mirelo, the stars' trails."));
+    parser.addHelpOption();
+    const QCommandLineOption launchPush(QStringLiteral("launch-push"), QStringLiteral("Start as if launched by this push payload (JSON)."), QStringLiteral("json"));
+    const QCommandLineOption push(QStringLiteral("push"), QStringLiteral("Hand this push payload (JSON) to the running application."), QStringLiteral("json"));
+    const QCommandLineOption openURL(QStringLiteral("open-url"), QStringLiteral("Open the running application with this address."), QStringLiteral("url"));
+    parser.addOptions({ launchPush, push, openURL });
+    parser.process(app);
+
+    Options options;
+    const auto payload = [](const QString& text, const char* option) -> std::optional<QVariantMap> {
+        std::optional<QVariantMap> map = ApplicationEvents::payloadFromText(text);
+        if (!map)
+            std::fprintf(stderr, "mirelo: --%s needs a JSON object\n", option);
+        return map;
+    };
+    if (parser.isSet(launchPush)) {
+        const auto map = payload(parser.value(launchPush), "launch-push");
+        if (!map)
+            return std::nullopt;
+        options.launchPush = *map;
+    }
+    if (parser.isSet(push)) {
+        options.push = payload(parser.value(push), "push");
+        if (!options.push)
+            return std::nullopt;
+    }
+    if (parser.isSet(openURL)) {
+        const QUrl url(parser.value(openURL));
+        if (!url.isValid() || url.scheme().isEmpty()) {
+            std::fprintf(stderr, "mirelo: --open-url needs an address with a scheme\n");
+            return std::nullopt;
+        }
+        options.openURL = url;
+    }
+    return options;
+}
+
+// Hands the messages to a running instance; true when it has taken all of them.
+bool handOver(const Options& options)
+{
+    if (!options.push && !options.openURL)
+        return false;
+    if (options.push && !ApplicationEvents::sendPush(*options.push))
+        return false;
+    if (options.openURL && !ApplicationEvents::sendOpenURL(*options.openURL))
+        return false;
+    return true;
+}
+
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Opt-in start-up measure (MIRELO_STARTUP_PROBE, see bench/startup/measure); idle otherwise.
+    StartupProbe::installIfRequested(app);
     QApplication::setApplicationName(QStringLiteral("Mirelo"));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
 
-    registerAccountScreens();
+    const std::optional<Options> options = readOptions(app);
+    if (!options)
+        return 2;
+    if (handOver(*options))
+        return 0;
+
+    registerApplicationScreens();
 
     AppDelegate delegate;
-    auto* window = new Window;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Mirelo"));
-    delegate.setWindow(window);
+    ApplicationEvents events;
+    if (!events.listen())
+        qWarning() << "another Mirelo runs already: pushes and addresses go to it";
+    delegate.attachApplicationEvents(&events);
 
-    auto* home = new ViewController;
-    home->setObjectName(QStringLiteral("HomeViewController"));
-    auto* root = new BaseNavigationController(home, &delegate);
-    window->setRootViewController(root);
-    window->makeKeyAndVisible();
-    LoginInfo::isNeedLogin();
+    QVariantMap launchOptions;
+    // With no instance to take it, a push starts the application as a tap on it would.
+    const QVariantMap launchPush = options->push.value_or(options->launchPush);
+    if (!launchPush.isEmpty())
+        launchOptions.insert(AppDelegate::launchOptionsRemoteNotificationKey(), launchPush);
+    delegate.didFinishLaunchingWithOptions(launchOptions);
+    if (options->openURL)
+        QTimer::singleShot(0, &delegate, [&delegate, url = *options->openURL] { delegate.openURL(url); });
 
     return app.exec();
 }

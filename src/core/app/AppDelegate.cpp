@@ -1,11 +1,58 @@
 #include "core/app/AppDelegate.h"
 
+#include <QDebug>
+#include <QGuiApplication>
+#include <QUuid>
+
+#include "core/app/MyCustomTabBarController.h"
+#include "core/app/PushRoute.h"
+#include "core/config/AppConfig.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/network/NetworkManager.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/KeychainStore.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ApplicationEvents.h"
+#include "platform/services/MapManager.h"
+#include "platform/services/NetworkReachability.h"
+#include "platform/services/PaymentClient.h"
+#include "platform/services/PushService.h"
+#include "platform/services/SessionAnalytics.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/SystemApplication.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/dialogs/AlertView.h"
+#include "platform/ui/images/ImageLibrary.h"
 
 namespace {
 QPointer<AppDelegate> g_shared;
+
+const QString kDeviceTokenKey = QStringLiteral("PUSH_DEVICE_TOKEN");
+const QString kLongitudeKey = QStringLiteral("LONGITUDE_KEY");
+const QString kLatitudeKey = QStringLiteral("LATITUDE_KEY");
+
+QString keychainIdentifier()
+{
+    return KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService),
+                                             QString::fromLatin1(AppDelegate::kKeychainAccount))
+        .value_or(QString());
+}
+
+bool updateAlertShowing()
+{
+    for (AlertView* alert : AlertView::visibleAlerts()) {
+        if (alert->tag() == AppDelegate::kUpdateAlertTag)
+            return true;
+    }
+    return false;
+}
 }
 
 AppDelegate::AppDelegate(QObject* parent)
@@ -14,7 +61,7 @@ AppDelegate::AppDelegate(QObject* parent)
     g_shared = this;
 }
 
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() { delete m_ownedWindow.data(); }
 
 AppDelegate* AppDelegate::shared() { return g_shared; }
 
@@ -25,6 +72,271 @@ void AppDelegate::setWindow(Window* window) { m_window = window; }
 QVariantMap AppDelegate::pushDic() const { return m_pushDic; }
 
 void AppDelegate::setPushDic(const QVariantMap& payload) { m_pushDic = payload; }
+
+// ---- Start-up ------------------------------------------------------------------------------
+
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions)
+{
+    auto* window = new Window;
+    window->setBackgroundColor(Qt::white);
+    window->setWindowTitle(QStringLiteral("Mirelo"));
+    m_ownedWindow = window;
+    setWindow(window);
+
+    UsageAnalytics::shared()->startWithAppkey(AppConfig::usageAnalyticsAppKey(), AppConfig::usageAnalyticsChannel());
+    startAnalyticsAndPushWithOptions(launchOptions);
+    // Checks the version as it ends, so the version request leaves before the map service starts.
+    saveUUIDToKeychain();
+    startMapService();
+    location();
+    registerShareTargets();
+    monitorNetworkStatus();
+
+    auto* tabBarController = new MyCustomTabBarController;
+    SystemApplication::shared()->setApplicationIconBadgeNumber(0);
+
+    // A push that launched the application waits until the home screen shows with somebody
+    // logged in; it is not routed during the launch.
+    const QVariant launchPush = launchOptions.value(launchOptionsRemoteNotificationKey());
+    if (launchPush.canConvert<QVariantMap>() && !launchPush.toMap().isEmpty()) {
+        qInfo() << "launched by a push notice" << launchPush.toMap();
+        setPushDic(launchPush.toMap());
+    }
+
+    window->setRootViewController(tabBarController);
+    window->makeKeyAndVisible();
+
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
+            Qt::UniqueConnection);
+    m_hasBeenActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    return true;
+}
+
+void AppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    // The desktop's nearest thing to the phone's foreground: the application's window is active.
+    // The first activation after the launch is no return.
+    if (state != Qt::ApplicationActive) {
+        m_leftForeground = m_hasBeenActive;
+        return;
+    }
+    m_hasBeenActive = true;
+    if (std::exchange(m_leftForeground, false))
+        applicationWillEnterForeground();
+}
+
+void AppDelegate::applicationWillEnterForeground() { checkNewVersion(); }
+
+void AppDelegate::startAnalyticsAndPushWithOptions(const QVariantMap& launchOptions)
+{
+    SessionAnalytics* sessions = SessionAnalytics::shared();
+    sessions->setAppVersion(AppConfig::shortVersion());
+    sessions->startWithAppId(AppConfig::serviceAppKey(), 1, QString());
+
+    PushService* push = PushService::shared();
+    connect(push, &PushService::registered, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken,
+            Qt::UniqueConnection);
+    connect(push, &PushService::registrationFailed, this, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError,
+            Qt::UniqueConnection);
+    push->startWithAppkey(AppConfig::serviceAppKey(), launchOptions);
+    push->registerRemoteNotificationAndUserNotificationSettings(PushService::Alert | PushService::Badge | PushService::Sound);
+    push->setLogEnabled(true);
+}
+
+void AppDelegate::saveUUIDToKeychain()
+{
+    const QString service = QString::fromLatin1(kKeychainService);
+    const QString account = QString::fromLatin1(kKeychainAccount);
+    if (keychainIdentifier().isEmpty()) {
+        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        if (!KeychainStore::setPassword(uuid, service, account))
+            qWarning() << "the device identifier could not be kept in the keychain";
+    }
+    checkNewVersion();
+}
+
+void AppDelegate::checkNewVersion()
+{
+    QPointer<AppDelegate> self(this);
+    NetworkManager::getRequestForCheckAppVersionWithAppVersion(
+        QStringLiteral("ios%1").arg(AppConfig::shortVersion()), keychainIdentifier(),
+        [self](const std::optional<QJsonObject>& reply) {
+            if (!self || !reply || JsonText::integer(*reply, QStringLiteral("errorcode")) != 0)
+                return;
+            const QJsonObject version = reply->value(QStringLiteral("datastr")).toObject();
+            if (JsonText::flag(version, QStringLiteral("isRemind")))
+                self->showUpdateAlert(JsonText::flag(version, QStringLiteral("mustUpgrade")));
+        });
+}
+
+void AppDelegate::showUpdateAlert(bool mustUpgrade)
+{
+    // One update alert at a time: on a desktop the window can lose and regain the focus many
+    // times before the user answers.
+    if (updateAlertShowing())
+        return;
+    auto* alert = new AlertView(QString(), QStringLiteral("请更新新版本"), this,
+                                mustUpgrade ? QString() : QStringLiteral("取消"), { QStringLiteral("确定") });
+    alert->setTag(kUpdateAlertTag);
+    alert->show();
+}
+
+void AppDelegate::startMapService()
+{
+    if (!m_mapManager)
+        m_mapManager = MapManager::create(this);
+    if (!m_mapManager->start(AppConfig::mapAccessKey()))
+        qWarning() << "manager start failed!";
+}
+
+void AppDelegate::location()
+{
+    if (!m_locService) {
+        m_locService = LocationService::create(this);
+        m_locService->setDelegate(this);
+    }
+    m_locService->setDesiredAccuracy(LocationService::kAccuracyBest);
+    m_locService->setDistanceFilter(100);
+    m_locService->setAllowsBackgroundLocationUpdates(true);
+    m_locService->startUserLocationService();
+}
+
+void AppDelegate::didUpdateUserLocation(LocationService* service, const LocationCoordinate& coordinate)
+{
+    UserDefaults& defaults = UserDefaults::standard();
+    defaults.setString(QString::asprintf("%f", coordinate.longitude), kLongitudeKey);
+    defaults.setString(QString::asprintf("%f", coordinate.latitude), kLatitudeKey);
+    defaults.synchronize();
+    service->stopUserLocationService();
+}
+
+void AppDelegate::didFailToLocateUserWithError(LocationService* service, const QString& error)
+{
+    qWarning() << "location failed:" << error;
+    MyTools::showTextHUDInViewBottom(m_window, QStringLiteral("获取位置信息失败，请确认已开启定位服务!"));
+    service->stopUserLocationService();
+}
+
+void AppDelegate::registerShareTargets()
+{
+    ShareService* share = ShareService::shared();
+    share->setShowsShareResultToast(false);
+    share->setAppKey(AppConfig::serviceAppKey());
+    share->setQQ(AppConfig::qqAppId(), AppConfig::qqAppKey(), AppConfig::productSite());
+    share->setWeChat(AppConfig::weChatAppId(), AppConfig::weChatAppSecret(), AppConfig::productSite());
+    share->setWeiboSignOn(AppConfig::weiboAppKey(), AppConfig::weiboAppSecret(), AppConfig::weiboRedirectURL());
+}
+
+void AppDelegate::monitorNetworkStatus()
+{
+    NetworkReachability* reachability = NetworkReachability::sharedManager();
+    reachability->setReachabilityStatusChangeBlock([](NetworkReachability::Status status) {
+        qInfo() << "network reachability:" << status;
+        if (status == NetworkReachability::Status::NotReachable)
+            MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络开小差了~~~"));
+    });
+    reachability->startMonitoring();
+}
+
+void AppDelegate::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)
+{
+    switch (alertView->tag()) {
+    case kUpdateAlertTag:
+        if (buttonIndex == alertView->firstOtherButtonIndex())
+            SystemApplication::shared()->openURL(QUrl(AppConfig::appStoreReviewURL()));
+        break;
+    case kPushAlertTag:
+        if (buttonIndex == 1)
+            handlePush();
+        else
+            m_pushDic.clear();
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Push notices and addresses ------------------------------------------------------------
+
+void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken)
+{
+    QString text = PushService::tokenDescription(deviceToken);
+    text.remove(QLatin1Char('<')).remove(QLatin1Char('>')).remove(QLatin1Char(' '));
+    UserDefaults::standard().setString(text, kDeviceTokenKey);
+    PushService::shared()->registerDeviceToken(deviceToken);
+}
+
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error)
+{
+    qWarning().noquote() << QStringLiteral("application:didFailToRegisterForRemoteNotificationsWithError: %1").arg(error);
+}
+
+void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload)
+{
+    qInfo().noquote() << "__" << payload;
+    setPushDic(payload);
+    PushService* push = PushService::shared();
+    push->setAutoAlert(false);
+    push->didReceiveRemoteNotification(payload);
+
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("收到一条消息！"), this, QStringLiteral("取消"),
+                                { QStringLiteral("查看") });
+    alert->setTag(kPushAlertTag);
+    alert->show();
+}
+
+void AppDelegate::handlePush()
+{
+    // Cleared whatever happens next: a push that cannot be opened must not come back.
+    const QVariantMap payload = std::exchange(m_pushDic, {});
+    if (payload.isEmpty())
+        return;
+    const std::optional<PushRoute> route = PushRoute::fromPayload(payload);
+    if (!route)
+        return;
+    NavigationController* navigation = getTopNavViewController();
+    if (!navigation) {
+        qWarning() << "push notice dropped: no navigation stack on top";
+        return;
+    }
+    ViewController* screen = ViewControllerRegistry::create(route->screen);
+    if (!screen)
+        return;
+    for (auto it = route->inputs.cbegin(); it != route->inputs.cend(); ++it) {
+        if (!screen->setProperty(it.key().toUtf8().constData(), it.value()))
+            qWarning() << route->screen << "has no input" << it.key();
+    }
+    if (route->presented) {
+        auto* stack = new BaseNavigationController(screen);
+        stack->navigationBar()->setTranslucent(false);
+        stack->setNavigationBarHidden(true);
+        stack->navigationBar()->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("NavBar.png")));
+        navigation->presentViewController(stack, true);
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(screen, true);
+}
+
+bool AppDelegate::openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation)
+{
+    if (ShareService::shared()->handleOpenURL(url))
+        return true;
+    if (url.host().compare(QLatin1String("safepay"), Qt::CaseInsensitive) == 0) {
+        PaymentClient::shared()->processOrderWithPaymentResult(url, [](const QVariantMap& result) {
+            NotificationCenter::defaultCenter()->postNotification(
+                QStringLiteral("PAY_FINISH"), nullptr,
+                { { QStringLiteral("responseCode"), result.value(QStringLiteral("resultStatus")).toString() } });
+        });
+    }
+    return true;
+}
+
+void AppDelegate::attachApplicationEvents(ApplicationEvents* events)
+{
+    connect(events, &ApplicationEvents::pushReceived, this, &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
+    connect(events, &ApplicationEvents::urlOpened, this, [this](const QUrl& url) { openURL(url); });
+}
 
 NavigationController* AppDelegate::getTopNavViewController() const
 {

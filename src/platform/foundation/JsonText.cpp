@@ -20,9 +20,14 @@ QString numberText(double number)
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
 }
 
-}
+// The text of a key the object does not have.
+QString missingText() { return QStringLiteral("(null)"); }
 
-QString JsonText::describe(const QJsonValue& value)
+// The readers below take a QJsonValue or a reference into a parsed object alike. A member read in
+// place (QJsonObject::constFind) costs neither the QJsonValue copy of QJsonObject::value nor the
+// reference counting that comes with it; a list reply reads thousands of members.
+template <typename Value>
+QString describeValue(const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::String:
@@ -40,26 +45,24 @@ QString JsonText::describe(const QJsonValue& value)
     case QJsonValue::Undefined:
         break;
     }
-    return QStringLiteral("(null)");
+    return missingText();
 }
 
-QString JsonText::describe(const QJsonObject& object, const QString& key) { return describe(object.value(key)); }
-
-QString JsonText::asSent(const QJsonValue& value)
+template <typename Value>
+QString asSentValue(const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::String:
     case QJsonValue::Double:
     case QJsonValue::Bool:
-        return describe(value);
+        return describeValue(value);
     default:
         return QString();
     }
 }
 
-QString JsonText::asSent(const QJsonObject& object, const QString& key) { return asSent(object.value(key)); }
-
-qint64 JsonText::integer(const QJsonValue& value)
+template <typename Value>
+qint64 integerValue(const Value& value)
 {
     switch (value.type()) {
     case QJsonValue::Double: {
@@ -73,7 +76,7 @@ qint64 JsonText::integer(const QJsonValue& value)
         return static_cast<qint64>(number);
     }
     case QJsonValue::String:
-        return integerFromText(value.toString());
+        return JsonText::integerFromText(value.toString());
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     default:
@@ -81,7 +84,70 @@ qint64 JsonText::integer(const QJsonValue& value)
     }
 }
 
-qint64 JsonText::integer(const QJsonObject& object, const QString& key) { return integer(object.value(key)); }
+template <typename Value>
+bool flagValue(const Value& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return value.toDouble() != 0;
+    case QJsonValue::String:
+        return JsonText::flagFromText(value.toString());
+    case QJsonValue::Bool:
+        return value.toBool();
+    default:
+        return false;
+    }
+}
+
+// The same rules for a member of an object, looked up by a key of either kind. The parser keeps
+// ASCII keys one byte a character, so a Latin-1 key is compared without widening either side.
+template <typename Key>
+QString describeMember(const QJsonObject& object, const Key& key)
+{
+    const auto member = object.constFind(key);
+    return member == object.constEnd() ? missingText() : describeValue(*member);
+}
+
+template <typename Key>
+QString asSentMember(const QJsonObject& object, const Key& key)
+{
+    const auto member = object.constFind(key);
+    return member == object.constEnd() ? QString() : asSentValue(*member);
+}
+
+template <typename Key>
+qint64 integerMember(const QJsonObject& object, const Key& key)
+{
+    const auto member = object.constFind(key);
+    return member == object.constEnd() ? 0 : integerValue(*member);
+}
+
+template <typename Key>
+bool flagMember(const QJsonObject& object, const Key& key)
+{
+    const auto member = object.constFind(key);
+    return member != object.constEnd() && flagValue(*member);
+}
+
+}
+
+QString JsonText::describe(const QJsonValue& value) { return describeValue(value); }
+
+QString JsonText::describe(const QJsonObject& object, const QString& key) { return describeMember(object, key); }
+
+QString JsonText::describe(const QJsonObject& object, QLatin1StringView key) { return describeMember(object, key); }
+
+QString JsonText::asSent(const QJsonValue& value) { return asSentValue(value); }
+
+QString JsonText::asSent(const QJsonObject& object, const QString& key) { return asSentMember(object, key); }
+
+QString JsonText::asSent(const QJsonObject& object, QLatin1StringView key) { return asSentMember(object, key); }
+
+qint64 JsonText::integer(const QJsonValue& value) { return integerValue(value); }
+
+qint64 JsonText::integer(const QJsonObject& object, const QString& key) { return integerMember(object, key); }
+
+qint64 JsonText::integer(const QJsonObject& object, QLatin1StringView key) { return integerMember(object, key); }
 
 qint64 JsonText::integerFromText(const QString& text)
 {
@@ -107,21 +173,11 @@ qint64 JsonText::integerFromText(const QString& text)
     return negative ? -result : result;
 }
 
-bool JsonText::flag(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toDouble() != 0;
-    case QJsonValue::String:
-        return flagFromText(value.toString());
-    case QJsonValue::Bool:
-        return value.toBool();
-    default:
-        return false;
-    }
-}
+bool JsonText::flag(const QJsonValue& value) { return flagValue(value); }
 
-bool JsonText::flag(const QJsonObject& object, const QString& key) { return flag(object.value(key)); }
+bool JsonText::flag(const QJsonObject& object, const QString& key) { return flagMember(object, key); }
+
+bool JsonText::flag(const QJsonObject& object, QLatin1StringView key) { return flagMember(object, key); }
 
 bool JsonText::flagFromText(const QString& text)
 {

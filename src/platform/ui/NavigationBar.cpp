@@ -3,6 +3,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -18,6 +19,12 @@ QSize barItemSize(const QWidget* widget)
     if (!size.isValid())
         size = widget->size();
     return QSize(qMax(0, size.width()), qBound(0, size.height(), int(NavigationBar::contentHeight)));
+}
+
+QImage& sharedBackgroundImage()
+{
+    static QImage image;
+    return image;
 }
 
 int centredTop(int height)
@@ -87,6 +94,17 @@ void NavigationBar::setBackgroundImage(const QImage& image)
     update();
 }
 
+QImage NavigationBar::defaultBackgroundImage() { return sharedBackgroundImage(); }
+
+void NavigationBar::setDefaultBackgroundImage(const QImage& image)
+{
+    sharedBackgroundImage() = image;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* bar = qobject_cast<NavigationBar*>(widget))
+            bar->update();
+    }
+}
+
 bool NavigationBar::isShadowHidden() const { return m_shadowHidden; }
 
 void NavigationBar::setShadowHidden(bool hidden)
@@ -127,8 +145,9 @@ void NavigationBar::setTitleFont(const QFont& font)
 void NavigationBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    if (!m_backgroundImage.isNull())
-        painter.drawImage(rect(), m_backgroundImage);
+    const QImage& background = m_backgroundImage.isNull() ? sharedBackgroundImage() : m_backgroundImage;
+    if (!background.isNull())
+        painter.drawImage(rect(), background);
     else if (backgroundColor().alpha() > 0)
         painter.fillRect(event->rect(), backgroundColor());
     if (!m_shadowHidden)

@@ -40,6 +40,10 @@ public:
     QImage backgroundImage() const;
     // A picture stretched over the whole bar, drawn in place of the background colour.
     void setBackgroundImage(const QImage& image);
+    // The look of every bar of the application: the picture a bar without one of its own shows,
+    // bars made before the call included.
+    static QImage defaultBackgroundImage();
+    static void setDefaultBackgroundImage(const QImage& image);
 
     bool isShadowHidden() const;
     void setShadowHidden(bool hidden);

@@ -214,7 +214,8 @@ void TabBarController::layoutViews()
     const int barHeight = int(tabBarHeight);
     d->tabBar->setGeometry(0, height - barHeight, width, barHeight);
     d->tabBar->setVisible(!barHidden);
-    d->tabBar->raise();
+    // The bar over the content, and whatever a subclass lays over the whole screen over both.
+    d->content->lower();
     d->content->setGeometry(0, 0, width, barHidden ? height : qMax(0, height - barHeight));
     if (ViewController* selected = selectedViewController(); selected && selected->m_view)
         selected->m_view->setGeometry(d->content->rect());

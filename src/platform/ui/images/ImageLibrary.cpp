@@ -1,12 +1,17 @@
 #include "platform/ui/images/ImageLibrary.h"
 
+#include "platform/ui/Screen.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
+
+#include <cmath>
 
 namespace {
 
@@ -39,20 +44,70 @@ QStringList candidates(const QString& name)
             name + QStringLiteral(".jpg"), name};
 }
 
-QPixmap renderSvg(const QString& path, const QSizeF& requested)
+bool isSvg(const QString& path) { return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive); }
+
+// A name made for one screen size: the drawing that serves it and the size, in points.
+struct SizedName
+{
+    QString drawing;
+    QSizeF size;
+};
+
+std::optional<SizedName> sizedName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(?:(.*)_)?(\\d{1,5})x(\\d{1,5})$"));
+    const QString base = hasExtension(name) ? name.left(name.lastIndexOf(QLatin1Char('.'))) : name;
+    const QRegularExpressionMatch match = pattern.match(base);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QSizeF size(match.captured(2).toInt(), match.captured(3).toInt());
+    if (size.isEmpty())
+        return std::nullopt;
+    const QString stem = match.captured(1);
+    return SizedName{(stem.isEmpty() ? QLatin1String(ImageLibrary::kLaunchImage) : stem) + QStringLiteral(".svg"), size};
+}
+
+// Pixels per point for a picture made for a whole screen. One larger than our screen is only ever
+// shown scaled down to it: the launch image "750x1334" (a phone screen's pixels) is 750 x 1334
+// points, twice our 375 x 667 screen each way. Pixels beyond those the screen shows would cost
+// start-up time and memory for nothing, so such a picture gets fewer pixels per point, by the
+// largest whole factor that still covers the screen; its size in points stays what its name says.
+qreal screenPictureDensity(const QSizeF& points)
+{
+    const qreal density = screenDensity();
+    const QSizeF screen = Screen::size();
+    if (screen.isEmpty() || points.isEmpty())
+        return density;
+    const qreal cover = qMax(screen.width() / points.width(), screen.height() / points.height());
+    const int factor = int(std::floor(1 / cover + 1e-9));
+    return factor > 1 ? density / factor : density;
+}
+
+// Renders the drawing at `points`, `density` pixels per point (the screen's when not given);
+// with `cover`, its own proportions are kept and it fills the size, centred, the overflow cut off
+// (else it is stretched to the size).
+QPixmap renderSvg(const QString& path, const QSizeF& requested, bool cover = false, qreal density = 0)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
     const QSizeF points = requested.isValid() && !requested.isEmpty() ? requested : QSizeF(renderer.defaultSize());
-    const qreal density = screenDensity();
+    if (density <= 0)
+        density = screenDensity();
     const QSize pixels = (points * density).toSize().expandedTo(QSize(1, 1));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        QRectF target(QPointF(0, 0), QSizeF(pixels));
+        const QSizeF own = renderer.viewBoxF().size();
+        if (cover && !own.isEmpty()) {
+            const qreal factor = qMax(target.width() / own.width(), target.height() / own.height());
+            const QSizeF drawn = own * factor;
+            target = QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn);
+        }
+        renderer.render(&painter, target);
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(density);
@@ -89,9 +144,11 @@ QPixmap load(const QString& name, const QSizeF& size)
         return *found;
     const QString path = ImageLibrary::resolvedPath(name);
     QPixmap pixmap;
-    if (!path.isEmpty()) {
-        pixmap = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive) ? renderSvg(path, size)
-                                                                            : loadBitmap(path, size);
+    if (const auto sized = sizedName(name); sized && path.endsWith(QLatin1Char('/') + sized->drawing)) {
+        const QSizeF points = size.isValid() && !size.isEmpty() ? size : sized->size;
+        pixmap = renderSvg(path, points, true, screenPictureDensity(points));
+    } else if (!path.isEmpty()) {
+        pixmap = isSvg(path) ? renderSvg(path, size) : loadBitmap(path, size);
     }
     if (pixmap.isNull()) {
         static QSet<QString> reported;
@@ -122,6 +179,11 @@ QString ImageLibrary::resolvedPath(const QString& name)
         return {};
     for (const QString& candidate : candidates(name)) {
         const QString path = QLatin1String(kRoot) + candidate;
+        if (QFile::exists(path))
+            return path;
+    }
+    if (const auto sized = sizedName(name)) {
+        const QString path = QLatin1String(kRoot) + sized->drawing;
         if (QFile::exists(path))
             return path;
     }

@@ -11,6 +11,12 @@
 // and as a double-resolution "@2x" file. SVG drawings are rendered at their own size in points
 // (or at the size asked for) and at the screen's pixel density. A name that matches nothing
 // gives a null picture and one warning in the log, never a failure.
+//
+// Pictures made for one screen size carry the size in their names ("MireloGuide_01_375x667.png",
+// or a bare "750x1334" for the launch image). Where no file of that exact name exists, the one
+// scalable drawing of the name without the size ("MireloGuide_01.svg"; "LaunchImage.svg" for a
+// bare size) serves every size: it is rendered at the size the name gives (in points), covering it
+// without distortion, centred, whatever does not fit cut off.
 class ImageLibrary
 {
 public:
@@ -22,6 +28,8 @@ public:
     // The resource file a name resolves to, or an empty text.
     static QString resolvedPath(const QString& name);
     static void clearCache();
+
+    static constexpr const char* kLaunchImage = "LaunchImage";
 
     static constexpr const char* kRoot = ":/images/";
 };

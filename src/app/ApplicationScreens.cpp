@@ -1,0 +1,20 @@
+#include "app/ApplicationScreens.h"
+
+#include "account/AccountScreens.h"
+#include "activities/ActivityScreens.h"
+#include "core/app/CoreScreens.h"
+#include "home/HomeScreens.h"
+#include "live/LiveScreens.h"
+#include "news/NewsScreens.h"
+#include "trails/TrailScreens.h"
+
+void registerApplicationScreens()
+{
+    registerCoreScreens();
+    registerAccountScreens();
+    registerTrailScreens();
+    registerHomeScreens();
+    registerNewsScreens();
+    registerActivityScreens();
+    registerLiveScreens();
+}

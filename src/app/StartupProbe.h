@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+class QCoreApplication;
+class QEvent;
+
+// An opt-in measure of start-up, for bench/startup/measure: with MIRELO_STARTUP_PROBE set, the
+// program prints on stdout the milliseconds from its process start to its first frame on screen,
+// then, once it has been idle for a while (3 s, or MIRELO_STARTUP_PROBE_IDLE_MS), its resident
+// memory, and quits:
+//
+//     mirelo-startup-probe: first-frame-ms=142.318 start=launch-stamp
+//     mirelo-startup-probe: idle-rss-kb=61234
+//
+// Without the variable nothing is installed and nothing changes. The application and the bare
+// window of the benchmark both link this one class, so that both are measured the same way.
+class StartupProbe : public QObject
+{
+    Q_OBJECT
+public:
+    // Installs the probe on the application when MIRELO_STARTUP_PROBE is set; call it right
+    // after the application object is made, before any window shows.
+    static void installIfRequested(QCoreApplication& app);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Clock { LaunchStamp, ProcessStart };
+
+    StartupProbe(Clock clock, qint64 startNs, int idleMs, QCoreApplication& app);
+
+    void frameShown();
+    void reportMemoryAndQuit();
+    void giveUp();
+
+    const Clock m_clock;
+    // When the process started, on the clock named by m_clock, in nanoseconds.
+    const qint64 m_startNs;
+    const int m_idleMs;
+    bool m_painted = false;
+};

@@ -1,0 +1,6 @@
+#include "live/SuperLiveDetailViewController.h"
+
+SuperLiveDetailViewController::SuperLiveDetailViewController(QObject* parent)
+    : ViewController(parent)
+{
+}

@@ -1,0 +1,141 @@
+#include "platform/services/ApplicationEvents.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+#include <unistd.h>
+
+namespace {
+const QString kPushKey = QStringLiteral("push");
+const QString kOpenURLKey = QStringLiteral("openURL");
+}
+
+ApplicationEvents::ApplicationEvents(QObject* parent)
+    : QObject(parent)
+    , m_server(new QLocalServer(this))
+{
+    // Only the user who runs the application may hand it notices.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &ApplicationEvents::accept);
+}
+
+ApplicationEvents::~ApplicationEvents() { close(); }
+
+QString ApplicationEvents::defaultServerName()
+{
+    const QString configured = qEnvironmentVariable("MIRELO_APP_EVENTS_NAME").trimmed();
+    if (!configured.isEmpty())
+        return configured;
+    return QStringLiteral("mirelo-events-%1").arg(::getuid());
+}
+
+bool ApplicationEvents::listen(const QString& name)
+{
+    close();
+    // Asked before listening: a private socket is put in place over any file of the same name,
+    // so listening itself would take the name away from a running instance.
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    if (probe.waitForConnected(300)) {
+        probe.abort();
+        return false;
+    }
+    // Nobody answers: the name is free, or left behind by an instance that ended without closing.
+    QLocalServer::removeServer(name);
+    return m_server->listen(name);
+}
+
+bool ApplicationEvents::isListening() const { return m_server->isListening(); }
+
+QString ApplicationEvents::serverName() const { return m_server->serverName(); }
+
+void ApplicationEvents::close()
+{
+    if (m_server->isListening())
+        m_server->close();
+}
+
+void ApplicationEvents::accept()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A sender that never finishes its line must not hold the socket for ever.
+        QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+        read(socket);
+    }
+}
+
+void ApplicationEvents::read(QLocalSocket* socket)
+{
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxMessageBytes) {
+            qWarning() << "application events: a message longer than" << kMaxMessageBytes << "bytes is refused";
+            socket->abort();
+        }
+        return;
+    }
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(socket->readLine(kMaxMessageBytes + 1).trimmed(), &error);
+    const QJsonObject message = document.object();
+    std::optional<QVariantMap> push;
+    std::optional<QUrl> url;
+    if (error.error == QJsonParseError::NoError && document.isObject()) {
+        if (message.value(kPushKey).isObject())
+            push = message.value(kPushKey).toObject().toVariantMap();
+        else if (const QUrl opened(message.value(kOpenURLKey).toString()); opened.isValid() && !opened.isEmpty())
+            url = opened;
+    }
+    // Answer first: what the message sets off (an alert, a screen) must not keep the sender waiting.
+    socket->write(push || url ? "ok\n" : "refused\n");
+    socket->flush();
+    socket->disconnectFromServer();
+    if (push)
+        Q_EMIT pushReceived(*push);
+    else if (url)
+        Q_EMIT urlOpened(*url);
+    else
+        qWarning() << "application events: a message of no known kind is refused";
+}
+
+std::optional<QVariantMap> ApplicationEvents::payloadFromText(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object().toVariantMap();
+}
+
+bool ApplicationEvents::sendPush(const QVariantMap& payload, const QString& name, int timeoutMs)
+{
+    return send({ { kPushKey, QJsonObject::fromVariantMap(payload) } }, name, timeoutMs);
+}
+
+bool ApplicationEvents::sendOpenURL(const QUrl& url, const QString& name, int timeoutMs)
+{
+    return send({ { kOpenURLKey, url.toString(QUrl::FullyEncoded) } }, name, timeoutMs);
+}
+
+bool ApplicationEvents::send(const QJsonObject& message, const QString& name, int timeoutMs)
+{
+    const QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+    if (line.size() > kMaxMessageBytes)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    socket.write(line);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    return socket.readLine().trimmed() == "ok";
+}

@@ -1,0 +1,10 @@
+#include "WebEnginePlugin.h"
+
+#include "EngineWebView.h"
+
+WebEngineBackend* WebEnginePlugin::createBackend(QWidget* parent, WebPageObserver* observer)
+{
+    if (!observer)
+        return nullptr;
+    return new EngineWebView(parent, observer);
+}

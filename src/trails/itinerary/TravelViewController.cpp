@@ -1,0 +1,34 @@
+#include "trails/itinerary/TravelViewController.h"
+
+#include "core/chrome/BackBarButton.h"
+#include "core/tools/MyTools.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+#include <QLabel>
+#include <QPointer>
+
+TravelViewController::TravelViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("TravelViewController"));
+}
+
+void TravelViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(QColor(243, 243, 243));
+    QPointer<TravelViewController> self(this);
+    navigationItem()->setLeftBarButtonItem(new BackBarButton([self] {
+        if (self)
+            self->leftBarButtonItemClick();
+    }));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_starName + QStringLiteral("的行程")));
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+}
+
+void TravelViewController::leftBarButtonItemClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}

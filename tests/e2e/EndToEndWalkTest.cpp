@@ -1,0 +1,56 @@
+// The main road of the application, end to end: the demo server and the real application in one
+// process, walked the way the gallery walks it (first run, guide pages, login prompt, tabs, the
+// all-trails list with a filter and a page, a trail opened, a push notice, the web page, a later
+// run with the advertisement). Every stop must be reached and its picture written.
+#include "app/ApplicationScreens.h"
+#include "demo/server/DemoServer.h"
+#include "gallery/GalleryIndex.h"
+#include "gallery/GalleryWalk.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
+
+namespace {
+
+class EndToEndWalkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.load()) << server.loadErrors().join(QStringLiteral("; ")).toStdString();
+        ASSERT_NE(server.listen(), 0);
+        for (const char* name : { "MIRELO_API_BASE", "MIRELO_MEDIA_BASE" })
+            qputenv(name, server.baseUrl().toUtf8());
+        qputenv("MIRELO_LOCATION", "31.2304,121.4737");
+        registerApplicationScreens();
+    }
+
+    DemoServer server;
+};
+
+TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    GalleryWalk walk(folder.path());
+    const QList<GalleryShot> shots = walk.run();
+
+    ASSERT_FALSE(shots.isEmpty());
+    for (const GalleryShot& shot : shots) {
+        SCOPED_TRACE(shot.name.toStdString());
+        EXPECT_TRUE(shot.reached) << shot.problem.toStdString();
+        if (!shot.reached)
+            continue;
+        const QImage picture(shot.file);
+        ASSERT_FALSE(picture.isNull());
+        // The window is phone-sized whatever the platform's pixel ratio.
+        EXPECT_EQ(picture.width() * 667, picture.height() * 375);
+    }
+    EXPECT_TRUE(writeGalleryIndex(folder.path(), shots));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("index.html"))));
+}
+
+}

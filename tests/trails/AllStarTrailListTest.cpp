@@ -1,0 +1,193 @@
+// The all-trails list: what the opener's type shows and asks for, paging by row offset through
+// the pull-down and pull-up, replies that bring nothing, and the tap that opens a trail.
+#include "AllStarTrailScreen.h"
+
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "trails/list/AllStarTrailView.h"
+#include "trails/detail/TraceDetailViewController.h"
+#include "trails/list/AllStarTrailViewController.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kList = QStringLiteral("QueryStarTrailList");
+
+class AllStarTrailListTest : public AllStarTrailScreen
+{
+protected:
+    RefreshHeader* header() const { return trailList()->refreshHeader(); }
+    RefreshFooter* footer() const { return trailList()->refreshFooter(); }
+
+    // Starts a pull-down or a pull-up and waits until both controls are at rest again.
+    bool refresh(RefreshComponent* control)
+    {
+        const int before = server.requestCount(kList);
+        control->beginRefreshing();
+        return server.waitForRequests(kList, before + 1)
+            && QTest::qWaitFor([this] { return header()->state() == RefreshComponent::State::Idle
+                                               && footer()->state() == RefreshComponent::State::Idle; }, 3000);
+    }
+
+    QString lastStartRow() const { return server.lastRequest(kList).params.value(QStringLiteral("startRow")); }
+};
+
+} // namespace
+
+TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstRequest)
+{
+    struct Case
+    {
+        QString typeID;
+        QString header;
+    };
+    const Case cases[] = {
+        { QStringLiteral("25"), QStringLiteral("热门星踪") },
+        { QStringLiteral("24"), QStringLiteral("今日推荐") },
+        { QString(), QStringLiteral("所有星踪") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        server.clearRequests();
+        open(c.typeID);
+
+        const QMap<QString, QString> expected {
+            { QStringLiteral("typeId"), c.typeID }, { QStringLiteral("dateId"), QString() }, { QStringLiteral("cityCode"), QString() },
+            { QStringLiteral("provinceCode"), QString() }, { QStringLiteral("startRow"), QStringLiteral("0") },
+            { QStringLiteral("pageSize"), QStringLiteral("10") },
+        };
+        ASSERT_EQ(server.requestCount(kList), 1);
+        EXPECT_EQ(server.lastRequest(kList).params, expected);
+        EXPECT_EQ(headerText(), c.header);
+        EXPECT_EQ(shownTrailTitles().first(), QStringLiteral("t0"));
+        // The filter lists are asked for once at the start; the hot cities follow the provinces.
+        EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailDateList")), 1);
+        EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailTypeList")), 1);
+        EXPECT_EQ(server.lastRequest(QStringLiteral("QueryProvinceLimitList")).params.value(QStringLiteral("type")), QStringLiteral("1"));
+        EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailHotCityList")), 1);
+        // No filter button is selected and no drop-down is open.
+        EXPECT_EQ(screen->tagBtn(), nullptr);
+        EXPECT_TRUE(waitForDropDowns(0, 0, 0));
+
+        frame->stack(0)->popToRootViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
+    }
+}
+
+TEST_F(AllStarTrailListTest, PullUpAsksFromTheRowsHeldAndPullDownStartsOver)
+{
+    open();
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("b"), 10)));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("c"), 10)));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("d"), 3)));
+
+    struct Step
+    {
+        const char* name;
+        bool pullUp;
+        QString startRow;
+        int rows;
+        QString firstTitle;
+        QString lastTitle;
+    };
+    const Step steps[] = {
+        { "first pull-up", true, QStringLiteral("10"), 20, QStringLiteral("t0"), QStringLiteral("b9") },
+        { "second pull-up", true, QStringLiteral("20"), 30, QStringLiteral("t0"), QStringLiteral("c9") },
+        { "pull-down", false, QStringLiteral("0"), 3, QStringLiteral("d0"), QStringLiteral("d2") },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(refresh(step.pullUp ? static_cast<RefreshComponent*>(footer()) : header()));
+        EXPECT_EQ(lastStartRow(), step.startRow);
+        ASSERT_EQ(trailList()->numberOfRowsInSection(0), step.rows);
+        EXPECT_EQ(screen->starTrailAry().first().title, step.firstTitle);
+        EXPECT_EQ(screen->starTrailAry().last().title, step.lastTitle);
+    }
+    EXPECT_EQ(shownTrailTitles().mid(0, 3), QStringList({ "d0", "d1", "d2" }));
+}
+
+TEST_F(AllStarTrailListTest, APageThatBringsNothingKeepsTheRowsShown)
+{
+    open();
+    struct Case
+    {
+        const char* name;
+        ScriptedReply reply;
+        QString toast;
+    };
+    ScriptedReply dropped;
+    dropped.drop = ScriptedReply::Drop::BeforeReply;
+    const Case cases[] = {
+        { "empty page 0", envelope(QJsonArray()), {} },
+        { "refused", envelope(QJsonArray(), 2), {} },
+        { "payload not a list", envelope(QJsonObject()), {} },
+        { "transport failure", dropped, QStringLiteral("网络不太稳定哟~") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Standing rather than one-shot: the client asks again once when a connection drops.
+        server.setReply(kList, c.reply);
+        ASSERT_TRUE(refresh(header()));
+        EXPECT_EQ(lastStartRow(), QStringLiteral("0"));
+        EXPECT_EQ(trailList()->numberOfRowsInSection(0), 10);
+        EXPECT_EQ(shownTrailTitles().first(), QStringLiteral("t0"));
+        if (c.toast.isEmpty())
+            EXPECT_TRUE(frame->toastTexts().isEmpty());
+        else
+            EXPECT_TRUE(frame->toastTexts().contains(c.toast));
+    }
+}
+
+TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinnerWithoutAWord)
+{
+    open();
+    QList<RefreshComponent::State> headerStates;
+    QList<RefreshComponent::State> footerStates;
+    QObject::connect(header(), &RefreshComponent::stateChanged, [&](RefreshComponent::State s) { headerStates << s; });
+    QObject::connect(footer(), &RefreshComponent::stateChanged, [&](RefreshComponent::State s) { footerStates << s; });
+
+    // A pull-down, a pull-up while it runs, then a time chosen with the spinner showing: the last
+    // of the three is answered by an expired session.
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("x"), 10), 0, 2000));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("y"), 10), 0, 2000));
+    server.enqueueReply(kList, envelope(QJsonArray(), 1, 100));
+    header()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    footer()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    tapView(view()->dateBtn());
+    ASSERT_TRUE(waitForDropDowns(3 * 45, 0, 0));
+    tapRow(view()->predicateTabView(), 0);
+    ASSERT_TRUE(server.waitForRequests(kList, 4));
+    EXPECT_TRUE(hudShowing());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->presentedLoginStack() != nullptr; }, 3000));
+    ASSERT_FALSE(headerStates.isEmpty());
+    ASSERT_FALSE(footerStates.isEmpty());
+    EXPECT_EQ(headerStates.last(), RefreshComponent::State::Idle);
+    EXPECT_EQ(footerStates.last(), RefreshComponent::State::Idle);
+    EXPECT_TRUE(waitForHudGone());
+    // Only the session's own notice; the reply's message is not shown.
+    EXPECT_EQ(frame->toastTexts(), QStringList { QStringLiteral("请重新登录") });
+    // The two superseded replies arrive to nothing.
+    QTest::qWait(2200);
+    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 0);
+}
+
+TEST_F(AllStarTrailListTest, TappingTheThirdRowOpensThatTrail)
+{
+    open();
+    tapRow(trailList(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }, 3000));
+    auto* detail = qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController());
+    EXPECT_EQ(detail->starTrailID(), QStringLiteral("t2"));
+    EXPECT_FALSE(detail->isSeachIn());
+    EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 3);
+    EXPECT_FALSE(trailList()->indexPathForSelectedRow().isValid());
+}

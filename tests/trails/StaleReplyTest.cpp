@@ -1,0 +1,132 @@
+// Replies that come back after the screen has moved on: a list page for an earlier filter or an
+// earlier offset, and the cities of a province the user has left, are not shown; and the list
+// never shows (or asks for) the trails a new filter has dropped.
+#include "AllStarTrailScreen.h"
+
+#include "core/navigation/BaseNavigationController.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "trails/list/AllStarTrailView.h"
+#include "trails/list/AllStarTrailViewController.h"
+
+#include <QTest>
+
+namespace {
+
+const QString kList = QStringLiteral("QueryStarTrailList");
+const QString kCities = QStringLiteral("QueryCityLimitList");
+constexpr int kLate = 400;  // ms a superseded reply is held back
+
+class StaleReplyTest : public AllStarTrailScreen
+{
+protected:
+    void chooseTime(int row)
+    {
+        tapView(view()->dateBtn());
+        ASSERT_TRUE(waitForDropDowns(3 * 45, 0, 0));
+        tapRow(view()->predicateTabView(), row);
+    }
+
+    void chooseCategory(int row)
+    {
+        tapView(view()->categoryBtn());
+        ASSERT_TRUE(waitForDropDowns(5 * 45, 0, 0));
+        tapRow(view()->predicateTabView(), row);
+    }
+};
+
+} // namespace
+
+TEST_F(StaleReplyTest, AListReplyForAnEarlierFilterOrPageIsNotShown)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> earlier;  // answered late, with "old" trails
+        std::function<void()> later;    // answered at once, with "new" trails
+        QString header;
+    };
+    const Case cases[] = {
+        { "a time, then a category",
+          [this] { chooseTime(1); },
+          [this] { chooseCategory(2); },
+          QStringLiteral("机场街拍") },
+        { "a pull-up, then a pull-down",
+          [this] { trailList()->refreshFooter()->beginRefreshing(); },
+          [this] { trailList()->refreshHeader()->beginRefreshing(); },
+          QStringLiteral("所有星踪") },
+        { "a pull-up, then a time",
+          [this] { trailList()->refreshFooter()->beginRefreshing(); },
+          [this] { chooseTime(0); },
+          QStringLiteral("今天") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        server.enqueueReply(kList, envelope(trails(QStringLiteral("old"), 10), 0, kLate));
+        server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 3)));
+
+        c.earlier();
+        ASSERT_TRUE(server.waitForRequests(kList, 2));
+        c.later();
+        ASSERT_TRUE(server.waitForRequests(kList, 3));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles().value(0) == QStringLiteral("new0"); }, 3000));
+        QTest::qWait(kLate + 200);
+
+        EXPECT_EQ(shownTrailTitles(), QStringList({ "new0", "new1", "new2" }));
+        EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
+        EXPECT_EQ(headerText(), c.header);
+        EXPECT_EQ(trailList()->refreshHeader()->state(), RefreshComponent::State::Idle);
+        EXPECT_EQ(trailList()->refreshFooter()->state(), RefreshComponent::State::Idle);
+        EXPECT_TRUE(frame->toastTexts().isEmpty());
+
+        frame->stack(0)->popToRootViewControllerAnimated(false);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
+        server.clearRequests();
+    }
+}
+
+TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
+{
+    open();
+    tapView(view()->cityBtn());
+    ASSERT_TRUE(waitForDropDowns(0, 4 * 45, 4 * 45));
+
+    server.enqueueReply(kCities, envelope(zhejiangCities(), 0, kLate));
+    server.enqueueReply(kCities, envelope(guangdongCities()));
+    tapRow(view()->provinceTabView(), 3);  // 浙江省, answered late
+    ASSERT_TRUE(server.waitForRequests(kCities, 1));
+    tapRow(view()->provinceTabView(), 2);  // 广东省
+    ASSERT_TRUE(server.waitForRequests(kCities, 2));
+    const QStringList guangdong { "全部", "广州市", "深圳市" };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries(view()->cityTabView()) == guangdong; }, 3000));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->cityDic().contains(QStringLiteral("330000")); }, 3000));
+    EXPECT_EQ(shownEntries(view()->cityTabView()), guangdong);
+    EXPECT_EQ(screen->selectedProvince()->provinceCode, QStringLiteral("440000"));
+
+    // Back on 浙江省, its cities show from what was kept.
+    tapRow(view()->provinceTabView(), 3);
+    EXPECT_EQ(shownEntries(view()->cityTabView()), QStringList({ "全部", "杭州市" }));
+    EXPECT_EQ(server.requestCount(kCities), 2);
+}
+
+TEST_F(StaleReplyTest, AChoiceEmptiesTheListOnScreenAtOnce)
+{
+    open();
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 2), 0, kLate));
+    trailList()->setContentOffset(QPointF(0, 300));
+    chooseTime(2);
+
+    // Before the reply: no rows held, none shown, none asked for; the header names the choice.
+    EXPECT_TRUE(screen->starTrailAry().isEmpty());
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(trailList()->visibleCells().isEmpty());
+    EXPECT_EQ(headerText(), QStringLiteral("未来一周"));
+    trailList()->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(trailList()->visibleCells().isEmpty());
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "new0", "new1" }); }, 3000));
+}

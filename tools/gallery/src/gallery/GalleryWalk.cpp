@@ -1,0 +1,310 @@
+#include "gallery/GalleryWalk.h"
+
+#include "gallery/GalleryInput.h"
+
+#include "core/app/AppDelegate.h"
+#include "core/app/MyCustomTabBarController.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "platform/foundation/KeychainStore.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewControllerRegistry.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/dialogs/AlertView.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "trails/list/AllStarTrailView.h"
+#include "trails/list/AllStarTrailViewController.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPixmap>
+#include <QUrl>
+
+namespace {
+
+bool waitFor(const std::function<bool()>& reached, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!reached()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        GalleryInput::idle(15);
+    }
+    return true;
+}
+
+template<typename T>
+T* visibleAs(ViewController* screen)
+{
+    return qobject_cast<T*>(screen);
+}
+
+AlertView* shownAlert()
+{
+    const QList<AlertView*> alerts = AlertView::visibleAlerts();
+    return alerts.isEmpty() ? nullptr : alerts.constLast();
+}
+
+}
+
+GalleryWalk::GalleryWalk(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
+GalleryWalk::~GalleryWalk() { closeApplication(); }
+
+QList<GalleryShot> GalleryWalk::run()
+{
+    m_shots.clear();
+    if (!m_folder.isEmpty())
+        QDir().mkpath(m_folder);
+    // A first launch: nothing stored, nobody logged in, no device identifier yet.
+    UserDefaults::standard().clearForTesting();
+    LoginInfo::reloadForTesting();
+    KeychainStore::deletePassword(QString::fromLatin1(AppDelegate::kKeychainService), QString::fromLatin1(AppDelegate::kKeychainAccount));
+
+    firstRun();
+    tabs();
+    trailList();
+    pushNotice();
+    webPage();
+    laterRun();
+    closeApplication();
+    return m_shots;
+}
+
+// ---- The stops -----------------------------------------------------------------------------
+
+void GalleryWalk::firstRun()
+{
+    launch();
+    const auto guideShows = [this] { return tabBar() && tabBar()->guideScrollView() && tabBar()->guideScrollView()->isVisible(); };
+    if (!stop(QStringLiteral("01-guide-page-1"), QStringLiteral("First run: the first guide page"), guideShows))
+        return;
+    ScrollView* guide = tabBar()->guideScrollView();
+    const double width = guide->frameWidth();
+    guide->setContentOffset(QPointF(width, 0), false);
+    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [=] { return tabBar()->pageControl()->currentPage() == 1; });
+    guide->setContentOffset(QPointF(2 * width, 0), false);
+    stop(QStringLiteral("03-guide-page-3"), QStringLiteral("The third guide page with its enter button"),
+         [=] { return tabBar()->pageControl()->currentPage() == 2 && tabBar()->enterButton(); });
+
+    GalleryInput::tap(tabBar()->enterButton());
+    stop(QStringLiteral("04-login-prompt"), QStringLiteral("After the guide: the login screen over the tabs"),
+         [this] { return !tabBar()->guideScrollView() && m_delegate->window()->topPresentedViewController(); });
+    logInDemoAccount();
+    dismissPresented();
+}
+
+void GalleryWalk::tabs()
+{
+    if (!tabBar())
+        return;
+    const QList<Button*> buttons = tabBar()->itemButtons();
+    const QStringList names = { QStringLiteral("05-tab-home"), QStringLiteral("06-tab-search"), QStringLiteral("07-tab-discover") };
+    const QStringList captions = { QStringLiteral("The home tab"), QStringLiteral("The search tab"), QStringLiteral("The discover tab") };
+    for (int i = 0; i < buttons.size() && i < names.size(); ++i) {
+        GalleryInput::tap(buttons[i]);
+        stop(names[i], captions[i], [this, i] { return tabBar()->selectedIndex() == i; });
+    }
+    if (!buttons.isEmpty())
+        GalleryInput::tap(buttons.first());
+}
+
+void GalleryWalk::trailList()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    auto* screen = new AllStarTrailViewController;
+    stack->pushViewController(screen, false);
+    QPointer<AllStarTrailViewController> list(screen);
+    const auto rowsShown = [list] { return list && list->starTrailAry().size() >= 10 && !list->dateAry().isEmpty(); };
+    if (!stop(QStringLiteral("08-all-trails"), QStringLiteral("All star trails, first page"), rowsShown))
+        return;
+    AllStarTrailView* view = list->allStarTrailView();
+
+    GalleryInput::tap(view->dateBtn());
+    stop(QStringLiteral("09-filter-dates"), QStringLiteral("The date drop-down open"),
+         [view] { return view->predicateTabView()->frameHeight() > 0 && view->predicateTabView()->numberOfRowsInSection(0) > 1; });
+    GalleryInput::idle(400);
+    const int before = list->starTrailAry().size();
+    GalleryInput::tapRow(view->predicateTabView(), 1);
+    stop(QStringLiteral("10-filtered-by-date"), QStringLiteral("The list filtered by a date"),
+         [list, before] { return list && list->dateID().size() && list->starTrailAry().size() != before - 1; });
+
+    GalleryInput::tap(view->cityBtn());
+    stop(QStringLiteral("11-filter-provinces"), QStringLiteral("The province and city drop-downs open"),
+         [view] { return view->provinceTabView()->frameHeight() > 0 && view->provinceTabView()->numberOfRowsInSection(0) > 2; });
+    GalleryInput::idle(400);
+    GalleryInput::tapRow(view->provinceTabView(), 2);
+    stop(QStringLiteral("12-filter-cities"), QStringLiteral("The cities of a province"),
+         [view] { return view->cityTabView()->numberOfRowsInSection(0) > 1; });
+    GalleryInput::idle(400);
+    GalleryInput::tapRow(view->cityTabView(), 0);
+    GalleryInput::idle(600);
+
+    // Back to every trail, then a page pulled up from the bottom.
+    list->resettingFilterCondition();
+    waitFor([list] { return list && list->starTrailAry().size() >= 10; }, 8000);
+    if (RefreshFooter* footer = view->starTrailTabView()->refreshFooter()) {
+        const int firstPage = list->starTrailAry().size();
+        footer->beginRefreshing();
+        stop(QStringLiteral("13-next-page"), QStringLiteral("A second page pulled up"),
+             [list, firstPage] { return list && list->starTrailAry().size() > firstPage; });
+    }
+
+    view->starTrailTabView()->setContentOffset(QPointF(0, 0), false);
+    GalleryInput::idle(200);
+    GalleryInput::tapRow(view->starTrailTabView(), 2);
+    stop(QStringLiteral("14-trail-detail"), QStringLiteral("A trail row tapped: the trail detail screen"),
+         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("TraceDetailViewController"); });
+    homeStack()->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::pushNotice()
+{
+    const QJsonObject custom{ { QStringLiteral("type"), 2 }, { QStringLiteral("content"), QStringLiteral("n1") } };
+    const QVariantMap payload{ { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(custom).toJson(QJsonDocument::Compact)) } };
+    m_delegate->didReceiveRemoteNotification(payload);
+    if (!stop(QStringLiteral("15-push-alert"), QStringLiteral("A push notice arrives: its alert"), [] { return shownAlert() && shownAlert()->isShown(); }))
+        return;
+    AlertView* alert = shownAlert();
+    alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
+    stop(QStringLiteral("16-push-news"), QStringLiteral("\"查看\": the news item of the push"),
+         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("NewsDetailViewController"); });
+    if (NavigationController* stack = homeStack())
+        stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::webPage()
+{
+    NavigationController* stack = homeStack();
+    ViewController* page = ViewControllerRegistry::create(QStringLiteral("WebViewController"));
+    if (!stack || !page)
+        return;
+    const QUrl apiBase(qEnvironmentVariable("MIRELO_API_BASE"));
+    page->setProperty("url", apiBase.resolved(QUrl(QStringLiteral("pages/about.html"))).toString());
+    page->setProperty("navTitle", QStringLiteral("正文"));
+    page->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(page, false);
+    // The engine loads in the background; offscreen its picture stays blank, the chrome shows.
+    GalleryInput::idle(1500);
+    stop(QStringLiteral("17-web-page"), QStringLiteral("The web page with its toolbar"), [this, page] { return visibleScreen() == page; });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::laterRun()
+{
+    closeApplication();
+    launch();
+    const auto advertisement = [this] { return tabBar() && tabBar()->advertisingImgView(); };
+    stop(QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"), advertisement, 3000);
+    stop(QStringLiteral("19-advertisement"), QStringLiteral("The advertisement with its countdown"),
+         [this] { return tabBar() && tabBar()->skipBtn() && tabBar()->advertisingImgView(); });
+    if (tabBar() && tabBar()->skipBtn())
+        GalleryInput::tap(tabBar()->skipBtn());
+    // The demo account stays logged in from the first run, so no login screen follows.
+    stop(QStringLiteral("20-after-advertisement"), QStringLiteral("The advertisement skipped: the home tab"),
+         [this] { return tabBar() && !tabBar()->advertisingImgView() && !m_delegate->window()->topPresentedViewController(); });
+}
+
+// ---- Helpers -------------------------------------------------------------------------------
+
+bool GalleryWalk::stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs)
+{
+    GalleryShot shot{ name, caption, {}, false, {} };
+    shot.reached = waitFor(reached, timeoutMs);
+    if (!shot.reached) {
+        shot.problem = QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0);
+        qWarning() << "gallery: stop" << name << "login" << LoginInfo::isLogin() << "presented" << (m_delegate && m_delegate->window() ? m_delegate->window()->presentedViewControllers().size() : -1)
+                   << "selected" << (tabBar() ? tabBar()->selectedIndex() : -1) << "visible" << (visibleScreen() ? visibleScreen()->metaObject()->className() : "none");
+    }
+    // Lets running animations settle before the picture.
+    GalleryInput::idle(350);
+    if (shot.reached && !m_folder.isEmpty() && m_delegate && m_delegate->window()) {
+        const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+        if (m_delegate->window()->grab().save(file))
+            shot.file = file;
+        else
+            shot.problem = QStringLiteral("the picture could not be written");
+    }
+    m_shots << shot;
+    return shot.reached;
+}
+
+void GalleryWalk::launch()
+{
+    m_delegate = std::make_unique<AppDelegate>();
+    m_delegate->didFinishLaunchingWithOptions({});
+}
+
+void GalleryWalk::closeApplication()
+{
+    for (AlertView* alert : AlertView::visibleAlerts())
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    m_delegate.reset();
+    GalleryInput::idle(50);
+}
+
+void GalleryWalk::dismissPresented()
+{
+    Window* window = m_delegate ? m_delegate->window() : nullptr;
+    // Bounded: with nobody logged in, the tab bar asks for the login screen again as it reappears.
+    for (int round = 0; window && window->topPresentedViewController() && round < 4; ++round) {
+        window->topPresentedViewController()->dismissViewController(false);
+        GalleryInput::idle(50);
+    }
+}
+
+void GalleryWalk::logInDemoAccount()
+{
+    // The demo server's account (README); the login screen's own form is not walked yet.
+    bool answered = false;
+    NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("mirelo123"),
+        [&answered](const std::optional<QJsonObject>& reply) {
+            answered = true;
+            if (reply && reply->value(QStringLiteral("errorcode")).toInt(-1) == 0) {
+                // As the login screen does: the session token, then the user's details.
+                const QJsonObject details = reply->value(QStringLiteral("datastr")).toObject();
+                LoginInfo::sharedInstance().setSession(details.value(QStringLiteral("se")).toString());
+                LoginInfo::loginSucceed(details);
+            } else
+                qWarning() << "gallery: the demo login was refused:" << (reply ? reply->value(QStringLiteral("message")).toString() : QStringLiteral("no reply"));
+        },
+        [&answered](const HttpError& error) {
+            answered = true;
+            qWarning() << "gallery: the demo login failed:" << error.description;
+        });
+    waitFor([&answered] { return answered; }, 8000);
+}
+
+MyCustomTabBarController* GalleryWalk::tabBar() const
+{
+    if (!m_delegate || !m_delegate->window())
+        return nullptr;
+    return qobject_cast<MyCustomTabBarController*>(m_delegate->window()->rootViewController());
+}
+
+NavigationController* GalleryWalk::homeStack() const
+{
+    MyCustomTabBarController* tabs = tabBar();
+    if (!tabs || tabs->viewControllers().isEmpty())
+        return nullptr;
+    return qobject_cast<NavigationController*>(tabs->viewControllers().first());
+}
+
+ViewController* GalleryWalk::visibleScreen() const
+{
+    NavigationController* stack = m_delegate ? m_delegate->getTopNavViewController() : nullptr;
+    return stack ? stack->visibleViewController() : nullptr;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "gallery/GalleryShot.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AppDelegate;
+class MyCustomTabBarController;
+class NavigationController;
+class QWidget;
+class ViewController;
+class Window;
+
+// One walk through every screen built so far, the way a person would go: the first run with its
+// guide pages, the login prompt, the three tabs, the all-trails list with a filter open, a page
+// pulled up and a trail opened, a push notice and its alert, the web page, and a later run with the
+// launch advertisement. The application must already point at a running demo server
+// (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given
+// a folder, writes the window's picture there as <stop name>.png.
+class GalleryWalk
+{
+public:
+    explicit GalleryWalk(QString folder = {});
+    ~GalleryWalk();
+
+    // Runs the whole walk from a first launch (settings and keychain emptied first) and returns
+    // every stop; a stop that cannot be reached says why, and the walk goes on where it can.
+    QList<GalleryShot> run();
+
+private:
+    void firstRun();
+    void tabs();
+    void trailList();
+    void pushNotice();
+    void webPage();
+    void laterRun();
+
+    // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.
+    bool stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs = 8000);
+    void launch();
+    void closeApplication();
+    void dismissPresented();
+    void logInDemoAccount();
+
+    MyCustomTabBarController* tabBar() const;
+    NavigationController* homeStack() const;
+    ViewController* visibleScreen() const;
+
+    QString m_folder;
+    QList<GalleryShot> m_shots;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
