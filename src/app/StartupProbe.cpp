@@ -109,6 +109,12 @@ std::optional<qint64> residentKb()
     return std::nullopt;
 }
 
+QEvent::Type frameOutEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 void printLine(const QByteArray& text)
 {
     std::fprintf(stdout, "%s%s\n", kLinePrefix, text.constData());
@@ -166,7 +172,8 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
 {
     // The first paint of a widget in a window on screen starts the first frame. The paint and the
     // hand-over of the frame to the display run in one go within the event that asked for them,
-    // so the frame is out once control is back in the event loop.
+    // so the frame is out once control is back in the event loop. The note of it is posted ahead
+    // of everything else queued there: work that waited for the first frame must not count.
     if (event->type() != QEvent::Paint || m_painted)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -175,8 +182,16 @@ bool StartupProbe::eventFilter(QObject* watched, QEvent* event)
         return false;
     m_painted = true;
     QCoreApplication::instance()->removeEventFilter(this);
-    QTimer::singleShot(0, this, &StartupProbe::frameShown);
+    QCoreApplication::postEvent(this, new QEvent(frameOutEvent()), Qt::HighEventPriority);
     return false;
+}
+
+bool StartupProbe::event(QEvent* event)
+{
+    if (event->type() != frameOutEvent())
+        return QObject::event(event);
+    frameShown();
+    return true;
 }
 
 void StartupProbe::frameShown()

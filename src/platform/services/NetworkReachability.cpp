@@ -1,10 +1,11 @@
 #include "platform/services/NetworkReachability.h"
 
+#include "platform/ui/FirstFrame.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QNetworkInformation>
 #include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -83,9 +84,16 @@ void NetworkReachability::startMonitoring()
     if (m_monitoring)
         return;
     m_monitoring = true;
-    connectSystemMonitor();
-    if (hasSystemMonitor())
-        QTimer::singleShot(0, this, [this] { reportStatus(systemStatus()); });
+    // Loading the system's monitor (plugins, a try at the system bus) takes longer than the whole
+    // first screen: it waits until that screen is out, and then reports the status it finds.
+    // Never inside this call, either way.
+    FirstFrame::whenShown(this, [this] {
+        if (!m_monitoring)
+            return;
+        connectSystemMonitor();
+        if (hasSystemMonitor())
+            reportStatus(systemStatus());
+    });
 }
 
 void NetworkReachability::stopMonitoring() { m_monitoring = false; }

@@ -48,9 +48,7 @@ void AllStarTrailViewController::loadDateData()
         const std::optional<QJsonArray> dates = ReplyList::nonEmptyPayloadList(reply);
         if (!self || !dates)
             return;
-        self->m_dateAry.clear();
-        for (const QJsonValue& date : *dates)
-            self->m_dateAry.append(StarTrailDateModel::instanceFromDict(date));
+        self->m_dateAry = ReplyList::records<StarTrailDateModel>(*dates);
     });
 }
 
@@ -61,9 +59,7 @@ void AllStarTrailViewController::loadCategoryData()
         const std::optional<QJsonArray> categories = ReplyList::nonEmptyPayloadList(reply);
         if (!self || !categories)
             return;
-        self->m_categoryAry.clear();
-        for (const QJsonValue& category : *categories)
-            self->m_categoryAry.append(StarTrailCategoryModel::instanceFromDict(category));
+        self->m_categoryAry = ReplyList::records<StarTrailCategoryModel>(*categories);
     });
 }
 
@@ -82,8 +78,7 @@ void AllStarTrailViewController::provinceListDidArrive(const QJsonArray& provinc
     m_provinceAry.clear();
     m_provinceAry.append(fixedProvince(kAllProvinceCode, kAllEntryName));
     m_provinceAry.append(fixedProvince(kHotProvinceCode, QStringLiteral("热门")));
-    for (const QJsonValue& province : provinces)
-        m_provinceAry.append(AreaProvinceModel::instanceFromDict(province));
+    m_provinceAry.append(ReplyList::records<AreaProvinceModel>(provinces));
     loadHotCityData(m_provinceAry.at(1));
 }
 
@@ -134,8 +129,7 @@ void AllStarTrailViewController::cityListDidArrive(const AreaProvinceModel& prov
         all.remark = QStringLiteral("");
         cities.append(all);
     }
-    for (const QJsonValue& city : *list)
-        cities.append(AreaCityModel::instanceFromDict(city));
+    cities.append(ReplyList::records<AreaCityModel>(*list));
     m_cityDic.insert(province.provinceCode, cities);
     // The cities of a province the user has since left are kept, not shown.
     if (isSelectedProvince(province.provinceCode))

@@ -206,8 +206,7 @@ void AllStarTrailViewController::starTrailListDidArrive(const std::optional<QJso
     if (const std::optional<QJsonArray> trails = ReplyList::nonEmptyPayloadList(reply)) {
         if (page == 0)
             m_starTrailAry.clear();
-        for (const QJsonValue& trail : *trails)
-            m_starTrailAry.append(StarTrailModel::instanceFromDict(trail));
+        m_starTrailAry.append(ReplyList::records<StarTrailModel>(*trails));
     }
     loadStarTrailListDataEnd();
 }

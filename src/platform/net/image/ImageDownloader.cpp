@@ -13,6 +13,25 @@
 
 Q_LOGGING_CATEGORY(lcImage, "mirelo.image", QtInfoMsg)
 
+namespace {
+
+// The format of the pictures the servers send, by their first bytes; empty for anything else,
+// which the reader then recognises by itself.
+QByteArray formatFromSignature(const QByteArray& data)
+{
+    if (data.startsWith("\x89PNG\r\n\x1a\n"))
+        return QByteArrayLiteral("png");
+    if (data.startsWith("\xff\xd8\xff"))
+        return QByteArrayLiteral("jpeg");
+    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        return QByteArrayLiteral("gif");
+    if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
+        return QByteArrayLiteral("webp");
+    return {};
+}
+
+} // namespace
+
 ImageDownloader* ImageDownloader::shared()
 {
     static QPointer<ImageDownloader> instance;
@@ -53,6 +72,13 @@ QImage ImageDownloader::decodeImage(const QByteArray& data)
     // The format comes from the bytes; servers often label pictures wrongly. read() gives an
     // animation's first frame, and the reader's allocation limit refuses absurd dimensions.
     QImageReader reader(&buffer);
+    // Named, and only that one asked, when the first bytes tell: left to guess, or given a format
+    // but still guessing, the reader loads every image plugin of the system (and their libraries)
+    // to ask each whether it knows the bytes, even for a PNG it reads itself.
+    if (const QByteArray format = formatFromSignature(data); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(true);
     return reader.read();
 }

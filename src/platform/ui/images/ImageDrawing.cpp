@@ -105,9 +105,16 @@ void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPi
     const bool plain = world.type() <= QTransform::TxTranslate;
     const qreal density = painter.device()->devicePixelRatio();
     const QSize pixels = (target.size() * density).toSize();
-    const bool sameSize = pixmap.size() == pixels && qFuzzyCompare(pixmap.devicePixelRatio(), density);
-    const QPixmap& drawn =
-        (plain && cache && !sameSize && !pixels.isEmpty()) ? cache->scaled(pixmap, pixels, density) : pixmap;
+    const bool samePixels = pixmap.size() == pixels;
+    const bool sameSize = samePixels && qFuzzyCompare(pixmap.devicePixelRatio(), density);
+    // Pixels that already fit (a picture made at another density but with as many pixels as the
+    // target, say) are drawn one to one: a scaled copy would only repeat them.
+    const bool oneToOne = samePixels && radius <= 0;
+    const QPixmap& drawn = (plain && cache && !sameSize && !oneToOne && !pixels.isEmpty())
+        ? cache->scaled(pixmap, pixels, density)
+        : pixmap;
+    if (cache && oneToOne)
+        cache->clear();
     if (radius <= 0) {
         if (&drawn != &pixmap || sameSize) {
             painter.drawPixmap(target.topLeft(), drawn);
