@@ -1,5 +1,7 @@
 #include "account/LoginViewController.h"
 
+#include "core/style/Palette.h"
+
 LoginViewController::LoginViewController(QObject* parent)
     : ViewController(parent)
 {
@@ -8,5 +10,5 @@ LoginViewController::LoginViewController(QObject* parent)
 
 void LoginViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(Qt::white);
+    view()->setBackgroundColor(Palette::kPageBackground);
 }

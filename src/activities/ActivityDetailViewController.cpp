@@ -1,5 +1,7 @@
 #include "activities/ActivityDetailViewController.h"
 
+#include "core/style/Palette.h"
+
 #include "platform/foundation/NotificationCenter.h"
 
 ActivityDetailViewController::ActivityDetailViewController(QObject* parent)
@@ -12,7 +14,7 @@ ActivityDetailViewController::ActivityDetailViewController(QObject* parent)
 
 void ActivityDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(Qt::white);
+    view()->setBackgroundColor(Palette::kPageBackground);
     requestData();
 }
 

@@ -17,6 +17,7 @@
 #include "app/ApplicationScreens.h"
 #include "app/StartupProbe.h"
 #include "core/app/AppDelegate.h"
+#include "platform/foundation/SystemFont.h"
 #include "platform/services/ApplicationEvents.h"
 
 namespace {
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Mirelo"));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
+    SystemFont::installAsApplicationFont();
 
     const std::optional<Options> options = readOptions(app);
     if (!options)

@@ -1,5 +1,7 @@
 #include "home/HomeViewController.h"
 
+#include "core/style/Palette.h"
+
 #include "core/app/AppDelegate.h"
 #include "core/session/LoginInfo.h"
 #include "core/tools/MyTools.h"
@@ -9,7 +11,7 @@ HomeViewController::HomeViewController(QObject* parent)
 {
 }
 
-void HomeViewController::viewDidLoad() { view()->setBackgroundColor(Qt::white); }
+void HomeViewController::viewDidLoad() { view()->setBackgroundColor(Palette::kPageBackground); }
 
 void HomeViewController::viewDidAppear(bool animated)
 {

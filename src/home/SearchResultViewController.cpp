@@ -1,8 +1,10 @@
 #include "home/SearchResultViewController.h"
 
+#include "core/style/Palette.h"
+
 SearchResultViewController::SearchResultViewController(QObject* parent)
     : ViewController(parent)
 {
 }
 
-void SearchResultViewController::viewDidLoad() { view()->setBackgroundColor(Qt::white); }
+void SearchResultViewController::viewDidLoad() { view()->setBackgroundColor(Palette::kPageBackground); }

@@ -1,8 +1,10 @@
 #include "live/UserLiveDetailViewController.h"
 
+#include "core/style/Palette.h"
+
 UserLiveDetailViewController::UserLiveDetailViewController(QObject* parent)
     : SuperLiveDetailViewController(parent)
 {
 }
 
-void UserLiveDetailViewController::viewDidLoad() { view()->setBackgroundColor(Qt::black); }
+void UserLiveDetailViewController::viewDidLoad() { view()->setBackgroundColor(Palette::kLiveBackground); }

@@ -1,8 +1,10 @@
 #include "news/NewsDetailViewController.h"
 
+#include "core/style/Palette.h"
+
 NewsDetailViewController::NewsDetailViewController(QObject* parent)
     : ViewController(parent)
 {
 }
 
-void NewsDetailViewController::viewDidLoad() { view()->setBackgroundColor(Qt::white); }
+void NewsDetailViewController::viewDidLoad() { view()->setBackgroundColor(Palette::kPageBackground); }

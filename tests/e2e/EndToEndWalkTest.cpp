@@ -1,7 +1,8 @@
 // The main road of the application, end to end: the demo server and the real application in one
 // process, walked the way the gallery walks it (first run, guide pages, login prompt, tabs, the
 // all-trails list with a filter and a page, a trail opened, a push notice, the web page, a later
-// run with the advertisement). Every stop must be reached and its picture written.
+// run with the advertisement). Every stop must be reached, its picture written, and no label on it
+// may cut its text short.
 #include "app/ApplicationScreens.h"
 #include "demo/server/DemoServer.h"
 #include "gallery/GalleryIndex.h"
@@ -48,6 +49,8 @@ TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
         ASSERT_FALSE(picture.isNull());
         // The window is phone-sized whatever the platform's pixel ratio.
         EXPECT_EQ(picture.width() * 667, picture.height() * 375);
+        // Every label holds its demo text: the system face is as narrow as the phone's.
+        EXPECT_TRUE(shot.cutLabels.isEmpty()) << shot.cutLabels.join(QLatin1Char('\n')).toStdString();
     }
     EXPECT_TRUE(writeGalleryIndex(folder.path(), shots));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("index.html"))));

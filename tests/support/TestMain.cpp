@@ -1,5 +1,7 @@
 // Entry point of every test executable: one QApplication on the offscreen platform, with the
 // application's data and cache folders moved to the test locations so no test touches real files.
+#include "platform/foundation/SystemFont.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("mirelo-tests-") + program);
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication app(argc, argv);
+    // The application's face, as main() installs it: text in tests measures as it does on screen.
+    SystemFont::installAsApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -5,11 +5,13 @@
 // Starts the demo server inside the process on a free loopback port, points the application at
 // it, walks through the screens (GalleryWalk) and writes <DIR>/<stop>.png and <DIR>/index.html.
 // Settings and caches go to test folders, so the walk never touches a real user's data. Exits
-// with 1 when a stop was not reached.
+// with 1 when a stop was not reached; labels that cut their text are listed under their stop (and
+// fail the end-to-end test, which runs the same walk).
 #include "app/ApplicationScreens.h"
 #include "demo/server/DemoServer.h"
 #include "gallery/GalleryIndex.h"
 #include "gallery/GalleryWalk.h"
+#include "platform/foundation/SystemFont.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,6 +29,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("mirelo-gallery"));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication::setApplicationVersion(QStringLiteral(MIRELO_VERSION));
+    SystemFont::installAsApplicationFont();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pictures of every Mirelo screen, against the demo server"));
@@ -56,6 +59,8 @@ int main(int argc, char** argv)
     for (const GalleryShot& shot : shots) {
         std::printf("%-28s %s\n", qPrintable(shot.name), shot.reached ? "ok" : qPrintable(QStringLiteral("NOT REACHED: ") + shot.problem));
         missing += shot.reached ? 0 : 1;
+        for (const QString& label : shot.cutLabels)
+            std::printf("    text cut short: %s\n", qPrintable(label));
     }
     std::printf("gallery: %s/index.html\n", qPrintable(folder));
     return missing == 0 ? 0 : 1;

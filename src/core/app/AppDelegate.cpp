@@ -9,6 +9,7 @@
 #include "core/config/AppConfig.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/KeychainStore.h"
@@ -78,7 +79,7 @@ void AppDelegate::setPushDic(const QVariantMap& payload) { m_pushDic = payload; 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions)
 {
     auto* window = new Window;
-    window->setBackgroundColor(Qt::white);
+    window->setBackgroundColor(Palette::kPageBackground);
     window->setWindowTitle(QStringLiteral("Mirelo"));
     m_ownedWindow = window;
     setWindow(window);

@@ -5,7 +5,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/JsonText.h"
-#include "platform/foundation/SystemFont.h"
+#include "core/style/Palette.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationBar.h"
@@ -33,9 +33,9 @@ constexpr int kGuidePages = 3;
 constexpr int kFirstGuidePageTag = 100;
 constexpr qint64 kAdvertSeconds = 5;
 
-const QColor kOrange(255, 78, 0);
-const QColor kItemTitleColor(156, 156, 156);
-const QColor kItemSelectedTitleColor(253, 179, 0);
+const QColor kOrange = Palette::kAccent;
+const QColor kItemTitleColor = Palette::kTabTitle;
+const QColor kItemSelectedTitleColor = Palette::kTabSelectedTitle;
 
 // Room under the guide's page control and under its enter button, by the screen's height: the
 // pictures of each phone size leave their own.
@@ -163,7 +163,7 @@ void MyCustomTabBarController::setNavBarBackground()
 void MyCustomTabBarController::viewDidLoad()
 {
     TabBarController::viewDidLoad();
-    view()->setBackgroundColor(Qt::white);
+    view()->setBackgroundColor(Palette::kPageBackground);
 
     auto* barBackground = new ImageView(tabBar()->bounds(), tabBar());
     barBackground->setObjectName(QStringLiteral("tabBarBackground"));
@@ -303,7 +303,7 @@ void MyCustomTabBarController::loadGuideView()
 
     auto* control = new PageControl(QRectF(width / 2 - 50, height - 10 - pageControlGap(height), 100, 10), view());
     control->setObjectName(QStringLiteral("guidePageControl"));
-    control->setPageIndicatorTintColor(QColor(242, 154, 57));
+    control->setPageIndicatorTintColor(Palette::kAccentLight);
     control->setCurrentPageIndicatorTintColor(kOrange);
     control->setNumberOfPages(kGuidePages);
     control->setCurrentPage(0);
@@ -316,7 +316,7 @@ void MyCustomTabBarController::loadGuideView()
     enter->setCornerRadius(18);
     enter->setClipsToBounds(true);
     enter->setTitle(QStringLiteral("开启2.0全新体验"));
-    enter->setTitleColor(Qt::white);
+    enter->setTitleColor(Palette::kTextOnAccent);
     enter->setTitleFontSize(14);
     enter->onTouchUpInside([this](Button* tapped) { pressEnterButton(tapped); });
     m_enterButton = enter;
@@ -471,7 +471,7 @@ void MyCustomTabBarController::createSkipBtn()
     stopAdvertTimer();
     auto* skip = new Button(QRectF(m_advertisingImgView->frameWidth() - 90, 20, 80, 30), m_advertisingImgView);
     skip->setObjectName(QStringLiteral("skipButton"));
-    skip->setBackgroundColor(Qt::white);
+    skip->setBackgroundColor(Palette::kButtonOnPicture);
     skip->setAlpha(0.8);
     skip->setCornerRadius(6);
     skip->setClipsToBounds(true);

@@ -1,5 +1,7 @@
 #include "core/chrome/MRRefreshHeader.h"
 
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
@@ -24,8 +26,8 @@ void MRRefreshHeader::prepare()
     m_refLab = new Label(this);
     m_refLab->setObjectName(QStringLiteral("refLab"));
     m_refLab->setBackgroundColor(Qt::transparent);
-    m_refLab->setTextColor(QColor(123, 123, 123));
-    m_refLab->setFontSize(12);
+    m_refLab->setTextColor(Palette::kSecondaryText);
+    m_refLab->setFontSize(Metrics::kCaptionFontSize);
     m_refLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_refLab->setText(QStringLiteral("下拉刷新..."));  // the resting text until the first pull
 

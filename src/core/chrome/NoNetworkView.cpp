@@ -1,5 +1,7 @@
 #include "core/chrome/NoNetworkView.h"
 
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"
@@ -37,7 +39,7 @@ void NoNetworkView::build()
 {
     const double w = Screen::width();
     setFrame(QRectF(0, 0, w, Screen::height()));
-    setBackgroundColor(QColor(243, 243, 243));
+    setBackgroundColor(Palette::kGreyPageBackground);
 
     m_noNetworkImg = new ImageView(QRectF(w / 2 - kImageSide / 2, kImageTop, kImageSide, kImageSide), this);
     m_noNetworkImg->setObjectName(QStringLiteral("noNetworkImg"));
@@ -45,8 +47,8 @@ void NoNetworkView::build()
 
     m_remindLab = new Label(QRectF(0, m_noNetworkImg->bottom() + kLabelGap, w, kLabelHeight), this);
     m_remindLab->setObjectName(QStringLiteral("remindLab"));
-    m_remindLab->setFontSize(17);
-    m_remindLab->setTextColor(QColor::fromRgbF(0.5, 0.5, 0.5));
+    m_remindLab->setFontSize(Metrics::kNoticeFontSize);
+    m_remindLab->setTextColor(Palette::kHintText);
     m_remindLab->setTextAlignment(Qt::AlignCenter);
     m_remindLab->setText(QStringLiteral("未获取到相关数据~"));
 

@@ -1,6 +1,8 @@
 #include "core/tools/MyTools.h"
 
 #include "core/app/AppDelegate.h"
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "core/tools/ImageSizeProbe.h"
 #include "core/tools/InputValidator.h"
 #include "core/tools/ReplyMarkup.h"
@@ -20,8 +22,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kChromeTextColor(20, 20, 20);
-
 // The shared loading spinner. It lives as a child of the view it last showed in, so it goes away
 // with that view; it is then made again on the next use.
 QPointer<ProgressHUD>& sharedHUD()
@@ -84,10 +84,10 @@ QLabel* MyTools::customNavigationBarTitle(const QString& title)
     label->setTextFormat(Qt::PlainText);
     label->setText(title);
     label->resize(120, 44);
-    label->setFont(SystemFont::ofSize(18));
+    label->setFont(SystemFont::ofSize(Metrics::kNavigationTitleFontSize));
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kChromeTextColor);
+    palette.setColor(QPalette::WindowText, Palette::kTitleText);
     label->setPalette(palette);
     label->setAutoFillBackground(false);
     return label;
@@ -152,9 +152,9 @@ QPushButton* MyTools::getBackBtn()
     button->setFlat(true);
     // A missing picture gives an empty icon: the button still works, showing only its title.
     button->setIcon(QIcon(QStringLiteral(":/images/navbar_back.png")));
-    button->setFont(SystemFont::ofSize(14));
+    button->setFont(SystemFont::ofSize(Metrics::kNavigationButtonFontSize));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, kChromeTextColor);
+    palette.setColor(QPalette::ButtonText, Palette::kTitleText);
     button->setPalette(palette);
     button->setLayoutDirection(Qt::LeftToRight);  // the image stays left of the title
     return button;

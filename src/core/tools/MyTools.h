@@ -40,7 +40,7 @@ public:
     static ProgressHUD* textHUD();
     static constexpr double kToastSeconds = 2.0;
 
-    // The title view of a navigation item: a 120 × 44 label, system font 18, RGB 20, 20, 20, centred.
+    // The title view of a navigation item: a 120 × 44 label in the navigation title font and the title text colour, centred.
     static QLabel* customNavigationBarTitle(const QString& title);
     static Window* getMainWindow();
     static AppDelegate* getAppDelegate();
@@ -70,7 +70,7 @@ public:
     static QString hexStringFromString(const QString& text);
     static QString stringFromHexString(const QString& hex);
 
-    // An 80 × 44 back button: the "navbar_back.png" image left of a font-14 title in RGB 20, 20, 20.
+    // An 80 × 44 back button: the "navbar_back.png" image left of a title in the navigation button font and the title text colour.
     static QPushButton* getBackBtn();
     // The pixel size of the picture at `address` (a QUrl or a text, http or https), reported to
     // `completion` on the main thread once known; QSize() when it cannot be found.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "platform/foundation/AttributedString.h"
 
 #include <QString>
@@ -17,7 +19,7 @@ public:
     // otherwise the product's own site.
     static QUrl productSite();
 
-    static inline const QColor kTextColor{20, 20, 20};
-    static inline const QColor kNameColor{20, 114, 173};
-    static constexpr qreal kFontSize = 15;
+    static constexpr QColor kTextColor = Palette::kTitleText;
+    static constexpr QColor kNameColor = Palette::kLinkText;
+    static constexpr qreal kFontSize = Metrics::kBodyFontSize;
 };

@@ -1,5 +1,6 @@
 #include "core/web/NewsWebView.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/web/WebView.h"
@@ -21,15 +22,15 @@ NewsWebView::NewsWebView(const QRectF& frame, QWidget* parent)
 
     m_statusStrip = new View(QRectF(0, 0, width, kStripHeight), this);
     m_statusStrip->setObjectName(QStringLiteral("webStatusStrip"));
-    m_statusStrip->setBackgroundColor(QColor(253, 201, 0));
+    m_statusStrip->setBackgroundColor(Palette::kWebStatusStrip);
 
     m_progressView = new View(QRectF(0, kStripHeight, 0, kProgressHeight), this);
     m_progressView->setObjectName(QStringLiteral("webProgressView"));
-    m_progressView->setBackgroundColor(QColor(22, 210, 212));
+    m_progressView->setBackgroundColor(Palette::kWebProgress);
 
     m_toolbar = new View(QRectF(0, height - kToolbarHeight, width, kToolbarHeight), this);
     m_toolbar->setObjectName(QStringLiteral("webToolbar"));
-    m_toolbar->setBackgroundColor(QColor(234, 234, 234));
+    m_toolbar->setBackgroundColor(Palette::kWebToolbarBackground);
     m_recedeBtn = toolbarButton(QRectF(10, 0, 10.5, kToolbarHeight), QStringLiteral("last_web.png"), QStringLiteral("webRecedeButton"));
     m_forwardBtn = toolbarButton(QRectF(47.5, 0, 10.5, kToolbarHeight), QStringLiteral("newsDetail_arrow.png"),
                                  QStringLiteral("webForwardButton"));

@@ -1,6 +1,7 @@
 #include "core/web/WebViewController.h"
 
 #include "core/web/NewsWebView.h"
+#include "core/style/Palette.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
@@ -19,7 +20,7 @@ void WebViewController::setTimeScale(double scale) { m_timeScale = std::isfinite
 void WebViewController::viewDidLoad()
 {
     ViewController::viewDidLoad();
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(Palette::kWebPageBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
 

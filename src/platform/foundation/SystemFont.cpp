@@ -1,5 +1,7 @@
 #include "platform/foundation/SystemFont.h"
 
+#include <QDebug>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -13,7 +15,38 @@ qreal logicalDotsPerInch()
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
     return dpi > 0 ? dpi : kFallbackDotsPerInch;
 }
+
+QString chooseFamily()
+{
+    const QString preferred = QString::fromLatin1(SystemFont::kPreferredFamily);
+    if (QFontDatabase::hasFamily(preferred))
+        return preferred;
+    const QString fallback = QGuiApplication::font().family();
+    qWarning().noquote() << QStringLiteral("system font: %1 is not installed (package fonts-wqy-microhei); text uses %2, which is wider, "
+                                           "so some labels may cut their text")
+                                .arg(preferred, fallback);
+    return fallback;
+}
 } // namespace
+
+QString SystemFont::family()
+{
+    // The font database needs the application object; before it exists nothing is chosen yet.
+    if (!qGuiApp)
+        return {};
+    static const QString chosen = chooseFamily();
+    return chosen;
+}
+
+void SystemFont::installAsApplicationFont()
+{
+    const QString face = family();
+    if (face.isEmpty())
+        return;
+    QFont font = QGuiApplication::font();
+    font.setFamilies({ face });
+    QGuiApplication::setFont(font);
+}
 
 qreal SystemFont::qtPointSize(qreal points)
 {
@@ -23,6 +56,8 @@ qreal SystemFont::qtPointSize(qreal points)
 QFont SystemFont::ofSize(qreal points)
 {
     QFont font = QGuiApplication::font();
+    if (const QString face = family(); !face.isEmpty())
+        font.setFamilies({ face });
     // A zero or negative size would make Qt warn and keep its default; clamp to something drawable.
     font.setPointSizeF(qtPointSize(qMax<qreal>(points, 1.0)));
     font.setBold(false);

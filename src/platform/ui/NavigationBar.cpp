@@ -1,7 +1,9 @@
 #include "platform/ui/NavigationBar.h"
 
+#include "platform/foundation/SystemFont.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,6 +12,9 @@
 #include <QPushButton>
 
 namespace {
+
+// The bar's own title and back button, as the phone's bar draws them.
+constexpr qreal kTitleFontSize = 17;
 
 // The size a bar widget asks for: the size the screen gave it, else its own hint, never taller
 // than the bar.
@@ -37,24 +42,22 @@ int centredTop(int height)
 NavigationBar::NavigationBar(QWidget* parent)
     : View(QRectF(0, 0, Screen::width(), totalHeight), parent)
 {
-    setBackgroundColor(QColor(248, 248, 248));
+    setBackgroundColor(SystemColors::kBarBackground);
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setTextFormat(Qt::PlainText);  // titles carry star names and other server text
     m_titleLabel->setObjectName(QStringLiteral("navigationTitleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
-    QFont font = m_titleLabel->font();
-    font.setPixelSize(17);
-    font.setBold(true);
-    m_titleLabel->setFont(font);
-    setTitleColor(Qt::black);
+    m_titleLabel->setFont(SystemFont::boldOfSize(kTitleFontSize));
+    setTitleColor(SystemColors::kLabel);
     m_titleLabel->hide();
 
     m_backButton = new QPushButton(QStringLiteral("‹ 返回"), this);
     m_backButton->setObjectName(QStringLiteral("navigationBackButton"));
     m_backButton->setFlat(true);
     m_backButton->setFocusPolicy(Qt::NoFocus);
-    m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: #007aff; font-size: 17px; padding: 0 4px; }"));
+    m_backButton->setFont(SystemFont::ofSize(kTitleFontSize));
+    m_backButton->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; padding: 0 4px; }").arg(SystemColors::kTint.name()));
     m_backButton->hide();
     connect(m_backButton, &QPushButton::clicked, this, &NavigationBar::backButtonClicked);
 }

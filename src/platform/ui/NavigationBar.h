@@ -80,6 +80,6 @@ private:
     bool m_backButtonAvailable = false;
     QImage m_backgroundImage;
     bool m_shadowHidden = false;
-    QColor m_shadowColor = QColor(0, 0, 0, 77);
+    QColor m_shadowColor = SystemColors::kBarShadow;
     bool m_translucent = true;
 };

@@ -309,7 +309,7 @@ void ProgressHUD::paintEvent(QPaintEvent*)
     QTextLayout layout;
     const qreal limit = textWidthLimit();
     layoutText(layout, limit);
-    painter.setPen(Qt::black);
+    painter.setPen(SystemColors::kLabel);
     // Lines are centred within the limit width; the content box is centred in the panel.
     layout.draw(&painter, QPointF(content.left() - (limit - content.width()) / 2, content.top()));
 }
@@ -323,7 +323,7 @@ void ProgressHUD::paintSpinner(QPainter& painter, const QRectF& area) const
     for (int i = 0; i < kSpinnerSpokes; ++i) {
         // The spoke at the current step is darkest; the ones behind it fade out.
         const int age = (m_spinnerStep - i + kSpinnerSpokes) % kSpinnerSpokes;
-        QColor colour(Qt::black);
+        QColor colour(SystemColors::kLabel);
         colour.setAlphaF(1.0 - 0.8 * age / (kSpinnerSpokes - 1));
         painter.setPen(QPen(colour, spokeWidth, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(0, -radius * 0.45), QPointF(0, -radius + spokeWidth / 2));

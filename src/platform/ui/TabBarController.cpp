@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QEvent>
 
@@ -20,7 +21,7 @@ TabBarController::TabBarController(QObject* parent)
     // The bar exists before the view loads, so that subclasses can lay their buttons on it early.
     d->tabBar = new View(QRectF(0, 0, Screen::width(), tabBarHeight));
     d->tabBar->setObjectName(QStringLiteral("tabBar"));
-    d->tabBar->setBackgroundColor(Qt::white);
+    d->tabBar->setBackgroundColor(SystemColors::kBackground);
 }
 
 TabBarController::~TabBarController()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SystemColors.h"
+
 #include <QColor>
 #include <QRectF>
 #include <QTransform>
@@ -137,7 +139,7 @@ private:
     QRectF m_frame;
     QRect m_frameGeometry;
     QColor m_backgroundColor = Qt::transparent;
-    QColor m_borderColor = Qt::black;
+    QColor m_borderColor = SystemColors::kBorder;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     qreal m_alpha = 1;

@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/ViewController.h"
 
 #include <QHideEvent>
@@ -25,7 +26,7 @@ QPointer<Window>& keyWindowPointer()
 Window::Window(QWidget* parent)
     : View(Screen::bounds(), parent)
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(SystemColors::kBackground);
     registry().append(this);
 }
 

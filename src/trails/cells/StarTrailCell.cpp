@@ -1,5 +1,7 @@
 #include "trails/cells/StarTrailCell.h"
 
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -15,12 +17,6 @@ constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
 constexpr double kDateWidth = 81;
 constexpr int kShownStarCount = 3;
-
-const QColor kTitleColour(20, 20, 20);
-const QColor kAttentionColour(255, 97, 2);
-const QColor kDetailColour(123, 123, 123);
-const QColor kSeparatorColour(214, 214, 214);
-const QColor kPictureBackground(230, 230, 230);
 
 // The height of one line of the system font at `points`.
 double lineHeight(double points)
@@ -54,7 +50,7 @@ StarTrailCell::StarTrailCell(const QString& reuseIdentifier, QWidget* parent)
     : TableViewCell(reuseIdentifier, parent)
 {
     setFrame(QRectF(0, 0, Screen::width(), kRowHeight));
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kPageBackground);
     setSelectionStyle(SelectionStyle::None);
     setAccessoryType(AccessoryType::None);
     buildViews();
@@ -67,29 +63,31 @@ void StarTrailCell::buildViews()
 
     m_imgView = new ImageView(QRectF(kMargin, kMargin, 108, 81.5), content);
     m_imgView->setObjectName(QStringLiteral("imgView"));
-    m_imgView->setBackgroundColor(kPictureBackground);
+    m_imgView->setBackgroundColor(Palette::kPicturePlaceholder);
     m_imgView->setContentMode(ContentMode::ScaleToFill);
 
     const double textLeft = m_imgView->right() + 8;
     const double textWidth = w - m_imgView->right() - 18;
-    m_titleLab = makeLabel(content, QRectF(textLeft, m_imgView->top(), textWidth, lineHeight(15)), 15, kTitleColour, "titleLab");
-    m_attentionNumLab = makeLabel(content, QRectF(textLeft, m_titleLab->bottom() + 9, textWidth, lineHeight(12)), 12,
-                                  kAttentionColour, "attentionNumLab");
+    m_titleLab = makeLabel(content, QRectF(textLeft, m_imgView->top(), textWidth, lineHeight(Metrics::kBodyFontSize)), Metrics::kBodyFontSize,
+                           Palette::kTitleText, "titleLab");
+    m_attentionNumLab = makeLabel(content, QRectF(textLeft, m_titleLab->bottom() + 9, textWidth, lineHeight(Metrics::kCaptionFontSize)),
+                                  Metrics::kCaptionFontSize, Palette::kHighlightText, "attentionNumLab");
 
     ImageView* starIcon = makeIcon(content, QRectF(textLeft, m_attentionNumLab->bottom() + 7, kIconSize, kIconSize), "trail_icon_star.png");
-    m_starLab = makeLabel(content, QRectF(starIcon->right() + kIconGap, starIcon->top(), textWidth - kIconSize - kIconGap, kIconSize), 14,
-                          kDetailColour, "starLab");
+    m_starLab = makeLabel(content, QRectF(starIcon->right() + kIconGap, starIcon->top(), textWidth - kIconSize - kIconGap, kIconSize),
+                          Metrics::kDetailFontSize, Palette::kSecondaryText, "starLab");
 
     ImageView* dateIcon = makeIcon(content, QRectF(textLeft, starIcon->bottom() + 7, kIconSize, kIconSize), "trail_icon_date");
-    m_dateLab = makeLabel(content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize), 14, kDetailColour, "dateLab");
+    m_dateLab = makeLabel(content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize), Metrics::kDetailFontSize,
+                          Palette::kSecondaryText, "dateLab");
 
     ImageView* placeIcon = makeIcon(content, QRectF(m_dateLab->right() + 15, dateIcon->top(), kIconSize, kIconSize), "trail_icon_locatio");
     const double placeLeft = placeIcon->right() + kIconGap;
-    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize), 14, kDetailColour,
-                             "addressLab");
+    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize),
+                             Metrics::kDetailFontSize, Palette::kSecondaryText, "addressLab");
 
     auto* separator = new View(QRectF(kMargin, kRowHeight - 0.5, w - 2 * kMargin, 0.5), content);
-    separator->setBackgroundColor(kSeparatorColour);
+    separator->setBackgroundColor(Palette::kRowSeparator);
 }
 
 QString StarTrailCell::starLineForStarIDs(const QString& starIDs)

@@ -1,6 +1,7 @@
 #include "trails/detail/TraceDetailViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -16,7 +17,7 @@ TraceDetailViewController::TraceDetailViewController(QObject* parent)
 
 void TraceDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     QPointer<TraceDetailViewController> self(this);
     navigationItem()->setLeftBarButtonItem(new BackBarButton([self] {
         if (self)

@@ -3,6 +3,7 @@
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/scroll/TableView.h"
@@ -269,7 +270,7 @@ TableViewCell* AllStarTrailViewController::provinceCell(TableView* tableView, co
         return nullptr;
     const int row = indexPath.row;
     cell->setValueForProvincePredicateCell(row < m_provinceAry.size() ? m_provinceAry.at(row) : AreaProvinceModel());
-    cell->setBackgroundColor(row == m_provinceIndex ? QColor(Qt::white) : QColor(Qt::transparent));
+    cell->setBackgroundColor(row == m_provinceIndex ? Palette::kFilterSelectedBackground : QColor(Qt::transparent));
     return cell;
 }
 

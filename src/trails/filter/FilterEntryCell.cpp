@@ -1,5 +1,7 @@
 #include "trails/filter/FilterEntryCell.h"
 
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
@@ -17,8 +19,8 @@ FilterEntryCell::FilterEntryCell(double rowWidth, const QString& reuseIdentifier
     setAccessoryType(AccessoryType::None);
 
     m_label = new Label(QRectF(kLabelInset, 0, rowWidth - 2 * kLabelInset, kRowHeight), contentView());
-    m_label->setFontSize(15);
-    m_label->setTextColor(QColor(123, 123, 123));
+    m_label->setFontSize(Metrics::kBodyFontSize);
+    m_label->setTextColor(Palette::kSecondaryText);
     m_label->setTextAlignment(Qt::AlignLeft);
     m_label->setBackgroundColor(Qt::transparent);
 

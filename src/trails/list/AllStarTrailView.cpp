@@ -1,5 +1,6 @@
 #include "trails/list/AllStarTrailView.h"
 
+#include "core/style/Palette.h"
 #include "platform/foundation/TextMetrics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QColor kBarColour(241, 241, 241);
 constexpr double kTitleFontSize = 16;
 constexpr double kArrowGap = 8;  // between a filter button's title and its arrow
 
@@ -22,7 +22,7 @@ TableView* makeDropDown(const QRectF& frame, QWidget* parent, const char* name)
 {
     auto* table = new TableView(frame, TableView::Style::Plain, parent);
     table->setObjectName(QLatin1String(name));
-    table->setBackgroundColor(kBarColour);
+    table->setBackgroundColor(Palette::kFilterBarBackground);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setTableFooterView(new View);
     table->setRowHeight(FilterEntryCell::kRowHeight);
@@ -62,10 +62,10 @@ Button* AllStarTrailView::makeFilterButton(int index, const QString& title, bool
     const double width = frameWidth() / 3;
     auto* button = new Button(QRectF(index * width, 0, width, kBarHeight), this);
     button->setTag(kCategoryTag + index);
-    button->setBackgroundColor(kBarColour);
+    button->setBackgroundColor(Palette::kFilterBarBackground);
     button->setTitleFontSize(kTitleFontSize);
     button->setTitle(title);
-    button->setTitleColor(QColor(20, 20, 20));
+    button->setTitleColor(Palette::kTitleText);
     const QPixmap down = ImageLibrary::named(QStringLiteral("AllStarTrail_Arrow_Down.png"));
     button->setImage(down);
     button->setImage(ImageLibrary::named(QStringLiteral("AllStarTrail_Arrow_Up.png")), Button::Selected);

@@ -6,6 +6,7 @@
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"
@@ -58,7 +59,7 @@ AllStarTrailViewController::~AllStarTrailViewController()
 
 void AllStarTrailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(Qt::white);
+    view()->setBackgroundColor(Palette::kPageBackground);
     setUpNavigationBar();
     setUpLists();
 

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/ActionSheet.h"
 
 #include "platform/foundation/SystemFont.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,15 +12,12 @@ constexpr qreal kCornerRadius = 13;
 constexpr qreal kHeaderPadding = 14;
 constexpr qreal kHeaderInset = 16;
 constexpr qreal kHairline = 0.5;
-const QColor kCardColor(248, 248, 248);
-const QColor kHairlineColor(0, 0, 0, 46);
-const QColor kHeaderTextColor(143, 143, 143);
 
 View* makeCard(QWidget* parent, const QString& name)
 {
     auto* card = new View(parent);
     card->setObjectName(name);
-    card->setBackgroundColor(kCardColor);
+    card->setBackgroundColor(SystemColors::kBarBackground);
     card->setCornerRadius(kCornerRadius);
     card->setClipsToBounds(true);
     return card;
@@ -113,7 +111,7 @@ void ActionSheet::buildPanel()
                 label->setTextFormat(Qt::PlainText);
                 label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
                 QPalette palette = label->palette();
-                palette.setColor(QPalette::WindowText, kHeaderTextColor);
+                palette.setColor(QPalette::WindowText, SystemColors::kSheetHeaderText);
                 label->setPalette(palette);
                 const qreal h = label->heightForWidth(int(textWidth));
                 label->setGeometry(QRectF(kHeaderInset, cardY, textWidth, h).toRect());
@@ -124,7 +122,7 @@ void ActionSheet::buildPanel()
         for (qsizetype i = 0; i < choices.size(); ++i) {
             if (hasHeader || i > 0) {
                 auto* line = new View(QRectF(0, cardY, width, kHairline), card);
-                line->setBackgroundColor(kHairlineColor);
+                line->setBackgroundColor(SystemColors::kHairline);
             }
             QPushButton* button = makeButton(choices.at(i), card, 20, false);
             button->setGeometry(QRectF(0, cardY, width, kButtonHeight).toRect());

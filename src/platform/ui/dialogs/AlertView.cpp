@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/AlertView.h"
 
 #include "platform/foundation/SystemFont.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/Window.h"
 
 #include <QApplication>
@@ -15,8 +16,6 @@ constexpr qreal kTextBottom = 20;
 constexpr qreal kTitleMessageGap = 4;
 constexpr qreal kHairline = 0.5;
 constexpr qreal kScreenMargin = 20;
-const QColor kPanelColor(248, 248, 248);
-const QColor kHairlineColor(0, 0, 0, 46);
 
 QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent)
 {
@@ -31,7 +30,7 @@ QLabel* makeLabel(const QString& text, const QFont& font, QWidget* parent)
 void addHairline(QWidget* parent, const QRectF& frame)
 {
     auto* line = new View(frame, parent);
-    line->setBackgroundColor(kHairlineColor);
+    line->setBackgroundColor(SystemColors::kHairline);
 }
 
 } // namespace
@@ -100,7 +99,7 @@ void AlertView::buildPanel()
 {
     m_panel = new View(this);
     m_panel->setObjectName(QStringLiteral("alertPanel"));
-    m_panel->setBackgroundColor(kPanelColor);
+    m_panel->setBackgroundColor(SystemColors::kBarBackground);
     m_panel->setCornerRadius(13);
     m_panel->setClipsToBounds(true);
 

@@ -1,6 +1,7 @@
 #include "platform/ui/dialogs/DialogOverlay.h"
 
 #include "platform/foundation/SystemFont.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/input/Keyboard.h"
 
 #include <QMouseEvent>
@@ -17,8 +18,6 @@ QList<DialogOverlay*>& shownRegistry()
     return shown;
 }
 
-const QColor kTintColor(0, 122, 255);
-const QColor kDestructiveColor(255, 59, 48);
 
 } // namespace
 
@@ -109,7 +108,7 @@ QPushButton* DialogOverlay::makeButton(int index, QWidget* parent, qreal fontSiz
     button->setObjectName(QStringLiteral("dialogButton%1").arg(index));
     button->setFocusPolicy(Qt::NoFocus);
     button->setFlat(true);
-    const QColor color = item.role == ButtonRole::Destructive ? kDestructiveColor : kTintColor;
+    const QColor color = item.role == ButtonRole::Destructive ? SystemColors::kDestructive : SystemColors::kTint;
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                          "QPushButton:pressed { background: rgba(0, 0, 0, 24); }")
                               .arg(color.name()));
@@ -220,7 +219,9 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event)
 void DialogOverlay::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * kDimAlpha * m_progress)));
+    QColor dim = SystemColors::kDimming;
+    dim.setAlpha(qRound(255 * kDimAlpha * m_progress));
+    painter.fillRect(rect(), dim);
 }
 
 void DialogOverlay::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/input/KeyboardNotifications.h"
 
 #include <QChildEvent>
@@ -462,7 +463,7 @@ void Keyboard::paintEvent(QPaintEvent* event)
         }
         const bool word = key.label.size() > 1 && key.role != KeyRole::Character;
         painter.setFont(SystemFont::ofSize(word ? 15 : (letters ? 22 : 25)));
-        painter.setPen(Qt::black);
+        painter.setPen(SystemColors::kLabel);
         painter.drawText(key.rect, Qt::AlignCenter, key.label);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/input/TextInputNotifications.h"
 
 #include <QFocusEvent>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const QColor kDefaultPlaceholderColor(199, 199, 205);
 constexpr int kClearButtonSize = 19;
 constexpr int kClearButtonRightMargin = 5;
 constexpr qreal kShakeAmplitude = 10;
@@ -31,9 +31,9 @@ QIcon clearButtonIcon()
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(142, 142, 147, 200));
+    painter.setBrush(SystemColors::kClearButton);
     painter.drawEllipse(QRectF(0, 0, kSide, kSide));
-    painter.setPen(QPen(Qt::white, 1.5, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(SystemColors::kLabelOnTint, 1.5, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(4.5, 4.5), QPointF(kSide - 4.5, kSide - 4.5));
     painter.drawLine(QPointF(kSide - 4.5, 4.5), QPointF(4.5, kSide - 4.5));
     return QIcon(pixmap);
@@ -66,8 +66,8 @@ void TextField::build()
     m_edit->setTextMargins(0, 0, 0, 0);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::PlaceholderText, kDefaultPlaceholderColor);
+    palette.setColor(QPalette::Text, SystemColors::kLabel);
+    palette.setColor(QPalette::PlaceholderText, SystemColors::kPlaceholderText);
     m_edit->setPalette(palette);
     m_edit->setFont(SystemFont::ofSize(kDefaultFontSize));
     m_edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

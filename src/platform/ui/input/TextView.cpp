@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/input/TextInputNotifications.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -12,7 +13,6 @@
 #include <QTextCursor>
 
 namespace {
-const QColor kDefaultPlaceholderColor(199, 199, 205);
 }
 
 TextView::TextView(QWidget* parent)
@@ -45,8 +45,8 @@ void TextView::build()
     m_edit->setTabChangesFocus(true);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::PlaceholderText, kDefaultPlaceholderColor);
+    palette.setColor(QPalette::Text, SystemColors::kLabel);
+    palette.setColor(QPalette::PlaceholderText, SystemColors::kPlaceholderText);
     m_edit->setPalette(palette);
     m_edit->viewport()->setAutoFillBackground(false);
     m_edit->setFont(SystemFont::ofSize(kDefaultFontSize));
@@ -87,7 +87,7 @@ void TextView::setAttributedText(const AttributedString& text)
     cursor.select(QTextCursor::Document);
     QTextCharFormat base;
     base.setFont(text.baseFont());
-    base.setForeground(QColor(Qt::black));
+    base.setForeground(SystemColors::kLabel);
     cursor.setCharFormat(base);
     for (const AttributedString::Run& run : text.runs()) {
         QTextCharFormat format;

@@ -29,7 +29,7 @@ void RefreshFooter::prepare()
     m_stateLabel->setFont(SystemFont::boldOfSize(14));
     m_stateLabel->setAlignment(Qt::AlignCenter);
     QPalette palette = m_stateLabel->palette();
-    palette.setColor(QPalette::WindowText, QColor(90, 90, 90));
+    palette.setColor(QPalette::WindowText, SystemColors::kRefreshText);
     m_stateLabel->setPalette(palette);
     m_stateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_spinner = new RefreshSpinner(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/SystemColors.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -41,7 +43,7 @@ private:
     void touch(const QPointF& point);
 
     QStringList m_titles;
-    QColor m_textColor = QColor(0, 122, 255);
+    QColor m_textColor = SystemColors::kTint;
     QColor m_backgroundColor = Qt::transparent;
     int m_lastTouched = -1;
 };

@@ -8,7 +8,7 @@
 #include <QPainterPath>
 
 namespace {
-const QColor kTextColor(90, 90, 90);
+const QColor kTextColor = SystemColors::kRefreshText;
 constexpr double kArrowOffsetFromCentre = 100;  // the arrow sits left of the centred texts
 
 QLabel* makeLabel(QWidget* parent, double fontSize)

@@ -14,7 +14,7 @@ namespace {
 const QString kBlankCellIdentifier = QStringLiteral("mirelo.table.blank");
 // Section titles show in stock header views of this identifier.
 const QString kTitleViewIdentifier = QStringLiteral("mirelo.table.title");
-const QColor kGroupedBackground(239, 239, 244);
+const QColor kGroupedBackground = SystemColors::kGroupedBackground;
 constexpr double kPlainTitleHeight = 28;
 constexpr double kGroupedTitleHeight = 38;
 constexpr double kGroupedGapHeight = 18;
@@ -76,7 +76,7 @@ TableView::~TableView()
 void TableView::setUp(Style style)
 {
     m_style = style;
-    setBackgroundColor(style == Style::Grouped ? kGroupedBackground : QColor(Qt::white));
+    setBackgroundColor(style == Style::Grouped ? kGroupedBackground : SystemColors::kBackground);
     m_cellPool.registerFactory(kBlankCellIdentifier, [](const QString& id) { return new TableViewCell(id); });
     m_headerFooterPool.registerFactory(kTitleViewIdentifier, [](const QString& id) { return new TableViewHeaderFooterView(id); });
     m_indexView = new SectionIndexView(this);

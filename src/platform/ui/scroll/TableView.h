@@ -220,7 +220,7 @@ private:
     QList<IndexPath> m_selected;
     IndexPath m_pressed;
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
-    QColor m_separatorColor = QColor(200, 199, 204);
+    QColor m_separatorColor = SystemColors::kSeparator;
     QMarginsF m_separatorInset = QMarginsF(15, 0, 0, 0);
 
     mutable bool m_needsReload = true;

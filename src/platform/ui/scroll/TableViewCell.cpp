@@ -10,9 +10,9 @@
 
 namespace {
 constexpr int kDeselectFadeMs = 250;
-const QColor kAccessoryColor(199, 199, 204);
-const QColor kCheckmarkColor(0, 122, 255);
-const QColor kDetailColor(142, 142, 147);
+const QColor kAccessoryColor = SystemColors::kAccessory;
+const QColor kCheckmarkColor = SystemColors::kTint;
+const QColor kDetailColor = SystemColors::kSecondaryLabel;
 } // namespace
 
 TableViewCell::TableViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -34,7 +34,7 @@ TableViewCell::~TableViewCell() = default;
 
 void TableViewCell::setUp()
 {
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(SystemColors::kBackground);
     m_contentView = new View(this);
     m_contentView->setObjectName(QStringLiteral("cellContent"));
     m_separator = new View(this);
@@ -68,7 +68,7 @@ QLabel* TableViewCell::detailTextLabel()
         m_detailTextLabel->setTextFormat(Qt::PlainText);
         m_detailTextLabel->setFont(SystemFont::ofSize(m_cellStyle == CellStyle::Subtitle ? 12 : 17));
         QPalette palette = m_detailTextLabel->palette();
-        palette.setColor(QPalette::WindowText, m_cellStyle == CellStyle::Subtitle ? Qt::black : kDetailColor);
+        palette.setColor(QPalette::WindowText, m_cellStyle == CellStyle::Subtitle ? SystemColors::kLabel : kDetailColor);
         m_detailTextLabel->setPalette(palette);
         if (m_cellStyle == CellStyle::Value1)
             m_detailTextLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -90,7 +90,7 @@ private:
     View* m_separator = nullptr;
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
     AccessoryType m_accessoryType = AccessoryType::None;
-    QColor m_selectionColor = QColor(217, 217, 217);
+    QColor m_selectionColor = SystemColors::kCellSelection;
     double m_shade = 0;  // 0..1, how much of the selection colour shows
     QVariantAnimation* m_shadeAnimation = nullptr;
     bool m_selected = false;

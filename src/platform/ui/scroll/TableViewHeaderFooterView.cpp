@@ -8,7 +8,7 @@ TableViewHeaderFooterView::TableViewHeaderFooterView(const QString& reuseIdentif
     : View(parent)
     , m_reuseIdentifier(reuseIdentifier)
 {
-    setBackgroundColor(QColor(247, 247, 247));
+    setBackgroundColor(SystemColors::kSectionHeaderBackground);
     m_contentView = new View(this);
     m_contentView->setObjectName(QStringLiteral("headerFooterContent"));
     layoutContent();
@@ -21,7 +21,7 @@ QLabel* TableViewHeaderFooterView::textLabel()
         m_textLabel->setTextFormat(Qt::PlainText);  // section titles may come from the server
         m_textLabel->setFont(SystemFont::ofSize(14));
         QPalette palette = m_textLabel->palette();
-        palette.setColor(QPalette::WindowText, QColor(109, 109, 114));
+        palette.setColor(QPalette::WindowText, SystemColors::kSectionHeaderText);
         m_textLabel->setPalette(palette);
         m_textLabel->show();
         layoutContent();

@@ -1,5 +1,6 @@
 #include "platform/ui/web/WebView.h"
 
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/web/WebEngineLoader.h"
 
 #include <QDebug>
@@ -116,7 +117,7 @@ void WebView::showEngineMissing()
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
     QPalette palette = m_notice->palette();
-    palette.setColor(QPalette::WindowText, QColor(153, 153, 153));
+    palette.setColor(QPalette::WindowText, SystemColors::kNoticeText);
     m_notice->setPalette(palette);
     m_notice->setGeometry(rect());
     m_notice->show();

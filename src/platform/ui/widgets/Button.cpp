@@ -75,7 +75,7 @@ QColor Button::titleColor(int state) const
 {
     const QColor* value = lookup(m_titleColors, state);
     // A custom button's titles are white until coloured.
-    return value ? *value : QColor(Qt::white);
+    return value ? *value : SystemColors::kButtonTitle;
 }
 
 void Button::setTitleColor(const QColor& color, int state)

@@ -170,6 +170,7 @@ void Label::ensureLayout()
     m_visibleLines = 0;
     m_blockHeight = 0;
     m_elided.clear();
+    m_truncated = false;
     prepare(m_layout);
     if (text().isEmpty())
         return;
@@ -198,6 +199,7 @@ void Label::ensureLayout()
 
     const QTextLine last = m_layout.lineAt(m_visibleLines - 1);
     const bool tooWide = !wrap && last.naturalTextWidth() > box.width();
+    m_truncated = cutShort || tooWide;
     const Qt::TextElideMode mode = elideMode(m_lineBreakMode);
     // Plain text gets its ellipsis; attributed text is cut at the edge.
     if ((cutShort || tooWide) && mode != Qt::ElideNone && !m_attributed) {
@@ -229,6 +231,12 @@ QString Label::truncatedLastLine()
 {
     ensureLayout();
     return m_elided;
+}
+
+bool Label::isTruncatingText()
+{
+    ensureLayout();
+    return m_truncated;
 }
 
 void Label::drawContent(QPainter& painter)

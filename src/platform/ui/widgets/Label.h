@@ -50,6 +50,9 @@ public:
     int visibleLineCount();
     // The text drawn on the last visible line when it is cut short, else empty.
     QString truncatedLastLine();
+    // Whether the bounds show less than the whole text: lines left out below, or a single line
+    // wider than the bounds (elided, or clipped at the edge for Clip and attributed text).
+    bool isTruncatingText();
 
 protected:
     void drawContent(QPainter& painter) override;
@@ -65,7 +68,7 @@ private:
 
     QString m_text;
     std::optional<AttributedString> m_attributed;
-    QColor m_textColor = Qt::black;
+    QColor m_textColor = SystemColors::kLabel;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     int m_numberOfLines = 1;
     LineBreakMode m_lineBreakMode = LineBreakMode::TruncateTail;
@@ -77,5 +80,6 @@ private:
     qreal m_blockHeight = 0;
     QString m_elided;        // the last line, cut short with an ellipsis
     QPointF m_elidedOrigin;  // its baseline's start
+    bool m_truncated = false;
     bool m_layoutValid = false;
 };

@@ -45,8 +45,8 @@ protected:
 
 private:
     QList<std::function<void(PageControl*)>> m_actions;
-    QColor m_dotColor = QColor(255, 255, 255, 90);
-    QColor m_currentDotColor = Qt::white;
+    QColor m_dotColor = SystemColors::kPageIndicator;
+    QColor m_currentDotColor = SystemColors::kCurrentPageIndicator;
     int m_pages = 0;
     int m_current = 0;
     bool m_hidesForSinglePage = false;

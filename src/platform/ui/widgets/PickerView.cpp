@@ -13,7 +13,6 @@ constexpr qreal kFontSize = 20;
 // A press that moves less than this is a tap on a row.
 constexpr qreal kTapSlop = 5;
 constexpr int kSettleMs = 200;
-const QColor kBandLineColor(200, 200, 200);
 } // namespace
 
 PickerView::PickerView(QWidget* parent)
@@ -231,7 +230,7 @@ void PickerView::drawContent(QPainter& painter)
         }
     }
     painter.setOpacity(1);
-    painter.setPen(QPen(kBandLineColor, 0.5));
+    painter.setPen(QPen(SystemColors::kPickerBandLine, 0.5));
     painter.drawLine(QPointF(box.left(), middle - m_rowHeight / 2), QPointF(box.right(), middle - m_rowHeight / 2));
     painter.drawLine(QPointF(box.left(), middle + m_rowHeight / 2), QPointF(box.right(), middle + m_rowHeight / 2));
 }

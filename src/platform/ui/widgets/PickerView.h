@@ -78,7 +78,7 @@ private:
     DataSource m_dataSource;
     std::function<void(int, int)> m_didSelectRow;
     QList<Wheel> m_wheels;
-    QColor m_textColor = Qt::black;
+    QColor m_textColor = SystemColors::kLabel;
     qreal m_rowHeight = kDefaultRowHeight;
 
     int m_dragComponent = -1;

@@ -109,7 +109,7 @@ void SegmentedControl::drawContent(QPainter& painter)
     }
     painter.setFont(font());
     for (int i = 0; i < m_titles.size(); ++i) {
-        painter.setPen(i == m_selected ? QColor(Qt::white) : m_tint);
+        painter.setPen(i == m_selected ? SystemColors::kLabelOnTint : m_tint);
         painter.drawText(segmentRect(i), Qt::AlignCenter | Qt::TextSingleLine, m_titles.at(i));
     }
 }

@@ -46,7 +46,7 @@ private:
 
     QStringList m_titles;
     QList<std::function<void(SegmentedControl*)>> m_actions;
-    QColor m_tint = QColor(0, 122, 255);
+    QColor m_tint = SystemColors::kTint;
     int m_selected = -1;
     int m_pressed = -1;
 };

@@ -97,11 +97,11 @@ void Switch::drawContent(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing);
     // The track: an outline when off, filled with the on colour as the knob slides across.
     painter.setPen(QPen(m_tint, 1.5));
-    painter.setBrush(mix(Qt::white, m_onTint, m_position));
+    painter.setBrush(mix(SystemColors::kBackground, m_onTint, m_position));
     painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
     const qreal knob = kHeight - 2 * kKnobInset;
     const qreal x = kKnobInset + (kWidth - knob - 2 * kKnobInset) * m_position;
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));
+    painter.setPen(QPen(SystemColors::kSwitchThumbEdge, 0.5));
     painter.setBrush(m_thumbTint);
     painter.drawEllipse(QRectF(x, kKnobInset, knob, knob));
 }

@@ -42,9 +42,9 @@ protected:
 private:
     QList<std::function<void(Switch*)>> m_actions;
     QVariantAnimation* m_knob = nullptr;
-    QColor m_onTint = QColor(76, 217, 100);
-    QColor m_tint = QColor(229, 229, 229);
-    QColor m_thumbTint = Qt::white;
+    QColor m_onTint = SystemColors::kSwitchOn;
+    QColor m_tint = SystemColors::kSwitchOff;
+    QColor m_thumbTint = SystemColors::kSwitchThumb;
     qreal m_position = 0;  // 0 off, 1 on
     bool m_on = false;
     bool m_pressed = false;

@@ -104,3 +104,61 @@ TEST(LabelTest, AttributedRunsChangeSizesAndSettingPlainTextDropsThem)
     EXPECT_GT(styled.width(), label.sizeThatFits(QSizeF()).width());
     EXPECT_GT(styled.height(), label.sizeThatFits(QSizeF()).height());
 }
+
+namespace {
+
+// A label of the given bounds, lines and mode showing kLongText's first `length` characters
+// (all of it for -1), optionally as attributed text.
+struct TruncationCase
+{
+    const char* name;
+    qreal width;   // 0: exactly the width sizeThatFits gives the text
+    qreal height;
+    int numberOfLines;
+    Label::LineBreakMode mode;
+    int length;
+    bool attributed;
+    bool truncating;
+};
+
+class LabelTruncationTest : public ::testing::TestWithParam<TruncationCase>
+{
+};
+
+TEST_P(LabelTruncationTest, SaysWhetherTheBoundsShowTheWholeText)
+{
+    const TruncationCase& c = GetParam();
+    Label label;
+    label.setFontSize(14);
+    label.setNumberOfLines(c.numberOfLines);
+    label.setLineBreakMode(c.mode);
+    const QString text = c.length < 0 ? kLongText : kLongText.left(c.length);
+    if (c.attributed)
+        label.setAttributedText(AttributedString(text));
+    else
+        label.setText(text);
+    const qreal width = c.width > 0 ? c.width : label.sizeThatFits(QSizeF()).width();
+    label.setFrame(QRectF(0, 0, width, c.height));
+
+    EXPECT_EQ(label.isTruncatingText(), c.truncating);
+    // What is drawn agrees: plain text cut on one line ends in the ellipsis.
+    if (!c.attributed && c.mode != Label::LineBreakMode::Clip) {
+        EXPECT_EQ(!label.truncatedLastLine().isEmpty(), c.truncating);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LabelTruncationTest,
+    ::testing::Values(TruncationCase{ "NoText", 10, 20, 1, Label::LineBreakMode::TruncateTail, 0, false, false },
+                      TruncationCase{ "OneLineThatFits", 1000, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, false },
+                      TruncationCase{ "SizedToFitItsText", 0, 20, 1, Label::LineBreakMode::TruncateTail, 9, false, false },
+                      TruncationCase{ "OneLineTooWide", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, true },
+                      TruncationCase{ "HeadTruncated", 100, 20, 1, Label::LineBreakMode::TruncateHead, -1, false, true },
+                      TruncationCase{ "ClippedAtTheEdge", 100, 20, 1, Label::LineBreakMode::Clip, -1, false, true },
+                      TruncationCase{ "AttributedCutAtTheEdge", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, true, true },
+                      TruncationCase{ "WrappedIntoRoomEnough", 120, 1000, 0, Label::LineBreakMode::WordWrap, -1, false, false },
+                      TruncationCase{ "LinesLeftOutByTheirNumber", 120, 1000, 2, Label::LineBreakMode::TruncateTail, -1, false, true },
+                      TruncationCase{ "LinesLeftOutByTheHeight", 120, 40, 0, Label::LineBreakMode::TruncateTail, -1, false, true }),
+    [](const ::testing::TestParamInfo<TruncationCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // One stop of the gallery walk: the screen it meant to reach and, once taken, its picture.
 struct GalleryShot
@@ -10,4 +11,5 @@ struct GalleryShot
     QString file;     // the PNG written, empty when no folder was given or the stop failed
     bool reached = false;
     QString problem;  // why the stop was not reached
+    QStringList cutLabels;  // labels on the screen that elide or clip their text (LabelFitCheck)
 };

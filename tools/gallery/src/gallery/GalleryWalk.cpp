@@ -1,6 +1,7 @@
 #include "gallery/GalleryWalk.h"
 
 #include "gallery/GalleryInput.h"
+#include "gallery/LabelFitCheck.h"
 
 #include "core/app/AppDelegate.h"
 #include "core/app/MyCustomTabBarController.h"
@@ -93,10 +94,10 @@ void GalleryWalk::firstRun()
     ScrollView* guide = tabBar()->guideScrollView();
     const double width = guide->frameWidth();
     guide->setContentOffset(QPointF(width, 0), false);
-    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [=] { return tabBar()->pageControl()->currentPage() == 1; });
+    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [=, this] { return tabBar()->pageControl()->currentPage() == 1; });
     guide->setContentOffset(QPointF(2 * width, 0), false);
     stop(QStringLiteral("03-guide-page-3"), QStringLiteral("The third guide page with its enter button"),
-         [=] { return tabBar()->pageControl()->currentPage() == 2 && tabBar()->enterButton(); });
+         [=, this] { return tabBar()->pageControl()->currentPage() == 2 && tabBar()->enterButton(); });
 
     GalleryInput::tap(tabBar()->enterButton());
     stop(QStringLiteral("04-login-prompt"), QStringLiteral("After the guide: the login screen over the tabs"),
@@ -222,7 +223,7 @@ void GalleryWalk::laterRun()
 
 bool GalleryWalk::stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs)
 {
-    GalleryShot shot{ name, caption, {}, false, {} };
+    GalleryShot shot{ name, caption, {}, false, {}, {} };
     shot.reached = waitFor(reached, timeoutMs);
     if (!shot.reached) {
         shot.problem = QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0);
@@ -231,6 +232,8 @@ bool GalleryWalk::stop(const QString& name, const QString& caption, const std::f
     }
     // Lets running animations settle before the picture.
     GalleryInput::idle(350);
+    if (shot.reached)
+        shot.cutLabels = LabelFitCheck::cutLabels();
     if (shot.reached && !m_folder.isEmpty() && m_delegate && m_delegate->window()) {
         const QString file = QDir(m_folder).filePath(name + QStringLiteral(".png"));
         if (m_delegate->window()->grab().save(file))

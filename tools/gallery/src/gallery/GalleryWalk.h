@@ -21,7 +21,8 @@ class Window;
 // pulled up and a trail opened, a push notice and its alert, the web page, and a later run with the
 // launch advertisement. The application must already point at a running demo server
 // (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given
-// a folder, writes the window's picture there as <stop name>.png.
+// a folder, writes the window's picture there as <stop name>.png; it also notes every label on the
+// screen that cuts its text.
 class GalleryWalk
 {
 public:
