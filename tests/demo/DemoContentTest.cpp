@@ -195,3 +195,90 @@ TEST_F(DemoServerTest, TheLaunchAdvertisementOffersAPictureForEachScreenHeight)
     ASSERT_EQ(advertisement.value(QStringLiteral("relevanceType")).toString(), QStringLiteral("1"));
     EXPECT_EQ(get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), advertisement.value(QStringLiteral("relevanceId")).toString() } }).errorcode(), 0);
 }
+
+namespace {
+
+struct ListedTrail
+{
+    QString id;
+    bool recommended = false;
+    QDateTime start;
+    QDateTime end;
+};
+
+QDateTime dateTime(const QJsonObject& object, const char* key)
+{
+    return QDateTime::fromString(object.value(QLatin1String(key)).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+// Trails as a list names them, with the end time that only the detail gives.
+class DemoTrailOrderTest : public DemoServerTest
+{
+protected:
+    QList<ListedTrail> listed(const QString& typeId = {}) const
+    {
+        QList<ListedTrail> trails;
+        const QJsonArray list = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("typeId"), typeId)).datastr().toArray();
+        for (const QJsonValue& value : list) {
+            const QJsonObject trail = value.toObject();
+            ListedTrail entry;
+            entry.id = trail.value(QStringLiteral("starTrailInfoId")).toString();
+            entry.recommended = trail.value(QStringLiteral("isRec")).toInt() == 1;
+            entry.start = dateTime(trail, "holdTime");
+            const QJsonObject detail = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
+            entry.end = dateTime(detail, "endTime");
+            EXPECT_TRUE(entry.start.isValid() && entry.end.isValid()) << entry.id.toStdString();
+            trails << entry;
+        }
+        return trails;
+    }
+};
+
+TEST_F(DemoTrailOrderTest, TheRecommendedListHoldsOnlyRecommendedTrailsNotYetOver)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList expected;
+    bool aRecommendedOneIsOver = false;
+    for (const ListedTrail& trail : listed()) {
+        if (trail.recommended && trail.end >= now)
+            expected << trail.id;
+        aRecommendedOneIsOver |= trail.recommended && trail.end < now;
+    }
+    ASSERT_TRUE(aRecommendedOneIsOver) << "the sample content needs a finished recommended trail";
+    ASSERT_FALSE(expected.isEmpty());
+
+    QStringList recommended;
+    for (const ListedTrail& trail : listed(QStringLiteral("24")))
+        recommended << trail.id;
+    EXPECT_EQ(recommended, expected);
+}
+
+TEST_F(DemoTrailOrderTest, ComingTrailsComeSoonestFirstThenFinishedOnesNewestFirst)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<ListedTrail> trails = listed();
+    qsizetype firstOver = 0;
+    while (firstOver < trails.size() && trails.at(firstOver).end >= now)
+        ++firstOver;
+    ASSERT_GE(firstOver, 2);
+    ASSERT_LE(firstOver, trails.size() - 2) << "the sample content needs finished trails";
+    for (qsizetype i = 1; i < trails.size(); ++i) {
+        const ListedTrail& before = trails.at(i - 1);
+        const ListedTrail& after = trails.at(i);
+        if (i < firstOver)
+            EXPECT_LE(before.start, after.start) << "coming, row " << i;
+        else if (i > firstOver)
+            EXPECT_GE(before.start, after.start) << "finished, row " << i;
+        EXPECT_EQ(after.end < now, i >= firstOver) << "row " << i;
+    }
+}
+
+TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)
+{
+    const QJsonArray first = get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 0, 10)).datastr().toArray();
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -1, 10)).datastr().toArray(), first);
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -25, 10)).datastr().toArray(), first);
+}
