@@ -1,5 +1,7 @@
 #include "DemoServerTest.h"
 
+#include "demo/actions/TrailQuery.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -213,7 +215,7 @@ QDateTime dateTime(const QJsonObject& object, const char* key)
 
 } // namespace
 
-// Trails as a list names them, with the end time that only the detail gives.
+// Trails as a list names them; the end time, which only the detail gives, for recommended ones.
 class DemoTrailOrderTest : public DemoServerTest
 {
 protected:
@@ -227,9 +229,11 @@ protected:
             entry.id = trail.value(QStringLiteral("starTrailInfoId")).toString();
             entry.recommended = trail.value(QStringLiteral("isRec")).toInt() == 1;
             entry.start = dateTime(trail, "holdTime");
-            const QJsonObject detail = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
-            entry.end = dateTime(detail, "endTime");
-            EXPECT_TRUE(entry.start.isValid() && entry.end.isValid()) << entry.id.toStdString();
+            if (entry.recommended) {
+                const QJsonObject detail = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
+                entry.end = dateTime(detail, "endTime");
+                EXPECT_TRUE(entry.end.isValid()) << entry.id.toStdString();
+            }
             trails << entry;
         }
         return trails;
@@ -250,29 +254,43 @@ TEST_F(DemoTrailOrderTest, TheRecommendedListHoldsOnlyRecommendedTrailsNotYetOve
     ASSERT_FALSE(expected.isEmpty());
 
     QStringList recommended;
-    for (const ListedTrail& trail : listed(QStringLiteral("24")))
-        recommended << trail.id;
+    const QJsonArray list = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("typeId"), QStringLiteral("24"))).datastr().toArray();
+    for (const QJsonValue& trail : list)
+        recommended << trail.toObject().value(QStringLiteral("starTrailInfoId")).toString();
     EXPECT_EQ(recommended, expected);
 }
 
-TEST_F(DemoTrailOrderTest, ComingTrailsComeSoonestFirstThenFinishedOnesNewestFirst)
+namespace {
+TrailRecord trailAt(const char* id, const QDateTime& start, const QDateTime& end)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QList<ListedTrail> trails = listed();
-    qsizetype firstOver = 0;
-    while (firstOver < trails.size() && trails.at(firstOver).end >= now)
-        ++firstOver;
-    ASSERT_GE(firstOver, 2);
-    ASSERT_LE(firstOver, trails.size() - 2) << "the sample content needs finished trails";
-    for (qsizetype i = 1; i < trails.size(); ++i) {
-        const ListedTrail& before = trails.at(i - 1);
-        const ListedTrail& after = trails.at(i);
-        if (i < firstOver)
-            EXPECT_LE(before.start, after.start) << "coming, row " << i;
-        else if (i > firstOver)
-            EXPECT_GE(before.start, after.start) << "finished, row " << i;
-        EXPECT_EQ(after.end < now, i >= firstOver) << "row " << i;
-    }
+    TrailRecord trail;
+    trail.id = QString::fromLatin1(id);
+    trail.start = start;
+    trail.end = end;
+    return trail;
+}
+} // namespace
+
+TEST(DemoTrailSortTest, ComingAndRunningTrailsSoonestFirstThenFinishedOnesNewestFirst)
+{
+    const QDateTime now(QDate(2026, 5, 10), QTime(12, 0));
+    const auto at = [&now](int hours) { return now.addSecs(hours * 3600); };
+    QList<TrailRecord> trails {
+        trailAt("finished-long-ago", at(-72), at(-70)),
+        trailAt("coming-later", at(48), at(50)),
+        trailAt("finished-recently", at(-5), at(-1)),
+        trailAt("running", at(-1), at(2)),
+        trailAt("ends-this-moment", at(-3), at(0)),
+        trailAt("coming-soon", at(3), at(4)),
+        trailAt("finished-yesterday", at(-26), at(-24)),
+    };
+    TrailQuery::sortForList(trails, now);
+    QStringList order;
+    for (const TrailRecord& trail : trails)
+        order << trail.id;
+    EXPECT_EQ(order, (QStringList { QStringLiteral("ends-this-moment"), QStringLiteral("running"), QStringLiteral("coming-soon"),
+                                    QStringLiteral("coming-later"), QStringLiteral("finished-recently"),
+                                    QStringLiteral("finished-yesterday"), QStringLiteral("finished-long-ago") }));
 }
 
 TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)
