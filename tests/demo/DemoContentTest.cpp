@@ -1,5 +1,7 @@
 #include "DemoServerTest.h"
 
+#include "demo/actions/TrailQuery.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
@@ -194,4 +196,107 @@ TEST_F(DemoServerTest, TheLaunchAdvertisementOffersAPictureForEachScreenHeight)
     // Its tap opens a trail the server knows.
     ASSERT_EQ(advertisement.value(QStringLiteral("relevanceType")).toString(), QStringLiteral("1"));
     EXPECT_EQ(get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), advertisement.value(QStringLiteral("relevanceId")).toString() } }).errorcode(), 0);
+}
+
+namespace {
+
+struct ListedTrail
+{
+    QString id;
+    bool recommended = false;
+    QDateTime start;
+    QDateTime end;
+};
+
+QDateTime dateTime(const QJsonObject& object, const char* key)
+{
+    return QDateTime::fromString(object.value(QLatin1String(key)).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+// Trails as a list names them; the end time, which only the detail gives, for recommended ones.
+class DemoTrailOrderTest : public DemoServerTest
+{
+protected:
+    QList<ListedTrail> listed(const QString& typeId = {}) const
+    {
+        QList<ListedTrail> trails;
+        const QJsonArray list = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("typeId"), typeId)).datastr().toArray();
+        for (const QJsonValue& value : list) {
+            const QJsonObject trail = value.toObject();
+            ListedTrail entry;
+            entry.id = trail.value(QStringLiteral("starTrailInfoId")).toString();
+            entry.recommended = trail.value(QStringLiteral("isRec")).toInt() == 1;
+            entry.start = dateTime(trail, "holdTime");
+            if (entry.recommended) {
+                const QJsonObject detail = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
+                entry.end = dateTime(detail, "endTime");
+                EXPECT_TRUE(entry.end.isValid()) << entry.id.toStdString();
+            }
+            trails << entry;
+        }
+        return trails;
+    }
+};
+
+TEST_F(DemoTrailOrderTest, TheRecommendedListHoldsOnlyRecommendedTrailsNotYetOver)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList expected;
+    bool aRecommendedOneIsOver = false;
+    for (const ListedTrail& trail : listed()) {
+        if (trail.recommended && trail.end >= now)
+            expected << trail.id;
+        aRecommendedOneIsOver |= trail.recommended && trail.end < now;
+    }
+    ASSERT_TRUE(aRecommendedOneIsOver) << "the sample content needs a finished recommended trail";
+    ASSERT_FALSE(expected.isEmpty());
+
+    QStringList recommended;
+    const QJsonArray list = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("typeId"), QStringLiteral("24"))).datastr().toArray();
+    for (const QJsonValue& trail : list)
+        recommended << trail.toObject().value(QStringLiteral("starTrailInfoId")).toString();
+    EXPECT_EQ(recommended, expected);
+}
+
+namespace {
+TrailRecord trailAt(const char* id, const QDateTime& start, const QDateTime& end)
+{
+    TrailRecord trail;
+    trail.id = QString::fromLatin1(id);
+    trail.start = start;
+    trail.end = end;
+    return trail;
+}
+} // namespace
+
+TEST(DemoTrailSortTest, ComingAndRunningTrailsSoonestFirstThenFinishedOnesNewestFirst)
+{
+    const QDateTime now(QDate(2026, 5, 10), QTime(12, 0));
+    const auto at = [&now](int hours) { return now.addSecs(hours * 3600); };
+    QList<TrailRecord> trails {
+        trailAt("finished-long-ago", at(-72), at(-70)),
+        trailAt("coming-later", at(48), at(50)),
+        trailAt("finished-recently", at(-5), at(-1)),
+        trailAt("running", at(-1), at(2)),
+        trailAt("ends-this-moment", at(-3), at(0)),
+        trailAt("coming-soon", at(3), at(4)),
+        trailAt("finished-yesterday", at(-26), at(-24)),
+    };
+    TrailQuery::sortForList(trails, now);
+    QStringList order;
+    for (const TrailRecord& trail : trails)
+        order << trail.id;
+    EXPECT_EQ(order, (QStringList { QStringLiteral("ends-this-moment"), QStringLiteral("running"), QStringLiteral("coming-soon"),
+                                    QStringLiteral("coming-later"), QStringLiteral("finished-recently"),
+                                    QStringLiteral("finished-yesterday"), QStringLiteral("finished-long-ago") }));
+}
+
+TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)
+{
+    const QJsonArray first = get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, 0, 10)).datastr().toArray();
+    ASSERT_EQ(first.size(), 10);
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -1, 10)).datastr().toArray(), first);
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -25, 10)).datastr().toArray(), first);
 }

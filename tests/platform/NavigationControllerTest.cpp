@@ -1,4 +1,5 @@
 #include "RecordingController.h"
+#include "support/ManualClock.h"
 
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
@@ -41,6 +42,7 @@ public: // the case table drives the fixture
         return nullptr;
     }
 
+    ManualClock clock;
     QStringList log;
     RecordingViewController* root = nullptr;
     NavigationController* navigation = nullptr;
@@ -166,7 +168,7 @@ TEST_F(NavigationControllerTest, BarShowsTheTopScreensItem)
     EXPECT_EQ(titleView->geometry(), QRect(137, 27, 100, 30));
 
     QTest::mouseClick(bar->backButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guardedShare.isNull(); }, 2000)) << "the popped screen's buttons go with it";
+    ASSERT_TRUE(clock.advanceUntil([&] { return guardedShare.isNull(); }, 2000)) << "the popped screen's buttons go with it";
     EXPECT_EQ(bar->titleLabel()->text(), "首页");
     EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root});
 }
@@ -182,32 +184,35 @@ TEST_F(NavigationControllerTest, VisibleScreenIsWhatTheTopPresents)
 
 struct GestureCase
 {
+    const char* name;
     QStringList pushed;
     bool enabled;
     bool begins;
 };
 
-TEST_F(NavigationControllerTest, InteractivePopBeginsOnlyAboveTheRootWhenEnabled)
+class NavigationGestureTest : public NavigationControllerTest, public ::testing::WithParamInterface<GestureCase>
 {
-    const GestureCase cases[] = {
-        {{}, true, false},
-        {{"b"}, true, true},
-        {{"b", "c"}, true, true},
-        {{"b"}, false, false},
-    };
-    for (const GestureCase& gestureCase : cases) {
-        SCOPED_TRACE(gestureCase.pushed.join(',').toStdString() + (gestureCase.enabled ? " enabled" : " disabled"));
-        SetUp();
-        pushAll(gestureCase.pushed);
-        navigation->setInteractivePopGestureEnabled(gestureCase.enabled);
-        const qsizetype depth = navigation->viewControllers().size();
+};
 
-        EXPECT_EQ(navigation->gestureRecognizerShouldBegin(), gestureCase.begins);
-        EXPECT_EQ(navigation->performInteractivePop(), gestureCase.begins);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !navigation->isTransitioning(); }, 2000));
-        EXPECT_EQ(navigation->viewControllers().size(), gestureCase.begins ? depth - 1 : depth);
-    }
+TEST_P(NavigationGestureTest, InteractivePopBeginsOnlyAboveTheRootWhenEnabled)
+{
+    const GestureCase& gestureCase = GetParam();
+    pushAll(gestureCase.pushed);
+    navigation->setInteractivePopGestureEnabled(gestureCase.enabled);
+    const qsizetype depth = navigation->viewControllers().size();
+
+    EXPECT_EQ(navigation->gestureRecognizerShouldBegin(), gestureCase.begins);
+    EXPECT_EQ(navigation->performInteractivePop(), gestureCase.begins);
+    EXPECT_TRUE(clock.advanceUntil([&] { return !navigation->isTransitioning(); }, 2000));
+    EXPECT_EQ(navigation->viewControllers().size(), gestureCase.begins ? depth - 1 : depth);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stacks, NavigationGestureTest,
+                         ::testing::Values(GestureCase{"RootOnly", {}, true, false},
+                                           GestureCase{"OneAboveTheRoot", {"b"}, true, true},
+                                           GestureCase{"TwoAboveTheRoot", {"b", "c"}, true, true},
+                                           GestureCase{"SwitchedOff", {"b"}, false, false}),
+                         [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
 {
@@ -218,7 +223,7 @@ TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
     EXPECT_EQ(log, (QStringList{"b:load", "root:willDisappear", "b:willAppear"}));
     navigation->pushViewController(c, true);
     EXPECT_EQ(objectNames(navigation->viewControllers()), (QStringList{"root", "b", "c"}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !navigation->isTransitioning(); }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([&] { return !navigation->isTransitioning(); }, 2000));
 
     EXPECT_EQ(log, (QStringList{"b:load", "root:willDisappear", "b:willAppear", "root:didDisappear", "b:didAppear",
                                 "c:load", "b:willDisappear", "c:willAppear", "b:didDisappear", "c:didAppear"}));
@@ -230,7 +235,7 @@ TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
     EXPECT_EQ(popped.data(), c);
     EXPECT_EQ(navigation->topViewController(), b) << "the stack changes at once, the slide follows";
     EXPECT_EQ(c->navigationController(), navigation) << "still reachable while it slides away";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popped.isNull(); }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([&] { return popped.isNull(); }, 2000));
     EXPECT_EQ(b->view()->pos(), QPoint(0, 0));
     EXPECT_TRUE(b->view()->isVisible());
 }

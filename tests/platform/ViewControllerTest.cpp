@@ -1,4 +1,5 @@
 #include "RecordingController.h"
+#include "support/ManualClock.h"
 
 #include "platform/ui/Screen.h"
 
@@ -80,6 +81,7 @@ protected:
 
     RecordingViewController* controller(const QString& name) { return new RecordingViewController(name, &log); }
 
+    ManualClock clock;
     QStringList log;
     Recording<TabBarController>* tabs = nullptr;
     NavigationController* navigation = nullptr;
@@ -210,7 +212,7 @@ TEST_F(PresentationTest, AnimatedPresentationSlidesUpAndDismissalReleasesAfterSl
     EXPECT_FALSE(presented);
     EXPECT_GT(modal->view()->y(), 0) << "starts below the screen";
     EXPECT_TRUE(tabs->view()->isVisible()) << "stays on screen while it is being covered";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presented; }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([&] { return presented; }, 2000));
     EXPECT_EQ(modal->view()->pos(), QPoint(0, 0));
     EXPECT_TRUE(log.endsWith("modal:didAppear"));
 
@@ -220,7 +222,7 @@ TEST_F(PresentationTest, AnimatedPresentationSlidesUpAndDismissalReleasesAfterSl
     EXPECT_EQ(tabs->presentedViewController(), nullptr);
     EXPECT_FALSE(dismissed);
     EXPECT_FALSE(modal.isNull()) << "kept until the slide ends";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return modal.isNull(); }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([&] { return modal.isNull(); }, 2000));
     EXPECT_TRUE(dismissed);
     EXPECT_EQ(log, (QStringList{"modal:willDisappear", "tabs:willAppear", "home:willAppear", "modal:didDisappear",
                                 "tabs:didAppear", "home:didAppear"}));

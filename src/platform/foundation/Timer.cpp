@@ -1,5 +1,7 @@
 #include "platform/foundation/Timer.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <QtMath>
 
 Timer* Timer::scheduledTimer(QObject* owner, double seconds, bool repeats, std::function<void(Timer*)> block)
@@ -15,7 +17,7 @@ Timer::Timer(QObject* owner, double seconds, bool repeats, std::function<void(Ti
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(!repeats);
     m_timer.setInterval(qMax(0, qRound(seconds * 1000)));
-    connect(&m_timer, &QTimer::timeout, this, &Timer::fire);
+    connect(&m_timer, &ClockTimer::timeout, this, &Timer::fire);
     m_timer.start();
 }
 
@@ -47,7 +49,7 @@ void Timer::fire()
 
 void Dispatch::after(QObject* owner, double seconds, std::function<void()> block)
 {
-    QTimer::singleShot(qMax(0, qRound(seconds * 1000)), Qt::PreciseTimer, owner, std::move(block));
+    Clock::singleShot(qMax(0, qRound(seconds * 1000)), owner, std::move(block));
 }
 
 void Dispatch::async(QObject* owner, std::function<void()> block)

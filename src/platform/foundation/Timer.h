@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QObject>
-#include <QTimer>
 #include <functional>
 
 // Run-loop timers and delayed calls that belong to an owner: when the owner is released, its
-// timers stop and its pending calls are dropped.
+// timers stop and its pending calls are dropped. Both run on the Clock, so tests advance them.
 class Timer : public QObject
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ private:
     Timer(QObject* owner, double seconds, bool repeats, std::function<void(Timer*)> block);
     void fire();
 
-    QTimer m_timer;
+    ClockTimer m_timer;
     std::function<void(Timer*)> m_block;
     bool m_repeats = false;
     bool m_valid = true;

@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressHUD.h"
 
+#include "platform/foundation/ClockTimer.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
 
@@ -8,7 +9,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QtMath>
@@ -26,7 +26,7 @@ constexpr qreal kOvershootScale = 1.1;
 ProgressHUD::ProgressHUD(QWidget* host)
     : View(nullptr)
     , m_animation(new QVariantAnimation(this))
-    , m_spinnerTimer(new QTimer(this))
+    , m_spinnerTimer(new ClockTimer(this))
 {
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
@@ -36,7 +36,7 @@ ProgressHUD::ProgressHUD(QWidget* host)
     connect(m_animation, &QVariantAnimation::finished, this, &ProgressHUD::animationFinished);
 
     m_spinnerTimer->setInterval(kSpinnerStepMs);
-    connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
+    connect(m_spinnerTimer, &ClockTimer::timeout, this, [this] {
         m_spinnerStep = (m_spinnerStep + 1) % kSpinnerSpokes;
         update();
     });
@@ -165,11 +165,11 @@ void ProgressHUD::hideAnimated(bool animated)
 void ProgressHUD::hideAfterDelay(double seconds)
 {
     if (!m_hideTimer) {
-        m_hideTimer = new QTimer(this);
+        m_hideTimer = new ClockTimer(this);
         m_hideTimer->setSingleShot(true);
         // A coarse timer may fire up to 5 % early; the notice's time on screen is part of its design.
         m_hideTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_hideTimer, &QTimer::timeout, this, [this] {
+        connect(m_hideTimer, &ClockTimer::timeout, this, [this] {
             if (m_state == State::Hidden && m_removeFromSuperViewOnHide)
                 deleteLater();
             else

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QString>
 
-class QTimer;
+class ClockTimer;
 class QVariantAnimation;
 class QTextLayout;
 
@@ -54,7 +54,7 @@ public:
     // on hide is deleted at that moment too, so an unused toast does not linger.
     void hideAfterDelay(double seconds);
     // The pending delayed hide, for callers that want to know when it fires; null when none.
-    const QTimer* hideDelayTimer() const { return m_hideTimer; }
+    const ClockTimer* hideDelayTimer() const { return m_hideTimer; }
 
     // The panel's size at full scale for the current content and host.
     QSizeF panelSize() const;
@@ -103,6 +103,6 @@ private:
     qreal m_scale = 1;
     int m_spinnerStep = 0;
     QVariantAnimation* m_animation;
-    QTimer* m_spinnerTimer;
-    QTimer* m_hideTimer = nullptr;
+    ClockTimer* m_spinnerTimer;
+    ClockTimer* m_hideTimer = nullptr;
 };

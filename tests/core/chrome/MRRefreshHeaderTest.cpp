@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ protected:
     QString text() const { return header->refLab()->text(); }
     bool animating() const { return header->logoImgView()->isAnimating(); }
 
+    ManualClock clock;
     std::unique_ptr<QWidget> screen;
     Rows rows;
     TableView* table = nullptr;
@@ -82,7 +84,7 @@ TEST_F(MRRefreshHeaderTest, APullAnimatesTheLogoUntilTheRefreshEnds)
     EXPECT_EQ(header->state(), State::Refreshing);
     EXPECT_EQ(text(), QStringLiteral("正在刷新..."));
     EXPECT_TRUE(animating());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return refreshes == 1; }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([this] { return refreshes == 1; }, 2000));
 
     header->endRefreshing();
     EXPECT_EQ(header->state(), State::Idle);
@@ -97,7 +99,7 @@ TEST_F(MRRefreshHeaderTest, TheSameStateAgainDoesNotRestartTheAnimation)
     header->setState(State::Pulling);
     ASSERT_TRUE(animating());
     // Let the animation move on, so that a restart would show as a jump back to the first frame.
-    ASSERT_TRUE(QTest::qWaitFor([this] { return header->logoImgView()->currentAnimationFrame() >= 2; }, 2000));
+    ASSERT_TRUE(clock.advanceUntil([this] { return header->logoImgView()->currentAnimationFrame() >= 2; }, 2000));
     const int frame = header->logoImgView()->currentAnimationFrame();
     header->setState(State::Pulling);
     EXPECT_GE(header->logoImgView()->currentAnimationFrame(), frame);

@@ -1,5 +1,5 @@
 #include "core/chrome/NoNetworkView.h"
-#include "platform/ui/Screen.h"
+#include "support/ScreenSize.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
@@ -30,35 +30,41 @@ void tapCentre(QWidget* widget)
 
 } // namespace
 
-TEST(NoNetworkViewTest, LaysItselfOutForTheScreenWhateverFrameItGets)
+struct ScreenCase
 {
-    const struct
-    {
-        double width, height;
-        double imageX, buttonX;
-    } cases[] = {
-        {320, 568, 100, 102},
-        {375, 667, 127.5, 129.5},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.width);
-        Screen::setSize(c.width, c.height);
-        const std::unique_ptr<NoNetworkView> fromNothing(NoNetworkView::noNetwork());
-        const NoNetworkView framed(QRectF(5, 5, 10, 10));
-        for (const NoNetworkView* view : std::initializer_list<const NoNetworkView*>{fromNothing.get(), &framed}) {
-            EXPECT_EQ(view->frame(), QRectF(0, 0, c.width, c.height));
-            EXPECT_EQ(view->backgroundColor(), QColor(243, 243, 243));
-            EXPECT_EQ(view->noNetworkImg()->frame(), QRectF(c.imageX, 55, 120, 120));
-            EXPECT_FALSE(view->noNetworkImg()->image().isNull());
-            EXPECT_EQ(view->remindLab()->frame(), QRectF(0, 185, c.width, 17));
-            EXPECT_EQ(view->remindLab()->text(), QStringLiteral("未获取到相关数据~"));
-            EXPECT_EQ(view->remindLab()->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            EXPECT_EQ(view->reloadBtn()->frame(), QRectF(c.buttonX, 260, 116, 46));
-            EXPECT_FALSE(view->reloadBtn()->backgroundImage().isNull());
-        }
+    double width, height;
+    double imageX, buttonX;
+};
+
+class NoNetworkViewScreenTest : public ::testing::TestWithParam<ScreenCase>
+{
+protected:
+    ScreenSize screen{GetParam().width, GetParam().height};
+};
+
+TEST_P(NoNetworkViewScreenTest, LaysItselfOutForTheScreenWhateverFrameItGets)
+{
+    const ScreenCase& c = GetParam();
+    const std::unique_ptr<NoNetworkView> fromNothing(NoNetworkView::noNetwork());
+    const NoNetworkView framed(QRectF(5, 5, 10, 10));
+    for (const NoNetworkView* view : std::initializer_list<const NoNetworkView*>{fromNothing.get(), &framed}) {
+        EXPECT_EQ(view->frame(), QRectF(0, 0, c.width, c.height));
+        EXPECT_EQ(view->backgroundColor(), QColor(243, 243, 243));
+        EXPECT_EQ(view->noNetworkImg()->frame(), QRectF(c.imageX, 55, 120, 120));
+        EXPECT_FALSE(view->noNetworkImg()->image().isNull());
+        EXPECT_EQ(view->remindLab()->frame(), QRectF(0, 185, c.width, 17));
+        EXPECT_EQ(view->remindLab()->text(), QStringLiteral("未获取到相关数据~"));
+        EXPECT_EQ(view->remindLab()->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_EQ(view->reloadBtn()->frame(), QRectF(c.buttonX, 260, 116, 46));
+        EXPECT_FALSE(view->reloadBtn()->backgroundImage().isNull());
     }
-    Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, NoNetworkViewScreenTest,
+                         ::testing::Values(ScreenCase{320, 568, 100, 102}, ScreenCase{375, 667, 127.5, 129.5}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return "Width" + std::to_string(int(info.param.width));
+                         });
 
 TEST(NoNetworkViewTest, TheButtonAsksTheDelegateToReload)
 {

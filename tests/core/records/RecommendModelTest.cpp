@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 
 #include "core/records/RecommendModel.h"
-#include "platform/ui/Screen.h"
+#include "support/ScreenSize.h"
 
 namespace {
 
@@ -19,20 +19,27 @@ struct ScreenCase
     const char* expectedPicture;
 };
 
+class RecommendModelScreenTest : public ::testing::TestWithParam<ScreenCase>
+{
+protected:
+    ScreenSize screen{320, GetParam().height};
+};
+
 }
 
-TEST(RecommendModelTest, ChoosesTheLastPictureMadeForTheScreenHeight)
+TEST_P(RecommendModelScreenTest, ChoosesTheLastPictureMadeForTheScreenHeight)
 {
-    const ScreenCase cases[] = { { 480, "b960" }, { 500, "b960" }, { 568, "c1136" }, { 667, "c1136" }, { 736, "c1136" } };
-    for (const ScreenCase& c : cases) {
-        SCOPED_TRACE(c.height);
-        Screen::setSize(320, c.height);
-        const RecommendModel model = RecommendModel::instanceFromDict(json(kAdvertisement));
-        ASSERT_TRUE(model.currentAdImgModel.has_value());
-        EXPECT_EQ(model.currentAdImgModel->imgURL, QString::fromLatin1(c.expectedPicture));
-    }
-    Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
+    const RecommendModel model = RecommendModel::instanceFromDict(json(kAdvertisement));
+    ASSERT_TRUE(model.currentAdImgModel.has_value());
+    EXPECT_EQ(model.currentAdImgModel->imgURL, QString::fromLatin1(GetParam().expectedPicture));
 }
+
+INSTANTIATE_TEST_SUITE_P(Heights, RecommendModelScreenTest,
+                         ::testing::Values(ScreenCase{480, "b960"}, ScreenCase{500, "b960"}, ScreenCase{568, "c1136"},
+                                           ScreenCase{667, "c1136"}, ScreenCase{736, "c1136"}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return "Height" + std::to_string(int(info.param.height));
+                         });
 
 TEST(RecommendModelTest, FieldsListAndBottomPicture)
 {

@@ -1,9 +1,9 @@
 #include "core/tools/MyTools.h"
 #include "platform/ui/ProgressHUD.h"
+#include "support/ManualClock.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,7 +12,8 @@
 namespace {
 using State = ProgressHUD::State;
 
-// A phone-sized screen shown offscreen; deleting it takes every panel shown in it along.
+// A phone-sized screen shown offscreen; deleting it takes every panel shown in it along. Panels
+// fade and toasts leave on the manual clock.
 class MyToolsHudTest : public ::testing::Test
 {
 protected:
@@ -29,9 +30,9 @@ protected:
         return (in ? in : host.get())->findChildren<ProgressHUD*>(Qt::FindDirectChildrenOnly);
     }
 
-    static bool waitForState(ProgressHUD* hud, State state, int timeoutMs = 2000)
+    bool waitForState(ProgressHUD* hud, State state, int limitMs = 2000)
     {
-        return QTest::qWaitFor([&] { return hud->state() == state; }, timeoutMs);
+        return clock.advanceUntil([&] { return hud->state() == state; }, limitMs);
     }
 
     static QRect shrunk(const QRect& rect, int by) { return rect.adjusted(by, by, -by, -by); }
@@ -41,6 +42,7 @@ protected:
         return (inner.center() - outer.center()).manhattanLength() <= 2;
     }
 
+    ManualClock clock;
     std::unique_ptr<QWidget> host;
 };
 } // namespace
@@ -129,13 +131,11 @@ TEST_F(MyToolsHudTest, SpinnerStaysCentredWhenTheScreenResizes)
     MyTools::dismissHUD();
 }
 
-TEST_F(MyToolsHudTest, ToastsShowTogetherAndEachLeavesTwoSecondsAfterItsStart)
+TEST_F(MyToolsHudTest, ToastsShowTogetherAndEachLeavesExactlyTwoSecondsAfterItsStart)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = clock.now();
     MyTools::showTextHUDInView(host.get(), QStringLiteral("网络开小差了~~~"));
-    QTest::qWait(500);
-    const qint64 secondStart = clock.elapsed();
+    clock.advance(500);
     MyTools::showTextHUDInView(host.get(), QStringLiteral("请重新登录"));
     ASSERT_EQ(panels().size(), 2);
     const QPointer<ProgressHUD> first = panels().at(0);
@@ -147,21 +147,25 @@ TEST_F(MyToolsHudTest, ToastsShowTogetherAndEachLeavesTwoSecondsAfterItsStart)
     EXPECT_EQ(first->state(), State::Shown);
     EXPECT_TRUE(first->isVisible() && second->isVisible());
 
-    // Each starts leaving 2.0 s after its own start (with some slack for a loaded machine) and
-    // deletes itself once it has faded out.
-    const auto leaves = [&](const QPointer<ProgressHUD>& toast) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !toast || toast->state() != State::Shown; }, 3000));
-        return clock.elapsed();
-    };
-    const qint64 firstLeft = leaves(first);
-    EXPECT_GE(firstLeft, 1950);
-    EXPECT_LE(firstLeft, 2600);
+    // Each starts leaving 2 s after its own start, to the millisecond, and deletes itself once it
+    // has faded out.
+    const qint64 fadeOutMs = ProgressHUD::kFadeMs + Clock::kFrameMs;
+    ASSERT_LT(clock.now() - start, 1999);
+    clock.advance(start + 1999 - clock.now());
+    EXPECT_EQ(first->state(), State::Shown);
+    clock.advance(1);
+    EXPECT_EQ(first->state(), State::FadingOut);
     EXPECT_EQ(second->state(), State::Shown);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 1000));
-    const qint64 secondLeft = leaves(second) - secondStart;
-    EXPECT_GE(secondLeft, 1950);
-    EXPECT_LE(secondLeft, 2600);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 1000));
+    clock.advance(fadeOutMs);
+    EXPECT_TRUE(first.isNull());
+
+    clock.advance(start + 2499 - clock.now());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(second->state(), State::Shown);
+    clock.advance(1);
+    EXPECT_EQ(second->state(), State::FadingOut);
+    clock.advance(fadeOutMs);
+    EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(MyToolsHudTest, ToastBlocksTouchesOnlyOnItsPanel)
@@ -203,7 +207,10 @@ TEST_F(MyToolsHudTest, ToastWithoutAScreenIsDroppedAndAnUnshownOneGoesAway)
     ASSERT_FALSE(unshown.isNull());
     EXPECT_EQ(unshown->state(), State::Hidden);
     EXPECT_TRUE(unshown->removeFromSuperViewOnHide());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return unshown.isNull(); }, 3000));
+    clock.advance(1999);
+    EXPECT_FALSE(unshown.isNull());
+    clock.advance(1);
+    EXPECT_TRUE(unshown.isNull());
 }
 
 TEST(MyToolsChromeTest, TitleLabelAndBackButton)

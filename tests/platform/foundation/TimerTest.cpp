@@ -1,23 +1,35 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
+#include "platform/foundation/Timer.h"
+#include "support/ManualClock.h"
+
 #include <QTest>
 
-#include "platform/foundation/Timer.h"
+namespace {
+class TimerTest : public ::testing::Test
+{
+protected:
+    ManualClock clock;
+};
+} // namespace
 
-TEST(TimerTest, RepeatingTimerFiresUntilInvalidated)
+TEST_F(TimerTest, RepeatingTimerFiresEveryIntervalUntilInvalidated)
 {
     QObject owner;
-    int fired = 0;
+    QList<qint64> firedAt;
+    const qint64 start = clock.now();
     Timer::scheduledTimer(&owner, 0.02, true, [&](Timer* timer) {
-        if (++fired == 3)
+        firedAt.append(clock.now() - start);
+        if (firedAt.size() == 3)
             timer->invalidate();
     });
-    QTest::qWait(200);
-    EXPECT_EQ(fired, 3);
+    clock.advance(19);
+    EXPECT_TRUE(firedAt.isEmpty());
+    clock.advance(200);
+    EXPECT_EQ(firedAt, (QList<qint64>{20, 40, 60}));
 }
 
-TEST(TimerTest, ReleasingTheOwnerCancelsTimersAndDelayedCalls)
+TEST_F(TimerTest, ReleasingTheOwnerCancelsTimersAndDelayedCalls)
 {
     int fired = 0;
     {
@@ -25,17 +37,37 @@ TEST(TimerTest, ReleasingTheOwnerCancelsTimersAndDelayedCalls)
         Timer::scheduledTimer(&owner, 0.02, true, [&](Timer*) { ++fired; });
         Dispatch::after(&owner, 0.02, [&] { ++fired; });
     }
-    QTest::qWait(80);
+    clock.advance(100);
     EXPECT_EQ(fired, 0);
 }
 
-TEST(TimerTest, DelayedCallWaitsItsTime)
+TEST_F(TimerTest, DelayedCallWaitsExactlyItsTime)
 {
     QObject owner;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 elapsed = -1;
-    Dispatch::after(&owner, 0.05, [&] { elapsed = clock.elapsed(); });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return elapsed >= 0; }, 1000));
-    EXPECT_GE(elapsed, 45);
+    bool called = false;
+    Dispatch::after(&owner, 0.05, [&] { called = true; });
+    clock.advance(49);
+    EXPECT_FALSE(called);
+    clock.advance(1);
+    EXPECT_TRUE(called);
+}
+
+TEST_F(TimerTest, DelayedCallsDueTogetherRunInTheOrderTheyWereMade)
+{
+    QObject owner;
+    QStringList order;
+    Dispatch::after(&owner, 0.03, [&] { order << QStringLiteral("later"); });
+    Dispatch::after(&owner, 0.01, [&] { order << QStringLiteral("first"); });
+    Dispatch::after(&owner, 0.03, [&] { order << QStringLiteral("last"); });
+    clock.advance(30);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("first"), QStringLiteral("later"), QStringLiteral("last")}));
+}
+
+TEST(TimerRealTimeTest, DelayedCallRunsOnTheRunLoop)
+{
+    QObject owner;
+    bool called = false;
+    Dispatch::after(&owner, 0.01, [&] { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return called; }, 2000));
 }

@@ -1,7 +1,8 @@
 #include "platform/ui/gestures/LongPressGestureRecognizer.h"
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QLineF>
-#include <QTimer>
 
 LongPressGestureRecognizer::LongPressGestureRecognizer(std::function<void(LongPressGestureRecognizer*)> action,
                                                        QObject* parent)
@@ -11,10 +12,10 @@ LongPressGestureRecognizer::LongPressGestureRecognizer(std::function<void(LongPr
                   action(static_cast<LongPressGestureRecognizer*>(recognizer));
           },
           parent)
-    , m_timer(new QTimer(this))
+    , m_timer(new ClockTimer(this))
 {
     m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    connect(m_timer, &ClockTimer::timeout, this, [this] {
         if (m_pressed)
             begin();
     });

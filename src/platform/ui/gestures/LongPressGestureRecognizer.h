@@ -2,7 +2,7 @@
 
 #include "platform/ui/gestures/GestureRecognizer.h"
 
-class QTimer;
+class ClockTimer;
 
 // A press held still for a while: Began once held for minimumPressDuration, Changed as the touch
 // then moves, Ended at the release. Moving too far before it begins makes it fail.
@@ -27,7 +27,7 @@ protected:
     bool isTracking() const override { return m_pressed; }
 
 private:
-    QTimer* m_timer = nullptr;
+    ClockTimer* m_timer = nullptr;
     QPointF m_press;
     double m_minimumPressDuration = 0.5;
     qreal m_allowableMovement = 10;

@@ -1,7 +1,8 @@
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QNativeGestureEvent>
-#include <QTimer>
 #include <QWheelEvent>
 #include <QtMath>
 
@@ -12,11 +13,11 @@ PinchGestureRecognizer::PinchGestureRecognizer(std::function<void(PinchGestureRe
                   action(static_cast<PinchGestureRecognizer*>(recognizer));
           },
           parent)
-    , m_wheelEnd(new QTimer(this))
+    , m_wheelEnd(new ClockTimer(this))
 {
     m_wheelEnd->setSingleShot(true);
     m_wheelEnd->setInterval(kWheelEndDelayMs);
-    connect(m_wheelEnd, &QTimer::timeout, this, [this] { end(); });
+    connect(m_wheelEnd, &ClockTimer::timeout, this, [this] { end(); });
 }
 
 void PinchGestureRecognizer::pinch(State phase, qreal scale)

@@ -2,7 +2,7 @@
 
 #include "platform/ui/gestures/GestureRecognizer.h"
 
-class QTimer;
+class ClockTimer;
 
 // Two fingers moving apart or together. The scale is relative to the start of the pinch (1 at
 // the start); a handler may set it back to 1 to count in steps. On a desktop the wheel with Ctrl
@@ -32,6 +32,6 @@ protected:
 private:
     void step(qreal factor);
 
-    QTimer* m_wheelEnd = nullptr;
+    ClockTimer* m_wheelEnd = nullptr;
     qreal m_scale = 1;
 };

@@ -1,7 +1,8 @@
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QLineF>
-#include <QTimer>
 
 TapGestureRecognizer::TapGestureRecognizer(std::function<void(TapGestureRecognizer*)> action, QObject* parent)
     : GestureRecognizer(
@@ -10,11 +11,11 @@ TapGestureRecognizer::TapGestureRecognizer(std::function<void(TapGestureRecogniz
                   action(static_cast<TapGestureRecognizer*>(recognizer));
           },
           parent)
-    , m_interval(new QTimer(this))
+    , m_interval(new ClockTimer(this))
 {
     m_interval->setSingleShot(true);
     m_interval->setInterval(kMultiTapIntervalMs);
-    connect(m_interval, &QTimer::timeout, this, [this] { fail(); });
+    connect(m_interval, &ClockTimer::timeout, this, [this] { fail(); });
 }
 
 void TapGestureRecognizer::setNumberOfTapsRequired(int taps) { m_tapsRequired = qMax(1, taps); }

@@ -2,7 +2,7 @@
 
 #include "platform/ui/gestures/GestureRecognizer.h"
 
-class QTimer;
+class ClockTimer;
 
 // One or more taps in the same place: each press and release stays within a few points of the
 // first press, and each tap follows the last one quickly. Recognised at the last release.
@@ -28,7 +28,7 @@ protected:
     bool isTracking() const override { return m_pressed || m_taps > 0; }
 
 private:
-    QTimer* m_interval = nullptr;
+    ClockTimer* m_interval = nullptr;
     QPointF m_firstPress;
     int m_tapsRequired = 1;
     int m_taps = 0;

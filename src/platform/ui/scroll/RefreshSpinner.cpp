@@ -1,7 +1,8 @@
 #include "platform/ui/scroll/RefreshSpinner.h"
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QPainter>
-#include <QTimer>
 
 namespace {
 constexpr int kSpokes = 12;
@@ -10,12 +11,12 @@ constexpr int kStepMs = 80;
 
 RefreshSpinner::RefreshSpinner(QWidget* parent)
     : QWidget(parent)
-    , m_timer(new QTimer(this))
+    , m_timer(new ClockTimer(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     resize(kSize, kSize);
     m_timer->setInterval(kStepMs);
-    connect(m_timer, &QTimer::timeout, this, [this] {
+    connect(m_timer, &ClockTimer::timeout, this, [this] {
         m_step = (m_step + 1) % kSpokes;
         update();
     });

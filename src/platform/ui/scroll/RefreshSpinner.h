@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class QTimer;
+class ClockTimer;
 
 // The small grey wheel of twelve spokes that turns while a list loads. Hidden while stopped.
 class RefreshSpinner : public QWidget
@@ -21,6 +21,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QTimer* m_timer = nullptr;
+    ClockTimer* m_timer = nullptr;
     int m_step = 0;
 };

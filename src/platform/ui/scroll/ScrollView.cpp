@@ -1,5 +1,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/ClockTimer.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollDragTracker.h"
@@ -7,7 +9,6 @@
 
 #include <QAbstractSlider>
 #include <QResizeEvent>
-#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -77,10 +78,10 @@ void ScrollView::setUp()
     m_contentView->setObjectName(QStringLiteral("scrollContent"));
     m_verticalIndicator = new ScrollIndicator(Qt::Vertical, this);
     m_horizontalIndicator = new ScrollIndicator(Qt::Horizontal, this);
-    m_motionTimer = new QTimer(this);
+    m_motionTimer = new ClockTimer(this);
     m_motionTimer->setTimerType(Qt::PreciseTimer);
     m_motionTimer->setInterval(kFrameIntervalMs);
-    connect(m_motionTimer, &QTimer::timeout, this, &ScrollView::motionTick);
+    connect(m_motionTimer, &ClockTimer::timeout, this, &ScrollView::motionTick);
     ScrollDragTracker::ensureInstalled();
     layoutContentView();
 }
@@ -742,7 +743,7 @@ void ScrollView::startMotion(MotionKind kind)
         finishMotion();
         return;
     }
-    m_motionClock.start();
+    m_motionStartNs = Clock::nsecsNow();
     m_lastTickNs = 0;
     if (kind != MotionKind::Silent)
         showIndicators();
@@ -760,7 +761,7 @@ void ScrollView::stopMotion()
 
 void ScrollView::motionTick()
 {
-    const qint64 now = m_motionClock.nsecsElapsed();
+    const qint64 now = Clock::nsecsNow() - m_motionStartNs;
     const double elapsedMs = std::min(double(now - m_lastTickNs) / 1e6, kLongestTickMs);
     m_lastTickNs = now;
     const double dt = elapsedMs / m_timeScale;

@@ -5,14 +5,13 @@
 #include "platform/ui/scroll/ScrollAxisMotion.h"
 #include "platform/ui/scroll/ScrollViewDelegate.h"
 
-#include <QElapsedTimer>
 #include <QMarginsF>
 #include <QPointer>
 #include <QSizeF>
 
 #include <functional>
 
-class QTimer;
+class ClockTimer;
 class RefreshComponent;
 class RefreshFooter;
 class RefreshHeader;
@@ -106,6 +105,8 @@ public:
     bool isDragging() const { return m_dragging; }
     // The content moves on by itself after a drag.
     bool isDecelerating() const { return m_motionKind == MotionKind::Deceleration; }
+    // Any move of the offset on its own: a deceleration, an animated scroll, or a bounce back.
+    bool isMoving() const { return m_motionKind != MotionKind::None; }
 
     ScrollViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate.reset(delegate); }
@@ -243,8 +244,8 @@ private:
     MotionKind m_motionKind = MotionKind::None;
     ScrollAxisMotion m_motionX;
     ScrollAxisMotion m_motionY;
-    QTimer* m_motionTimer = nullptr;
-    QElapsedTimer m_motionClock;
+    ClockTimer* m_motionTimer = nullptr;
+    qint64 m_motionStartNs = 0;
     qint64 m_lastTickNs = 0;
     std::function<void()> m_motionCompletion;
     bool m_inLayout = false;

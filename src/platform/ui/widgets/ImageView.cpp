@@ -1,8 +1,9 @@
 #include "platform/ui/widgets/ImageView.h"
 
+#include "platform/foundation/ClockTimer.h"
+
 #include <QPainter>
 #include <QUrl>
-#include <QTimer>
 
 namespace {
 // Without a duration, each picture of an animation shows for a thirtieth of a second.
@@ -88,8 +89,8 @@ void ImageView::startAnimating()
     if (m_animationImages.isEmpty() || isAnimating())
         return;
     if (!m_timer) {
-        m_timer = new QTimer(this);
-        connect(m_timer, &QTimer::timeout, this, &ImageView::nextFrame);
+        m_timer = new ClockTimer(this);
+        connect(m_timer, &ClockTimer::timeout, this, &ImageView::nextFrame);
     }
     m_frame = 0;
     m_passes = 0;

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QPixmap>
 
-class QTimer;
+class ClockTimer;
 
 // A picture in a view, placed by its content mode (stretched by default); a highlighted picture
 // replaces it while the view is highlighted. A frame animation shows a sequence of pictures in
@@ -75,7 +75,7 @@ private:
     QPixmap m_highlightedImage;
     EdgeInsets m_capInsets;
     QList<QPixmap> m_animationImages;
-    QTimer* m_timer = nullptr;
+    ClockTimer* m_timer = nullptr;
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     double m_animationDuration = 0;
     int m_repeatCount = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/ManualClock.h"
 
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ const char* stateName(GestureRecognizer::State state)
 }
 
 // A screen with a 200 × 200 target view at (50, 50) inside a container, so that touches on the
-// target also reach recognisers of the views around it.
+// target also reach recognisers of the views around it. Recognisers' timers run on the manual clock.
 class GestureTest : public ::testing::Test
 {
 public:
@@ -59,6 +60,7 @@ public:
         QCoreApplication::sendEvent(target, &wheel);
     }
 
+    ManualClock clock;
     TouchScreen screen;
     View* container = nullptr;
     View* target = nullptr;
@@ -102,7 +104,7 @@ TEST_F(GestureTest, ASingleTapWaitsForADoubleTapToFail)
     log.clear();
     screen.tap(QPointF(100, 100));
     EXPECT_TRUE(log.isEmpty()) << "still waiting for a second tap";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.isEmpty(); }, 1000));
+    EXPECT_TRUE(clock.advanceUntil([&] { return !log.isEmpty(); }, 1000));
     EXPECT_EQ(log, QStringList({"single:ended"}));
 }
 
@@ -113,14 +115,17 @@ TEST_F(GestureTest, ALongPressBeginsAfterItsDurationAndEndsAtTheRelease)
     add<TapGestureRecognizer>(target, "tap");
 
     screen.press(QPointF(100, 100));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.isEmpty(); }, 1000));
+    clock.advance(49);
+    EXPECT_TRUE(log.isEmpty());
+    clock.advance(1);
+    EXPECT_EQ(log, QStringList({"long:began"}));
     screen.move(QPointF(130, 100));
     screen.release(QPointF(130, 100));
     EXPECT_EQ(log, QStringList({"long:began", "long:changed", "long:ended"})) << "and the tap lost the touch";
 
     log.clear();
     screen.tap(QPointF(100, 100));
-    QTest::qWait(80);
+    clock.advance(80);
     EXPECT_EQ(log, QStringList({"tap:ended"})) << "a quick tap is no long press";
 }
 
@@ -161,7 +166,7 @@ TEST_F(GestureTest, CtrlWheelAndProgrammaticPinchesScale)
 
     sendWheel(QPointF(100, 100), 1, Qt::ControlModifier);
     sendWheel(QPointF(100, 100), 1, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return log.size() == 3; }, 1000));
+    EXPECT_TRUE(clock.advanceUntil([&] { return log.size() == 3; }, 1000));
     EXPECT_EQ(log, QStringList({"began", "changed", "ended"}));
     EXPECT_NEAR(scales.at(1), 1.21, 1e-9);
 
@@ -187,34 +192,40 @@ struct SwipeCase
 };
 } // namespace
 
-TEST(EdgeSwipeTest, ASwipeFromTheLeftEdgePopsOnlyAStackDeeperThanOne)
+class EdgeSwipeTest : public ::testing::TestWithParam<SwipeCase>
 {
-    const SwipeCase cases[] = {
-        {"past half the width", 1, QPointF(5, 300), QPointF(250, 300), 30, 1},
-        {"a short fast flick", 1, QPointF(5, 300), QPointF(80, 300), 5, 1},
-        {"a short slow drag", 1, QPointF(5, 300), QPointF(80, 300), 200, 2},
-        {"starting away from the edge", 1, QPointF(60, 300), QPointF(330, 300), 30, 2},
-        {"root screen only", 0, QPointF(5, 300), QPointF(300, 300), 30, 1},
-    };
-    for (const SwipeCase& c : cases) {
-        QStringList lifecycle;
-        auto* navigation = new NavigationController(new RecordingViewController("root", &lifecycle));
-        for (int i = 0; i < c.pushed; ++i)
-            navigation->pushViewController(new RecordingViewController("pushed", &lifecycle), false);
-        auto window = shownWindow(navigation);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+protected:
+    ManualClock clock;
+};
 
-        const QPointF from = c.from;
-        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from.toPoint());
-        for (int i = 1; i <= 5; ++i)
-            QTest::mouseMove(window->windowHandle(), (from + (c.to - from) * (i / 5.0)).toPoint(), c.stepDelay);
-        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, c.to.toPoint(), c.stepDelay);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !navigation->isTransitioning(); }, 2000));
-        EXPECT_EQ(navigation->viewControllers().size(), c.stackAfter) << c.name;
-    }
+TEST_P(EdgeSwipeTest, ASwipeFromTheLeftEdgePopsOnlyAStackDeeperThanOne)
+{
+    const SwipeCase& c = GetParam();
+    QStringList lifecycle;
+    auto* navigation = new NavigationController(new RecordingViewController("root", &lifecycle));
+    for (int i = 0; i < c.pushed; ++i)
+        navigation->pushViewController(new RecordingViewController("pushed", &lifecycle), false);
+    auto window = shownWindow(navigation);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    const QPointF from = c.from;
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(window->windowHandle(), (from + (c.to - from) * (i / 5.0)).toPoint(), c.stepDelay);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, c.to.toPoint(), c.stepDelay);
+    EXPECT_TRUE(clock.advanceUntil([&] { return !navigation->isTransitioning(); }, 2000));
+    EXPECT_EQ(navigation->viewControllers().size(), c.stackAfter);
 }
 
-TEST(EdgeSwipeTest, TheSwipeRespectsTheStacksSwitch)
+INSTANTIATE_TEST_SUITE_P(Swipes, EdgeSwipeTest,
+                         ::testing::Values(SwipeCase{"PastHalfTheWidth", 1, QPointF(5, 300), QPointF(250, 300), 30, 1},
+                                           SwipeCase{"ShortFastFlick", 1, QPointF(5, 300), QPointF(80, 300), 5, 1},
+                                           SwipeCase{"ShortSlowDrag", 1, QPointF(5, 300), QPointF(80, 300), 200, 2},
+                                           SwipeCase{"StartingAwayFromTheEdge", 1, QPointF(60, 300), QPointF(330, 300), 30, 2},
+                                           SwipeCase{"RootScreenOnly", 0, QPointF(5, 300), QPointF(300, 300), 30, 1}),
+                         [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+
+TEST(EdgeSwipeSwitchTest, TheSwipeRespectsTheStacksSwitch)
 {
     QStringList lifecycle;
     auto* navigation = new NavigationController(new RecordingViewController("root", &lifecycle));

@@ -1,6 +1,7 @@
 #include "ActiveWindow.h"
 
 #include "platform/ui/input/TextField.h"
+#include "support/ManualClock.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -214,14 +215,16 @@ TEST_F(TextFieldTest, LengthLimitCutsBetweenCharactersAfterEachEdit)
 
 TEST_F(TextFieldTest, ShakeSwingsSidewaysAndComesBackToItsPlace)
 {
+    ManualClock clock;
     const QPoint home = field->pos();
     field->shake();
     int widest = 0;
-    while (field->isShaking()) {
+    for (int frame = 0; field->isShaking() && frame < 200; ++frame) {
         EXPECT_EQ(field->y(), home.y());
         widest = qMax(widest, qAbs(field->x() - home.x()));
-        QTest::qWait(5);
+        clock.advance(Clock::kFrameMs);
     }
+    EXPECT_FALSE(field->isShaking());
     EXPECT_GE(widest, 3);
     EXPECT_EQ(field->pos(), home);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/StockRefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/ManualClock.h"
 
 #include <QLabel>
 
@@ -66,6 +67,7 @@ protected:
     }
 };
 
+// Lists whose motions, refresh calls and spinners run on the manual clock.
 class RefreshTest : public ::testing::Test
 {
 protected:
@@ -98,14 +100,44 @@ protected:
         return collection;
     }
 
+    ScrollView* makePlainScrollView()
+    {
+        auto* scroll = new ScrollView(QRectF(0, 0, kScreenWidth, kScreenHeight), screen.get());
+        scroll->setAnimationTimeScale(kFastTime);
+        scroll->show();
+        return scroll;
+    }
+
+    // A table or a collection with `rows` rows.
+    ScrollView* makeList(const char* kind, int rows)
+    {
+        return qstrcmp(kind, "Table") == 0 ? static_cast<ScrollView*>(makeTable(rows)) : makeCollection(rows);
+    }
+
+    void reload(ScrollView* list, int rows)
+    {
+        source.count = rows;
+        if (auto* table = qobject_cast<TableView*>(list))
+            table->reloadData();
+        else
+            static_cast<CollectionView*>(list)->reloadData();
+        clock.advance(0);
+    }
+
     std::function<void()> counting(int* calls)
     {
         return [calls] { ++*calls; };
     }
 
+    bool reaches(const int& calls, int expected) { return clock.advanceUntil([&] { return calls == expected; }, 2000); }
+
+    ManualClock clock;
     std::unique_ptr<QWidget> screen;
     Rows source;
 };
+
+// The kinds of list that carry a footer: the row count decides whether it shows.
+const char* const kListKinds[] = {"Table", "Collection"};
 
 TEST_F(RefreshTest, PullingPastTheHeaderRefreshesOnReleaseAndEndsBackAtRest)
 {
@@ -127,7 +159,7 @@ TEST_F(RefreshTest, PullingPastTheHeaderRefreshesOnReleaseAndEndsBackAtRest)
     EXPECT_EQ(header->state(), State::Refreshing);
     EXPECT_EQ(header->stateLabel()->text(), QStringLiteral("正在刷新数据中..."));
     EXPECT_EQ(table->adjustedContentInset().top(), RefreshHeader::kDefaultHeight);
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 1; }, 2000));
+    ASSERT_TRUE(reaches(calls, 1));
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset(), QPointF(0, -RefreshHeader::kDefaultHeight));
     EXPECT_EQ(header->geometry().top(), 0);
@@ -143,43 +175,41 @@ TEST_F(RefreshTest, PullingPastTheHeaderRefreshesOnReleaseAndEndsBackAtRest)
     EXPECT_TRUE(header->lastUpdatedTime().isValid());
 }
 
-TEST_F(RefreshTest, EveryKindOfScrollViewPullsToRefresh)
+struct PullCase
 {
-    struct Case
-    {
-        const char* name;
-        int pull;
-        State expected;
-        int expectedCalls;
-    };
-    const Case cases[] = {
-        {"a short pull springs back", 100, State::Idle, 0},
-        {"a long pull refreshes", 350, State::Refreshing, 1},
-    };
-    const std::function<ScrollView*()> kinds[] = {
-        [this] { return makeTable(3); },
-        [this] { return makeCollection(3); },
-        [this] {
-            auto* scroll = new ScrollView(QRectF(0, 0, kScreenWidth, kScreenHeight), screen.get());
-            scroll->setAnimationTimeScale(kFastTime);
-            scroll->show();
-            return scroll;
-        },
-    };
-    for (const auto& make : kinds) {
-        for (const Case& c : cases) {
-            ScrollView* scroll = make();
-            SCOPED_TRACE(std::string(scroll->metaObject()->className()) + ": " + c.name);
-            int calls = 0;
-            scroll->setRefreshHeader(new StockRefreshHeader(counting(&calls)));
-            drag(scroll, QPoint(187, 100), QPoint(187, 100 + c.pull), 10, 16, 300);
-            EXPECT_EQ(scroll->refreshHeader()->state(), c.expected);
-            QTest::qWait(30);
-            EXPECT_EQ(calls, c.expectedCalls);
-            delete scroll;
-        }
-    }
+    const char* kind;  // Table, Collection or Plain
+    const char* name;
+    int pull;
+    State expected;
+    int expectedCalls;
+};
+
+class RefreshPullTest : public RefreshTest, public ::testing::WithParamInterface<PullCase>
+{
+};
+
+TEST_P(RefreshPullTest, EveryKindOfScrollViewPullsToRefresh)
+{
+    const PullCase& c = GetParam();
+    ScrollView* scroll = qstrcmp(c.kind, "Plain") == 0 ? makePlainScrollView() : makeList(c.kind, 3);
+    int calls = 0;
+    scroll->setRefreshHeader(new StockRefreshHeader(counting(&calls)));
+    drag(scroll, QPoint(187, 100), QPoint(187, 100 + c.pull), 10, 16, 300);
+    EXPECT_EQ(scroll->refreshHeader()->state(), c.expected);
+    clock.advance(100);
+    EXPECT_EQ(calls, c.expectedCalls);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefreshPullTest,
+                         ::testing::Values(PullCase{"Table", "ShortPullSpringsBack", 100, State::Idle, 0},
+                                           PullCase{"Table", "LongPullRefreshes", 350, State::Refreshing, 1},
+                                           PullCase{"Collection", "ShortPullSpringsBack", 100, State::Idle, 0},
+                                           PullCase{"Collection", "LongPullRefreshes", 350, State::Refreshing, 1},
+                                           PullCase{"Plain", "ShortPullSpringsBack", 100, State::Idle, 0},
+                                           PullCase{"Plain", "LongPullRefreshes", 350, State::Refreshing, 1}),
+                         [](const ::testing::TestParamInfo<PullCase>& info) {
+                             return std::string(info.param.kind) + "_" + info.param.name;
+                         });
 
 TEST_F(RefreshTest, AHeaderSubclassLaysOutItsOwnViewsAndIgnoresARepeatedState)
 {
@@ -222,9 +252,9 @@ TEST_F(RefreshTest, BeginRefreshingBringsTheHeaderIntoView)
     EXPECT_TRUE(header->isRefreshing());
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset(), QPointF(0, -RefreshHeader::kDefaultHeight));
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 1; }, 2000));
+    ASSERT_TRUE(reaches(calls, 1));
     header->beginRefreshing();  // already refreshing: no second call
-    QTest::qWait(20);
+    clock.advance(100);
     EXPECT_EQ(calls, 1);
 }
 
@@ -245,13 +275,13 @@ TEST_F(RefreshTest, FooterStartsByItselfOncePerArrivalAtTheEnd)
     table->setContentOffset(QPointF(0, end));
     EXPECT_EQ(footer->state(), State::Refreshing);
     EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("正在加载更多的数据..."));
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 1; }, 2000));
+    ASSERT_TRUE(reaches(calls, 1));
 
     // A page that brought nothing: the end stays in view and nothing starts again by itself.
     footer->endRefreshing();
     table->setContentOffset(QPointF(0, end - 5));
     table->setContentOffset(QPointF(0, end));
-    QTest::qWait(20);
+    clock.advance(100);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(footer->state(), State::Idle);
 
@@ -259,13 +289,13 @@ TEST_F(RefreshTest, FooterStartsByItselfOncePerArrivalAtTheEnd)
     source.count = 40;
     table->reloadData();
     table->setContentOffset(table->maximumContentOffset());
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 2; }, 2000));
+    ASSERT_TRUE(reaches(calls, 2));
 
     // Pulling up again at the end loads again at once.
     footer->endRefreshing();
     drag(table, QPoint(187, 500), QPoint(187, 350), 10, 16, 300);
     EXPECT_EQ(footer->state(), State::Refreshing);
-    ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 3; }, 2000));
+    ASSERT_TRUE(reaches(calls, 3));
 }
 
 TEST_F(RefreshTest, NoMoreDataStopsTheFooterUntilReset)
@@ -281,7 +311,7 @@ TEST_F(RefreshTest, NoMoreDataStopsTheFooterUntilReset)
     drag(table, QPoint(187, 500), QPoint(187, 350), 10, 16, 300);
     ASSERT_TRUE(waitUntilResting(table));
     tap(footer, QPoint(100, 20));
-    QTest::qWait(20);
+    clock.advance(100);
     EXPECT_EQ(footer->state(), State::NoMoreData);
     EXPECT_EQ(calls, 0);
 
@@ -294,44 +324,76 @@ TEST_F(RefreshTest, NoMoreDataStopsTheFooterUntilReset)
     EXPECT_EQ(footer->state(), State::Idle);
 }
 
-TEST_F(RefreshTest, FooterHidesWhileTheListIsEmpty)
+class RefreshFooterKindTest : public RefreshTest, public ::testing::WithParamInterface<const char*>
 {
-    const std::function<ScrollView*(int)> kinds[] = {
-        [this](int rows) { return makeTable(rows); },
-        [this](int rows) { return makeCollection(rows); },
-    };
-    for (const auto& make : kinds) {
-        ScrollView* list = make(0);
-        SCOPED_TRACE(list->metaObject()->className());
-        int calls = 0;
-        auto* footer = new RefreshFooter(counting(&calls));
+};
+
+TEST_P(RefreshFooterKindTest, FooterHidesWhileTheListIsEmpty)
+{
+    ScrollView* list = makeList(GetParam(), 0);
+    int calls = 0;
+    auto* footer = new RefreshFooter(counting(&calls));
+    list->setRefreshFooter(footer);
+    EXPECT_TRUE(footer->isHidden());
+    EXPECT_EQ(list->adjustedContentInset().bottom(), 0);
+    drag(list, QPoint(187, 500), QPoint(187, 300), 10, 16, 300);
+    clock.advance(100);
+    EXPECT_EQ(calls, 0);
+
+    reload(list, 3);
+    EXPECT_FALSE(footer->isHidden());
+    EXPECT_EQ(list->adjustedContentInset().bottom(), RefreshFooter::kDefaultHeight);
+    // A short list starts when pulled up and let go.
+    drag(list, QPoint(187, 500), QPoint(187, 300), 10, 16, 300);
+    EXPECT_EQ(footer->state(), State::Refreshing);
+    ASSERT_TRUE(reaches(calls, 1));
+
+    reload(list, 0);
+    EXPECT_TRUE(footer->isHidden());
+}
+
+// The footer hides at no rows only: a single row keeps it, whatever the list had before.
+TEST_P(RefreshFooterKindTest, OneRowKeepsTheFooter)
+{
+    for (const int before : {0, 5}) {
+        ScrollView* list = makeList(GetParam(), before);
+        auto* footer = new RefreshFooter;
         list->setRefreshFooter(footer);
-        EXPECT_TRUE(footer->isHidden());
-        EXPECT_EQ(list->adjustedContentInset().bottom(), 0);
-        drag(list, QPoint(187, 500), QPoint(187, 300), 10, 16, 300);
-        QTest::qWait(20);
-        EXPECT_EQ(calls, 0);
-
-        source.count = 3;
-        if (auto* table = qobject_cast<TableView*>(list))
-            table->reloadData();
-        else
-            static_cast<CollectionView*>(list)->reloadData();
-        EXPECT_FALSE(footer->isHidden());
-        EXPECT_EQ(list->adjustedContentInset().bottom(), RefreshFooter::kDefaultHeight);
-        // A short list starts when pulled up and let go.
-        drag(list, QPoint(187, 500), QPoint(187, 300), 10, 16, 300);
-        EXPECT_EQ(footer->state(), State::Refreshing);
-        ASSERT_TRUE(QTest::qWaitFor([&calls] { return calls == 1; }, 2000));
-
-        source.count = 0;
-        if (auto* table = qobject_cast<TableView*>(list))
-            table->reloadData();
-        else
-            static_cast<CollectionView*>(list)->reloadData();
-        EXPECT_TRUE(footer->isHidden());
+        reload(list, 1);
+        EXPECT_FALSE(footer->isHidden()) << "from " << before << " rows";
+        EXPECT_EQ(list->adjustedContentInset().bottom(), RefreshFooter::kDefaultHeight) << "from " << before << " rows";
         delete list;
     }
+    ScrollView* single = makeList(GetParam(), 1);
+    auto* footer = new RefreshFooter;
+    single->setRefreshFooter(footer);
+    EXPECT_FALSE(footer->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RefreshFooterKindTest, ::testing::ValuesIn(kListKinds),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(RefreshTest, ResettingNoMoreDataWhileLoadingKeepsLoading)
+{
+    TableView* table = makeTable(30);
+    int calls = 0;
+    auto* footer = new RefreshFooter(counting(&calls));
+    table->setRefreshFooter(footer);
+    footer->beginRefreshing();
+    ASSERT_EQ(footer->state(), State::Refreshing);
+    ASSERT_TRUE(reaches(calls, 1));
+
+    footer->resetNoMoreData();
+    EXPECT_EQ(footer->state(), State::Refreshing);
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("正在加载更多的数据..."));
+    clock.advance(100);
+    EXPECT_EQ(calls, 1);
+
+    footer->endRefreshingWithNoMoreData();
+    ASSERT_EQ(footer->state(), State::NoMoreData);
+    footer->resetNoMoreData();
+    EXPECT_EQ(footer->state(), State::Idle);
+    EXPECT_EQ(footer->stateLabel()->text(), QStringLiteral("点击或上拉加载更多"));
 }
 
 TEST_F(RefreshTest, ADeletedHeaderOrFooterGivesBackItsRoom)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/scroll/ScrollView.h"
 
 #include <QTest>
@@ -77,15 +78,11 @@ inline void drag(QWidget* widget, QPoint from, QPoint to, int steps = 10, int st
     QTest::mouseRelease(end.window, Qt::LeftButton, Qt::NoModifier, end.position, restMs);
 }
 
+// Until the offset rests: on manual time by advancing the clock, on real time by waiting.
 inline bool waitUntilResting(ScrollView* scrollView, int timeoutMs = 3000)
 {
-    return QTest::qWaitFor([scrollView] { return !scrollView->isDecelerating() && !scrollView->isDragging(); }, timeoutMs)
-        && QTest::qWaitFor([scrollView] {
-               // Silent and animated moves are over when the offset stops changing.
-               const QPointF before = scrollView->contentOffset();
-               QTest::qWait(40);
-               return scrollView->contentOffset() == before;
-           }, timeoutMs);
+    const auto resting = [scrollView] { return !scrollView->isMoving() && !scrollView->isDragging(); };
+    return Clock::isManual() ? Clock::advanceUntil(resting, timeoutMs) : QTest::qWaitFor(resting, timeoutMs);
 }
 
 } // namespace ScrollTestSupport

@@ -2,6 +2,7 @@
 
 #include "platform/ui/scroll/ScrollIndicator.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "support/ManualClock.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -54,6 +55,7 @@ protected:
         scroll->show();
     }
 
+    ManualClock clock;
     std::unique_ptr<QWidget> screen;
     ScrollView* scroll = nullptr;
     RecordingDelegate delegate;
@@ -101,43 +103,47 @@ TEST_F(ScrollViewTest, TouchCatchesMovingContent)
     press(scroll, QPoint(100, 100));
     const QPointF caught = scroll->contentOffset();
     EXPECT_FALSE(scroll->isDecelerating());
-    QTest::qWait(50);
+    clock.advance(200);
     EXPECT_EQ(scroll->contentOffset(), caught);
     release(scroll, QPoint(100, 100));
 }
 
-TEST_F(ScrollViewTest, PagingComesToRestOnPages)
+struct PagingCase
 {
-    struct Case
-    {
-        const char* name;
-        int startPage;
-        int dx;
-        bool flick;  // quick and let go at speed, else slow and let go at rest
-        int expectedPage;
-    };
-    const Case cases[] = {
-        {"short slow drag goes back", 0, -100, false, 0},
-        {"past half way turns the page", 0, -250, false, 1},
-        {"a short flick turns the page", 0, -80, true, 1},
-        {"a flick back turns back", 2, 80, true, 1},
-        {"a long flick turns one page only", 1, -340, true, 2},
-        {"the last page stays", 3, -200, true, 3},
-    };
+    const char* name;
+    int startPage;
+    int dx;
+    bool flick;  // quick and let go at speed, else slow and let go at rest
+    int expectedPage;
+};
+
+class ScrollViewPagingTest : public ScrollViewTest, public ::testing::WithParamInterface<PagingCase>
+{
+};
+
+TEST_P(ScrollViewPagingTest, PagingComesToRestOnPages)
+{
+    const PagingCase& c = GetParam();
     scroll->setContentSize(QSizeF(4 * kScreenWidth, kScreenHeight));
     scroll->setPagingEnabled(true);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        scroll->setContentOffset(QPointF(c.startPage * kScreenWidth, 0));
-        const QPoint from(c.dx < 0 ? 300 : 60, 300);
-        if (c.flick)
-            drag(scroll, from, from + QPoint(c.dx, 0), 5, 10, 10);
-        else
-            drag(scroll, from, from + QPoint(c.dx, 0), 10, 16, 300);
-        ASSERT_TRUE(waitUntilResting(scroll));
-        EXPECT_EQ(scroll->contentOffset(), QPointF(c.expectedPage * kScreenWidth, 0));
-    }
+    scroll->setContentOffset(QPointF(c.startPage * kScreenWidth, 0));
+    const QPoint from(c.dx < 0 ? 300 : 60, 300);
+    if (c.flick)
+        drag(scroll, from, from + QPoint(c.dx, 0), 5, 10, 10);
+    else
+        drag(scroll, from, from + QPoint(c.dx, 0), 10, 16, 300);
+    ASSERT_TRUE(waitUntilResting(scroll));
+    EXPECT_EQ(scroll->contentOffset(), QPointF(c.expectedPage * kScreenWidth, 0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Drags, ScrollViewPagingTest,
+                         ::testing::Values(PagingCase{"ShortSlowDragGoesBack", 0, -100, false, 0},
+                                           PagingCase{"PastHalfWayTurnsThePage", 0, -250, false, 1},
+                                           PagingCase{"ShortFlickTurnsThePage", 0, -80, true, 1},
+                                           PagingCase{"FlickBackTurnsBack", 2, 80, true, 1},
+                                           PagingCase{"LongFlickTurnsOnePageOnly", 1, -340, true, 2},
+                                           PagingCase{"LastPageStays", 3, -200, true, 3}),
+                         [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, DelegateChoosesWhereTheContentRests)
 {
@@ -203,7 +209,7 @@ TEST_F(ScrollViewTest, IndicatorShowsWhileTheContentMovesAndFadesAfter)
     EXPECT_NEAR(indicator->height(), track * kScreenHeight / 5000, 1);
     EXPECT_NEAR(indicator->y(), ScrollIndicator::kEdgeInset + (track - indicator->height()) * 300 / (5000 - kScreenHeight), 1);
     release(scroll, QPoint(187, 300), 300);
-    EXPECT_TRUE(QTest::qWaitFor([indicator] { return !indicator->isVisible(); }, 2000));
+    EXPECT_TRUE(clock.advanceUntil([indicator] { return !indicator->isVisible(); }, 2000));
 
     scroll->setShowsVerticalScrollIndicator(false);
     dragAndHold(scroll, QPoint(187, 600), QPoint(187, 300));
@@ -246,7 +252,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithScrollingAnimation)
     QSignalSpy ended(scroll, &ScrollView::didEndScrollingAnimation);
     scroll->setContentOffset(QPointF(0, 500), true);
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
-    ASSERT_TRUE(ended.wait(2000));
+    ASSERT_TRUE(clock.advanceUntil([&] { return ended.count() == 1; }, 2000));
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 500));
     EXPECT_EQ(delegate.events, QStringList({"didEndScrollingAnimation"}));
 }

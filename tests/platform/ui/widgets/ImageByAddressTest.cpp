@@ -3,10 +3,12 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 #include <QBuffer>
 #include <QTest>
 
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -72,7 +74,9 @@ protected:
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
         server.setFile(QStringLiteral("/img/old.png"), png(Qt::red), "image/png");
-        server.setFile(QStringLiteral("/img/new.png"), png(Qt::blue), "image/png");
+        // The newer picture comes later than the older one, so an older answer that were not
+        // dropped would arrive first and show.
+        server.setReply(QStringLiteral("img/new.png"), ScriptedReply{png(Qt::blue), "image/png", 200, 100});
     }
     void TearDown() override
     {
@@ -86,26 +90,34 @@ protected:
 
 } // namespace
 
-TEST_F(ImageByAddressTest, AReusedViewEndsWithTheNewerPicture)
+class ImageByAddressKindTest : public ImageByAddressTest, public ::testing::WithParamInterface<Kind>
 {
-    for (const Kind& kind : kKinds) {
-        SCOPED_TRACE(kind.name);
-        ImageCache::shared()->clearMemory();
-        ImageCache::shared()->clearDisk();
-        std::unique_ptr<QWidget> widget(kind.make());
-        int oldCalls = 0;
-        int newCalls = 0;
-        kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/old.png"), placeholder,
-                  [&oldCalls](const QImage&, bool, const QString&) { ++oldCalls; });
-        EXPECT_EQ(centre(kind.shown(widget.get())), centre(placeholder));
-        kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/new.png"), placeholder,
-                  [&newCalls](const QImage&, bool, const QString&) { ++newCalls; });
-        ASSERT_TRUE(QTest::qWaitFor([&newCalls] { return newCalls == 1; }, 5000));
-        QTest::qWait(50);  // room for a late answer to the older request
-        EXPECT_EQ(centre(kind.shown(widget.get())), QColor(Qt::blue).rgb());
-        EXPECT_EQ(oldCalls, 0);
-    }
+};
+
+TEST_P(ImageByAddressKindTest, AReusedViewEndsWithTheNewerPicture)
+{
+    const Kind& kind = GetParam();
+    std::unique_ptr<QWidget> widget(kind.make());
+    int oldCalls = 0;
+    int newCalls = 0;
+    kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/old.png"), placeholder,
+              [&oldCalls](const QImage&, bool, const QString&) { ++oldCalls; });
+    EXPECT_EQ(centre(kind.shown(widget.get())), centre(placeholder));
+    kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/new.png"), placeholder,
+              [&newCalls](const QImage&, bool, const QString&) { ++newCalls; });
+    ASSERT_TRUE(waitUntil([&newCalls] { return newCalls == 1; }));
+    EXPECT_EQ(centre(kind.shown(widget.get())), QColor(Qt::blue).rgb());
+    EXPECT_EQ(oldCalls, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ImageByAddressKindTest, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<Kind>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 if (*c != ' ')
+                                     name += (c == info.param.name || c[-1] == ' ') ? char(std::toupper(*c)) : *c;
+                             return name;
+                         });
 
 TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
 {
