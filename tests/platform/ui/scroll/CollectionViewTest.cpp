@@ -150,6 +150,11 @@ struct FlowCase
     QSizeF contentSize;
 };
 
+void PrintTo(const FlowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class FlowLayoutTest : public CollectionViewTest, public ::testing::WithParamInterface<FlowCase>
 {
 };

@@ -88,6 +88,11 @@ struct Case
     std::function<void(ScrollView*, Counts&)> changeThreeTimes;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ReloadCoalescingTest : public ::testing::TestWithParam<Case>
 {
 protected:

@@ -17,6 +17,9 @@ namespace {
 
 const QString kCellID = QStringLiteral("CellID");
 constexpr int kItems = 30;
+// Narrower than the screen, so that a finger can leave the view sideways; a collection line holds
+// three items of 100 points, 10 apart.
+constexpr int kViewWidth = 320;
 
 // A table or a collection of kItems items in one section, as the cases see it: items by number,
 // the delegate's calls as "select 2" / "deselect 2".
@@ -49,7 +52,7 @@ class TableSubject : public Subject, public TableViewDataSource, public TableVie
 {
 public:
     explicit TableSubject(QWidget* screen)
-        : m_table(new TableView(QRectF(0, 0, kScreenWidth, kScreenHeight), TableView::Style::Plain, screen))
+        : m_table(new TableView(QRectF(0, 0, kViewWidth, kScreenHeight), TableView::Style::Plain, screen))
     {
         m_table->setAnimationTimeScale(kFastTime);
         m_table->registerClass<TableViewCell>(kCellID);
@@ -96,7 +99,7 @@ public:
     {
         auto* layout = new CollectionViewFlowLayout;
         layout->setItemSize(QSizeF(100, 100));
-        m_collection = new CollectionView(QRectF(0, 0, kScreenWidth, kScreenHeight), layout, screen);
+        m_collection = new CollectionView(QRectF(0, 0, kViewWidth, kScreenHeight), layout, screen);
         m_collection->setAnimationTimeScale(kFastTime);
         m_collection->registerClass<CollectionViewCell>(kCellID);
         m_collection->setDataSource(this);
@@ -214,6 +217,16 @@ std::string kindName(Kind kind)
     return kind == Kind::Table ? "Table" : "Collection";
 }
 
+void PrintTo(Kind kind, std::ostream* out)
+{
+    *out << kindName(kind);
+}
+
+void PrintTo(const TapCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionByTapTest,
                          ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kTapCases)),
                          [](const ::testing::TestParamInfo<TapParam>& info) {
@@ -284,6 +297,66 @@ TEST_P(PressTest, ADelegateThatClosesTheViewOnADeselectionEndsTheTapThere)
     EXPECT_EQ(subject->calls, (std::vector<std::string>{"select 0", "deselect 0"}));
     EXPECT_TRUE(screen->findChildren<ScrollView*>().isEmpty());
 }
+
+// A press moved sideways, which neither view scrolls, and let go: a tap only when let go over the
+// item it pressed. A table's row is as wide as the table, a collection's item is 100 points and
+// the next one begins 110 points further.
+struct MoveCase
+{
+    const char* name;
+    int dx;
+    bool tapInTable;
+    bool tapInCollection;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const MoveCase kMoveCases[] = {
+    {"WithinItsItem", 30, true, true},
+    {"OntoTheNextItemAlongTheLine", 110, true, false},
+    {"OutOfTheView", 190, false, false},
+};
+
+using MoveParam = std::tuple<Kind, MoveCase>;
+
+class PressMovedTest : public ::testing::TestWithParam<MoveParam>
+{
+protected:
+    void SetUp() override
+    {
+        screen = makeScreen();
+        subject = makeSubject(std::get<Kind>(GetParam()), screen.get());
+    }
+
+    std::unique_ptr<QWidget> screen;
+    std::unique_ptr<Subject> subject;
+};
+
+TEST_P(PressMovedTest, ALetGoOverThePressedItemIsATapAndNothingElseIs)
+{
+    const MoveCase& c = std::get<MoveCase>(GetParam());
+    const bool tapped = std::get<Kind>(GetParam()) == Kind::Table ? c.tapInTable : c.tapInCollection;
+    const QPoint from = subject->centreOf(1);
+    const QPoint to = from + QPoint(c.dx, 0);
+    ASSERT_LT(to.x(), kScreenWidth);
+    dragAndHold(subject->view(), from, to);
+    EXPECT_FALSE(subject->view()->isDragging());
+    EXPECT_TRUE(subject->cellHighlighted(1));
+    release(subject->view(), to);
+
+    EXPECT_FALSE(subject->cellHighlighted(1));
+    EXPECT_EQ(subject->calls, tapped ? std::vector<std::string>{"select 1"} : std::vector<std::string>{});
+    EXPECT_EQ(subject->selected(), tapped ? items({1}) : items({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PressMovedTest,
+                         ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kMoveCases)),
+                         [](const ::testing::TestParamInfo<MoveParam>& info) {
+                             return kindName(std::get<Kind>(info.param)) + "_" + std::get<MoveCase>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Views, PressTest, ::testing::Values(Kind::Table, Kind::Collection),
                          [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });

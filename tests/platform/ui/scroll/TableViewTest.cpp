@@ -197,6 +197,11 @@ struct HeaderPinCase
     int expectedHeaderTop;
 };
 
+void PrintTo(const HeaderPinCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class HeaderPinTest : public TableViewTest, public ::testing::WithParamInterface<HeaderPinCase>
 {
 };
@@ -289,6 +294,11 @@ struct ScrollToRowCase
     double startOffset;
     double expectedOffset;
 };
+
+void PrintTo(const ScrollToRowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterface<ScrollToRowCase>
 {
