@@ -65,22 +65,14 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate)
 
 void CollectionView::setNeedsReload()
 {
-    m_needsReload = true;
-    if (m_reloadScheduled)
-        return;
-    m_reloadScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_reloadScheduled = false;
-        if (m_needsReload)
-            reloadData();
-    });
+    m_reload.setNeeded();
 }
 
 void CollectionView::layoutInvalidated()
 {
     m_layoutValid = false;
     m_attributesValid = false;
-    if (!m_needsReload && !m_inLayout)
+    if (!m_reload.isNeeded() && !m_inLayout)
         QTimer::singleShot(0, this, [this] {
             if (!m_layoutValid)
                 updateVisibleContent();
@@ -145,7 +137,7 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(c
 
 void CollectionView::ensureLoaded() const
 {
-    if (m_needsReload && !m_inLayout)
+    if (m_reload.isNeeded() && !m_inLayout)
         const_cast<CollectionView*>(this)->reloadData();
 }
 
@@ -155,10 +147,10 @@ void CollectionView::reloadData()
         setNeedsReload();
         return;
     }
-    m_needsReload = false;
+    m_reload.clear();
     recycleAll();
-    m_selected.clear();
-    m_pressed = IndexPath();
+    m_selection.clear();
+    m_press.reset();
     m_itemCounts.clear();
     if (CollectionViewDataSource* source = m_dataSource.get()) {
         QPointer<CollectionView> self(this);
@@ -176,11 +168,11 @@ void CollectionView::reloadData()
 
 void CollectionView::reloadKeepingSelection()
 {
-    const QList<IndexPath> selected = m_selected;
+    const QList<IndexPath> selected = m_selection.paths();
     reloadData();
     for (const IndexPath& path : selected)
         if (containsItem(path))
-            setItemSelected(path, true);
+            m_selection.setSelected(path, true, false);
 }
 
 void CollectionView::reloadItemsAtIndexPaths(const QList<IndexPath>&) { reloadKeepingSelection(); }
@@ -248,7 +240,7 @@ void CollectionView::updateVisibleContent()
 {
     if (m_inLayout)
         return;
-    if (m_needsReload && m_dataSource) {
+    if (m_reload.isNeeded() && m_dataSource) {
         reloadData();
         return;
     }
@@ -315,7 +307,7 @@ void CollectionView::showElement(const ElementKey& key, const CollectionViewLayo
             return;
         if (!cell || cell->m_inUse)
             cell = dequeueReusableCellWithReuseIdentifier(kBlankCellIdentifier, key.indexPath);
-        cell->setSelected(m_selected.contains(key.indexPath));
+        cell->setSelected(m_selection.contains(key.indexPath));
         view = cell;
     }
     if (view->parentWidget() != contentView())
@@ -466,103 +458,70 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollP
 
 // Selection --------------------------------------------------------------------------------------
 
-void CollectionView::setItemSelected(const IndexPath& indexPath, bool selected)
+SelectionModel::Hooks CollectionView::selectionHooks()
 {
-    if (selected) {
-        if (!m_selected.contains(indexPath))
-            m_selected.append(indexPath);
-    } else {
-        m_selected.removeAll(indexPath);
-    }
+    return {
+        [this](const IndexPath& path, bool selected, bool) {
+            if (CollectionViewCell* cell = cellForItemAtIndexPath(path))
+                cell->setSelected(selected);
+        },
+        [this](const IndexPath& path) {
+            if (CollectionViewDelegate* delegate = m_collectionDelegate.get())
+                delegate->didSelectItemAtIndexPath(this, path);
+        },
+        [this](const IndexPath& path) {
+            if (CollectionViewDelegate* delegate = m_collectionDelegate.get())
+                delegate->didDeselectItemAtIndexPath(this, path);
+        },
+    };
+}
+
+void CollectionView::showItemHighlighted(const IndexPath& indexPath, bool highlighted)
+{
     if (CollectionViewCell* cell = cellForItemAtIndexPath(indexPath))
-        cell->setSelected(selected);
+        cell->setHighlighted(highlighted);
 }
 
 void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position)
 {
     if (!containsItem(indexPath))
         return;
-    if (!m_allowsMultipleSelection)
-        for (const IndexPath& path : QList<IndexPath>(m_selected))
-            if (path != indexPath)
-                setItemSelected(path, false);
-    setItemSelected(indexPath, true);
+    m_selection.select(indexPath, animated);
     if (position != ScrollPosition::None)
         scrollToItemAtIndexPath(indexPath, position, animated);
 }
 
-void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool)
+void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool animated)
 {
-    setItemSelected(indexPath, false);
+    m_selection.setSelected(indexPath, false, animated);
 }
 
 QList<IndexPath> CollectionView::indexPathsForSelectedItems() const
 {
-    QList<IndexPath> paths = m_selected;
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-void CollectionView::selectByTap(const IndexPath& indexPath)
-{
-    QPointer<CollectionView> self(this);
-    if (m_allowsMultipleSelection && m_selected.contains(indexPath)) {
-        setItemSelected(indexPath, false);
-        if (CollectionViewDelegate* delegate = m_collectionDelegate.get())
-            delegate->didDeselectItemAtIndexPath(this, indexPath);
-        return;
-    }
-    if (!m_allowsMultipleSelection) {
-        for (const IndexPath& path : QList<IndexPath>(m_selected)) {
-            if (path == indexPath)
-                continue;
-            setItemSelected(path, false);
-            if (CollectionViewDelegate* delegate = m_collectionDelegate.get())
-                delegate->didDeselectItemAtIndexPath(this, path);
-            if (!self)
-                return;
-        }
-    }
-    setItemSelected(indexPath, true);
-    if (CollectionViewDelegate* delegate = m_collectionDelegate.get())
-        delegate->didSelectItemAtIndexPath(this, indexPath);
+    return m_selection.sortedPaths();
 }
 
 void CollectionView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = IndexPath();
-    if (event->button() != Qt::LeftButton || !m_allowsSelection || touchStoppedMotion()) {
+    // A press that caught moving content is no press on the item beneath it.
+    const bool onItems = event->button() == Qt::LeftButton && !touchStoppedMotion();
+    if (m_press.press(onItems ? indexPathForItemAtPoint(convertToContent(event->position())) : IndexPath()))
+        event->accept();
+    else
         ScrollView::mousePressEvent(event);
-        return;
-    }
-    m_pressed = indexPathForItemAtPoint(convertToContent(event->position()));
-    if (!m_pressed.isValid()) {
-        ScrollView::mousePressEvent(event);
-        return;
-    }
-    if (CollectionViewCell* cell = cellForItemAtIndexPath(m_pressed))
-        cell->setHighlighted(true);
-    event->accept();
 }
 
 void CollectionView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const IndexPath pressed = m_pressed;
-    m_pressed = IndexPath();
-    if (!pressed.isValid()) {
+    if (!m_press.isPressing()) {
         ScrollView::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    if (CollectionViewCell* cell = cellForItemAtIndexPath(pressed))
-        cell->setHighlighted(false);
-    if (indexPathForItemAtPoint(convertToContent(event->position())) == pressed)
-        selectByTap(pressed);
+    m_press.release(indexPathForItemAtPoint(convertToContent(event->position())));
 }
 
 void CollectionView::touchesCancelled()
 {
-    if (CollectionViewCell* cell = cellForItemAtIndexPath(m_pressed))
-        cell->setHighlighted(false);
-    m_pressed = IndexPath();
+    m_press.cancel();
 }

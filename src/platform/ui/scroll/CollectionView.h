@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/ui/scroll/CellPressTracker.h"
 #include "platform/ui/scroll/CollectionReusableView.h"
 #include "platform/ui/scroll/CollectionViewCell.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/CollectionViewLayout.h"
+#include "platform/ui/scroll/ReloadCoalescer.h"
 #include "platform/ui/scroll/ReusePool.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/SelectionModel.h"
 
 #include <map>
 #include <tuple>
@@ -82,10 +85,10 @@ public:
 
     void scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
 
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
-    bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
-    void setAllowsMultipleSelection(bool allows) { m_allowsMultipleSelection = allows; }
+    bool allowsSelection() const { return m_selection.allowsSelection(); }
+    void setAllowsSelection(bool allows) { m_selection.setAllowsSelection(allows); }
+    bool allowsMultipleSelection() const { return m_selection.allowsMultipleSelection(); }
+    void setAllowsMultipleSelection(bool allows) { m_selection.setAllowsMultipleSelection(allows); }
     void selectItemAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
     QList<IndexPath> indexPathsForSelectedItems() const;
@@ -123,8 +126,8 @@ private:
     void recycleElement(const ElementKey& key, CollectionReusableView* view);
     void recycleAll();
     void adoptView(QWidget* view);
-    void setItemSelected(const IndexPath& indexPath, bool selected);
-    void selectByTap(const IndexPath& indexPath);
+    SelectionModel::Hooks selectionHooks();
+    void showItemHighlighted(const IndexPath& indexPath, bool highlighted);
     bool containsItem(const IndexPath& indexPath) const;
     void reloadKeepingSelection();
 
@@ -135,18 +138,15 @@ private:
     QHash<QString, ReusePool<CollectionReusableView>> m_supplementaryPools;  // by kind
     std::map<ElementKey, QPointer<CollectionReusableView>> m_visible;
     std::vector<int> m_itemCounts;
-    QList<IndexPath> m_selected;
-    IndexPath m_pressed;
+    SelectionModel m_selection{selectionHooks()};
+    CellPressTracker m_press{m_selection, [this](const IndexPath& path, bool on) { showItemHighlighted(path, on); }};
     QRectF m_lastVisibleRect;
     QList<CollectionViewLayoutAttributes> m_attributes;  // the layout's answer for m_attributesRect
     QRectF m_attributesRect;
     bool m_attributesValid = false;
     bool m_layoutValid = false;
-    mutable bool m_needsReload = true;
-    bool m_reloadScheduled = false;
+    ReloadCoalescer m_reload{this, [this] { reloadData(); }};
     bool m_inLayout = false;
-    bool m_allowsSelection = true;
-    bool m_allowsMultipleSelection = false;
 };
 
 template<class T>

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QTimer>
 
 #include <cmath>
 
@@ -99,17 +98,7 @@ void TableView::setDelegate(TableViewDelegate* delegate)
 
 void TableView::setNeedsReload()
 {
-    // Like a phone's table, it loads on its next layout, at the latest once the current event is
-    // done; a query before that loads it at once.
-    m_needsReload = true;
-    if (m_reloadScheduled)
-        return;
-    m_reloadScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_reloadScheduled = false;
-        if (m_needsReload)
-            reloadData();
-    });
+    m_reload.setNeeded();
 }
 
 // Registration and reuse -------------------------------------------------------------------------
@@ -286,7 +275,7 @@ void TableView::updateContentSize()
 
 void TableView::ensureLoaded() const
 {
-    if (m_needsReload && !m_inLayout)
+    if (m_reload.isNeeded() && !m_inLayout)
         const_cast<TableView*>(this)->reloadData();
 }
 
@@ -298,15 +287,15 @@ void TableView::reloadData()
         return;
     }
     if (m_updateDepth > 0) {
-        m_needsReload = true;
+        m_reload.markNeeded();
         return;
     }
-    m_needsReload = false;
+    m_reload.clear();
     QPointer<TableView> self(this);
     recycleAllCells();
     retireSectionViews();
-    m_selected.clear();
-    m_pressed = IndexPath();
+    m_selection.clear();
+    m_press.reset();
     rebuildGeometry();
     if (!self)
         return;
@@ -352,13 +341,13 @@ void TableView::deleteSections(const QList<int>&, RowAnimation) { reloadAfterUpd
 void TableView::reloadAfterUpdate()
 {
     // Updates keep the selection where they can; a full reload would drop it.
-    const QList<IndexPath> selected = m_selected;
+    const QList<IndexPath> selected = m_selection.paths();
     reloadData();
-    if (m_needsReload)
+    if (m_reload.isNeeded())
         return;  // inside beginUpdates(): endUpdates() reloads
     for (const IndexPath& path : selected)
         if (m_geometry.contains(path))
-            setRowSelected(path, true, false);
+            m_selection.setSelected(path, true, false);
 }
 
 void TableView::beginUpdates()
@@ -368,7 +357,7 @@ void TableView::beginUpdates()
 
 void TableView::endUpdates()
 {
-    if (m_updateDepth > 0 && --m_updateDepth == 0 && m_needsReload)
+    if (m_updateDepth > 0 && --m_updateDepth == 0 && m_reload.isNeeded())
         reloadAfterUpdate();
 }
 
@@ -396,7 +385,7 @@ void TableView::resizeEvent(QResizeEvent* event)
 {
     if (width() != m_laidOutWidth) {
         m_laidOutWidth = width();
-        if (!m_needsReload) {
+        if (!m_reload.isNeeded()) {
             // Rows take the new width; their heights stay.
             updateContentSize();
             placeTableHeaderAndFooter();
@@ -413,7 +402,7 @@ void TableView::updateVisibleContent()
 {
     if (m_inLayout)
         return;
-    if (m_needsReload && m_dataSource) {
+    if (m_reload.isNeeded() && m_dataSource) {
         reloadData();
         return;
     }
@@ -467,7 +456,7 @@ void TableView::showCell(int flatRow)
     cell->m_tableRow = flatRow;
     placeCellFrame(flatRow, cell);
     cell->applyTableSeparator(m_separatorStyle == SeparatorStyle::SingleLine, m_separatorInset, m_separatorColor);
-    const bool selected = m_selected.contains(path);
+    const bool selected = m_selection.contains(path);
     if (cell->isSelected() != selected)
         cell->setSelected(selected, false);
     m_visibleCells[flatRow] = cell;
@@ -812,131 +801,95 @@ void TableView::scrollToSection(int section, ScrollPosition position, bool anima
 
 // Selection --------------------------------------------------------------------------------------
 
+SelectionModel::Hooks TableView::selectionHooks()
+{
+    return {
+        [this](const IndexPath& path, bool selected, bool animated) {
+            if (TableViewCell* cell = cellForRowAtIndexPath(path))
+                cell->setSelected(selected, animated);
+        },
+        [this](const IndexPath& path) {
+            if (TableViewDelegate* delegate = m_tableDelegate.get())
+                delegate->didSelectRowAtIndexPath(this, path);
+        },
+        [this](const IndexPath& path) {
+            if (TableViewDelegate* delegate = m_tableDelegate.get())
+                delegate->didDeselectRowAtIndexPath(this, path);
+        },
+    };
+}
+
+void TableView::showRowHighlighted(const IndexPath& indexPath, bool highlighted)
+{
+    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
+        cell->setHighlighted(highlighted);
+}
+
 void TableView::setAllowsSelection(bool allows)
 {
-    m_allowsSelection = allows;
+    m_selection.setAllowsSelection(allows);
     if (!allows)
-        for (const IndexPath& path : QList<IndexPath>(m_selected))
-            setRowSelected(path, false, false);
+        m_selection.deselectAll(false);
 }
 
 void TableView::setAllowsMultipleSelection(bool allows)
 {
-    m_allowsMultipleSelection = allows;
-}
-
-void TableView::setRowSelected(const IndexPath& indexPath, bool selected, bool animated)
-{
-    if (selected) {
-        if (!m_selected.contains(indexPath))
-            m_selected.append(indexPath);
-    } else {
-        m_selected.removeAll(indexPath);
-    }
-    if (TableViewCell* cell = cellForRowAtIndexPath(indexPath))
-        cell->setSelected(selected, animated);
+    m_selection.setAllowsMultipleSelection(allows);
 }
 
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position)
 {
     ensureLoaded();
     if (!m_geometry.contains(indexPath)) {
-        for (const IndexPath& path : QList<IndexPath>(m_selected))
-            setRowSelected(path, false, animated);
+        m_selection.deselectAll(animated);
         return;
     }
-    if (!m_allowsMultipleSelection)
-        for (const IndexPath& path : QList<IndexPath>(m_selected))
-            if (path != indexPath)
-                setRowSelected(path, false, animated);
-    setRowSelected(indexPath, true, animated);
+    m_selection.select(indexPath, animated);
     if (position != ScrollPosition::None)
         scrollToRowAtIndexPath(indexPath, position, animated);
 }
 
 void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
 {
-    setRowSelected(indexPath, false, animated);
+    m_selection.setSelected(indexPath, false, animated);
 }
 
 IndexPath TableView::indexPathForSelectedRow() const
 {
-    return m_selected.isEmpty() ? IndexPath() : *std::min_element(m_selected.begin(), m_selected.end());
+    return m_selection.first();
 }
 
 QList<IndexPath> TableView::indexPathsForSelectedRows() const
 {
-    QList<IndexPath> paths = m_selected;
-    std::sort(paths.begin(), paths.end());
-    return paths;
-}
-
-void TableView::selectByTap(const IndexPath& indexPath)
-{
-    QPointer<TableView> self(this);
-    TableViewDelegate* delegate = m_tableDelegate.get();
-    if (m_allowsMultipleSelection && m_selected.contains(indexPath)) {
-        setRowSelected(indexPath, false, false);
-        if (delegate)
-            delegate->didDeselectRowAtIndexPath(this, indexPath);
-        return;
-    }
-    if (!m_allowsMultipleSelection) {
-        for (const IndexPath& path : QList<IndexPath>(m_selected)) {
-            if (path == indexPath)
-                continue;
-            setRowSelected(path, false, false);
-            if (delegate)
-                delegate->didDeselectRowAtIndexPath(this, path);
-            if (!self)
-                return;
-        }
-    }
-    setRowSelected(indexPath, true, false);
-    if ((delegate = m_tableDelegate.get()))
-        delegate->didSelectRowAtIndexPath(this, indexPath);
+    return m_selection.sortedPaths();
 }
 
 void TableView::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = IndexPath();
     const QPointF point = convertToContent(event->position());
-    // A press on a pinned header is no press on the row beneath it.
-    if (event->button() != Qt::LeftButton || !m_allowsSelection || touchStoppedMotion()
-        || isInSectionView(contentView()->childAt(point.toPoint()))) {
+    // A press that caught moving content, or one on a pinned header, is no press on the row
+    // beneath it.
+    const bool onRows = event->button() == Qt::LeftButton && !touchStoppedMotion()
+                        && !isInSectionView(contentView()->childAt(point.toPoint()));
+    if (m_press.press(onRows ? indexPathForRowAtPoint(point) : IndexPath()))
+        event->accept();
+    else
         ScrollView::mousePressEvent(event);
-        return;
-    }
-    m_pressed = indexPathForRowAtPoint(point);
-    if (!m_pressed.isValid()) {
-        ScrollView::mousePressEvent(event);
-        return;
-    }
-    if (TableViewCell* cell = cellForRowAtIndexPath(m_pressed))
-        cell->setHighlighted(true);
-    event->accept();
 }
 
 void TableView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const IndexPath pressed = m_pressed;
-    m_pressed = IndexPath();
-    if (!pressed.isValid()) {
+    if (!m_press.isPressing()) {
         ScrollView::mouseReleaseEvent(event);
         return;
     }
     event->accept();
-    if (TableViewCell* cell = cellForRowAtIndexPath(pressed))
-        cell->setHighlighted(false);
-    if (indexPathForRowAtPoint(convertToContent(event->position())) == pressed)
-        selectByTap(pressed);
+    m_press.release(indexPathForRowAtPoint(convertToContent(event->position())));
 }
 
 void TableView::touchesCancelled()
 {
-    if (TableViewCell* cell = cellForRowAtIndexPath(m_pressed))
-        cell->setHighlighted(false);
-    m_pressed = IndexPath();
+    m_press.cancel();
 }
 
 // Separators and the section index ---------------------------------------------------------------

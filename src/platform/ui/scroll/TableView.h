@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/ui/scroll/CellPressTracker.h"
 #include "platform/ui/scroll/IndexPath.h"
+#include "platform/ui/scroll/ReloadCoalescer.h"
 #include "platform/ui/scroll/ReusePool.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/SelectionModel.h"
 #include "platform/ui/scroll/TableGeometry.h"
 #include "platform/ui/scroll/TableViewCell.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -122,9 +125,10 @@ public:
     // Brings a section's header to the given position (Top: just under the top inset).
     void scrollToSection(int section, ScrollPosition position, bool animated);
 
-    bool allowsSelection() const { return m_allowsSelection; }
+    bool allowsSelection() const { return m_selection.allowsSelection(); }
+    // Turning selection off deselects every row.
     void setAllowsSelection(bool allows);
-    bool allowsMultipleSelection() const { return m_allowsMultipleSelection; }
+    bool allowsMultipleSelection() const { return m_selection.allowsMultipleSelection(); }
     void setAllowsMultipleSelection(bool allows);
     // Programmatic selection tells the delegate nothing, as on a phone.
     void selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position = ScrollPosition::None);
@@ -190,8 +194,8 @@ private:
     void reloadIndex();
     void placeIndex();
     void indexTitleTouched(int index);
-    void setRowSelected(const IndexPath& indexPath, bool selected, bool animated);
-    void selectByTap(const IndexPath& indexPath);
+    SelectionModel::Hooks selectionHooks();
+    void showRowHighlighted(const IndexPath& indexPath, bool highlighted);
     void adoptView(QWidget* view);
     void reloadAfterUpdate();
 
@@ -215,16 +219,13 @@ private:
     double m_rowHeight = 44;
     double m_sectionHeaderHeight = -1;
     double m_sectionFooterHeight = -1;
-    bool m_allowsSelection = true;
-    bool m_allowsMultipleSelection = false;
-    QList<IndexPath> m_selected;
-    IndexPath m_pressed;
+    SelectionModel m_selection{selectionHooks()};
+    CellPressTracker m_press{m_selection, [this](const IndexPath& path, bool on) { showRowHighlighted(path, on); }};
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor = SystemColors::kSeparator;
     QMarginsF m_separatorInset = QMarginsF(15, 0, 0, 0);
 
-    mutable bool m_needsReload = true;
-    bool m_reloadScheduled = false;
+    ReloadCoalescer m_reload{this, [this] { reloadData(); }};
     bool m_inLayout = false;
     bool m_stackingChanged = false;
     int m_updateDepth = 0;

@@ -133,94 +133,108 @@ protected:
     int cellsMade = 0;
 };
 
-TEST_F(CollectionViewTest, FlowLayoutPlacesItemsInLines)
+struct FlowFrame
 {
-    struct Frame
-    {
-        IndexPath path;
-        QRectF frame;
-    };
-    struct Case
-    {
-        const char* name;
-        QSizeF viewSize;
-        std::function<void(CollectionViewFlowLayout*, Items&)> configure;
-        QList<Frame> frames;
-        QRectF header;
-        QRectF footer;
-        QSizeF contentSize;
-    };
-    const Case cases[] = {
-        {"vertical: three to a line, the room shared out, a lone item centred", QSizeF(375, 667),
-         [](CollectionViewFlowLayout* layout, Items& items) {
-             items.items = {7};
-             layout->setItemSize(QSizeF(100, 50));
-             layout->setSectionInset(QMarginsF(15, 10, 15, 20));
-             layout->setHeaderReferenceSize(QSizeF(0, 40));
-             layout->setFooterReferenceSize(QSizeF(0, 30));
-         },
-         {{IndexPath(0, 0), QRectF(15, 50, 100, 50)},
-          {IndexPath(0, 1), QRectF(137.5, 50, 100, 50)},
-          {IndexPath(0, 2), QRectF(260, 50, 100, 50)},
-          {IndexPath(0, 3), QRectF(15, 110, 100, 50)},
-          {IndexPath(0, 6), QRectF(137.5, 170, 100, 50)}},
-         QRectF(0, 0, 375, 40), QRectF(0, 240, 375, 30), QSizeF(375, 270)},
-        {"horizontal: columns of two, a header on the left", QSizeF(375, 200),
-         [](CollectionViewFlowLayout* layout, Items& items) {
-             items.items = {5};
-             layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-             layout->setItemSize(QSizeF(80, 60));
-             layout->setMinimumInteritemSpacing(5);
-             layout->setSectionInset(QMarginsF(20, 10, 20, 10));
-             layout->setHeaderReferenceSize(QSizeF(50, 0));
-         },
-         {{IndexPath(0, 0), QRectF(70, 10, 80, 60)},
-          {IndexPath(0, 1), QRectF(70, 130, 80, 60)},
-          {IndexPath(0, 2), QRectF(160, 10, 80, 60)},
-          {IndexPath(0, 4), QRectF(250, 70, 80, 60)}},
-         QRectF(0, 0, 50, 200), QRectF(), QSizeF(350, 200)},
-        {"sizes per item and insets per section from the delegate", QSizeF(375, 667),
-         [](CollectionViewFlowLayout*, Items& items) {
-             items.items = {4, 1};
-             items.sizeForItem = [](const IndexPath& path) { return path.item() % 2 ? QSizeF(150, 60) : QSizeF(100, 40); };
-             items.insetForSection = [](int section) { return section == 1 ? QMarginsF(0, 5, 0, 0) : QMarginsF(); };
-         },
-         {{IndexPath(0, 0), QRectF(0, 10, 100, 40)},
-          {IndexPath(0, 1), QRectF(112.5, 0, 150, 60)},
-          {IndexPath(0, 2), QRectF(275, 10, 100, 40)},
-          {IndexPath(0, 3), QRectF(112.5, 70, 150, 60)},
-          {IndexPath(1, 0), QRectF(137.5, 135, 100, 40)}},
-         QRectF(), QRectF(), QSizeF(375, 175)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        items = Items();
-        auto* layout = new CollectionViewFlowLayout;
-        c.configure(layout, items);
-        items.headers = !c.header.isNull();
-        CollectionView* collection = makeCollection(layout, c.viewSize);
-        for (const Frame& f : c.frames)
-            EXPECT_EQ(collection->layoutAttributesForItemAtIndexPath(f.path).frame, f.frame) << f.path;
-        EXPECT_EQ(layout->layoutAttributesForSupplementaryViewOfKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0)).frame, c.header);
-        EXPECT_EQ(layout->layoutAttributesForSupplementaryViewOfKind(CollectionView::elementKindSectionFooter, IndexPath(0, 0)).frame, c.footer);
-        EXPECT_EQ(collection->contentSize(), c.contentSize);
-        if (!c.header.isNull()) {
-            CollectionReusableView* header = collection->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0));
-            ASSERT_TRUE(header);
-            EXPECT_EQ(QRectF(header->geometry()), c.header);
-        }
-        // Cells sit on the nearest whole pixels of their frames.
-        for (CollectionViewCell* cell : collection->visibleCells()) {
-            const QRectF frame = collection->layoutAttributesForItemAtIndexPath(collection->indexPathForCell(cell)).frame;
-            const QRectF placed(cell->geometry());
-            EXPECT_LE(std::abs(placed.left() - frame.left()), 0.5);
-            EXPECT_LE(std::abs(placed.top() - frame.top()), 0.5);
-            EXPECT_LE(std::abs(placed.width() - frame.width()), 1.0);
-            EXPECT_LE(std::abs(placed.height() - frame.height()), 1.0);
-        }
-        delete collection;
+    IndexPath path;
+    QRectF frame;
+};
+
+struct FlowCase
+{
+    const char* name;
+    QSizeF viewSize;
+    std::function<void(CollectionViewFlowLayout*, Items&)> configure;
+    QList<FlowFrame> frames;
+    QRectF header;
+    QRectF footer;
+    QSizeF contentSize;
+};
+
+void PrintTo(const FlowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FlowLayoutTest : public CollectionViewTest, public ::testing::WithParamInterface<FlowCase>
+{
+};
+
+TEST_P(FlowLayoutTest, FlowLayoutPlacesItemsInLines)
+{
+    const FlowCase& c = GetParam();
+    auto* layout = new CollectionViewFlowLayout;
+    c.configure(layout, items);
+    items.headers = !c.header.isNull();
+    CollectionView* collection = makeCollection(layout, c.viewSize);
+    for (const FlowFrame& f : c.frames)
+        EXPECT_EQ(collection->layoutAttributesForItemAtIndexPath(f.path).frame, f.frame) << f.path;
+    EXPECT_EQ(layout->layoutAttributesForSupplementaryViewOfKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0)).frame, c.header);
+    EXPECT_EQ(layout->layoutAttributesForSupplementaryViewOfKind(CollectionView::elementKindSectionFooter, IndexPath(0, 0)).frame, c.footer);
+    EXPECT_EQ(collection->contentSize(), c.contentSize);
+    if (!c.header.isNull()) {
+        CollectionReusableView* header = collection->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0));
+        ASSERT_TRUE(header);
+        EXPECT_EQ(QRectF(header->geometry()), c.header);
+    }
+    // Cells sit on the nearest whole pixels of their frames.
+    for (CollectionViewCell* cell : collection->visibleCells()) {
+        const QRectF frame = collection->layoutAttributesForItemAtIndexPath(collection->indexPathForCell(cell)).frame;
+        const QRectF placed(cell->geometry());
+        EXPECT_LE(std::abs(placed.left() - frame.left()), 0.5);
+        EXPECT_LE(std::abs(placed.top() - frame.top()), 0.5);
+        EXPECT_LE(std::abs(placed.width() - frame.width()), 1.0);
+        EXPECT_LE(std::abs(placed.height() - frame.height()), 1.0);
     }
 }
+
+const FlowCase kFlowCases[] = {
+    // Three to a line, the room shared out, a lone item centred.
+    {"Vertical_ThreeToALine", QSizeF(375, 667),
+     [](CollectionViewFlowLayout* layout, Items& items) {
+         items.items = {7};
+         layout->setItemSize(QSizeF(100, 50));
+         layout->setSectionInset(QMarginsF(15, 10, 15, 20));
+         layout->setHeaderReferenceSize(QSizeF(0, 40));
+         layout->setFooterReferenceSize(QSizeF(0, 30));
+     },
+     {{IndexPath(0, 0), QRectF(15, 50, 100, 50)},
+      {IndexPath(0, 1), QRectF(137.5, 50, 100, 50)},
+      {IndexPath(0, 2), QRectF(260, 50, 100, 50)},
+      {IndexPath(0, 3), QRectF(15, 110, 100, 50)},
+      {IndexPath(0, 6), QRectF(137.5, 170, 100, 50)}},
+     QRectF(0, 0, 375, 40), QRectF(0, 240, 375, 30), QSizeF(375, 270)},
+    // Columns of two, a header on the left.
+    {"Horizontal_ColumnsOfTwo", QSizeF(375, 200),
+     [](CollectionViewFlowLayout* layout, Items& items) {
+         items.items = {5};
+         layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+         layout->setItemSize(QSizeF(80, 60));
+         layout->setMinimumInteritemSpacing(5);
+         layout->setSectionInset(QMarginsF(20, 10, 20, 10));
+         layout->setHeaderReferenceSize(QSizeF(50, 0));
+     },
+     {{IndexPath(0, 0), QRectF(70, 10, 80, 60)},
+      {IndexPath(0, 1), QRectF(70, 130, 80, 60)},
+      {IndexPath(0, 2), QRectF(160, 10, 80, 60)},
+      {IndexPath(0, 4), QRectF(250, 70, 80, 60)}},
+     QRectF(0, 0, 50, 200), QRectF(), QSizeF(350, 200)},
+    // Sizes per item and insets per section from the delegate.
+    {"SizesAndInsetsFromTheDelegate", QSizeF(375, 667),
+     [](CollectionViewFlowLayout*, Items& items) {
+         items.items = {4, 1};
+         items.sizeForItem = [](const IndexPath& path) { return path.item() % 2 ? QSizeF(150, 60) : QSizeF(100, 40); };
+         items.insetForSection = [](int section) { return section == 1 ? QMarginsF(0, 5, 0, 0) : QMarginsF(); };
+     },
+     {{IndexPath(0, 0), QRectF(0, 10, 100, 40)},
+      {IndexPath(0, 1), QRectF(112.5, 0, 150, 60)},
+      {IndexPath(0, 2), QRectF(275, 10, 100, 40)},
+      {IndexPath(0, 3), QRectF(112.5, 70, 150, 60)},
+      {IndexPath(1, 0), QRectF(137.5, 135, 100, 40)}},
+     QRectF(), QRectF(), QSizeF(375, 175)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlowLayoutTest, ::testing::ValuesIn(kFlowCases),
+                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CollectionViewTest, OnlyItemsOnScreenHaveCellsAndTheyShowTheirOwnRecord)
 {

@@ -189,39 +189,47 @@ TEST_F(TableViewTest, SectionsLayOutWithTheirHeadersAndFootersZeroIncluded)
     EXPECT_FALSE(table->headerViewForSection(1));
 }
 
-TEST_F(TableViewTest, PlainHeadersPinWhileTheirSectionPassesGroupedOnesScroll)
+struct HeaderPinCase
 {
-    struct Case
-    {
-        const char* name;
-        TableView::Style style;
-        double offset;
-        int expectedHeaderTop;
-    };
-    const Case cases[] = {
-        {"plain, rows passing under the header", TableView::Style::Plain, 150, 150},
-        {"plain, pushed up by the section's end", TableView::Style::Plain, 215, 200},
-        {"grouped, scrolled away with its rows", TableView::Style::Grouped, 150, 100},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        records.rows = {2, 20};
-        records.rowHeight = 50;
-        records.headerHeights = {30, 30};
-        records.footerHeights = {0, 0};
-        records.headerViews = true;
-        TableView* table = makeTable(c.style);
-        table->setTableHeaderView(new View(QRectF(0, 0, kScreenWidth, 100)));
-        table->setContentOffset(QPointF(0, c.offset));
-        ASSERT_TRUE(table->headerViewForSection(0));
-        EXPECT_EQ(table->headerViewForSection(0)->geometry().top(), c.expectedHeaderTop);
-        // The header lies over the rows, not under them.
-        const QWidget* top = table->contentView()->childAt(10, c.expectedHeaderTop + 5);
-        EXPECT_TRUE(top && (top == table->headerViewForSection(0) || table->headerViewForSection(0)->isAncestorOf(top)));
-        EXPECT_EQ(table->backgroundColor(), c.style == TableView::Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
-        delete table;
-    }
+    const char* name;
+    TableView::Style style;
+    double offset;
+    int expectedHeaderTop;
+};
+
+void PrintTo(const HeaderPinCase& c, std::ostream* out)
+{
+    *out << c.name;
 }
+
+class HeaderPinTest : public TableViewTest, public ::testing::WithParamInterface<HeaderPinCase>
+{
+};
+
+TEST_P(HeaderPinTest, PlainHeadersPinWhileTheirSectionPassesGroupedOnesScroll)
+{
+    const HeaderPinCase& c = GetParam();
+    records.rows = {2, 20};
+    records.rowHeight = 50;
+    records.headerHeights = {30, 30};
+    records.footerHeights = {0, 0};
+    records.headerViews = true;
+    TableView* table = makeTable(c.style);
+    table->setTableHeaderView(new View(QRectF(0, 0, kScreenWidth, 100)));
+    table->setContentOffset(QPointF(0, c.offset));
+    ASSERT_TRUE(table->headerViewForSection(0));
+    EXPECT_EQ(table->headerViewForSection(0)->geometry().top(), c.expectedHeaderTop);
+    // The header lies over the rows, not under them.
+    const QWidget* top = table->contentView()->childAt(10, c.expectedHeaderTop + 5);
+    EXPECT_TRUE(top && (top == table->headerViewForSection(0) || table->headerViewForSection(0)->isAncestorOf(top)));
+    EXPECT_EQ(table->backgroundColor(), c.style == TableView::Style::Grouped ? QColor(239, 239, 244) : QColor(Qt::white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderPinTest,
+                         ::testing::Values(HeaderPinCase{"Plain_RowsPassingUnderTheHeader", TableView::Style::Plain, 150, 150},
+                                           HeaderPinCase{"Plain_PushedUpByTheSectionsEnd", TableView::Style::Plain, 215, 200},
+                                           HeaderPinCase{"Grouped_ScrolledAwayWithItsRows", TableView::Style::Grouped, 150, 100}),
+                         [](const ::testing::TestParamInfo<HeaderPinCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewTest, HeaderViewsAreReusedAcrossSections)
 {
@@ -278,35 +286,53 @@ TEST_F(TableViewTest, TappingARowSelectsItAndTheDelegateMayDeselectIt)
     EXPECT_EQ(records.selections.size(), 2);
 }
 
-TEST_F(TableViewTest, ScrollToRowPutsItWhereAsked)
+struct ScrollToRowCase
 {
-    struct Case
-    {
-        const char* name;
-        int row;
-        TableView::ScrollPosition position;
-        double startOffset;
-        double expectedOffset;
-    };
-    using P = TableView::ScrollPosition;
-    const Case cases[] = {
-        {"top", 50, P::Top, 0, 2200},
-        {"middle", 50, P::Middle, 0, 2200 + 22 - 333.5},
-        {"bottom", 50, P::Bottom, 0, 2244 - 667},
-        {"none, below the screen: to the bottom", 50, P::None, 0, 2244 - 667},
-        {"none, above the screen: to the top", 50, P::None, 3000, 2200},
-        {"none, on screen: stays", 5, P::None, 0, 0},
-        {"first row to the bottom: clamped", 0, P::Bottom, 500, 0},
-        {"last row to the top: clamped", 99, P::Top, 0, 4400 - 667},
-    };
+    const char* name;
+    int row;
+    TableView::ScrollPosition position;
+    double startOffset;
+    double expectedOffset;
+};
+
+void PrintTo(const ScrollToRowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterface<ScrollToRowCase>
+{
+};
+
+TEST_P(ScrollToRowTest, ScrollToRowPutsItWhereAsked)
+{
+    const ScrollToRowCase& c = GetParam();
     records.rows = {100};
     TableView* table = makeTable();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        table->setContentOffset(QPointF(0, c.startOffset));
-        table->scrollToRowAtIndexPath(IndexPath(0, c.row), c.position, false);
-        EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.expectedOffset);
-    }
+    table->setContentOffset(QPointF(0, c.startOffset));
+    table->scrollToRowAtIndexPath(IndexPath(0, c.row), c.position, false);
+    EXPECT_DOUBLE_EQ(table->contentOffset().y(), c.expectedOffset);
+}
+
+using P = TableView::ScrollPosition;
+const ScrollToRowCase kScrollToRowCases[] = {
+    {"Top", 50, P::Top, 0, 2200},
+    {"Middle", 50, P::Middle, 0, 2200 + 22 - 333.5},
+    {"Bottom", 50, P::Bottom, 0, 2244 - 667},
+    {"None_BelowTheScreen_ToTheBottom", 50, P::None, 0, 2244 - 667},
+    {"None_AboveTheScreen_ToTheTop", 50, P::None, 3000, 2200},
+    {"None_OnScreen_Stays", 5, P::None, 0, 0},
+    {"FirstRowToTheBottom_Clamped", 0, P::Bottom, 500, 0},
+    {"LastRowToTheTop_Clamped", 99, P::Top, 0, 4400 - 667},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScrollToRowTest, ::testing::ValuesIn(kScrollToRowCases),
+                         [](const ::testing::TestParamInfo<ScrollToRowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableViewTest, AnimatedScrollToRowComesToRestThereAndAMissingRowMovesNothing)
+{
+    records.rows = {100};
+    TableView* table = makeTable();
     table->scrollToRowAtIndexPath(IndexPath(0, 20), P::Top, true);
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset().y(), 20 * 44);
