@@ -1,9 +1,12 @@
 // Entry point of every test executable: one QApplication on the offscreen platform, with the
-// application's data and cache folders moved to the test locations so no test touches real files.
+// application's data and cache folders moved to the test locations so no test touches real files,
+// and a screen without a factory turned into a test failure.
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "core/navigation/ScreenRegistry.h"
 
 int main(int argc, char** argv)
 {
@@ -16,5 +19,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A screen asked for whose area registered no factory fails the test that asked.
+    ScreenRegistry::setMissingFactoryHandler([](Destination destination) {
+        ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString();
+    });
     return RUN_ALL_TESTS();
 }
