@@ -1,9 +1,9 @@
 #include "account/AccountScreens.h"
 
 #include "account/LoginViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
+#include "core/navigation/ScreenRegistry.h"
 
 void registerAccountScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("LoginViewController"), [] { return new LoginViewController; });
+    ScreenRegistry::registerFactory(Destination::Login, [](const Route&) { return new LoginViewController; });
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the account screens that other areas open by class name known to the shell.
+// Registers the factories of the account screens that other areas open: the login screen.
 void registerAccountScreens();

@@ -7,7 +7,6 @@
 class ActivityDetailViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString activityID READ activityID WRITE setActivityID)
 public:
     explicit ActivityDetailViewController(QObject* parent = nullptr);
 

@@ -1,9 +1,13 @@
 #include "activities/ActivityScreens.h"
 
 #include "activities/ActivityDetailViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
+#include "core/navigation/ScreenRegistry.h"
 
 void registerActivityScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("ActivityDetailViewController"), [] { return new ActivityDetailViewController; });
+    ScreenRegistry::registerFactory(Destination::ActivityDetail, [](const Route& route) {
+        auto* screen = new ActivityDetailViewController;
+        screen->setActivityID(route.id);
+        return screen;
+    });
 }

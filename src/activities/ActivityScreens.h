@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the activity screens that other areas open by class name known to the shell.
+// Registers the factories of the activity screens that other areas open: an activity's detail.
 void registerActivityScreens();

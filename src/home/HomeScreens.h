@@ -1,5 +1,5 @@
 #pragma once
 
-// Makes the home, discovery and search screens that other areas open by class name known to the
-// shell: the three tab roots and the search results.
+// Registers the factories of the home, discovery and search screens that other areas open: the
+// three tab roots and the search results.
 void registerHomeScreens();

@@ -6,14 +6,12 @@
 class SearchResultViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString currentKeyWord READ currentKeyWord WRITE setCurrentKeyWord)
-    // 0 news, 1 star trails, 2 activities.
-    Q_PROPERTY(int currentSearchTypew READ currentSearchTypew WRITE setCurrentSearchTypew)
 public:
     explicit SearchResultViewController(QObject* parent = nullptr);
 
     QString currentKeyWord() const { return m_currentKeyWord; }
     void setCurrentKeyWord(const QString& keyWord) { m_currentKeyWord = keyWord; }
+    // The list shown first: 0 news, 1 star trails, 2 activities.
     int currentSearchTypew() const { return m_currentSearchTypew; }
     void setCurrentSearchTypew(int type) { m_currentSearchTypew = type; }
 

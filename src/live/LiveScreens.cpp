@@ -1,9 +1,13 @@
 #include "live/LiveScreens.h"
 
+#include "core/navigation/ScreenRegistry.h"
 #include "live/UserLiveDetailViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
 
 void registerLiveScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("UserLiveDetailViewController"), [] { return new UserLiveDetailViewController; });
+    ScreenRegistry::registerFactory(Destination::LiveRoom, [](const Route& route) {
+        auto* screen = new UserLiveDetailViewController;
+        screen->setLiveID(route.id);
+        return screen;
+    });
 }

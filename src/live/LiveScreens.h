@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the live room screens that other areas open by class name known to the shell.
+// Registers the factories of the live room screens that other areas open: a live room.
 void registerLiveScreens();

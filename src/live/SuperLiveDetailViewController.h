@@ -6,7 +6,6 @@
 class SuperLiveDetailViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString liveID READ liveID WRITE setLiveID)
 public:
     explicit SuperLiveDetailViewController(QObject* parent = nullptr);
 

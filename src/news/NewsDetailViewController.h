@@ -6,7 +6,6 @@
 class NewsDetailViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString newsID READ newsID WRITE setNewsID)
 public:
     explicit NewsDetailViewController(QObject* parent = nullptr);
 

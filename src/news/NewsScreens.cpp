@@ -1,9 +1,13 @@
 #include "news/NewsScreens.h"
 
+#include "core/navigation/ScreenRegistry.h"
 #include "news/NewsDetailViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
 
 void registerNewsScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("NewsDetailViewController"), [] { return new NewsDetailViewController; });
+    ScreenRegistry::registerFactory(Destination::NewsDetail, [](const Route& route) {
+        auto* screen = new NewsDetailViewController;
+        screen->setNewsID(route.id);
+        return screen;
+    });
 }

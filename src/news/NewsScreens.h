@@ -1,4 +1,4 @@
 #pragma once
 
-// Makes the news screens that other areas open by class name known to the shell.
+// Registers the factories of the news screens that other areas open: a news item.
 void registerNewsScreens();

@@ -1,13 +1,27 @@
 #include "trails/TrailScreens.h"
 
-#include "platform/ui/ViewControllerRegistry.h"
+#include "core/navigation/ScreenRegistry.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 void registerTrailScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("TraceDetailViewController"), [] { return new TraceDetailViewController; });
-    ViewControllerRegistry::registerClass(QStringLiteral("TravelViewController"), [] { return new TravelViewController; });
-    ViewControllerRegistry::registerClass(QStringLiteral("AllStarTrailViewController"), [] { return new AllStarTrailViewController; });
+    ScreenRegistry::registerFactory(Destination::TrailDetail, [](const Route& route) {
+        auto* screen = new TraceDetailViewController;
+        screen->setStarTrailID(route.id);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::StarItinerary, [](const Route& route) {
+        auto* screen = new TravelViewController;
+        screen->setStarID(route.id);
+        screen->setStarName(route.extras.starName);
+        screen->setStarHeadURL(route.extras.starHeadURL);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::AllStarTrails, [](const Route& route) {
+        auto* screen = new AllStarTrailViewController;
+        screen->setTypeID(route.id);
+        return screen;
+    });
 }

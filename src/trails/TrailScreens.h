@@ -1,4 +1,5 @@
 #pragma once
 
-// Makes the star-trail screens that other areas open by class name known to the shell.
+// Registers the factories of the star-trail screens that other areas open: a trail's detail, a
+// star's itinerary and the list of all trails.
 void registerTrailScreens();

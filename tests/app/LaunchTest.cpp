@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "ScreenInputs.h"
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/MyCustomTabBarController.h"
@@ -16,6 +17,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/NetworkReachability.h"
+#include "platform/services/ApplicationState.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
@@ -30,11 +33,26 @@ QJsonObject versionReply(bool isRemind, bool mustUpgrade)
     return { { "isRemind", isRemind }, { "mustUpgrade", mustUpgrade } };
 }
 
+// Whether a version check has been asked and not yet answered. A check is asked within the call
+// that makes it, so this tells at once whether a step checked the version.
 bool versionRequestInFlight()
 {
     const auto replies = NetworkManager::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
-    return std::any_of(replies.cbegin(), replies.cend(),
-                       [](QNetworkReply* reply) { return reply->url().path().contains(QLatin1String("/CheckAppVersion/")); });
+    return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply* reply) {
+        return reply->isRunning() && reply->url().path().contains(QLatin1String("/CheckAppVersion/"));
+    });
+}
+
+bool waitForVersionAnswer() { return QTest::qWaitFor([] { return !versionRequestInFlight(); }, 5000); }
+
+// Runs the event loop until the work put off to the first frame (the reachability monitor's
+// first report among it) has run.
+bool waitForFirstFrameWork()
+{
+    QObject context;
+    bool ran = false;
+    FirstFrame::whenShown(&context, [&ran] { ran = true; });
+    return QTest::qWaitFor([&ran] { return ran; }, 3000);
 }
 
 QStringList* g_logLines = nullptr;
@@ -97,9 +115,12 @@ TEST_F(LaunchTest, NoSecretReachesALogLine)
     g_logLines = &lines;
     const QtMessageHandler previous = qInstallMessageHandler(collectLogLine);
     launch();
-    QTest::qWait(50);
+    // What the launch logs later: the version answer, the location fix, the first reachability.
+    const bool settled = server.waitForRequests(QStringLiteral("CheckAppVersion"), 1) && waitForVersionAnswer()
+        && QTest::qWaitFor([&] { return !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
     qInstallMessageHandler(previous);
     g_logLines = nullptr;
+    ASSERT_TRUE(settled);
 
     for (const ServiceEvent& entry : ServiceLog::shared()->entries())
         lines << QDebug::toString(entry.details);
@@ -181,35 +202,68 @@ TEST_F(LaunchTest, NoUpdateAlertWithoutAReminderOrWithAFailedReply)
 
 TEST_F(LaunchTest, TheVersionIsCheckedAgainOnEveryReturnToTheForeground)
 {
+    ApplicationState* state = ApplicationState::shared();
+    state->setForTesting(Qt::ApplicationActive);
     server.setEnvelope(QStringLiteral("CheckAppVersion"), 0, versionReply(true, true));
     launch();
     AlertView* first = waitForAlert(AppDelegate::kUpdateAlertTag);
     ASSERT_NE(first, nullptr);
     QTest::mouseClick(first->buttonAtIndex(0), Qt::LeftButton);
+    ASSERT_TRUE(waitForVersionAnswer());
 
     // Becoming active once more without having left is no return.
-    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
-    QTest::qWait(100);
-    EXPECT_EQ(server.requestCount(QStringLiteral("CheckAppVersion")), 1);
+    state->setForTesting(Qt::ApplicationActive);
+    EXPECT_FALSE(versionRequestInFlight());
 
     for (int round = 2; round <= 3; ++round) {
-        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
-        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        SCOPED_TRACE(round);
+        state->setForTesting(Qt::ApplicationInactive);
+        EXPECT_FALSE(versionRequestInFlight()) << "leaving checks nothing";
+        state->setForTesting(Qt::ApplicationActive);
+        EXPECT_TRUE(versionRequestInFlight());
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), round));
         AlertView* again = waitForAlert(AppDelegate::kUpdateAlertTag);
-        ASSERT_NE(again, nullptr) << "round " << round;
+        ASSERT_NE(again, nullptr);
         QTest::mouseClick(again->buttonAtIndex(0), Qt::LeftButton);
+        ASSERT_TRUE(waitForVersionAnswer());
     }
 
     // An alert left unanswered is not stacked upon by the next return.
     for (int round = 4; round <= 5; ++round) {
-        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
-        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        SCOPED_TRACE(round);
+        state->setForTesting(Qt::ApplicationInactive);
+        state->setForTesting(Qt::ApplicationActive);
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), round));
+        ASSERT_TRUE(waitForVersionAnswer());
         ASSERT_NE(waitForAlert(AppDelegate::kUpdateAlertTag), nullptr);
-        QTest::qWait(200);
         EXPECT_EQ(alertsWithTag(AppDelegate::kUpdateAlertTag).size(), 1);
     }
+    EXPECT_EQ(server.requestCount(QStringLiteral("CheckAppVersion")), 5);
+}
+
+TEST_F(LaunchTest, AnApplicationStartedInTheBackgroundChecksOnceUntilItLeavesAndReturns)
+{
+    ApplicationState* state = ApplicationState::shared();
+    state->setForTesting(Qt::ApplicationInactive);
+    server.setEnvelope(QStringLiteral("CheckAppVersion"), 0, versionReply(false, false));
+    launch();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), 1));
+    ASSERT_TRUE(waitForVersionAnswer());
+
+    // The desktop may report other states before the window first takes the focus.
+    state->setForTesting(Qt::ApplicationHidden);
+    state->setForTesting(Qt::ApplicationInactive);
+    EXPECT_FALSE(versionRequestInFlight());
+    state->setForTesting(Qt::ApplicationActive);
+    EXPECT_FALSE(versionRequestInFlight()) << "the first activation is no return";
+
+    state->setForTesting(Qt::ApplicationInactive);
+    EXPECT_FALSE(versionRequestInFlight());
+    state->setForTesting(Qt::ApplicationActive);
+    EXPECT_TRUE(versionRequestInFlight()) << "a return checks again";
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), 2));
+    ASSERT_TRUE(waitForVersionAnswer());
+    EXPECT_EQ(server.requestCount(QStringLiteral("CheckAppVersion")), 2);
 }
 
 TEST_F(LaunchTest, TheDeviceIdentifierIsMadeOnceAndSentWithEveryVersionCheck)
@@ -299,8 +353,8 @@ TEST_F(LaunchTest, TheMapServiceFailingToStartDoesNotStopTheLaunch)
 TEST_F(LaunchTest, AnUnreachableNetworkShowsAToastOnTheMainWindowAtEveryReport)
 {
     launch();
-    // Whatever the system's own monitor reports first has been reported by now.
-    QTest::qWait(50);
+    // Whatever the system's own monitor reports first, it has reported after this.
+    ASSERT_TRUE(waitForFirstFrameWork());
     NetworkReachability* reachability = NetworkReachability::sharedManager();
     ASSERT_TRUE(reachability->isMonitoring());
     struct Step
@@ -346,6 +400,6 @@ TEST_F(LaunchTest, APushThatLaunchedTheApplicationWaitsForTheHomeScreenWithSomeb
     ASSERT_TRUE(QTest::qWaitFor([&] { return home->viewControllers().size() == 2; }, 3000));
     ViewController* news = home->topViewController();
     EXPECT_STREQ(news->metaObject()->className(), "NewsDetailViewController");
-    EXPECT_EQ(news->property("newsID"), QStringLiteral("n-77"));
+    EXPECT_EQ(screenInputs(news), (QVariantMap{ { "newsID", "n-77" } }));
     EXPECT_TRUE(delegate()->pushDic().isEmpty());
 }

@@ -1,16 +1,18 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ScreenInputs.h"
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "core/navigation/ScreenRegistry.h"
 #include "core/session/LoginInfo.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/PushService.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -24,124 +26,168 @@ bool waitForStack(NavigationController* stack, int count)
     return QTest::qWaitFor([&] { return stack->viewControllers().size() == count && !stack->isTransitioning(); }, 3000);
 }
 
-}
+// ---- Each type opens its screen ------------------------------------------------------------
 
-TEST_F(PushRoutingTest, EachTypeOpensItsScreenWithItsInputsOnTheTopStack)
+struct PushedRow
 {
-    const QString page = server.baseUrl() + QStringLiteral("pages/notice.html");
-    struct Case
-    {
-        const char* name;
-        QJsonObject custom;
-        const char* screen;
-        QVariantMap inputs;
-    };
-    const Case cases[] = {
-        { "0 activity", { { "type", 0 }, { "content", "a-1" } }, "ActivityDetailViewController", { { "activityID", "a-1" } } },
-        { "0 with a numeric id", { { "type", 0 }, { "content", 12345 } }, "ActivityDetailViewController", { { "activityID", "12345" } } },
-        { "1 trail", { { "type", 1 }, { "content", "t-1" } }, "TraceDetailViewController", { { "starTrailID", "t-1" } } },
-        { "2 news, type as text", { { "type", "2" }, { "content", "n-1" } }, "NewsDetailViewController", { { "newsID", "n-1" } } },
-        { "4 itinerary",
-          { { "type", 4 }, { "content", "s-9" }, { "starName", "林一" }, { "headImg", "http://img.example/s9.png" } },
-          "TravelViewController",
-          { { "starID", "s-9" }, { "starName", "林一" }, { "starHeadURL", "http://img.example/s9.png" } } },
-        { "5 web page", { { "type", 5 }, { "content", page } }, "WebViewController", { { "url", page }, { "navTitle", "正文" } } },
-        { "5 https", { { "type", 5 }, { "content", "HTTPS://www.example.com/a?b=1" } }, "WebViewController",
-          { { "url", "HTTPS://www.example.com/a?b=1" }, { "navTitle", "正文" } } },
-        { "7 live room", { { "type", 7 }, { "content", "l-3" } }, "UserLiveDetailViewController", { { "liveID", "l-3" } } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppFrame frame;
-        frame.delegate()->setPushDic(pushPayload(c.custom));
-        frame.delegate()->handlePush();
+    const char* name;
+    QJsonObject custom;
+    const char* screen;
+    QVariantMap inputs;
+};
 
-        EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
-        ASSERT_TRUE(waitForStack(frame.stack(0), 2));
-        ViewController* screen = frame.stack(0)->topViewController();
-        EXPECT_STREQ(screen->metaObject()->className(), c.screen);
-        for (auto it = c.inputs.cbegin(); it != c.inputs.cend(); ++it)
-            EXPECT_EQ(screen->property(it.key().toUtf8().constData()), it.value()) << it.key().toStdString();
-        EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
-        EXPECT_TRUE(frame.tabs()->isTabBarHidden());
-        EXPECT_EQ(frame.stack(0)->presentedViewController(), nullptr);
-    }
-}
-
-TEST_F(PushRoutingTest, SearchResultsArePresentedInAStackOfTheirOwnWithTheListOfTheSeekType)
+class PushedScreenTest : public ShellFixture, public testing::WithParamInterface<PushedRow>
 {
-    struct Case
-    {
-        QJsonValue seekType;
-        int searchType;
-    };
-    const Case cases[] = {
-        { 0, 2 }, { 1, 1 }, { 2, 0 }, { "1", 1 }, { 7, 0 }, { QJsonValue(QJsonValue::Undefined), 2 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(QJsonDocument(QJsonArray{ c.seekType }).toJson(QJsonDocument::Compact).toStdString());
-        AppFrame frame;
-        QJsonObject custom{ { "type", 3 }, { "content", "演唱会" } };
-        if (!c.seekType.isUndefined())
-            custom.insert("seekType", c.seekType);
-        frame.delegate()->setPushDic(pushPayload(custom));
-        frame.delegate()->handlePush();
+};
 
-        EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
-        auto* presented = qobject_cast<BaseNavigationController*>(frame.stack(0)->presentedViewController());
-        ASSERT_NE(presented, nullptr);
-        EXPECT_TRUE(presented->isNavigationBarHidden());
-        EXPECT_FALSE(presented->navigationBar()->isTranslucent());
-        ASSERT_EQ(presented->viewControllers().size(), 1);
-        ViewController* results = presented->topViewController();
-        EXPECT_STREQ(results->metaObject()->className(), "SearchResultViewController");
-        EXPECT_EQ(results->property("currentKeyWord"), QStringLiteral("演唱会"));
-        EXPECT_EQ(results->property("currentSearchTypew"), c.searchType);
-        EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
-        EXPECT_FALSE(frame.tabs()->isTabBarHidden());
-    }
-}
+const QString kPage = QStringLiteral("http://127.0.0.1:9/pages/notice.html");
 
-TEST_F(PushRoutingTest, APushThatOpensNothingOrCannotBeReadIsDroppedAndCleared)
+const PushedRow kPushedRows[] = {
+    { "activity", { { "type", 0 }, { "content", "a-1" } }, "ActivityDetailViewController", { { "activityID", "a-1" } } },
+    { "activity with a numeric id", { { "type", 0 }, { "content", 12345 } }, "ActivityDetailViewController", { { "activityID", "12345" } } },
+    { "trail", { { "type", 1 }, { "content", "t-1" } }, "TraceDetailViewController", { { "starTrailID", "t-1" }, { "isSeachIn", false } } },
+    { "news with the type as text", { { "type", "2" }, { "content", "n-1" } }, "NewsDetailViewController", { { "newsID", "n-1" } } },
+    { "itinerary",
+      { { "type", 4 }, { "content", "s-9" }, { "starName", "林一" }, { "headImg", "http://img.example/s9.png" } },
+      "TravelViewController",
+      { { "starID", "s-9" }, { "starName", "林一" }, { "starHeadURL", "http://img.example/s9.png" } } },
+    { "itinerary without name or picture", { { "type", 4 }, { "content", "s-9" } }, "TravelViewController",
+      { { "starID", "s-9" }, { "starName", "" }, { "starHeadURL", "" } } },
+    { "web page", { { "type", 5 }, { "content", kPage } }, "WebViewController", { { "url", kPage }, { "navTitle", "正文" } } },
+    { "web page over https", { { "type", 5 }, { "content", "HTTPS://www.example.com/a?b=1" } }, "WebViewController",
+      { { "url", "HTTPS://www.example.com/a?b=1" }, { "navTitle", "正文" } } },
+    { "live room", { { "type", 7 }, { "content", "l-3" } }, "UserLiveDetailViewController", { { "liveID", "l-3" } } },
+};
+
+} // namespace
+
+TEST_P(PushedScreenTest, OpensOnTheTopStackWithItsInputs)
 {
-    struct Case
-    {
-        const char* name;
-        QVariantMap payload;
-    };
-    const Case cases[] = {
-        { "type 6", pushPayload({ { "type", 6 }, { "content", "x" } }) },
-        { "type 8", pushPayload({ { "type", 8 }, { "content", "x" } }) },
-        { "type -1", pushPayload({ { "type", -1 }, { "content", "x" } }) },
-        { "type not a number", pushPayload({ { "type", "news" }, { "content", "x" } }) },
-        { "type a fraction", pushPayload({ { "type", 2.5 }, { "content", "x" } }) },
-        { "no type", pushPayload({ { "content", "x" } }) },
-        { "no content", pushPayload({ { "type", 2 } }) },
-        { "empty content", pushPayload({ { "type", 2 }, { "content", "" } }) },
-        { "content an object", pushPayload({ { "type", 2 }, { "content", QJsonObject{ { "id", 1 } } } }) },
-        { "custom not JSON", customText(QStringLiteral("{type: 2, content: n-1")) },
-        { "custom a JSON array", customText(QStringLiteral("[2, \"n-1\"]")) },
-        { "custom empty", customText(QString()) },
-        { "custom not a text", { { "custom", QVariantMap{ { "type", 2 }, { "content", "n-1" } } } } },
-        { "no custom", { { "aps", QVariantMap{ { "alert", "hi" } } } } },
-        { "nothing pending", {} },
-        { "5 javascript", pushPayload({ { "type", 5 }, { "content", "javascript:alert(1)" } }) },
-        { "5 local file", pushPayload({ { "type", 5 }, { "content", "file:///etc/passwd" } }) },
-        { "5 another app", pushPayload({ { "type", 5 }, { "content", "VevaraVur://safepay/?resultStatus=9000" } }) },
-        { "5 no host", pushPayload({ { "type", 5 }, { "content", "http://" } }) },
-        { "5 no scheme", pushPayload({ { "type", 5 }, { "content", "www.example.com/a" } }) },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        AppFrame frame;
-        frame.delegate()->setPushDic(c.payload);
-        frame.delegate()->handlePush();
-        QTest::qWait(10);
-        EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
-        EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
-        EXPECT_EQ(frame.stack(0)->presentedViewController(), nullptr);
-    }
+    const PushedRow& row = GetParam();
+    AppFrame frame;
+    frame.delegate()->setPushDic(pushPayload(row.custom));
+    frame.delegate()->handlePush();
+
+    EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
+    ASSERT_TRUE(waitForStack(frame.stack(0), 2));
+    ViewController* screen = frame.stack(0)->topViewController();
+    EXPECT_STREQ(screen->metaObject()->className(), row.screen);
+    EXPECT_EQ(screenInputs(screen), row.inputs);
+    EXPECT_TRUE(screen->hidesBottomBarWhenPushed());
+    EXPECT_TRUE(frame.tabs()->isTabBarHidden());
+    EXPECT_EQ(frame.stack(0)->presentedViewController(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(EachType, PushedScreenTest, testing::ValuesIn(kPushedRows), rowName<PushedRow>);
+
+// ---- Search results -------------------------------------------------------------------------
+
+namespace {
+
+struct SearchRow
+{
+    const char* name;
+    QJsonValue seekType;
+    int searchType;
+};
+
+class SearchResultsPushTest : public ShellFixture, public testing::WithParamInterface<SearchRow>
+{
+};
+
+const SearchRow kSearchRows[] = {
+    { "activities", 0, 2 },
+    { "star trails", 1, 1 },
+    { "news", 2, 0 },
+    { "star trails as text", "1", 1 },
+    { "an unknown list keeps the screen s own", 7, 0 },
+    { "a negative list keeps the screen s own", -1, 0 },
+    { "none given reads as activities", QJsonValue(QJsonValue::Undefined), 2 },
+};
+
+} // namespace
+
+TEST_P(SearchResultsPushTest, ArePresentedInAStackOfTheirOwnWithTheListOfTheSeekType)
+{
+    const SearchRow& row = GetParam();
+    AppFrame frame;
+    QJsonObject custom{ { "type", 3 }, { "content", "演唱会" } };
+    if (!row.seekType.isUndefined())
+        custom.insert("seekType", row.seekType);
+    frame.delegate()->setPushDic(pushPayload(custom));
+    frame.delegate()->handlePush();
+
+    EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
+    auto* presented = qobject_cast<BaseNavigationController*>(frame.stack(0)->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_TRUE(presented->isNavigationBarHidden());
+    EXPECT_FALSE(presented->navigationBar()->isTranslucent());
+    EXPECT_FALSE(presented->navigationBar()->backgroundImage().isNull());
+    ASSERT_EQ(presented->viewControllers().size(), 1);
+    ViewController* results = presented->topViewController();
+    EXPECT_STREQ(results->metaObject()->className(), "SearchResultViewController");
+    EXPECT_EQ(screenInputs(results), (QVariantMap{ { "currentKeyWord", "演唱会" }, { "currentSearchTypew", row.searchType } }));
+    EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
+    EXPECT_FALSE(frame.tabs()->isTabBarHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachList, SearchResultsPushTest, testing::ValuesIn(kSearchRows), rowName<SearchRow>);
+
+// ---- Pushes that open nothing ---------------------------------------------------------------
+
+namespace {
+
+struct DroppedRow
+{
+    const char* name;
+    QVariantMap payload;
+};
+
+class DroppedPushTest : public ShellFixture, public testing::WithParamInterface<DroppedRow>
+{
+};
+
+const DroppedRow kDroppedRows[] = {
+    { "type 6", pushPayload({ { "type", 6 }, { "content", "x" } }) },
+    { "type 8", pushPayload({ { "type", 8 }, { "content", "x" } }) },
+    { "type -1", pushPayload({ { "type", -1 }, { "content", "x" } }) },
+    { "type not a number", pushPayload({ { "type", "news" }, { "content", "x" } }) },
+    { "type a fraction", pushPayload({ { "type", 2.5 }, { "content", "x" } }) },
+    { "no type", pushPayload({ { "content", "x" } }) },
+    { "no content", pushPayload({ { "type", 2 } }) },
+    { "empty content", pushPayload({ { "type", 2 }, { "content", "" } }) },
+    { "content an object", pushPayload({ { "type", 2 }, { "content", QJsonObject{ { "id", 1 } } } }) },
+    { "custom not JSON", customText(QStringLiteral("{type: 2, content: n-1")) },
+    { "custom a JSON array", customText(QStringLiteral("[2, \"n-1\"]")) },
+    { "custom empty", customText(QString()) },
+    { "custom not a text", { { "custom", QVariantMap{ { "type", 2 }, { "content", "n-1" } } } } },
+    { "no custom", { { "aps", QVariantMap{ { "alert", "hi" } } } } },
+    { "nothing pending", {} },
+    { "web page javascript", pushPayload({ { "type", 5 }, { "content", "javascript:alert(1)" } }) },
+    { "web page local file", pushPayload({ { "type", 5 }, { "content", "file:///etc/passwd" } }) },
+    { "web page another app", pushPayload({ { "type", 5 }, { "content", "VevaraVur://safepay/?resultStatus=9000" } }) },
+    { "web page no host", pushPayload({ { "type", 5 }, { "content", "http://" } }) },
+    { "web page empty host with a path", pushPayload({ { "type", 5 }, { "content", "https:///path" } }) },
+    { "web page no scheme", pushPayload({ { "type", 5 }, { "content", "www.example.com/a" } }) },
+};
+
+} // namespace
+
+TEST_P(DroppedPushTest, IsClearedAndOpensNothing)
+{
+    AppFrame frame;
+    frame.delegate()->setPushDic(GetParam().payload);
+    frame.delegate()->handlePush();
+    // Routing opens synchronously: whatever it would open is on the stack by now.
+    EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
+    EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
+    EXPECT_EQ(frame.stack(0)->presentedViewController(), nullptr);
+    EXPECT_EQ(frame.window()->presentedViewControllers().size(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Unreadable, DroppedPushTest, testing::ValuesIn(kDroppedRows), rowName<DroppedRow>);
+
+// ---- Where a route goes -------------------------------------------------------------------
 
 TEST_F(PushRoutingTest, ARouteGoesOntoTheStackPresentedOnTopOrNowhereWithoutAStack)
 {
@@ -151,16 +197,30 @@ TEST_F(PushRoutingTest, ARouteGoesOntoTheStackPresentedOnTopOrNowhereWithoutASta
     frame.delegate()->setPushDic(pushPayload({ { "type", 2 }, { "content", "n-5" } }));
     frame.delegate()->handlePush();
     ASSERT_TRUE(waitForStack(presented, 2));
-    EXPECT_EQ(presented->topViewController()->property("newsID"), QStringLiteral("n-5"));
+    EXPECT_EQ(screenInputs(presented->topViewController()), (QVariantMap{ { "newsID", "n-5" } }));
     EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
 
     // A plain screen over everything has no stack: nothing is opened, the push is still cleared.
     presented->topViewController()->presentViewController(new ViewController, false);
     frame.delegate()->setPushDic(pushPayload({ { "type", 2 }, { "content", "n-6" } }));
     frame.delegate()->handlePush();
-    QTest::qWait(10);
     EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
     EXPECT_EQ(presented->viewControllers().size(), 2);
+}
+
+TEST_F(PushRoutingTest, APlainPresentedScreenThatPresentsAStackHandsThePushToThatStack)
+{
+    AppFrame frame;
+    auto* plain = new ViewController;
+    frame.stack(0)->topViewController()->presentViewController(plain, false);
+    auto* inner = new BaseNavigationController(new ViewController);
+    plain->presentViewController(inner, false);
+
+    frame.delegate()->setPushDic(pushPayload({ { "type", 1 }, { "content", "t-7" } }));
+    frame.delegate()->handlePush();
+    ASSERT_TRUE(waitForStack(inner, 2));
+    EXPECT_EQ(screenInputs(inner->topViewController()), (QVariantMap{ { "starTrailID", "t-7" }, { "isSeachIn", false } }));
+    EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
 }
 
 TEST_F(PushRoutingTest, AReceivedPushAsksFirstAndOpensOnViewOnly)
@@ -192,9 +252,8 @@ TEST_F(PushRoutingTest, AReceivedPushAsksFirstAndOpensOnViewOnly)
         EXPECT_TRUE(frame.delegate()->pushDic().isEmpty());
         if (c.opened) {
             ASSERT_TRUE(waitForStack(frame.stack(0), 2));
-            EXPECT_EQ(frame.stack(0)->topViewController()->property("liveID"), QStringLiteral("l-8"));
+            EXPECT_EQ(screenInputs(frame.stack(0)->topViewController()), (QVariantMap{ { "liveID", "l-8" } }));
         } else {
-            QTest::qWait(10);
             EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
         }
         closeAlerts();
@@ -211,52 +270,63 @@ TEST_F(PushRoutingTest, OfTwoPushesBeforeAnAnswerTheSecondIsTheOneOpened)
 
     QTest::mouseClick(alerts.first()->buttonAtIndex(1), Qt::LeftButton);
     ASSERT_TRUE(waitForStack(frame.stack(0), 2));
-    EXPECT_EQ(frame.stack(0)->topViewController()->property("newsID"), QStringLiteral("second"));
+    EXPECT_EQ(screenInputs(frame.stack(0)->topViewController()), (QVariantMap{ { "newsID", "second" } }));
 
     // The other alert's "查看" finds nothing pending any more.
     alerts = alertsWithTag(AppDelegate::kPushAlertTag);
     ASSERT_EQ(alerts.size(), 1);
     QTest::mouseClick(alerts.first()->buttonAtIndex(1), Qt::LeftButton);
-    QTest::qWait(10);
     EXPECT_EQ(frame.stack(0)->viewControllers().size(), 2);
 }
 
-TEST_F(PushRoutingTest, TheHomeScreenOpensAPendingPushWhenItAppearsWithSomebodyLoggedIn)
-{
-    struct Case
-    {
-        const char* name;
-        bool loggedIn;
-        bool pending;
-        bool opened;
-    };
-    const Case cases[] = {
-        { "logged in, push pending", true, true, true },
-        { "logged out, push pending", false, true, false },
-        { "logged in, nothing pending", true, false, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        LoginInfo::exitLogin();
-        if (c.loggedIn)
-            logIn();
-        AppDelegate delegate;
-        Window window;
-        delegate.setWindow(&window);
-        const QVariantMap payload = pushPayload({ { "type", 0 }, { "content", "a-2" } });
-        if (c.pending)
-            delegate.setPushDic(payload);
-        auto* stack = new BaseNavigationController(ViewControllerRegistry::create(QStringLiteral("HomeViewController")));
-        window.setRootViewController(stack);
-        window.makeKeyAndVisible();
+// ---- The home screen opens a pending push ----------------------------------------------------
 
-        if (c.opened) {
-            ASSERT_TRUE(waitForStack(stack, 2));
-            EXPECT_EQ(stack->topViewController()->property("activityID"), QStringLiteral("a-2"));
-        } else {
-            QTest::qWait(50);
-            EXPECT_EQ(stack->viewControllers().size(), 1);
-        }
-        EXPECT_EQ(delegate.pushDic().isEmpty(), c.opened || !c.pending);
+namespace {
+
+struct HomeRow
+{
+    const char* name;
+    bool loggedIn;
+    bool pending;
+    bool opened;
+};
+
+class HomeScreenPushTest : public ShellFixture, public testing::WithParamInterface<HomeRow>
+{
+};
+
+const HomeRow kHomeRows[] = {
+    { "logged in, push pending", true, true, true },
+    { "logged out, push pending", false, true, false },
+    { "logged in, nothing pending", true, false, false },
+};
+
+} // namespace
+
+TEST_P(HomeScreenPushTest, OpensAPendingPushWhenItAppearsWithSomebodyLoggedIn)
+{
+    const HomeRow& row = GetParam();
+    if (row.loggedIn)
+        logIn();
+    AppDelegate delegate;
+    Window window;
+    delegate.setWindow(&window);
+    const QVariantMap payload = pushPayload({ { "type", 0 }, { "content", "a-2" } });
+    if (row.pending)
+        delegate.setPushDic(payload);
+    auto* stack = new BaseNavigationController(ScreenRegistry::makeScreen(Route::to(Destination::Home)));
+    window.setRootViewController(stack);
+    // The home screen appears as the window shows.
+    window.makeKeyAndVisible();
+
+    if (row.opened) {
+        ASSERT_TRUE(waitForStack(stack, 2));
+        EXPECT_EQ(screenInputs(stack->topViewController()), (QVariantMap{ { "activityID", "a-2" } }));
+    } else {
+        EXPECT_TRUE(stack->viewControllers().first()->isVisible()) << "it has appeared, and opened nothing";
+        EXPECT_EQ(stack->viewControllers().size(), 1);
     }
+    EXPECT_EQ(delegate.pushDic().isEmpty(), row.opened || !row.pending);
 }
+
+INSTANTIATE_TEST_SUITE_P(LoginAndPending, HomeScreenPushTest, testing::ValuesIn(kHomeRows), rowName<HomeRow>);

@@ -7,6 +7,7 @@
 #include "app/ApplicationScreens.h"
 #include "core/app/AppDelegate.h"
 #include "platform/foundation/KeychainStore.h"
+#include "platform/services/ApplicationState.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareService.h"
@@ -36,6 +37,7 @@ void ShellFixture::TearDown()
 {
     closeAlerts();
     endLaunch();
+    ApplicationState::shared()->resetForTesting();
     NetworkReachability::sharedManager()->stopMonitoring();
     for (const auto& [name, value] : std::as_const(m_savedEnv)) {
         if (value)

@@ -1,11 +1,13 @@
 // Entry point of every test executable: one QApplication on the offscreen platform, with the
-// application's data and cache folders moved to the test locations so no test touches real files.
-#include "platform/foundation/SystemFont.h"
-
+// application's data and cache folders moved to the test locations so no test touches real files,
+// the application's face, and a screen without a factory turned into a test failure.
 #include <QApplication>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include "core/navigation/ScreenRegistry.h"
+#include "platform/foundation/SystemFont.h"
 
 int main(int argc, char** argv)
 {
@@ -20,5 +22,9 @@ int main(int argc, char** argv)
     // The application's face, as main() installs it: text in tests measures as it does on screen.
     SystemFont::installAsApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
+    // A screen asked for whose area registered no factory fails the test that asked.
+    ScreenRegistry::setMissingFactoryHandler([](Destination destination) {
+        ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString();
+    });
     return RUN_ALL_TESTS();
 }

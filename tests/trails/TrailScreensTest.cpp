@@ -1,35 +1,62 @@
-// The trail screens the shell opens by class name, with their inputs set by name.
+// The trail screens other areas open, made by their factories with the route's inputs.
+#include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
+#include "support/RowName.h"
 #include "trails/TrailScreens.h"
+#include "trails/detail/TraceDetailViewController.h"
+#include "trails/itinerary/TravelViewController.h"
+#include "trails/list/AllStarTrailViewController.h"
 
-#include <QVariant>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-TEST(TrailScreensTest, TheShellMakesTheScreensByNameAndSetsTheirInputs)
+namespace {
+
+struct TrailScreenRow
 {
-    struct Case
-    {
-        const char* className;
-        QVariantMap inputs;
-    };
-    const Case cases[] = {
-        { "TraceDetailViewController", { { "starTrailID", QStringLiteral("1024") }, { "isSeachIn", true } } },
-        { "TravelViewController",
-          { { "starID", QStringLiteral("42") }, { "starName", QStringLiteral("甲") }, { "starHeadURL", QStringLiteral("http://h/1.png") } } },
-        { "AllStarTrailViewController", { { "typeID", QStringLiteral("25") } } },
-    };
-    registerTrailScreens();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.className);
-        std::unique_ptr<ViewController> screen(ViewControllerRegistry::create(QLatin1String(c.className)));
-        ASSERT_NE(screen, nullptr);
-        EXPECT_STREQ(screen->metaObject()->className(), c.className);
-        for (auto it = c.inputs.cbegin(); it != c.inputs.cend(); ++it) {
-            ASSERT_TRUE(screen->setProperty(it.key().toUtf8().constData(), it.value())) << it.key().toStdString();
-            EXPECT_EQ(screen->property(it.key().toUtf8().constData()), it.value());
-        }
-    }
+    const char* name;
+    Route route;
+    std::function<void(ViewController*)> check;
+};
+
+class TrailScreensTest : public testing::TestWithParam<TrailScreenRow>
+{
+protected:
+    void SetUp() override { registerTrailScreens(); }
+};
+
+const TrailScreenRow kRows[] = {
+    { "trail detail", Route::trailDetail("1024"),
+      [](ViewController* screen) {
+          auto* detail = qobject_cast<TraceDetailViewController*>(screen);
+          ASSERT_NE(detail, nullptr);
+          EXPECT_EQ(detail->starTrailID(), QStringLiteral("1024"));
+          EXPECT_FALSE(detail->isSeachIn());
+      } },
+    { "itinerary", Route::starItinerary("42", "甲", "http://h/1.png"),
+      [](ViewController* screen) {
+          auto* itinerary = qobject_cast<TravelViewController*>(screen);
+          ASSERT_NE(itinerary, nullptr);
+          EXPECT_EQ(itinerary->starID(), QStringLiteral("42"));
+          EXPECT_EQ(itinerary->starName(), QStringLiteral("甲"));
+          EXPECT_EQ(itinerary->starHeadURL(), QStringLiteral("http://h/1.png"));
+      } },
+    { "all trails of a category", Route::allStarTrails("25"),
+      [](ViewController* screen) {
+          auto* list = qobject_cast<AllStarTrailViewController*>(screen);
+          ASSERT_NE(list, nullptr);
+          EXPECT_EQ(list->typeID(), QStringLiteral("25"));
+      } },
+};
+
+} // namespace
+
+TEST_P(TrailScreensTest, TheFactoryMakesTheScreenWithTheRoutesInputs)
+{
+    std::unique_ptr<ViewController> screen(ScreenRegistry::makeScreen(GetParam().route));
+    ASSERT_NE(screen, nullptr);
+    GetParam().check(screen.get());
 }
+
+INSTANTIATE_TEST_SUITE_P(EachScreen, TrailScreensTest, testing::ValuesIn(kRows), rowName<TrailScreenRow>);

@@ -1,13 +1,12 @@
 #include "core/app/AppDelegate.h"
 
 #include <QDebug>
-#include <QGuiApplication>
 #include <QUuid>
 
 #include "core/app/MyCustomTabBarController.h"
 #include "core/app/PushRoute.h"
 #include "core/config/AppConfig.h"
-#include "core/navigation/BaseNavigationController.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
@@ -16,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ApplicationEvents.h"
+#include "platform/services/ApplicationState.h"
 #include "platform/services/MapManager.h"
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/PaymentClient.h"
@@ -24,13 +24,10 @@
 #include "platform/services/ShareService.h"
 #include "platform/services/SystemApplication.h"
 #include "platform/services/UsageAnalytics.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
-#include "platform/ui/images/ImageLibrary.h"
 
 namespace {
 QPointer<AppDelegate> g_shared;
@@ -107,9 +104,11 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
     window->setRootViewController(tabBarController);
     window->makeKeyAndVisible();
 
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppDelegate::applicationStateChanged,
-            Qt::UniqueConnection);
-    m_hasBeenActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    ApplicationState* state = ApplicationState::shared();
+    connect(state, &ApplicationState::changed, this, &AppDelegate::applicationStateChanged, Qt::UniqueConnection);
+    // Started in the background (the usual start on a desktop: the window takes the focus only
+    // after the launch), the first activation to come is no return either.
+    m_hasBeenActive = state->current() == Qt::ApplicationActive;
     return true;
 }
 
@@ -292,31 +291,8 @@ void AppDelegate::handlePush()
     const QVariantMap payload = std::exchange(m_pushDic, {});
     if (payload.isEmpty())
         return;
-    const std::optional<PushRoute> route = PushRoute::fromPayload(payload);
-    if (!route)
-        return;
-    NavigationController* navigation = getTopNavViewController();
-    if (!navigation) {
-        qWarning() << "push notice dropped: no navigation stack on top";
-        return;
-    }
-    ViewController* screen = ViewControllerRegistry::create(route->screen);
-    if (!screen)
-        return;
-    for (auto it = route->inputs.cbegin(); it != route->inputs.cend(); ++it) {
-        if (!screen->setProperty(it.key().toUtf8().constData(), it.value()))
-            qWarning() << route->screen << "has no input" << it.key();
-    }
-    if (route->presented) {
-        auto* stack = new BaseNavigationController(screen);
-        stack->navigationBar()->setTranslucent(false);
-        stack->setNavigationBarHidden(true);
-        stack->navigationBar()->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("NavBar.png")));
-        navigation->presentViewController(stack, true);
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
+    if (const std::optional<Route> route = PushRoute::fromPayload(payload))
+        Router::open(*route, getTopNavViewController());
 }
 
 bool AppDelegate::openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation)

@@ -1,9 +1,14 @@
 #include "core/app/CoreScreens.h"
 
+#include "core/navigation/ScreenRegistry.h"
 #include "core/web/WebViewController.h"
-#include "platform/ui/ViewControllerRegistry.h"
 
 void registerCoreScreens()
 {
-    ViewControllerRegistry::registerClass(QStringLiteral("WebViewController"), [] { return new WebViewController; });
+    ScreenRegistry::registerFactory(Destination::WebPage, [](const Route& route) {
+        auto* page = new WebViewController;
+        page->setUrl(route.id);
+        page->setNavTitle(route.extras.title);
+        return page;
+    });
 }

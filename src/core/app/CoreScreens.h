@@ -1,5 +1,5 @@
 #pragma once
 
-// Makes the screens of the application core that other areas open by class name (the web page)
-// known to the shell.
+// Registers the factories of the screens of the application core that other areas open: the web
+// page.
 void registerCoreScreens();

@@ -2,6 +2,9 @@
 
 #include "core/app/AppDelegate.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "core/navigation/RecommendationRoute.h"
+#include "core/navigation/Router.h"
+#include "core/navigation/ScreenRegistry.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/JsonText.h"
@@ -10,11 +13,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/scroll/ScrollView.h"
-#include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/PageControl.h"
@@ -100,11 +101,10 @@ MyCustomTabBarController::~MyCustomTabBarController()
     m_recommendTask.cancel();
 }
 
-const QStringList& MyCustomTabBarController::tabClassNames()
+const QList<Destination>& MyCustomTabBarController::tabDestinations()
 {
-    static const QStringList names = {QStringLiteral("HomeViewController"), QStringLiteral("SearchViewController"),
-                                      QStringLiteral("FindViewController")};
-    return names;
+    static const QList<Destination> tabs = {Destination::Home, Destination::Search, Destination::Discover};
+    return tabs;
 }
 
 QString MyCustomTabBarController::firstRunFlagKey()
@@ -134,18 +134,18 @@ void MyCustomTabBarController::setTimeScale(double scale)
     m_timeScale = std::isfinite(scale) && scale > 0 ? scale : 1.0;
 }
 
-BaseNavigationController* MyCustomTabBarController::viewControllerWithName(const QString& className,
+BaseNavigationController* MyCustomTabBarController::viewControllerWithName(Destination destination,
                                                                            const QString& tabBarItemTitle,
                                                                            const QString& tabBarItemImgName,
                                                                            const QString& tabBarItemSelectedImgName)
 {
     Q_UNUSED(tabBarItemImgName)
     Q_UNUSED(tabBarItemSelectedImgName)
-    ViewController* root = ViewControllerRegistry::isRegistered(className) ? ViewControllerRegistry::create(className) : nullptr;
+    ViewController* root = ScreenRegistry::makeScreen(Route::to(destination));
     if (!root) {
-        // The tab stays usable, empty, when its screen is not part of this build.
+        // Logged by the registry; the tab stays usable, empty.
         root = new ViewController;
-        root->setObjectName(className);
+        root->setObjectName(destinationName(destination));
     }
     if (!tabBarItemTitle.isEmpty())
         root->setTitle(tabBarItemTitle);
@@ -173,8 +173,8 @@ void MyCustomTabBarController::viewDidLoad()
     tabBar()->installEventFilter(this);
 
     QList<ViewController*> tabs;
-    for (const QString& name : tabClassNames())
-        tabs << viewControllerWithName(name, QString(), QString(), QString());
+    for (Destination destination : tabDestinations())
+        tabs << viewControllerWithName(destination, QString(), QString(), QString());
     setViewControllers(tabs);
 
     setNavBarBackground();
@@ -548,47 +548,6 @@ void MyCustomTabBarController::advertisingBtnClick(Button* button)
 
 void MyCustomTabBarController::openAdvertisementTarget(const RecommendModel& model)
 {
-    struct Route
-    {
-        QString screen;
-        QList<QPair<const char*, QString>> inputs;
-    };
-    Route route;
-    switch (JsonText::integerFromText(model.relevanceType)) {
-    case 0:
-        route = {QStringLiteral("ActivityDetailViewController"), {{"activityID", model.relevanceID}}};
-        break;
-    case 1:
-        route = {QStringLiteral("TraceDetailViewController"), {{"starTrailID", model.relevanceID}}};
-        break;
-    case 2:
-        route = {QStringLiteral("NewsDetailViewController"), {{"newsID", model.relevanceID}}};
-        break;
-    case 3:
-    case 4:
-        // Only web addresses open in the page; anything else would hand the address on to some
-        // other handler of the system.
-        if (!WebView::isAllowedUrl(QUrl(model.relevanceURL))) {
-            qWarning() << "advertisement: not a web address, nothing opened";
-            return;
-        }
-        route = {QStringLiteral("WebViewController"), {{"url", model.relevanceURL}, {"navTitle", model.title}}};
-        break;
-    case 6:
-        route = {QStringLiteral("UserLiveDetailViewController"), {{"liveID", model.relevanceID}}};
-        break;
-    default:
-        return;
-    }
-    AppDelegate* delegate = AppDelegate::shared();
-    NavigationController* navigation = delegate ? delegate->getTopNavViewController() : nullptr;
-    if (!navigation)
-        return;
-    ViewController* target = ViewControllerRegistry::create(route.screen);
-    if (!target)
-        return;
-    for (const auto& [name, value] : route.inputs)
-        target->setProperty(name, value);
-    target->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(target, true);
+    if (const std::optional<Route> route = RecommendationRoute::of(model, RecommendationRoute::Place::LaunchAdvertisement))
+        Router::open(*route);
 }

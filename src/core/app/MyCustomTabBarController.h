@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigation/Destination.h"
 #include "core/records/RecommendModel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/DataTask.h"
@@ -28,16 +29,16 @@ public:
     explicit MyCustomTabBarController(QObject* parent = nullptr);
     ~MyCustomTabBarController() override;
 
-    // The tab screens, created by class name, in order.
-    static const QStringList& tabClassNames();
+    // The tab screens, in order.
+    static const QList<Destination>& tabDestinations();
     // The user-defaults key of the first-run flag: the application's short version string.
     static QString firstRunFlagKey();
     static bool hasSeenGuide();
 
-    // A navigation stack (opaque bar, no shadow line) whose root is a new screen of the named
-    // class; a plain screen of that name stands in for a class nobody registered. The title and
-    // image names are those of a system tab item: the platform's bar draws none, our buttons do.
-    BaseNavigationController* viewControllerWithName(const QString& className, const QString& tabBarItemTitle,
+    // A navigation stack (opaque bar, no shadow line) whose root is a new screen of the
+    // destination; a plain screen stands in for one without a factory (a fault, logged). The title
+    // and image names are those of a system tab item: the platform's bar draws none, our buttons do.
+    BaseNavigationController* viewControllerWithName(Destination destination, const QString& tabBarItemTitle,
                                                      const QString& tabBarItemImgName,
                                                      const QString& tabBarItemSelectedImgName);
     // Every navigation bar of the application shows "NavBar.png".

@@ -3,13 +3,12 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 #include "platform/foundation/JsonText.h"
 
 namespace {
 
-std::optional<PushRoute> refuse(const char* reason)
+std::optional<Route> refuse(const char* reason)
 {
     qWarning() << "push notice dropped:" << reason;
     return std::nullopt;
@@ -43,18 +42,9 @@ std::optional<int> searchTypeForSeekType(qint64 seekType)
     }
 }
 
-bool isWebAddress(const QString& text)
-{
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-PushRoute pushed(const char* screen, QVariantMap inputs) { return PushRoute{ QString::fromLatin1(screen), std::move(inputs), false }; }
-
-}
-
-std::optional<PushRoute> PushRoute::fromPayload(const QVariantMap& payload)
+std::optional<Route> PushRoute::fromPayload(const QVariantMap& payload)
 {
     const QVariant custom = payload.value(QStringLiteral("custom"));
     if (custom.typeId() != QMetaType::QString)
@@ -73,29 +63,20 @@ std::optional<PushRoute> PushRoute::fromPayload(const QVariantMap& payload)
 
     switch (*type) {
     case 0:
-        return pushed("ActivityDetailViewController", { { QStringLiteral("activityID"), content } });
+        return Route::activityDetail(content);
     case 1:
-        return pushed("TraceDetailViewController", { { QStringLiteral("starTrailID"), content } });
+        return Route::trailDetail(content);
     case 2:
-        return pushed("NewsDetailViewController", { { QStringLiteral("newsID"), content } });
-    case 3: {
-        PushRoute route{ QStringLiteral("SearchResultViewController"), { { QStringLiteral("currentKeyWord"), content } }, true };
-        if (const auto searchType = searchTypeForSeekType(JsonText::integer(fields, QStringLiteral("seekType"))))
-            route.inputs.insert(QStringLiteral("currentSearchTypew"), *searchType);
-        return route;
-    }
+        return Route::newsDetail(content);
+    case 3:
+        return Route::searchResults(content, searchTypeForSeekType(JsonText::integer(fields, QStringLiteral("seekType"))));
     case 4:
-        return pushed("TravelViewController", { { QStringLiteral("starName"), JsonText::asSent(fields, QStringLiteral("starName")) },
-                                                { QStringLiteral("starID"), content },
-                                                { QStringLiteral("starHeadURL"), JsonText::asSent(fields, QStringLiteral("headImg")) } });
+        return Route::starItinerary(content, JsonText::asSent(fields, QStringLiteral("starName")),
+                                    JsonText::asSent(fields, QStringLiteral("headImg")));
     case 5:
-        // Only a web address reaches the in-app browser: a push must not open local files or
-        // other applications' schemes.
-        if (!isWebAddress(content))
-            return refuse("the address is not http or https");
-        return pushed("WebViewController", { { QStringLiteral("url"), content }, { QStringLiteral("navTitle"), QStringLiteral("正文") } });
+        return Route::webPage(content, QStringLiteral("正文"));
     case 7:
-        return pushed("UserLiveDetailViewController", { { QStringLiteral("liveID"), content } });
+        return Route::liveRoom(content);
     default:
         qInfo() << "push notice of type" << *type << "opens no screen";
         return std::nullopt;

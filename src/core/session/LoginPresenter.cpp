@@ -4,7 +4,7 @@
 
 #include "core/app/AppDelegate.h"
 #include "core/navigation/BaseNavigationController.h"
-#include "platform/ui/ViewControllerRegistry.h"
+#include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -47,7 +47,7 @@ bool LoginPresenter::presentLoginScreen()
     // leave one login screen.
     if (presentedLoginStack())
         return false;
-    ViewController* login = ViewControllerRegistry::create(QString::fromLatin1(loginScreenClass));
+    ViewController* login = ScreenRegistry::makeScreen(Route::to(Destination::Login));
     if (!login)
         return false;
     login->setObjectName(QString::fromLatin1(loginScreenClass));

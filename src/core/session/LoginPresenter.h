@@ -7,6 +7,7 @@ class ViewController;
 class LoginPresenter
 {
 public:
+    // The object name of the login screen, by which a presented login stack is recognised.
     static constexpr const char* loginScreenClass = "LoginViewController";
 
     // Answers whether a login screen was presented now.

@@ -1,6 +1,7 @@
 #include "core/tools/ImageSizeProbe.h"
 
 #include "core/tools/ImageHeaderSize.h"
+#include "platform/net/WebAddress.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -30,8 +31,7 @@ QUrl ImageSizeProbe::probedUrl(const QVariant& address)
         url = address.toUrl();
     else if (address.typeId() == QMetaType::QString || address.typeId() == QMetaType::QByteArray)
         url = QUrl(address.toString(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!WebAddress::isWebAddress(url))
         return {};
     return url;
 }

@@ -13,8 +13,6 @@ class Button;
 class WebViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString url READ url WRITE setUrl)
-    Q_PROPERTY(QString navTitle READ navTitle WRITE setNavTitle)
 public:
     explicit WebViewController(QObject* parent = nullptr);
 

@@ -7,8 +7,6 @@
 class TraceDetailViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString starTrailID READ starTrailID WRITE setStarTrailID)
-    Q_PROPERTY(bool isSeachIn READ isSeachIn WRITE setIsSeachIn)
 public:
     explicit TraceDetailViewController(QObject* parent = nullptr);
 

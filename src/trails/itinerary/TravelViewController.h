@@ -7,9 +7,6 @@
 class TravelViewController : public ViewController
 {
     Q_OBJECT
-    Q_PROPERTY(QString starID READ starID WRITE setStarID)
-    Q_PROPERTY(QString starName READ starName WRITE setStarName)
-    Q_PROPERTY(QString starHeadURL READ starHeadURL WRITE setStarHeadURL)
 public:
     explicit TravelViewController(QObject* parent = nullptr);
 

@@ -31,7 +31,6 @@ class TableView;
 class AllStarTrailViewController : public ViewController, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
-    Q_PROPERTY(QString typeID READ typeID WRITE setTypeID)
 public:
     explicit AllStarTrailViewController(QObject* parent = nullptr);
     ~AllStarTrailViewController() override;

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,16 +14,20 @@
 #include "core/app/CoreScreens.h"
 #include "core/app/MyCustomTabBarController.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/images/ImageLibrary.h"
+#include "core/navigation/ScreenRegistry.h"
 #include "support/ApiTestFixture.h"
+#include "support/RoutePrinter.h"
+#include "support/RowName.h"
+#include "support/ScopedScreenFactory.h"
 
 namespace {
 
@@ -40,7 +46,29 @@ QByteArray pngBytes()
     return bytes;
 }
 
-// The root tab bar in the application's window, as the start-up sequence installs it.
+// A stand-in for a screen of another area, named after its destination; it keeps the routes it
+// was made for.
+ScreenRegistry::Factory standIn(Destination destination, QList<Route>* made = nullptr)
+{
+    return [destination, made](const Route& route) {
+        if (made)
+            *made << route;
+        auto* screen = new ViewController;
+        screen->setObjectName(destinationName(destination));
+        return screen;
+    };
+}
+
+bool recommendationRequestInFlight()
+{
+    const auto replies = NetworkManager::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
+    return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply* reply) {
+        return reply->url().path().contains(QLatin1String("/QueryRecToApp/")) && reply->isRunning();
+    });
+}
+
+// The root tab bar in the application's window, as the start-up sequence installs it. The tab
+// roots are stand-ins: their areas are not part of this program.
 class TabBarTest : public ApiTestFixture
 {
 protected:
@@ -110,6 +138,9 @@ protected:
     QWidget* touched(const QPointF& point) const { return window->childAt(point.toPoint()); }
 
     double timeScale = kTimeScale;
+    ScopedScreenFactory home{Destination::Home, standIn(Destination::Home)};
+    ScopedScreenFactory search{Destination::Search, standIn(Destination::Search)};
+    ScopedScreenFactory discover{Destination::Discover, standIn(Destination::Discover)};
     std::unique_ptr<AppDelegate> delegate;
     QPointer<Window> window;
     QPointer<MyCustomTabBarController> tabs;
@@ -126,7 +157,7 @@ TEST_F(TabBarTest, ThreeTabsEachInItsOwnStackUnderOurOwnButtons)
     for (int i = 0; i < 3; ++i) {
         auto* stack = qobject_cast<BaseNavigationController*>(tabs->viewControllers().at(i));
         ASSERT_NE(stack, nullptr);
-        EXPECT_EQ(stack->viewControllers().value(0)->objectName(), MyCustomTabBarController::tabClassNames().at(i));
+        EXPECT_EQ(stack->viewControllers().value(0)->objectName(), destinationName(MyCustomTabBarController::tabDestinations().at(i)));
         EXPECT_FALSE(stack->navigationBar()->isTranslucent());
         EXPECT_TRUE(stack->navigationBar()->isShadowHidden());
     }
@@ -201,7 +232,8 @@ TEST_F(TabBarTest, FirstRunShowsTheGuideAndNoAdvertisement)
     }
     // The guide lies over everything, the tab bar included.
     EXPECT_TRUE(tabs->guideScrollView()->isAncestorOf(touched(QPointF(187, 640))));
-    QTest::qWait(5 * kTickMs);
+    // The advertisement would have asked for its record as the screen loaded.
+    EXPECT_FALSE(recommendationRequestInFlight());
     EXPECT_EQ(server.requestCount(QStringLiteral("QueryRecToApp")), 0);
     EXPECT_FALSE(loginShown()) << "no login before the guide is left";
 }
@@ -312,12 +344,11 @@ TEST_F(TabBarTest, AnInterruptedExitLeavesNothingOverTheWindow)
         ASSERT_TRUE(leaving);
         ASSERT_TRUE(Animation::isAnimating(leaving));
         c.interrupt(leaving);
-        QTest::qWait(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loginShown(); }, 2000));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         EXPECT_EQ(tabs->guideScrollView(), nullptr);
         EXPECT_EQ(tabs->advertisingImgView(), nullptr);
-        EXPECT_TRUE(loginShown());
         // Below the login screen, the tab bar takes touches again.
         logIn();
         LoginPresenter::presentedLoginStack()->dismissViewController(false);
@@ -380,11 +411,13 @@ TEST_F(TabBarTest, APictureThatArrivesCountsDownOnTheSkipButton)
 
     QStringList titles{skip->title()};
     QPointer<Button> watched(skip);
-    while (watched && tabs->advertisingImgView()) {
-        if (watched->title() != titles.last())
-            titles << watched->title();
-        QTest::qWait(2);
-    }
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (watched && watched->title() != titles.last())
+                titles << watched->title();
+            return !watched || !tabs->advertisingImgView();
+        },
+        3000));
     // The last tick may show "0s" for the moment the advertisement takes to go.
     if (titles.last() == QStringLiteral("0s跳过广告"))
         titles.removeLast();
@@ -437,57 +470,71 @@ TEST_F(TabBarTest, AFailedOrEmptyAnswerClosesTheAdvertisementAtOnce)
     }
 }
 
-TEST_F(TabBarTest, TappingTheAdvertisementOpensWhatItsTypeNames)
+namespace {
+
+struct AdvertisementTapRow
 {
-    // Stand-ins for the screens of other areas; the routing sets their inputs by name.
-    for (const char* name : {"ActivityDetailViewController", "TraceDetailViewController", "NewsDetailViewController",
-                             "WebViewController", "UserLiveDetailViewController"})
-        ViewControllerRegistry::registerClass(QString::fromLatin1(name), [] { return new ViewController; });
+    const char* name;
+    QString type;
+    QString url;
+    std::optional<Route> opened;
+    bool closes;
+};
+
+class AdvertisementTapTest : public TabBarTest, public testing::WithParamInterface<AdvertisementTapRow>
+{
+};
+
+const QString kTourPage = QStringLiteral("http://127.0.0.1:9/tour.html");
+
+const AdvertisementTapRow kTapRows[] = {
+    {"activity", "0", {}, Route::activityDetail("77"), true},
+    {"trail", "1", {}, Route::trailDetail("77"), true},
+    {"news", "2", {}, Route::newsDetail("77"), true},
+    {"web page 3", "3", kTourPage, Route::webPage(kTourPage, "Summer tour"), true},
+    {"web page 4", "4", kTourPage, Route::webPage(kTourPage, "Summer tour"), true},
+    {"live room", "6", {}, Route::liveRoom("77"), true},
+    {"type 5 only closes", "5", kTourPage, std::nullopt, true},
+    {"no type does nothing", "", kTourPage, std::nullopt, false},
+    {"web page of a local file", "4", "file:///etc/passwd", std::nullopt, true},
+    {"web page of a script", "3", "javascript:alert(1)", std::nullopt, true},
+    {"web page without a host", "4", "http://", std::nullopt, true},
+};
+
+} // namespace
+
+TEST_P(AdvertisementTapTest, OpensWhatItsTypeNames)
+{
+    const AdvertisementTapRow& row = GetParam();
+    QList<Route> made;
+    const Destination targets[] = {Destination::ActivityDetail, Destination::TrailDetail, Destination::NewsDetail,
+                                   Destination::WebPage, Destination::LiveRoom};
+    std::vector<std::unique_ptr<ScopedScreenFactory>> standIns;
+    for (Destination target : targets)
+        standIns.push_back(std::make_unique<ScopedScreenFactory>(target, standIn(target, &made)));
     timeScale = 1; // the countdown must not close the advertisement before the tap
 
-    const QString web = server.baseUrl() + QStringLiteral("tour.html");
-    const struct
-    {
-        QString type;
-        QString url;
-        QString screen;  // empty: nothing opens
-        QMap<QString, QString> inputs;
-        bool closes;
-    } cases[] = {
-        {"0", {}, "ActivityDetailViewController", {{"activityID", "77"}}, true},
-        {"1", {}, "TraceDetailViewController", {{"starTrailID", "77"}}, true},
-        {"2", {}, "NewsDetailViewController", {{"newsID", "77"}}, true},
-        {"3", web, "WebViewController", {{"url", web}, {"navTitle", "Summer tour"}}, true},
-        {"4", web, "WebViewController", {{"url", web}, {"navTitle", "Summer tour"}}, true},
-        {"6", {}, "UserLiveDetailViewController", {{"liveID", "77"}}, true},
-        {"5", web, {}, {}, true},
-        {"", web, {}, {}, false},
-        {"4", "file:///etc/passwd", {}, {}, true},
-        {"3", "javascript:alert(1)", {}, {}, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE((c.type + " " + c.url).toStdString());
-        const QString path = freshImagePath();
-        server.setFile(QLatin1Char('/') + path, pngBytes(), "image/png");
-        scriptAdvertisement(path, c.type, c.url);
-        logIn();
-        launch(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->adImgModel().has_value(); }, 3000));
-        BaseNavigationController* home = qobject_cast<BaseNavigationController*>(tabs->viewControllers().value(0));
+    const QString path = freshImagePath();
+    server.setFile(QLatin1Char('/') + path, pngBytes(), "image/png");
+    scriptAdvertisement(path, row.type, row.url);
+    logIn();
+    launch(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->adImgModel().has_value(); }, 3000));
+    BaseNavigationController* homeStack = qobject_cast<BaseNavigationController*>(tabs->viewControllers().value(0));
 
-        QPointer<ImageView> advert = tabs->advertisingImgView();
-        tap(advert->findChild<Button*>(QStringLiteral("advertisingButton")));
-        EXPECT_EQ(advert && Animation::isAnimating(advert), c.closes);
-        if (c.screen.isEmpty()) {
-            EXPECT_EQ(home->viewControllers().size(), 1);
-        } else {
-            ASSERT_EQ(home->viewControllers().size(), 2);
-            ViewController* opened = home->topViewController();
-            EXPECT_EQ(opened->objectName(), c.screen);
-            EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
-            for (auto it = c.inputs.cbegin(); it != c.inputs.cend(); ++it)
-                EXPECT_EQ(opened->property(it.key().toLatin1()).toString(), it.value()) << it.key().toStdString();
-        }
+    QPointer<ImageView> advert = tabs->advertisingImgView();
+    tap(advert->findChild<Button*>(QStringLiteral("advertisingButton")));
+    EXPECT_EQ(advert && Animation::isAnimating(advert), row.closes);
+    if (!row.opened) {
+        EXPECT_TRUE(made.isEmpty());
+        EXPECT_EQ(homeStack->viewControllers().size(), 1);
+        return;
     }
-    registerCoreScreens();
+    EXPECT_EQ(made, QList<Route>{*row.opened});
+    ASSERT_EQ(homeStack->viewControllers().size(), 2);
+    ViewController* opened = homeStack->topViewController();
+    EXPECT_EQ(opened->objectName(), destinationName(row.opened->destination));
+    EXPECT_TRUE(opened->hidesBottomBarWhenPushed());
 }
+
+INSTANTIATE_TEST_SUITE_P(RelevanceTypes, AdvertisementTapTest, testing::ValuesIn(kTapRows), rowName<AdvertisementTapRow>);

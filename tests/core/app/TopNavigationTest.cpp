@@ -24,6 +24,20 @@ TEST(TopNavigationTest, WalksFromTheRootThroughTabsStacksAndPresentations)
     EXPECT_EQ(frame.delegate()->getTopNavViewController(), nullptr);
 }
 
+TEST(TopNavigationTest, AStackPresentedByAPlainPresentedScreenIsTheTop)
+{
+    AppFrame frame;
+    auto* plain = new ViewController;
+    frame.stack(0)->topViewController()->presentViewController(plain, false);
+    ASSERT_EQ(frame.delegate()->getTopNavViewController(), nullptr);
+
+    auto* inner = new BaseNavigationController(new ViewController);
+    plain->presentViewController(inner, false);
+    EXPECT_EQ(frame.delegate()->getTopNavViewController(), inner);
+    inner->pushViewController(new ViewController, false);
+    EXPECT_EQ(frame.delegate()->getTopNavViewController(), inner);
+}
+
 TEST(TopNavigationTest, NoWindowOrNoStackGivesNone)
 {
     AppDelegate delegate;

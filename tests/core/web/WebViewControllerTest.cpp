@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/RowName.h"
 #include "support/TestServer.h"
 
 namespace {
@@ -48,8 +49,8 @@ protected:
     WebViewController* open(const QString& address, const QString& title = QStringLiteral("活动详情"))
     {
         auto* page = new WebViewController;
-        page->setProperty("url", address);
-        page->setProperty("navTitle", title);
+        page->setUrl(address);
+        page->setNavTitle(title);
         page->setTimeScale(kTimeScale);
         page->setHidesBottomBarWhenPushed(true);
         stack->pushViewController(page, false);
@@ -142,15 +143,36 @@ TEST_F(WebViewControllerTest, AFailedLoadDropsTheLineWithoutAMessage)
     EXPECT_EQ(window->presentedViewControllers().size(), 0);
 }
 
-TEST_F(WebViewControllerTest, AnAddressThatIsNoWebAddressLoadsNothing)
+namespace {
+
+struct RefusedAddressRow
 {
-    for (const char* address : {"file:///etc/passwd", "", "not an address"}) {
-        SCOPED_TRACE(address);
-        WebViewController* shown = open(QString::fromUtf8(address));
-        QTest::qWait(100);
-        EXPECT_TRUE(webView(shown)->url().isEmpty());
-        EXPECT_FALSE(webView(shown)->isLoading());
-        EXPECT_EQ(progress(shown), 0);
-        stack->popViewControllerAnimated(false);
-    }
+    const char* name;
+    const char* address;
+};
+
+class WebViewControllerRefusalTest : public WebViewControllerTest, public testing::WithParamInterface<RefusedAddressRow>
+{
+};
+
+const RefusedAddressRow kRefusedRows[] = {
+    {"local file", "file:///etc/passwd"},
+    {"empty", ""},
+    {"not an address", "not an address"},
+    {"http without a host", "http://"},
+    {"https with an empty host and a path", "https:///path"},
+    {"script", "javascript:document.title='x'"},
+};
+
+} // namespace
+
+TEST_P(WebViewControllerRefusalTest, AnAddressThatIsNoWebAddressLoadsNothing)
+{
+    WebViewController* shown = open(QString::fromUtf8(GetParam().address));
+    QTest::qWait(100);
+    EXPECT_TRUE(webView(shown)->url().isEmpty());
+    EXPECT_FALSE(webView(shown)->isLoading());
+    EXPECT_EQ(progress(shown), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Addresses, WebViewControllerRefusalTest, testing::ValuesIn(kRefusedRows), rowName<RefusedAddressRow>);

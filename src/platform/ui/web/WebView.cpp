@@ -1,5 +1,6 @@
 #include "platform/ui/web/WebView.h"
 
+#include "platform/net/WebAddress.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/web/WebEngineLoader.h"
 
@@ -23,17 +24,9 @@ WebView::~WebView()
     delete m_backendWidget.data();
 }
 
-bool WebView::isAllowedUrl(const QUrl& url)
-{
-    if (!url.isValid() || url.host().isEmpty())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
-
 void WebView::load(const QUrl& url)
 {
-    if (!isAllowedUrl(url)) {
+    if (!WebAddress::isWebAddress(url)) {
         qWarning() << "WebView: refused to load" << url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
         Q_EMIT navigationRefused(url);
         return;
@@ -143,7 +136,7 @@ void WebView::pageTitleChanged(const QString& title) { Q_EMIT titleChanged(title
 
 bool WebView::pageShouldNavigate(const QUrl& url, bool mainFrame)
 {
-    if (isAllowedUrl(url))
+    if (WebAddress::isWebAddress(url))
         return true;
     // A frame inside the page may start blank; that never leaves the page.
     if (!mainFrame && url.scheme() == QLatin1String("about"))

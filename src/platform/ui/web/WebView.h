@@ -10,7 +10,7 @@
 
 class QLabel;
 
-// An in-app browser view. It goes only to web addresses (http and https): any other address, one
+// An in-app browser view. It goes only to web addresses (WebAddress): any other address, one
 // given to load() or one a page navigates to, is refused (navigationRefused) and never handed to
 // another application of the desktop.
 //
@@ -26,9 +26,6 @@ public:
     explicit WebView(QWidget* parent = nullptr);
     explicit WebView(const QRectF& frame, QWidget* parent = nullptr);
     ~WebView() override;
-
-    // Whether the view may go to `url`: a valid http or https address with a host.
-    static bool isAllowedUrl(const QUrl& url);
 
     void load(const QUrl& url);
     void stopLoading();

@@ -5,12 +5,12 @@
 
 #include "core/app/AppDelegate.h"
 #include "core/app/MyCustomTabBarController.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ViewControllerRegistry.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
@@ -190,14 +190,11 @@ void GalleryWalk::pushNotice()
 void GalleryWalk::webPage()
 {
     NavigationController* stack = homeStack();
-    ViewController* page = ViewControllerRegistry::create(QStringLiteral("WebViewController"));
-    if (!stack || !page)
-        return;
     const QUrl apiBase(qEnvironmentVariable("MIRELO_API_BASE"));
-    page->setProperty("url", apiBase.resolved(QUrl(QStringLiteral("pages/about.html"))).toString());
-    page->setProperty("navTitle", QStringLiteral("正文"));
-    page->setHidesBottomBarWhenPushed(true);
-    stack->pushViewController(page, false);
+    const Route route = Route::webPage(apiBase.resolved(QUrl(QStringLiteral("pages/about.html"))).toString(), QStringLiteral("正文"));
+    ViewController* page = Router::open(route, stack);
+    if (!page)
+        return;
     // The engine loads in the background; offscreen its picture stays blank, the chrome shows.
     GalleryInput::idle(1500);
     stop(QStringLiteral("17-web-page"), QStringLiteral("The web page with its toolbar"), [this, page] { return visibleScreen() == page; });

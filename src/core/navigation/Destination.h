@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The screens one area opens in another. Each area registers a factory for its destinations at
+// start-up (ScreenRegistry); openers name a destination in a Route and never the screen's class.
+enum class Destination {
+    // The roots of the three tabs.
+    Home,
+    Search,
+    Discover,
+    // The login screen, presented over everything by LoginPresenter.
+    Login,
+    // Route::id: the activity's id.
+    ActivityDetail,
+    // Route::id: the star trail's id.
+    TrailDetail,
+    // Route::id: the category of the list ("24" today's picks, "25" hot trails), or empty.
+    AllStarTrails,
+    // Route::id: the star's id; extras: the star's name and head picture.
+    StarItinerary,
+    // Route::id: the news item's id.
+    NewsDetail,
+    // Route::id: the keyword; extras: the list shown first.
+    SearchResults,
+    // Route::id: the address (http or https only); extras: the title.
+    WebPage,
+    // Route::id: the live room's id.
+    LiveRoom,
+};
+
+// Every destination, in declaration order.
+const QList<Destination>& allDestinations();
+// The destination's name as written above, for log lines and test names.
+QString destinationName(Destination destination);

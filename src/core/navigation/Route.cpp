@@ -1,0 +1,60 @@
+#include "core/navigation/Route.h"
+
+#include <QDebug>
+#include <QUrl>
+
+Route Route::to(Destination destination, const QString& id)
+{
+    Route route;
+    route.destination = destination;
+    route.id = id;
+    return route;
+}
+
+Route Route::activityDetail(const QString& activityID) { return to(Destination::ActivityDetail, activityID); }
+
+Route Route::trailDetail(const QString& starTrailID) { return to(Destination::TrailDetail, starTrailID); }
+
+Route Route::allStarTrails(const QString& typeID) { return to(Destination::AllStarTrails, typeID); }
+
+Route Route::starItinerary(const QString& starID, const QString& starName, const QString& starHeadURL)
+{
+    Route route = to(Destination::StarItinerary, starID);
+    route.extras.starName = starName;
+    route.extras.starHeadURL = starHeadURL;
+    return route;
+}
+
+Route Route::newsDetail(const QString& newsID) { return to(Destination::NewsDetail, newsID); }
+
+Route Route::searchResults(const QString& keyword, std::optional<int> searchType)
+{
+    Route route = to(Destination::SearchResults, keyword);
+    route.extras.searchType = searchType;
+    route.presentation = Presentation::Presented;
+    return route;
+}
+
+Route Route::webPage(const QString& address, const QString& title)
+{
+    Route route = to(Destination::WebPage, address);
+    route.extras.title = title;
+    return route;
+}
+
+Route Route::liveRoom(const QString& liveID) { return to(Destination::LiveRoom, liveID); }
+
+QDebug operator<<(QDebug debug, const Route& route)
+{
+    const QDebugStateSaver saver(debug);
+    debug.nospace().noquote() << "Route(" << destinationName(route.destination);
+    // A web address may carry a session or other private values in its query: left out.
+    if (route.destination == Destination::WebPage)
+        debug << ", " << QUrl(route.id).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    else if (!route.id.isEmpty())
+        debug << ", " << route.id;
+    if (route.isPresented())
+        debug << ", presented";
+    debug << ')';
+    return debug;
+}

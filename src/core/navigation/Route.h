@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "core/navigation/Destination.h"
+
+class QDebug;
+
+// Where a tap, a push notice or a banner leads: the destination, its main input (`id`: an id, a
+// keyword or an address, as the destination says), the few other inputs some destinations take,
+// and whether the screen is pushed on the stack the user sees or presented in a stack of its own.
+// Router::open() opens it; the destination's factory (ScreenRegistry) hands the inputs to the
+// screen through its typed setters.
+struct Route
+{
+    enum class Presentation {
+        // Pushed, animated, on the navigation stack on top, with the tab bar hidden.
+        Pushed,
+        // Presented, animated, inside a navigation stack of its own (bar hidden, opaque).
+        Presented,
+    };
+
+    // The inputs beside `id`. Each destination reads only its own.
+    struct Extras
+    {
+        // WebPage: the page's title.
+        QString title;
+        // StarItinerary: the star's name and the address of its head picture.
+        QString starName;
+        QString starHeadURL;
+        // SearchResults: the list shown first (0 news, 1 star trails, 2 activities); none: the
+        // screen's own choice.
+        std::optional<int> searchType;
+
+        bool operator==(const Extras&) const = default;
+    };
+
+    Destination destination = Destination::Home;
+    QString id;
+    Extras extras;
+    Presentation presentation = Presentation::Pushed;
+
+    bool isPresented() const { return presentation == Presentation::Presented; }
+    bool operator==(const Route&) const = default;
+
+    // ---- The routes other areas open -------------------------------------------------------
+    static Route to(Destination destination, const QString& id = {});
+    static Route activityDetail(const QString& activityID);
+    static Route trailDetail(const QString& starTrailID);
+    static Route allStarTrails(const QString& typeID);
+    static Route starItinerary(const QString& starID, const QString& starName, const QString& starHeadURL);
+    static Route newsDetail(const QString& newsID);
+    // Presented with its own navigation stack, over the screen the user sees.
+    static Route searchResults(const QString& keyword, std::optional<int> searchType);
+    // Router opens it only for a web address (WebAddress).
+    static Route webPage(const QString& address, const QString& title);
+    static Route liveRoom(const QString& liveID);
+};
+
+QDebug operator<<(QDebug debug, const Route& route);

@@ -1,0 +1,31 @@
+#include "ScreenInputs.h"
+
+#include "activities/ActivityDetailViewController.h"
+#include "core/web/WebViewController.h"
+#include "home/SearchResultViewController.h"
+#include "live/UserLiveDetailViewController.h"
+#include "news/NewsDetailViewController.h"
+#include "trails/detail/TraceDetailViewController.h"
+#include "trails/itinerary/TravelViewController.h"
+#include "trails/list/AllStarTrailViewController.h"
+
+QVariantMap screenInputs(ViewController* screen)
+{
+    if (auto* activity = qobject_cast<ActivityDetailViewController*>(screen))
+        return { { "activityID", activity->activityID() } };
+    if (auto* trail = qobject_cast<TraceDetailViewController*>(screen))
+        return { { "starTrailID", trail->starTrailID() }, { "isSeachIn", trail->isSeachIn() } };
+    if (auto* trails = qobject_cast<AllStarTrailViewController*>(screen))
+        return { { "typeID", trails->typeID() } };
+    if (auto* itinerary = qobject_cast<TravelViewController*>(screen))
+        return { { "starID", itinerary->starID() }, { "starName", itinerary->starName() }, { "starHeadURL", itinerary->starHeadURL() } };
+    if (auto* news = qobject_cast<NewsDetailViewController*>(screen))
+        return { { "newsID", news->newsID() } };
+    if (auto* results = qobject_cast<SearchResultViewController*>(screen))
+        return { { "currentKeyWord", results->currentKeyWord() }, { "currentSearchTypew", results->currentSearchTypew() } };
+    if (auto* page = qobject_cast<WebViewController*>(screen))
+        return { { "url", page->url() }, { "navTitle", page->navTitle() } };
+    if (auto* live = qobject_cast<UserLiveDetailViewController*>(screen))
+        return { { "liveID", live->liveID() } };
+    return {};
+}
