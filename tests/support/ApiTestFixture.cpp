@@ -9,6 +9,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -24,11 +25,14 @@ void ApiTestFixture::SetUp()
 
 void ApiTestFixture::TearDown()
 {
+    HttpSessionManager* http = HttpSessionManager::shared();
+    http->setTransferTimeout(HttpSessionManager::kDefaultTransferTimeoutMs);
+    http->setPreferredLanguages({});
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();
     // Let replies and deferred deletions of this test finish before the next one starts.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(1);
 }
 
 void ApiTestFixture::logIn(const QString& session, const QString& userID)

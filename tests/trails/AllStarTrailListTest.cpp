@@ -10,6 +10,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
 #include "trails/detail/TraceDetailViewController.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QTest>
@@ -71,7 +72,7 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
         EXPECT_EQ(server.lastRequest(QStringLiteral("QueryProvinceLimitList")).params.value(QStringLiteral("type")), QStringLiteral("1"));
         EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailHotCityList")), 1);
         // No filter button is selected and no drop-down is open.
-        EXPECT_EQ(screen->tagBtn(), nullptr);
+        EXPECT_EQ(panel()->tagBtn(), nullptr);
         EXPECT_TRUE(waitForDropDowns(0, 0, 0));
 
         frame->stack(0)->popToRootViewControllerAnimated(false);

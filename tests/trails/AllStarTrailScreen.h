@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class AllStarTrailFilterController;
 class AllStarTrailViewController;
 class AllStarTrailView;
 class Button;
@@ -52,6 +53,7 @@ protected:
     bool waitForHudGone(int timeoutMs = 3000) const;
 
     AllStarTrailView* view() const;
+    AllStarTrailFilterController* panel() const;
     TableView* trailList() const;
 
     std::unique_ptr<AppFrame> frame;

@@ -9,6 +9,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QTest>
@@ -103,9 +104,9 @@ TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
     const QStringList guangdong { "全部", "广州市", "深圳市" };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries(view()->cityTabView()) == guangdong; }, 3000));
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->cityDic().contains(QStringLiteral("330000")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("330000")); }, 3000));
     EXPECT_EQ(shownEntries(view()->cityTabView()), guangdong);
-    EXPECT_EQ(screen->selectedProvince()->provinceCode, QStringLiteral("440000"));
+    EXPECT_EQ(panel()->selectedProvince()->provinceCode, QStringLiteral("440000"));
 
     // Back on 浙江省, its cities show from what was kept.
     tapRow(view()->provinceTabView(), 3);

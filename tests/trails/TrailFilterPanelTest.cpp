@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QTest>
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->starTrailAry().isEmpty(); }, 3000));
         EXPECT_EQ(server.lastRequest(kList).params, params);
         EXPECT_EQ(headerText(), header);
-        EXPECT_EQ(screen->tagBtn(), nullptr);
+        EXPECT_EQ(panel()->tagBtn(), nullptr);
         EXPECT_TRUE(waitForDropDowns(0, 0, 0));
         for (Button* button : { view()->categoryBtn(), view()->cityBtn(), view()->dateBtn() })
             EXPECT_FALSE(button->isSelected());
@@ -195,7 +196,7 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     server.setEnvelope(QStringLiteral("QueryStarTrailTypeList"), 0, categories);
     server.setEnvelope(QStringLiteral("QueryProvinceLimitList"), 0, provinces);
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && screen->provinceAry().size() == 42 && screen->categoryAry().size() == 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && panel()->provinceAry().size() == 42 && panel()->categoryAry().size() == 40; }, 5000));
     ASSERT_TRUE(waitForHudGone());
 
     tapView(view()->categoryBtn());
