@@ -1,6 +1,8 @@
 #include "support/ApiTestFixture.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "account/AccountScreens.h"
@@ -33,6 +35,13 @@ void ApiTestFixture::TearDown()
     // Let replies and deferred deletions of this test finish before the next one starts.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool ApiTestFixture::waitForIdleNetwork(int timeoutMs)
+{
+    // A reply is the client's child until it has been delivered and deleted.
+    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    return QTest::qWaitFor([network] { return network->findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
 }
 
 void ApiTestFixture::logIn(const QString& session, const QString& userID)

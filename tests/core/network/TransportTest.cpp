@@ -112,6 +112,7 @@ struct FaultCase
     ScriptedReply reply;
     bool succeeds;
     HttpError::Kind kind;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TransportFaultTest : public ApiTestFixture, public ::testing::WithParamInterface<FaultCase>

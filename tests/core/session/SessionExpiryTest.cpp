@@ -52,6 +52,7 @@ struct ExpiredCase
 {
     std::string name;
     QJsonObject reply;
+    friend void PrintTo(const ExpiredCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ExpiredGetReplyTest : public SessionExpiryTest, public ::testing::WithParamInterface<ExpiredCase>
