@@ -103,14 +103,23 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     QList<HttpError::Kind> failures;
     const auto onFailure = scope.guardFailure([&](const HttpError& error) { failures << error.kind; });
     const DataTask failing = scope.keep(NetworkManager::get(url(), {}, scope.guard([](const ApiReply&) {}), onFailure));
-    const DataTask slow = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
+    DataTask slow = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
                                                          scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(waitForEnd(failing));
     EXPECT_EQ(scope.runningCount(), 1);
-    scope.cancelAll();
+    // Cancelled through its handle rather than the scope: still no word of it.
+    slow.cancel();
     ASSERT_TRUE(waitForEnd(slow));
     EXPECT_EQ(failures, QList<HttpError::Kind> { HttpError::Kind::Status });
     EXPECT_EQ(scope.runningCount(), 0);
+
+    // Whatever the scope cancels, it silences too.
+    const DataTask another = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
+                                                            scope.guard([](const ApiReply&) {}), onFailure));
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 2));
+    scope.cancelAll();
+    ASSERT_TRUE(waitForEnd(another));
+    EXPECT_EQ(failures.size(), 1);
 }
 
 TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
