@@ -168,15 +168,15 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
     getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
 
     bool called = false;
-    std::optional<QJsonObject> seen = QJsonObject();
+    bool sawExpiry = false;
     NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
                         { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
-                        [&](const std::optional<QJsonObject>& reply) {
+                        [&](const ApiReply& reply) {
                             called = true;
-                            seen = reply;
+                            sawExpiry = reply.isSessionExpired() && reply.data().isUndefined();
                         });
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
-    EXPECT_FALSE(seen.has_value());
+    EXPECT_TRUE(sawExpiry);
     EXPECT_FALSE(LoginInfo::isLogin());
     EXPECT_TRUE(QTest::qWaitFor([&] { return frame.presentedLoginStack() != nullptr; }, 3000));
 

@@ -36,9 +36,9 @@ TEST_F(DemoServerTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
         qputenv("MIRELO_UPLOAD_TOKEN", c.tokenVariable);
         bool done = false;
         QJsonObject reply;
-        NetworkManager::uploadRequestForUserHeadWithImg(picture, [&](const std::optional<QJsonObject>& answer) {
+        NetworkManager::uploadRequestForUserHeadWithImg(picture, [&](const ApiReply& answer) {
             done = true;
-            reply = answer.value_or(QJsonObject());
+            reply = answer.envelope();
         }, [&](const HttpError& error) {
             done = true;
             ADD_FAILURE() << error.description.toStdString();

@@ -1,6 +1,8 @@
 #include "support/ApiTestFixture.h"
 
 #include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "account/AccountScreens.h"
@@ -9,6 +11,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -24,11 +27,21 @@ void ApiTestFixture::SetUp()
 
 void ApiTestFixture::TearDown()
 {
+    HttpSessionManager* http = HttpSessionManager::shared();
+    http->setTransferTimeout(HttpSessionManager::kDefaultTransferTimeoutMs);
+    http->setPreferredLanguages({});
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();
     // Let replies and deferred deletions of this test finish before the next one starts.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTest::qWait(1);
+}
+
+bool ApiTestFixture::waitForIdleNetwork(int timeoutMs)
+{
+    // A reply is the client's child until it has been delivered and deleted.
+    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    return QTest::qWaitFor([network] { return network->findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
 }
 
 void ApiTestFixture::logIn(const QString& session, const QString& userID)

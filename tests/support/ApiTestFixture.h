@@ -23,6 +23,10 @@ protected:
     // Logs a user in the way the login screen does: the token and the user id.
     void logIn(const QString& session = QStringLiteral("SESSION-TOKEN"), const QString& userID = QStringLiteral("u1"));
 
+    // Runs the event loop until every reply the client has received has been delivered and let go:
+    // nothing is in flight any more, and no callback is still to come.
+    static bool waitForIdleNetwork(int timeoutMs = 5000);
+
     TestServer server;
 };
 

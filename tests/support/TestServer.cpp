@@ -124,8 +124,12 @@ void TestServer::clearRequests()
 
 void TestServer::acceptConnections()
 {
-    while (QTcpSocket* socket = m_listener->nextPendingConnection())
-        new TestServerConnection(socket, ++m_connectionCount, [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        auto* connection = new TestServerConnection(socket, ++m_connectionCount,
+                                                    [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+        connect(connection, &TestServerConnection::replyWritten, this, [this](int serial) { ++m_repliesWritten[serial]; });
+        connect(connection, &TestServerConnection::closed, this, [this](int serial) { m_closedConnections.insert(serial); });
+    }
 }
 
 ScriptedReply TestServer::handle(RecordedRequest request)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QObject>
 #include <QQueue>
+#include <QSet>
 
 class QTcpServer;
 
@@ -59,6 +60,10 @@ public:
     void clearRequests();
 
     int connectionCount() const { return m_connectionCount; }  // accepted since construction
+    // What became of a connection (RecordedRequest::connection): the replies written on it, and
+    // whether it has closed.
+    int repliesWrittenOn(int connection) const { return m_repliesWritten.value(connection); }
+    bool isConnectionClosed(int connection) const { return m_closedConnections.contains(connection); }
 
 private:
     void acceptConnections();
@@ -69,4 +74,6 @@ private:
     QHash<QString, QQueue<ScriptedReply>> m_queued;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
+    QHash<int, int> m_repliesWritten;
+    QSet<int> m_closedConnections;
 };

@@ -60,7 +60,10 @@ TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handl
         sendReplies();
     });
     connect(socket, &QTcpSocket::readyRead, this, &TestServerConnection::readIncoming);
-    connect(socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        emit closed(m_serial);
+        deleteLater();
+    });
     if (socket->bytesAvailable() > 0)
         readIncoming();
 }
@@ -122,10 +125,12 @@ void TestServerConnection::write(const Outgoing& outgoing)
         return;
     case ScriptedReply::Drop::MidBody:
         m_socket->write(replyHead(reply) + reply.body.left(reply.body.size() / 2));
+        emit replyWritten(m_serial);
         close();
         return;
     case ScriptedReply::Drop::None:
         m_socket->write(replyHead(reply) + reply.body);
+        emit replyWritten(m_serial);
         if (outgoing.closeAfter)
             close();
         return;
@@ -138,8 +143,10 @@ void TestServerConnection::close()
     m_outgoing.clear();
     m_delay->stop();
     // Lets written bytes go out first, then closes; "disconnected" then deletes this connection.
-    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState)
+    if (m_socket && m_socket->state() != QAbstractSocket::UnconnectedState) {
         m_socket->disconnectFromHost();
-    else
+    } else {
+        emit closed(m_serial);
         deleteLater();
+    }
 }

@@ -26,6 +26,12 @@ public:
     TestServerConnection(QTcpSocket* socket, int serial, Handler handler, QObject* parent);
     ~TestServerConnection() override;
 
+signals:
+    // A reply (or the part of one a dropping reply sends) went out on this connection.
+    void replyWritten(int serial);
+    // The connection is gone, closed by either side.
+    void closed(int serial);
+
 private:
     struct Outgoing
     {

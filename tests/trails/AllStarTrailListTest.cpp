@@ -10,9 +10,14 @@
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
 #include "trails/detail/TraceDetailViewController.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
+#include "platform/net/HttpSessionManager.h"
+
 #include <QTest>
+
+#include <array>
 
 namespace {
 
@@ -20,6 +25,9 @@ const QString kList = QStringLiteral("QueryStarTrailList");
 
 class AllStarTrailListTest : public AllStarTrailScreen
 {
+public:
+    using AllStarTrailScreen::view;
+
 protected:
     RefreshHeader* header() const { return trailList()->refreshHeader(); }
     RefreshFooter* footer() const { return trailList()->refreshFooter(); }
@@ -71,7 +79,7 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
         EXPECT_EQ(server.lastRequest(QStringLiteral("QueryProvinceLimitList")).params.value(QStringLiteral("type")), QStringLiteral("1"));
         EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailHotCityList")), 1);
         // No filter button is selected and no drop-down is open.
-        EXPECT_EQ(screen->tagBtn(), nullptr);
+        EXPECT_EQ(panel()->tagBtn(), nullptr);
         EXPECT_TRUE(waitForDropDowns(0, 0, 0));
 
         frame->stack(0)->popToRootViewControllerAnimated(false);
@@ -111,37 +119,111 @@ TEST_F(AllStarTrailListTest, PullUpAsksFromTheRowsHeldAndPullDownStartsOver)
     EXPECT_EQ(shownTrailTitles().mid(0, 3), QStringList({ "d0", "d1", "d2" }));
 }
 
-TEST_F(AllStarTrailListTest, APageThatBringsNothingKeepsTheRowsShown)
+struct EmptyPageCase
+{
+    std::string name;
+    ScriptedReply reply;
+    QString toast;
+    friend void PrintTo(const EmptyPageCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class APageThatBringsNothingTest : public AllStarTrailListTest, public ::testing::WithParamInterface<EmptyPageCase>
+{
+};
+
+TEST_P(APageThatBringsNothingTest, KeepsTheRowsShown)
 {
     open();
-    struct Case
-    {
-        const char* name;
-        ScriptedReply reply;
-        QString toast;
-    };
-    ScriptedReply dropped;
-    dropped.drop = ScriptedReply::Drop::BeforeReply;
-    const Case cases[] = {
-        { "empty page 0", envelope(QJsonArray()), {} },
-        { "refused", envelope(QJsonArray(), 2), {} },
-        { "payload not a list", envelope(QJsonObject()), {} },
-        { "transport failure", dropped, QStringLiteral("网络不太稳定哟~") },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Standing rather than one-shot: the client asks again once when a connection drops.
-        server.setReply(kList, c.reply);
-        ASSERT_TRUE(refresh(header()));
-        EXPECT_EQ(lastStartRow(), QStringLiteral("0"));
-        EXPECT_EQ(trailList()->numberOfRowsInSection(0), 10);
-        EXPECT_EQ(shownTrailTitles().first(), QStringLiteral("t0"));
-        if (c.toast.isEmpty())
-            EXPECT_TRUE(frame->toastTexts().isEmpty());
-        else
-            EXPECT_TRUE(frame->toastTexts().contains(c.toast));
-    }
+    const EmptyPageCase& c = GetParam();
+    // Standing rather than one-shot: the client asks again once when a connection drops.
+    server.setReply(kList, c.reply);
+    ASSERT_TRUE(refresh(header()));
+    EXPECT_EQ(lastStartRow(), QStringLiteral("0"));
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 10);
+    EXPECT_EQ(shownTrailTitles().first(), QStringLiteral("t0"));
+    if (c.toast.isEmpty())
+        EXPECT_TRUE(frame->toastTexts().isEmpty());
+    else
+        EXPECT_TRUE(frame->toastTexts().contains(c.toast));
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, APageThatBringsNothingTest,
+    ::testing::Values(EmptyPageCase { "EmptyPage0", AllStarTrailScreen::envelope(QJsonArray()), {} },
+                      EmptyPageCase { "Refused", AllStarTrailScreen::envelope(QJsonArray(), 2), {} },
+                      // A refused reply may still carry a whole page: it is not shown.
+                      EmptyPageCase { "RefusedWithAFullPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("r"), 10), 2), {} },
+                      EmptyPageCase { "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject()), {} },
+                      EmptyPageCase { "TransportFailure", ScriptedReply { .drop = ScriptedReply::Drop::BeforeReply }, QStringLiteral("网络不太稳定哟~") }),
+    [](const ::testing::TestParamInfo<EmptyPageCase>& info) { return info.param.name; });
+
+// A server that takes the list request and never answers: the transfer time-out ends the wait.
+TEST_F(AllStarTrailListTest, AStalledPageStopsTheSpinnerAndSaysTheNetworkIsUnsteady)
+{
+    open();
+    HttpSessionManager::shared()->setTransferTimeout(300);
+    ScriptedReply stalled = envelope(trails(QStringLiteral("late"), 10));
+    stalled.delayMs = 60000;
+    server.setReply(kList, stalled);
+    tapView(view()->dateBtn());
+    ASSERT_TRUE(waitForDropDowns(3 * 45, 0, 0));
+    tapRow(view()->predicateTabView(), 0);
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    EXPECT_TRUE(hudShowing());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->toastTexts().contains(QStringLiteral("网络不太稳定哟~")); }, 5000));
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 0);
+}
+
+// After a pull-up the list holds more than a page; a new condition starts from its first row.
+struct NewConditionCase
+{
+    std::string name;
+    std::function<void(AllStarTrailListTest&)> choose;
+    QString header;
+    friend void PrintTo(const NewConditionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ANewConditionAfterAPullUpTest : public AllStarTrailListTest, public ::testing::WithParamInterface<NewConditionCase>
+{
+public:
+    // Opens the button's drop-down, waits until it stands at its rows' heights and taps a row.
+    void chooseFrom(Button* button, std::array<double, 3> heights, TableView* dropDown, int row)
+    {
+        tapView(button);
+        ASSERT_TRUE(waitForDropDowns(heights[0], heights[1], heights[2]));
+        tapRow(dropDown, row);
+    }
+};
+
+TEST_P(ANewConditionAfterAPullUpTest, AsksForTheFirstPageAndShowsIt)
+{
+    open();
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("b"), 10)));
+    ASSERT_TRUE(refresh(footer()));
+    ASSERT_EQ(lastStartRow(), QStringLiteral("10"));
+    ASSERT_EQ(trailList()->numberOfRowsInSection(0), 20);
+
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("n"), 3)));
+    GetParam().choose(*this);
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    EXPECT_EQ(lastStartRow(), QStringLiteral("0"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "n0", "n1", "n2" }); }, 3000));
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(headerText(), GetParam().header);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, ANewConditionAfterAPullUpTest,
+    ::testing::Values(
+        NewConditionCase { "Time", [](AllStarTrailListTest& t) {
+            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+            test.chooseFrom(test.view()->dateBtn(), { 3 * 45, 0, 0 }, test.view()->predicateTabView(), 2); }, QStringLiteral("未来一周") },
+        NewConditionCase { "Category", [](AllStarTrailListTest& t) {
+            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+            test.chooseFrom(test.view()->categoryBtn(), { 5 * 45, 0, 0 }, test.view()->predicateTabView(), 0); }, QStringLiteral("商业活动") },
+        NewConditionCase { "City", [](AllStarTrailListTest& t) {
+            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+            test.chooseFrom(test.view()->cityBtn(), { 0, 4 * 45, 4 * 45 }, test.view()->cityTabView(), 1); }, QStringLiteral("上海市") }),
+    [](const ::testing::TestParamInfo<NewConditionCase>& info) { return info.param.name; });
 
 TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinnerWithoutAWord)
 {
@@ -174,20 +256,28 @@ TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinne
     EXPECT_TRUE(waitForHudGone());
     // Only the session's own notice; the reply's message is not shown.
     EXPECT_EQ(frame->toastTexts(), QStringList { QStringLiteral("请重新登录") });
-    // The two superseded replies arrive to nothing.
-    QTest::qWait(2200);
+    // The two superseded requests were cancelled: they end without a word.
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 0);
 }
 
-TEST_F(AllStarTrailListTest, TappingTheThirdRowOpensThatTrail)
+class TappingARowTest : public AllStarTrailListTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TappingARowTest, OpensThatRowsTrail)
 {
     open();
-    tapRow(trailList(), 2);
+    const int row = GetParam();
+    tapRow(trailList(), row);
     ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }, 3000));
     auto* detail = qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController());
-    EXPECT_EQ(detail->starTrailID(), QStringLiteral("t2"));
+    EXPECT_EQ(detail->starTrailID(), QStringLiteral("t%1").arg(row));
     EXPECT_FALSE(detail->isSeachIn());
     EXPECT_TRUE(detail->hidesBottomBarWhenPushed());
     EXPECT_EQ(frame->stack(0)->viewControllers().size(), 3);
     EXPECT_FALSE(trailList()->indexPathForSelectedRow().isValid());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, TappingARowTest, ::testing::Values(0, 2, 9),
+    [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? std::string("First") : info.param == 9 ? std::string("Last") : "Row" + std::to_string(info.param); });

@@ -7,6 +7,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "trails/cells/StarTrailCell.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/filter/CityPredicateCell.h"
 #include "trails/filter/PredicateCell.h"
 #include "trails/list/AllStarTrailHeaderView.h"
@@ -114,8 +115,8 @@ bool AllStarTrailScreen::waitForFirstPage()
     // The page, the filter lists and the hot cities that follow the provinces.
     return QTest::qWaitFor([this] { return screen && !screen->starTrailAry().isEmpty(); }, 5000)
         && server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1)
-        && QTest::qWaitFor([this] { return screen->cityDic().contains(QStringLiteral("HOT_PRO")) && !screen->dateAry().isEmpty()
-                                           && !screen->categoryAry().isEmpty(); }, 5000)
+        && QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("HOT_PRO")) && !panel()->dateAry().isEmpty()
+                                           && !panel()->categoryAry().isEmpty(); }, 5000)
         && waitForHudGone();
 }
 
@@ -230,5 +231,7 @@ bool AllStarTrailScreen::waitForHudGone(int timeoutMs) const
 }
 
 AllStarTrailView* AllStarTrailScreen::view() const { return screen->allStarTrailView(); }
+
+AllStarTrailFilterController* AllStarTrailScreen::panel() const { return screen->filterPanel(); }
 
 TableView* AllStarTrailScreen::trailList() const { return screen->allStarTrailView()->starTrailTabView(); }

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class AllStarTrailFilterController;
 class AllStarTrailViewController;
 class AllStarTrailView;
 class Button;
@@ -19,6 +20,13 @@ class TableView;
 
 class AllStarTrailScreen : public ApiTestFixture
 {
+public:
+    // `count` trail objects with ids and titles "<prefix>0", "<prefix>1", ...
+    static QJsonArray trails(const QString& prefix, int count);
+    static ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, int delayMs = 0);
+    static QJsonArray guangdongCities();
+    static QJsonArray zhejiangCities();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -31,12 +39,6 @@ protected:
     // Pushes the screen without waiting for anything.
     void push(const QString& typeID = {});
     bool waitForFirstPage();
-
-    // `count` trail objects with ids and titles "<prefix>0", "<prefix>1", ...
-    static QJsonArray trails(const QString& prefix, int count);
-    static ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, int delayMs = 0);
-    static QJsonArray guangdongCities();
-    static QJsonArray zhejiangCities();
 
     // Taps the centre of a view, or a row of a list (scrolled into view first). Each checks that
     // the touch lands on what it aims at, not on a panel lying over it.
@@ -52,6 +54,7 @@ protected:
     bool waitForHudGone(int timeoutMs = 3000) const;
 
     AllStarTrailView* view() const;
+    AllStarTrailFilterController* panel() const;
     TableView* trailList() const;
 
     std::unique_ptr<AppFrame> frame;

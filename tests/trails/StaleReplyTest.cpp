@@ -9,8 +9,14 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
+#include "platform/net/HttpSessionManager.h"
+#include "trails/filter/AllStarTrailFilterController.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 namespace {
@@ -21,7 +27,9 @@ constexpr int kLate = 400;  // ms a superseded reply is held back
 
 class StaleReplyTest : public AllStarTrailScreen
 {
-protected:
+public:
+    using AllStarTrailScreen::trailList;
+
     void chooseTime(int row)
     {
         tapView(view()->dateBtn());
@@ -39,53 +47,88 @@ protected:
 
 } // namespace
 
-TEST_F(StaleReplyTest, AListReplyForAnEarlierFilterOrPageIsNotShown)
+struct SupersededCase
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void()> earlier;  // answered late, with "old" trails
-        std::function<void()> later;    // answered at once, with "new" trails
-        QString header;
-    };
-    const Case cases[] = {
-        { "a time, then a category",
-          [this] { chooseTime(1); },
-          [this] { chooseCategory(2); },
-          QStringLiteral("机场街拍") },
-        { "a pull-up, then a pull-down",
-          [this] { trailList()->refreshFooter()->beginRefreshing(); },
-          [this] { trailList()->refreshHeader()->beginRefreshing(); },
-          QStringLiteral("所有星踪") },
-        { "a pull-up, then a time",
-          [this] { trailList()->refreshFooter()->beginRefreshing(); },
-          [this] { chooseTime(0); },
-          QStringLiteral("今天") },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        open();
-        server.enqueueReply(kList, envelope(trails(QStringLiteral("old"), 10), 0, kLate));
-        server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 3)));
+    std::string name;
+    std::function<void(StaleReplyTest&)> earlier;  // answered late, with "old" trails
+    std::function<void(StaleReplyTest&)> later;    // answered at once, with "new" trails
+    QString header;
+    friend void PrintTo(const SupersededCase& c, std::ostream* os) { *os << c.name; }
+};
 
-        c.earlier();
-        ASSERT_TRUE(server.waitForRequests(kList, 2));
-        c.later();
-        ASSERT_TRUE(server.waitForRequests(kList, 3));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles().value(0) == QStringLiteral("new0"); }, 3000));
-        QTest::qWait(kLate + 200);
+class SupersededListReplyTest : public StaleReplyTest, public ::testing::WithParamInterface<SupersededCase>
+{
+};
 
-        EXPECT_EQ(shownTrailTitles(), QStringList({ "new0", "new1", "new2" }));
-        EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
-        EXPECT_EQ(headerText(), c.header);
-        EXPECT_EQ(trailList()->refreshHeader()->state(), RefreshComponent::State::Idle);
-        EXPECT_EQ(trailList()->refreshFooter()->state(), RefreshComponent::State::Idle);
-        EXPECT_TRUE(frame->toastTexts().isEmpty());
+// The earlier request is cancelled: its connection closes before the server has answered it, and
+// the late reply is never shown.
+TEST_P(SupersededListReplyTest, IsCancelledOnTheWireAndNeverShown)
+{
+    const SupersededCase& c = GetParam();
+    open();
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("old"), 10), 0, kLate));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 3)));
 
-        frame->stack(0)->popToRootViewControllerAnimated(false);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
-        server.clearRequests();
-    }
+    c.earlier(*this);
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    const int superseded = server.lastRequest(kList).connection;
+    const int answeredBefore = server.repliesWrittenOn(superseded);
+    c.later(*this);
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles().value(0) == QStringLiteral("new0"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(superseded); }, 3000));
+    EXPECT_EQ(server.repliesWrittenOn(superseded), answeredBefore);
+    ASSERT_TRUE(waitForIdleNetwork());
+
+    EXPECT_EQ(shownTrailTitles(), QStringList({ "new0", "new1", "new2" }));
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(headerText(), c.header);
+    EXPECT_EQ(trailList()->refreshHeader()->state(), RefreshComponent::State::Idle);
+    EXPECT_EQ(trailList()->refreshFooter()->state(), RefreshComponent::State::Idle);
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, SupersededListReplyTest,
+    ::testing::Values(
+        SupersededCase { "ATimeThenACategory", [](StaleReplyTest& t) { t.chooseTime(1); }, [](StaleReplyTest& t) { t.chooseCategory(2); },
+                         QStringLiteral("机场街拍") },
+        SupersededCase { "APullUpThenAPullDown", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
+                         [](StaleReplyTest& t) { t.trailList()->refreshHeader()->beginRefreshing(); }, QStringLiteral("所有星踪") },
+        SupersededCase { "APullUpThenATime", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
+                         [](StaleReplyTest& t) { t.chooseTime(0); }, QStringLiteral("今天") }),
+    [](const ::testing::TestParamInfo<SupersededCase>& info) { return info.param.name; });
+
+// The user chooses a time in the moment between the arrival of a pull-up's page and its delivery.
+TEST_F(StaleReplyTest, AChoiceMadeWhenThePreviousReplyIsAlreadyInShowsOnlyTheNewReply)
+{
+    open();
+    tapView(view()->dateBtn());
+    ASSERT_TRUE(waitForDropDowns(3 * 45, 0, 0));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("old"), 10)));
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 3), 0, 200));
+
+    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    bool chosen = false;
+    const QMetaObject::Connection arrival = QObject::connect(network, &QNetworkAccessManager::finished, network, [&](QNetworkReply* reply) {
+        if (chosen || !reply->url().path().contains(kList))
+            return;
+        // The page is in; its delivery is still queued behind this moment.
+        chosen = true;
+        panel()->didSelectRowAtIndexPath(view()->predicateTabView(), IndexPath(0, 1));
+    });
+    trailList()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    QObject::disconnect(arrival);
+    ASSERT_TRUE(chosen);
+    // The page that was in has been delivered by now, to nobody: the list waits for the new one.
+    EXPECT_TRUE(screen->starTrailAry().isEmpty());
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "new0", "new1", "new2" }); }, 3000));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(headerText(), QStringLiteral("明天"));
+    EXPECT_EQ(server.lastRequest(kList).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
 }
 
 TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
@@ -103,9 +146,9 @@ TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
     const QStringList guangdong { "全部", "广州市", "深圳市" };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries(view()->cityTabView()) == guangdong; }, 3000));
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen->cityDic().contains(QStringLiteral("330000")); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("330000")); }, 3000));
     EXPECT_EQ(shownEntries(view()->cityTabView()), guangdong);
-    EXPECT_EQ(screen->selectedProvince()->provinceCode, QStringLiteral("440000"));
+    EXPECT_EQ(panel()->selectedProvince()->provinceCode, QStringLiteral("440000"));
 
     // Back on 浙江省, its cities show from what was kept.
     tapRow(view()->provinceTabView(), 3);

@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "trails/list/AllStarTrailView.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QTest>
@@ -26,6 +27,8 @@ Params listParams(const QString& typeID, const QString& dateID, const QString& c
 class TrailFilterPanelTest : public AllStarTrailScreen
 {
 protected:
+    using AllStarTrailScreen::envelope;
+
     // Sends one choice's list request, answered with a page of trails named by `prefix`, and
     // waits until the page shows.
     void expectListRequest(const Params& params, const QString& header)
@@ -33,7 +36,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->starTrailAry().isEmpty(); }, 3000));
         EXPECT_EQ(server.lastRequest(kList).params, params);
         EXPECT_EQ(headerText(), header);
-        EXPECT_EQ(screen->tagBtn(), nullptr);
+        EXPECT_EQ(panel()->tagBtn(), nullptr);
         EXPECT_TRUE(waitForDropDowns(0, 0, 0));
         for (Button* button : { view()->categoryBtn(), view()->cityBtn(), view()->dateBtn() })
             EXPECT_FALSE(button->isSelected());
@@ -195,7 +198,7 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     server.setEnvelope(QStringLiteral("QueryStarTrailTypeList"), 0, categories);
     server.setEnvelope(QStringLiteral("QueryProvinceLimitList"), 0, provinces);
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && screen->provinceAry().size() == 42 && screen->categoryAry().size() == 40; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && panel()->provinceAry().size() == 42 && panel()->categoryAry().size() == 40; }, 5000));
     ASSERT_TRUE(waitForHudGone());
 
     tapView(view()->categoryBtn());
@@ -209,4 +212,137 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
     EXPECT_EQ(server.lastRequest(kCities).params.value(QStringLiteral("provinceCode")), QStringLiteral("100039"));
     ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部" }); }, 3000));
+}
+
+namespace {
+
+ScriptedReply broken()
+{
+    ScriptedReply reply;
+    reply.status = 500;
+    return reply;
+}
+
+struct NoCitiesCase
+{
+    std::string name;
+    ScriptedReply reply;
+    friend void PrintTo(const NoCitiesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ACityListThatBringsNoCitiesTest : public TrailFilterPanelTest, public ::testing::WithParamInterface<NoCitiesCase>
+{
+};
+
+} // namespace
+
+// The hot cities show; then a province's city list is refused, malformed or fails: the right side
+// empties, and none of the hot cities is left to tap beside the new province.
+TEST_P(ACityListThatBringsNoCitiesTest, EmptiesTheCityColumn)
+{
+    open();
+    openCityDropDown();
+    ASSERT_EQ(shownEntries(view()->cityTabView()), QStringList({ "北京市", "上海市" }));
+    server.setReply(kCities, GetParam().reply);
+    tapRow(view()->provinceTabView(), 2);
+    ASSERT_TRUE(server.waitForRequests(kCities, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(view()->cityTabView()->numberOfRowsInSection(0), 0);
+    EXPECT_TRUE(shownEntries(view()->cityTabView()).isEmpty());
+    EXPECT_TRUE(panel()->cityAry().isEmpty());
+    EXPECT_EQ(highlightedProvinceRow(), 2);
+    EXPECT_FALSE(panel()->cityDic().contains(QStringLiteral("440000")));
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, ACityListThatBringsNoCitiesTest,
+    ::testing::Values(NoCitiesCase { "RefusedWithAFullList", AllStarTrailScreen::envelope(AllStarTrailScreen::guangdongCities(), 2) },
+                      NoCitiesCase { "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject { { "cities", AllStarTrailScreen::guangdongCities() } }) },
+                      NoCitiesCase { "Failed", broken() }),
+    [](const ::testing::TestParamInfo<NoCitiesCase>& info) { return info.param.name; });
+
+namespace {
+
+struct FilterListCase
+{
+    std::string name;
+    QString action;
+    ScriptedReply reply;
+    friend void PrintTo(const FilterListCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AFilterListThatFailsTest : public TrailFilterPanelTest, public ::testing::WithParamInterface<FilterListCase>
+{
+};
+
+// The full lists each action answers when it is not refused.
+QJsonArray fullList(const QString& action)
+{
+    if (action == QLatin1String("QueryStarTrailDateList"))
+        return { QJsonObject { { "dateId", "d1" }, { "dateName", "今天" } } };
+    if (action == QLatin1String("QueryStarTrailTypeList"))
+        return { QJsonObject { { "typeId", "c1" }, { "typeName", "商业活动" } } };
+    return { QJsonObject { { "areaProvinceId", "19" }, { "provinceCode", "440000" }, { "provinceName", "广东省" } } };
+}
+
+} // namespace
+
+// A refused (though full) or failed time, category or province list leaves its drop-down empty,
+// without a word; the lists are not asked for again.
+TEST_P(AFilterListThatFailsTest, LeavesItsDropDownEmpty)
+{
+    const FilterListCase& c = GetParam();
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("t"), 10)));
+    scriptFilterLists();
+    server.setReply(c.action, c.reply);
+    push();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && !screen->starTrailAry().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForHudGone());
+
+    const bool areas = c.action == QLatin1String("QueryProvinceLimitList");
+    tapView(areas ? view()->cityBtn() : c.action == QLatin1String("QueryStarTrailDateList") ? view()->dateBtn() : view()->categoryBtn());
+    EXPECT_NE(panel()->tagBtn(), nullptr);
+    if (areas) {
+        EXPECT_TRUE(panel()->provinceAry().isEmpty());
+        EXPECT_EQ(view()->provinceTabView()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(view()->cityTabView()->numberOfRowsInSection(0), 0);
+        // The hot cities follow the provinces only.
+        EXPECT_EQ(server.requestCount(QStringLiteral("QueryStarTrailHotCityList")), 0);
+    } else {
+        EXPECT_EQ(view()->predicateTabView()->numberOfRowsInSection(0), 0);
+    }
+    EXPECT_TRUE(waitForDropDowns(0, 0, 0));
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+    EXPECT_EQ(server.requestCount(c.action), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AFilterListThatFailsTest,
+    ::testing::Values(
+        FilterListCase { "DatesRefused", QStringLiteral("QueryStarTrailDateList"), AllStarTrailScreen::envelope(fullList("QueryStarTrailDateList"), 2) },
+        FilterListCase { "DatesFailed", QStringLiteral("QueryStarTrailDateList"), broken() },
+        FilterListCase { "CategoriesRefused", QStringLiteral("QueryStarTrailTypeList"), AllStarTrailScreen::envelope(fullList("QueryStarTrailTypeList"), 2) },
+        FilterListCase { "CategoriesFailed", QStringLiteral("QueryStarTrailTypeList"), broken() },
+        FilterListCase { "ProvincesRefused", QStringLiteral("QueryProvinceLimitList"), AllStarTrailScreen::envelope(fullList("QueryProvinceLimitList"), 2) },
+        FilterListCase { "ProvincesFailed", QStringLiteral("QueryProvinceLimitList"), broken() }),
+    [](const ::testing::TestParamInfo<FilterListCase>& info) { return info.param.name; });
+
+// The hot cities failed at the start: nothing is held for "热门", so tapping it asks again.
+TEST_F(TrailFilterPanelTest, TheHotCitiesAreAskedForAgainAfterAFailure)
+{
+    server.enqueueReply(kList, envelope(trails(QStringLiteral("t"), 10)));
+    scriptFilterLists();
+    server.enqueueReply(QStringLiteral("QueryStarTrailHotCityList"), broken());
+    push();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForHudGone());
+
+    openCityDropDown();
+    EXPECT_EQ(highlightedProvinceRow(), 1);
+    EXPECT_TRUE(shownEntries(view()->cityTabView()).isEmpty());
+    tapRow(view()->provinceTabView(), 1);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 2));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "北京市", "上海市" }); }, 3000));
+    EXPECT_TRUE(panel()->cityDic().contains(QStringLiteral("HOT_PRO")));
 }

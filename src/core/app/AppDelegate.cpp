@@ -9,6 +9,7 @@
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/style/Palette.h"
+#include "core/session/LoginInfo.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/KeychainStore.h"
@@ -57,6 +58,7 @@ AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
 {
     g_shared = this;
+    connect(NetworkManager::events(), &ApiEvents::sessionExpired, this, &AppDelegate::endExpiredSession);
 }
 
 AppDelegate::~AppDelegate() { delete m_ownedWindow.data(); }
@@ -157,16 +159,15 @@ void AppDelegate::saveUUIDToKeychain()
 
 void AppDelegate::checkNewVersion()
 {
-    QPointer<AppDelegate> self(this);
-    NetworkManager::getRequestForCheckAppVersionWithAppVersion(
+    m_requests.keep(NetworkManager::getRequestForCheckAppVersionWithAppVersion(
         QStringLiteral("ios%1").arg(AppConfig::shortVersion()), keychainIdentifier(),
-        [self](const std::optional<QJsonObject>& reply) {
-            if (!self || !reply || JsonText::integer(*reply, QStringLiteral("errorcode")) != 0)
+        m_requests.guard([this](const ApiReply& reply) {
+            if (!reply.isSuccess())
                 return;
-            const QJsonObject version = reply->value(QStringLiteral("datastr")).toObject();
+            const QJsonObject version = reply.data().toObject();
             if (JsonText::flag(version, QStringLiteral("isRemind")))
-                self->showUpdateAlert(JsonText::flag(version, QStringLiteral("mustUpgrade")));
-        });
+                showUpdateAlert(JsonText::flag(version, QStringLiteral("mustUpgrade")));
+        })));
 }
 
 void AppDelegate::showUpdateAlert(bool mustUpgrade)
@@ -313,6 +314,19 @@ void AppDelegate::attachApplicationEvents(ApplicationEvents* events)
 {
     connect(events, &ApplicationEvents::pushReceived, this, &AppDelegate::didReceiveRemoteNotification, Qt::UniqueConnection);
     connect(events, &ApplicationEvents::urlOpened, this, [this](const QUrl& url) { openURL(url); });
+}
+
+void AppDelegate::endExpiredSession()
+{
+    // One delegate per process; one that is on its way out leaves the work to the current one.
+    if (g_shared != this)
+        return;
+    MyTools::dismissHUD();
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
+    LoginInfo::exitLogin();
+    if (NavigationController* navigation = getTopNavViewController())
+        navigation->popToRootViewControllerAnimated(false);
+    LoginInfo::isNeedLogin();
 }
 
 NavigationController* AppDelegate::getTopNavViewController() const

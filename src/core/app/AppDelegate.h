@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include "core/network/RequestScope.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/MapManager.h"
 #include "platform/ui/dialogs/AlertViewDelegate.h"
@@ -82,6 +83,11 @@ public:
     // a presenting screen to the one it presents; null when the screen reached has none.
     NavigationController* getTopNavViewController() const;
 
+    // The API client found the session expired: the loading HUD goes, "请重新登录" shows, the
+    // session is cleared, the top navigation stack returns to its root and the login screen is
+    // presented, in this order.
+    void endExpiredSession();
+
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
     void didUpdateUserLocation(LocationService* service, const LocationCoordinate& coordinate) override;
     void didFailToLocateUserWithError(LocationService* service, const QString& error) override;
@@ -99,4 +105,5 @@ private:
     // Whether the application has been active since launch, and has left the foreground since.
     bool m_hasBeenActive = false;
     bool m_leftForeground = false;
+    RequestScope m_requests;
 };

@@ -33,6 +33,7 @@ constexpr double kMiddleItemWidth = 41;
 constexpr int kGuidePages = 3;
 constexpr int kFirstGuidePageTag = 100;
 constexpr qint64 kAdvertSeconds = 5;
+const QString kAdvertisementRequest = QStringLiteral("advertisement");
 
 const QColor kOrange = Palette::kAccent;
 const QColor kItemTitleColor = Palette::kTabTitle;
@@ -96,10 +97,7 @@ MyCustomTabBarController::MyCustomTabBarController(QObject* parent)
     });
 }
 
-MyCustomTabBarController::~MyCustomTabBarController()
-{
-    m_recommendTask.cancel();
-}
+MyCustomTabBarController::~MyCustomTabBarController() = default;
 
 const QList<Destination>& MyCustomTabBarController::tabDestinations()
 {
@@ -413,30 +411,24 @@ void MyCustomTabBarController::loadAdvertisingView()
     m_advertDuration = kAdvertSeconds;
     startAdvertTimer();
 
-    QPointer<MyCustomTabBarController> self(this);
-    m_recommendTask = NetworkManager::getRequestForRecommendPositionWithPositionID(
+    const RequestTicket advertisement = m_requests.renew(kAdvertisementRequest);
+    advertisement.keep(NetworkManager::getRequestForRecommendPositionWithPositionID(
         QStringLiteral("0"),
-        [self](const std::optional<QJsonObject>& reply) {
-            if (self)
-                self->recommendationArrived(reply);
-        },
-        [self](const HttpError& error) {
-            // A cancelled request belongs to an advertisement that is going already.
-            if (self && !error.isCancelled())
-                self->removeAdvertisingView();
-        });
+        advertisement.guard([this](const ApiReply& reply) { recommendationArrived(reply); }),
+        // A cancelled request belongs to an advertisement that is going already.
+        advertisement.guardFailure([this](const HttpError&) { removeAdvertisingView(); })));
 }
 
-void MyCustomTabBarController::recommendationArrived(const std::optional<QJsonObject>& reply)
+void MyCustomTabBarController::recommendationArrived(const ApiReply& reply)
 {
     // No reply at all (an ended session) is no answer: the countdown closes the advertisement.
-    if (!reply || !m_advertisingImgView || m_advertisementClosing)
+    if (reply.isSessionExpired() || !m_advertisingImgView || m_advertisementClosing)
         return;
-    if (JsonText::integer(*reply, QStringLiteral("errorcode")) != 0) {
+    if (reply.code() != 0) {
         removeAdvertisingView();
         return;
     }
-    m_adImgModel = RecommendModel::instanceFromDict(reply->value(QStringLiteral("datastr")));
+    m_adImgModel = RecommendModel::instanceFromDict(reply.data());
     const QString address = m_adImgModel->currentAdImgModel ? m_adImgModel->currentAdImgModel->imgURL : QString();
     if (address.isEmpty()) {
         removeAdvertisingView();
@@ -507,7 +499,7 @@ void MyCustomTabBarController::removeAdvertisingView()
     if (!m_advertisingImgView || m_advertisementClosing)
         return;
     m_advertisementClosing = true;
-    m_recommendTask.cancel();
+    m_requests.cancel(kAdvertisementRequest);
     // A picture still on its way is no longer wanted.
     ImageLoader::cancel(m_advertisingImgView, QStringLiteral("image"));
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/navigation/Destination.h"
+#include "core/network/RequestScope.h"
 #include "core/records/RecommendModel.h"
 #include "platform/foundation/Timer.h"
-#include "platform/net/DataTask.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/ScrollViewDelegate.h"
@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <optional>
 
+class ApiReply;
 class BaseNavigationController;
 
 // The root screen of the application: the three tabs (home, search, discover), each in its own
@@ -87,7 +88,7 @@ private:
     void layoutItemButtons();
     void startAdvertTimer();
     void stopAdvertTimer();
-    void recommendationArrived(const std::optional<QJsonObject>& reply);
+    void recommendationArrived(const ApiReply& reply);
     // Opens what a tap on the advertisement leads to, by its relevance type.
     void openAdvertisementTarget(const RecommendModel& model);
     void removeGuideView();
@@ -103,7 +104,7 @@ private:
     QList<QPointer<Button>> m_itemButtons;
     std::optional<RecommendModel> m_adImgModel;
     qint64 m_advertDuration = 0;
-    DataTask m_recommendTask;
+    RequestScope m_requests;
     bool m_guideLeaving = false;
     bool m_advertisementClosing = false;
     double m_timeScale = 1.0;

@@ -1,11 +1,9 @@
 #include "core/network/NetworkManager.h"
 
-#include "core/app/AppDelegate.h"
 #include "core/config/AppConfig.h"
 #include "core/session/LoginInfo.h"
-#include "core/tools/MyTools.h"
-#include "platform/foundation/JsonText.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/foundation/Digest.h"
+#include "platform/foundation/RandomText.h"
 
 namespace {
 
@@ -27,10 +25,7 @@ void failWith(const NetworkManager::FailedCallback& failed, const QString& descr
 
 HttpSessionManager* NetworkManager::sharedHttpManager() { return HttpSessionManager::shared(); }
 
-bool NetworkManager::isSessionExpired(const QJsonObject& reply)
-{
-    return JsonText::integer(reply, QStringLiteral("errorcode")) == 1 || JsonText::integer(reply, QStringLiteral("errorid")) == 1;
-}
+ApiEvents* NetworkManager::events() { return ApiEvents::shared(); }
 
 DataTask NetworkManager::get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
@@ -40,12 +35,12 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
                 return failWith(failed, QStringLiteral("The reply is not a JSON object"));
             const QJsonObject object = reply.toObject();
             if (!isSessionExpired(object)) {
-                succeed(object);
+                succeed(ApiReply::fromEnvelope(object));
                 return;
             }
             // The screen hears first that there is no reply, then the session ends for everyone.
-            succeed(std::nullopt);
-            endExpiredSession();
+            succeed(ApiReply::expired());
+            emit events()->sessionExpired();
         },
         failed);
 }
@@ -57,7 +52,7 @@ DataTask NetworkManager::post(const QString& url, const Parameters& parameters, 
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, QStringLiteral("The reply is not a JSON object"));
-            succeed(reply.toObject());
+            succeed(ApiReply::fromEnvelope(reply.toObject()));
         },
         failed);
 }
@@ -75,7 +70,7 @@ DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& 
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, QStringLiteral("The upload reply is not a JSON object"));
-            succeed(reply.toObject());
+            succeed(ApiReply::fromEnvelope(reply.toObject()));
         },
         failed);
 }
@@ -98,12 +93,12 @@ QString NetworkManager::urlForAction(const QString& action)
 QString NetworkManager::uploadUrlForFolder(const QString& folder)
 {
     return QStringLiteral("%1%2suburl=%3&uploadid=%4&token=%5")
-        .arg(AppConfig::mediaBase(), QStringLiteral("media/upload.do?"), folder, MyTools::randomString(), AppConfig::uploadToken());
+        .arg(AppConfig::mediaBase(), QStringLiteral("media/upload.do?"), folder, RandomText::upperCase(24), AppConfig::uploadToken());
 }
 
 QString NetworkManager::passwordTransferForm(const QString& password)
 {
-    return MyTools::randomLowerCaseStringWithLength(6) + MyTools::getMd5_32Bit(password);
+    return RandomText::lowerCase(6) + Digest::md5Hex(password);
 }
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
@@ -117,15 +112,3 @@ DataTask NetworkManager::postAction(const QString& action, const Parameters& par
 }
 
 QString NetworkManager::session() { return LoginInfo::sharedInstance().session(); }
-
-void NetworkManager::endExpiredSession()
-{
-    MyTools::dismissHUD();
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
-    LoginInfo::exitLogin();
-    if (AppDelegate* delegate = MyTools::getAppDelegate()) {
-        if (NavigationController* navigation = delegate->getTopNavViewController())
-            navigation->popToRootViewControllerAnimated(false);
-    }
-    LoginInfo::isNeedLogin();
-}

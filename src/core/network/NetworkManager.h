@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/network/ApiEvents.h"
+#include "core/network/ApiReply.h"
 #include "platform/net/DataTask.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpSessionManager.h"
 
-#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <functional>
-#include <optional>
 
 // The API client. Never instantiated: every operation is a class operation. Three transport
 // operations carry every exchange with the two servers (a GET and a POST to the API server and an
@@ -18,14 +18,17 @@ class NetworkManager
 {
 public:
     using Parameters = QMap<QString, QString>;
-    // The reply object, or nothing when the reply reported an expired session (which the client
-    // has then ended itself): a screen takes nothing as neither success nor data.
-    using SucceedCallback = std::function<void(const std::optional<QJsonObject>& reply)>;
+    // The reply, read once. A GET reply that reported an expired session reaches the screen as
+    // an expired reply without data; the client then announces the expiry (ApiEvents), and the
+    // application ends the session.
+    using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = std::function<void(const HttpError& error)>;
 
     NetworkManager() = delete;
 
     static HttpSessionManager* sharedHttpManager();
+    // Where the client announces expired sessions.
+    static ApiEvents* events();
 
     static DataTask get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
     static DataTask post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
@@ -44,7 +47,7 @@ public:
     static QString passwordTransferForm(const QString& password);
 
     // The reply reports an expired session: `errorcode` 1, or else `errorid` 1.
-    static bool isSessionExpired(const QJsonObject& reply);
+    static bool isSessionExpired(const QJsonObject& reply) { return ApiReply::reportsExpiredSession(reply); }
 
     // ---- The application -------------------------------------------------------------------
     static DataTask getRequestForCheckAppVersionWithAppVersion(const QString& appVersion, const QString& deviceToken, SucceedCallback succeed, FailedCallback failed = {});
@@ -116,7 +119,6 @@ public:
     static DataTask getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type, SucceedCallback succeed, FailedCallback failed = {});
 
 private:
-    static void endExpiredSession();
     // Sends an action to the API server by GET: the common last step of every builder.
     static DataTask getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
     static DataTask postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);

@@ -6,11 +6,12 @@
 struct HttpError
 {
     enum class Kind {
-        Network,     // no answer: refused, reset, dropped, timed out, bad address
+        Network,     // no answer: refused, reset, dropped, bad address
         Cancelled,   // the task's owner cancelled it
         Status,      // an answer with a status outside 200 to 299
         ContentType, // an answer of a content type the client does not accept
         Decoding,    // an answer whose body is not the JSON the client expects
+        TimedOut,    // nothing moved for the session's transfer time-out
     };
 
     Kind kind = Kind::Network;

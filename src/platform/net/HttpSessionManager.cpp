@@ -9,12 +9,17 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
+#include <QTimer>
 
 #include "platform/ui/Screen.h"
 
 Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
 
 namespace {
+
+// Set on a reply that the transfer time-out aborted, to tell it from one its owner cancelled.
+constexpr const char* kTimedOutProperty = "mireloTimedOut";
+constexpr int kMaxLanguages = 6;
 
 HttpError makeError(HttpError::Kind kind, int status, const QString& description)
 {
@@ -55,6 +60,15 @@ void HttpSessionManager::setAcceptableContentTypes(const QSet<QString>& types) {
 
 void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys = keys; }
 
+void HttpSessionManager::setTransferTimeout(int milliseconds) { m_transferTimeoutMs = qMax(0, milliseconds); }
+
+QStringList HttpSessionManager::preferredLanguages() const
+{
+    return m_preferredLanguages.isEmpty() ? QLocale().uiLanguages() : m_preferredLanguages;
+}
+
+void HttpSessionManager::setPreferredLanguages(const QStringList& languages) { m_preferredLanguages = languages; }
+
 QNetworkAccessManager* HttpSessionManager::networkAccessManager() const { return m_network; }
 
 QByteArray HttpSessionManager::userAgent()
@@ -67,14 +81,16 @@ QByteArray HttpSessionManager::userAgent()
         .toUtf8();
 }
 
-QByteArray HttpSessionManager::acceptLanguage()
+QByteArray HttpSessionManager::acceptLanguage() { return acceptLanguage(shared()->preferredLanguages()); }
+
+QByteArray HttpSessionManager::acceptLanguage(const QStringList& preferred)
 {
     // The preferred languages, at most six, weighted 1, 0.9, 0.8 ... as the phone client sends them.
-    QStringList languages = QLocale().uiLanguages();
+    QStringList languages = preferred;
     if (languages.isEmpty())
         languages << QStringLiteral("zh-Hans");
     QStringList weighted;
-    for (int i = 0; i < languages.size() && i < 6; ++i) {
+    for (int i = 0; i < languages.size() && i < kMaxLanguages; ++i) {
         const double q = 1.0 - 0.1 * i;
         weighted << QStringLiteral("%1;q=%2").arg(languages.at(i), QString::number(q, 'g', 1));
     }
@@ -85,7 +101,7 @@ QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setRawHeader("Accept-Language", acceptLanguage());
+    request.setRawHeader("Accept-Language", acceptLanguage(preferredLanguages()));
     return request;
 }
 
@@ -122,6 +138,7 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure)
 {
     qCDebug(lcHttp).noquote() << logLine;
+    watchTransfer(reply);
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
     connect(reply, &QNetworkReply::finished, this, [this, reply, success = std::move(success), failure = std::move(failure)] {
@@ -129,6 +146,25 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
         reply->deleteLater();
     }, Qt::QueuedConnection);
     return DataTask(reply);
+}
+
+void HttpSessionManager::watchTransfer(QNetworkReply* reply)
+{
+    if (m_transferTimeoutMs <= 0)
+        return;
+    // Restarted by every byte that moves either way: a slow transfer is no stalled one.
+    auto* timer = new QTimer(reply);
+    timer->setSingleShot(true);
+    timer->setInterval(m_transferTimeoutMs);
+    connect(timer, &QTimer::timeout, reply, [reply] {
+        reply->setProperty(kTimedOutProperty, true);
+        reply->abort();
+    });
+    const auto restart = [timer] { timer->start(); };
+    connect(reply, &QNetworkReply::uploadProgress, timer, restart);
+    connect(reply, &QNetworkReply::downloadProgress, timer, restart);
+    connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
+    timer->start();
 }
 
 void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, const Failure& failure)
@@ -139,6 +175,8 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
             failure(makeError(kind, status, description));
     };
 
+    if (reply->property(kTimedOutProperty).toBool())
+        return fail(HttpError::Kind::TimedOut, 0, QStringLiteral("The request timed out"));
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return fail(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
 

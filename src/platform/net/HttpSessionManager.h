@@ -47,19 +47,35 @@ public:
     // Parameter names whose values never appear in a log line.
     void setSecretKeys(const QSet<QString>& keys);
 
+    // A request or upload on which no byte moves for this long ends with the kind TimedOut; the
+    // HTTP client alone would wait forever. 60 s unless set; 0 waits forever.
+    static constexpr int kDefaultTransferTimeoutMs = 60000;
+    int transferTimeout() const { return m_transferTimeoutMs; }
+    void setTransferTimeout(int milliseconds);
+
+    // The user's preferred languages, first the most preferred; the system's when none are set.
+    QStringList preferredLanguages() const;
+    void setPreferredLanguages(const QStringList& languages);
+
     QNetworkAccessManager* networkAccessManager() const;
 
     // The headers every request carries, in the phone client's forms.
     static QByteArray userAgent();
+    // The header of the shared session's preferred languages.
     static QByteArray acceptLanguage();
+    // At most six languages, weighted 1, 0.9, 0.8 ... in the order given.
+    static QByteArray acceptLanguage(const QStringList& languages);
 
 private:
     explicit HttpSessionManager(QObject* parent);
     QNetworkRequest makeRequest(const QUrl& url) const;
     DataTask track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure);
     void finish(QNetworkReply* reply, const Success& success, const Failure& failure);
+    void watchTransfer(QNetworkReply* reply);
 
     QNetworkAccessManager* m_network = nullptr;
     QSet<QString> m_contentTypes;
     QSet<QString> m_secretKeys;
+    QStringList m_preferredLanguages;
+    int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
 };

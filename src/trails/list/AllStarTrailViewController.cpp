@@ -1,6 +1,3 @@
-// The list side of the all-trails screen: its start, the filter state, the trail list request
-// and its paging, the section header and the row tap. The filter panel is in
-// AllStarTrailViewControllerFilter.cpp.
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "core/chrome/BackBarButton.h"
@@ -8,6 +5,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -17,11 +15,9 @@
 #include "platform/ui/widgets/Label.h"
 #include "trails/cells/StarTrailCell.h"
 #include "trails/detail/TraceDetailViewController.h"
-#include "trails/filter/CityPredicateCell.h"
-#include "trails/filter/PredicateCell.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailHeaderView.h"
 #include "trails/list/AllStarTrailView.h"
-#include "trails/list/ReplyList.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -30,6 +26,8 @@ namespace {
 const QString kTitle = QStringLiteral("所有星踪");
 const QString kStarTrailCellID = QStringLiteral("StarTrailCellID");
 const QString kHeaderViewID = QStringLiteral("AllStarTrailHeaderViewID");
+// The slot of the trail list request: a new one replaces the one before.
+const QString kListRequest = QStringLiteral("list");
 constexpr int kHotTypeID = 25;
 } // namespace
 
@@ -42,19 +40,13 @@ AllStarTrailViewController::AllStarTrailViewController(QObject* parent)
 AllStarTrailViewController::~AllStarTrailViewController()
 {
     MyTools::dismissHUD();
-    // Cancelled tasks end through their failure callbacks, which ignore a cancellation.
-    for (DataTask* task : { &m_dateDataTask, &m_categoryDataTask, &m_provinceDataTask, &m_cityDataTask, &m_starTrailDataTask,
-                            &m_hotCityDataTask })
-        task->cancel();
-    // The lists outlive this part of the screen by a moment while the view goes: they must not
-    // ask it for anything any more.
+    // The list outlives this part of the screen by a moment while the view goes: it must not ask
+    // it for anything any more. The panel lets go of its drop-downs itself.
     if (m_allStarTrailView) {
-        for (TableView* table : { m_allStarTrailView->starTrailTabView(), m_allStarTrailView->predicateTabView(),
-                                  m_allStarTrailView->provinceTabView(), m_allStarTrailView->cityTabView() }) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
+        m_allStarTrailView->starTrailTabView()->setDataSource(nullptr);
+        m_allStarTrailView->starTrailTabView()->setDelegate(nullptr);
     }
+    delete m_filterPanel.data();
 }
 
 void AllStarTrailViewController::viewDidLoad()
@@ -75,18 +67,14 @@ void AllStarTrailViewController::viewDidLoad()
 
     MyTools::showHUDInView(MyTools::getMainWindow());
     loadStarTrailListData();
-    loadDateData();
-    loadCategoryData();
-    loadProvinceData();
+    m_filterPanel->loadDateData();
+    m_filterPanel->loadCategoryData();
+    m_filterPanel->loadProvinceData();
 }
 
 void AllStarTrailViewController::setUpNavigationBar()
 {
-    QPointer<AllStarTrailViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BackBarButton([self] {
-        if (self)
-            self->leftBarButtonItemClick();
-    }));
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(kTitle));
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
@@ -96,38 +84,25 @@ void AllStarTrailViewController::setUpLists()
 {
     m_allStarTrailView = new AllStarTrailView;
     AllStarTrailView* v = m_allStarTrailView.data();
-    for (TableView* table : { v->starTrailTabView(), v->predicateTabView(), v->provinceTabView(), v->cityTabView() }) {
-        table->setDataSource(this);
-        table->setDelegate(this);
-    }
-    v->predicateTabView()->registerClass<PredicateCell>(QStringLiteral("PredicateCellID"));
-    v->provinceTabView()->registerClass<CityPredicateCell>(QStringLiteral("ProvincePredicateCellID"));
-    v->cityTabView()->registerClass<CityPredicateCell>(QStringLiteral("CityPredicateCellID"));
-    v->starTrailTabView()->registerClass<StarTrailCell>(kStarTrailCellID);
-    v->starTrailTabView()->registerClass<AllStarTrailHeaderView>(kHeaderViewID);
+    TableView* trails = v->starTrailTabView();
+    trails->setDataSource(this);
+    trails->setDelegate(this);
+    trails->registerClass<StarTrailCell>(kStarTrailCellID);
+    trails->registerClass<AllStarTrailHeaderView>(kHeaderViewID);
 
-    QPointer<AllStarTrailViewController> self(this);
-    v->starTrailTabView()->setRefreshHeader(new MRRefreshHeader([self] {
-        if (!self)
-            return;
-        self->m_page = 0;
-        self->loadStarTrailListData();
+    trails->setRefreshHeader(new MRRefreshHeader(guardedCallback(this, [this] {
+        m_page = 0;
+        loadStarTrailListData();
+    })));
+    auto* footer = new RefreshFooter(guardedCallback(this, [this] {
+        m_page = quint64(m_starTrailAry.size());
+        loadStarTrailListData();
     }));
-    auto* footer = new RefreshFooter([self] {
-        if (!self)
-            return;
-        self->m_page = quint64(self->m_starTrailAry.size());
-        self->loadStarTrailListData();
-    });
     footer->setAutomaticallyHidden(true);
-    v->starTrailTabView()->setRefreshFooter(footer);
+    trails->setRefreshFooter(footer);
 
-    for (Button* button : { v->categoryBtn(), v->cityBtn(), v->dateBtn() }) {
-        button->onTouchUpInside([self](Button* tapped) {
-            if (self)
-                self->predicateBtnClick(tapped);
-        });
-    }
+    m_filterPanel = new AllStarTrailFilterController(v, this);
+    connect(m_filterPanel, &AllStarTrailFilterController::conditionChosen, this, &AllStarTrailViewController::applyFilterCondition);
     view()->addSubview(v);
 }
 
@@ -141,7 +116,6 @@ void AllStarTrailViewController::leftBarButtonItemClick()
 
 void AllStarTrailViewController::clearFilterState()
 {
-    m_provinceIndex = 1;
     m_typeID = QStringLiteral("");
     m_dateID = QStringLiteral("");
     m_selectedProvince.reset();
@@ -168,6 +142,21 @@ void AllStarTrailViewController::reelectFilterCondition(const QString& condition
         m_allStarTrailView->starTrailTabView()->reloadData();
 }
 
+void AllStarTrailViewController::applyFilterCondition(const TrailFilterCondition& condition)
+{
+    if (condition.name)
+        reelectFilterCondition(*condition.name);
+    else
+        resettingFilterCondition();
+    m_typeID = condition.typeID;
+    m_dateID = condition.dateID;
+    m_selectedProvince = condition.province;
+    m_selectedCity = condition.city;
+    if (condition.withHud)
+        MyTools::showHUDInView(MyTools::getMainWindow());
+    loadStarTrailListData();
+}
+
 // ---- The trail list -----------------------------------------------------------------------------
 
 void AllStarTrailViewController::loadStarTrailListData()
@@ -175,41 +164,38 @@ void AllStarTrailViewController::loadStarTrailListData()
     const QString cityCode = m_selectedCity ? m_selectedCity->areaCityID : QString();
     QString provinceCode = m_selectedProvince ? m_selectedProvince->provinceCode : QString();
     // The screen's own province entries stand for no province at all.
-    if (provinceCode == QLatin1String(kAllProvinceCode) || provinceCode == QLatin1String(kHotProvinceCode))
+    if (provinceCode == QLatin1String(AllStarTrailFilterController::kAllProvinceCode)
+        || provinceCode == QLatin1String(AllStarTrailFilterController::kHotProvinceCode))
         provinceCode.clear();
     const QString startRow = QString::number(m_page);
     qInfo().noquote() << QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
                              .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow);
 
     // Only the latest request is answered on screen: the one before it asked for another filter
-    // or another page, so it is cancelled, and its reply is recognised should it come all the same.
-    m_starTrailDataTask.cancel();
-    const quint64 serial = ++m_listRequestSerial;
+    // or another page.
     const quint64 page = m_page;
-    QPointer<AllStarTrailViewController> self(this);
-    m_starTrailDataTask = NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow,
+    const RequestTicket list = m_requests.renew(kListRequest);
+    list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow,
         QString::number(kPageSize),
-        [self, serial, page](const std::optional<QJsonObject>& reply) {
-            if (self && serial == self->m_listRequestSerial)
-                self->starTrailListDidArrive(reply, page);
-        },
-        [self, serial](const HttpError& error) {
-            if (error.isCancelled() || !self || serial != self->m_listRequestSerial)
-                return;
-            self->loadStarTrailListDataEnd();
-            MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络不太稳定哟~"));
-        });
+        list.guard([this, page](const ApiReply& reply) { starTrailListDidArrive(reply, page); }),
+        list.guardFailure([this](const HttpError&) { starTrailListDidFail(); })));
 }
 
-void AllStarTrailViewController::starTrailListDidArrive(const std::optional<QJsonObject>& reply, quint64 page)
+void AllStarTrailViewController::starTrailListDidArrive(const ApiReply& reply, quint64 page)
 {
     // A refused reply, an empty page and an ended session change no rows and say nothing.
-    if (const std::optional<QJsonArray> trails = ReplyList::nonEmptyPayloadList(reply)) {
+    if (const std::optional<QJsonArray> trails = reply.nonEmptyList()) {
         if (page == 0)
             m_starTrailAry.clear();
-        m_starTrailAry.append(ReplyList::records<StarTrailModel>(*trails));
+        m_starTrailAry.append(ApiReply::recordsOf<StarTrailModel>(*trails));
     }
     loadStarTrailListDataEnd();
+}
+
+void AllStarTrailViewController::starTrailListDidFail()
+{
+    loadStarTrailListDataEnd();
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络不太稳定哟~"));
 }
 
 void AllStarTrailViewController::loadStarTrailListDataEnd()
@@ -236,36 +222,15 @@ void AllStarTrailViewController::openTrail(int row)
     navigation->pushViewController(detail, true);
 }
 
-// ---- Data source and delegate of the four lists -------------------------------------------------
+// ---- Data source and delegate of the trail list -------------------------------------------------
 
 int AllStarTrailViewController::numberOfRowsInSection(TableView* tableView, int section)
 {
-    if (!m_allStarTrailView)
-        return 0;
-    const AllStarTrailView* v = m_allStarTrailView.data();
-    if (tableView == v->starTrailTabView())
-        return int(m_starTrailAry.size());
-    if (tableView == v->predicateTabView())
-        return int(m_predicateList == PredicateList::Dates ? m_dateAry.size() : m_predicateList == PredicateList::Categories ? m_categoryAry.size() : 0);
-    if (tableView == v->provinceTabView())
-        return int(m_provinceAry.size());
-    if (tableView == v->cityTabView())
-        return int(m_cityAry.size());
-    return 0;
+    return int(m_starTrailAry.size());
 }
 
 TableViewCell* AllStarTrailViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
-    const AllStarTrailView* v = m_allStarTrailView.data();
-    if (!v)
-        return nullptr;
-    if (tableView == v->predicateTabView())
-        return predicateCell(tableView, indexPath);
-    if (tableView == v->provinceTabView())
-        return provinceCell(tableView, indexPath);
-    if (tableView == v->cityTabView())
-        return cityCell(tableView, indexPath);
-
     auto* cell = static_cast<StarTrailCell*>(tableView->dequeueReusableCellWithIdentifier(kStarTrailCellID, indexPath));
     if (cell)
         cell->setValueForCell(indexPath.row < m_starTrailAry.size() ? m_starTrailAry.at(indexPath.row) : StarTrailModel());
@@ -274,8 +239,6 @@ TableViewCell* AllStarTrailViewController::cellForRowAtIndexPath(TableView* tabl
 
 QWidget* AllStarTrailViewController::viewForHeaderInSection(TableView* tableView, int section)
 {
-    if (!m_allStarTrailView || tableView != m_allStarTrailView->starTrailTabView())
-        return nullptr;
     auto* header = static_cast<AllStarTrailHeaderView*>(tableView->dequeueReusableHeaderFooterViewWithIdentifier(kHeaderViewID));
     if (header)
         header->titleLab()->setText(m_condition.value_or(kTitle));
@@ -285,15 +248,5 @@ QWidget* AllStarTrailViewController::viewForHeaderInSection(TableView* tableView
 void AllStarTrailViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    const AllStarTrailView* v = m_allStarTrailView.data();
-    if (!v)
-        return;
-    if (tableView == v->starTrailTabView())
-        openTrail(indexPath.row);
-    else if (tableView == v->predicateTabView())
-        didSelectPredicate(indexPath.row);
-    else if (tableView == v->provinceTabView())
-        didSelectProvince(indexPath.row);
-    else if (tableView == v->cityTabView())
-        didSelectCity(indexPath.row);
+    openTrail(indexPath.row);
 }

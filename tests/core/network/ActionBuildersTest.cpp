@@ -32,7 +32,7 @@ protected:
         server.setEnvelope(action, 0);
         server.clearRequests();
         bool answered = false;
-        c.send([&](const std::optional<QJsonObject>&) { answered = true; });
+        c.send([&](const ApiReply&) { answered = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
         const RecordedRequest request = server.lastRequest(action);
         EXPECT_EQ(request.method, c.method);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -14,13 +16,14 @@ struct Outcome
 {
     int succeeded = 0;
     int failed = 0;
-    std::optional<QJsonObject> reply;
+    std::optional<ApiReply> reply;
     HttpError error;
+    DataTask task;
 
     bool done() const { return succeeded + failed > 0; }
     NetworkManager::SucceedCallback onSucceed()
     {
-        return [this](const std::optional<QJsonObject>& r) {
+        return [this](const ApiReply& r) {
             ++succeeded;
             reply = r;
         };
@@ -34,10 +37,10 @@ struct Outcome
     }
 };
 
-void waitFor(const Outcome& outcome)
+// Waits until the task has ended and its reply is gone: no callback can come after that.
+void waitForEnd(const Outcome& outcome)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done(); }, 5000));
-    QTest::qWait(30); // room for a wrong second callback to show up
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000));
 }
 
 ScriptedReply reply(const QByteArray& body, const QByteArray& contentType = "text/html", int status = 200,
@@ -51,68 +54,121 @@ ScriptedReply reply(const QByteArray& body, const QByteArray& contentType = "tex
     return r;
 }
 
-struct FaultCase
-{
-    const char* name;
-    ScriptedReply reply;
-    bool succeeds;
-    HttpError::Kind kind;
-};
+const QByteArray kEnvelope = R"({"errorcode":0,"message":"","datastr":{"id":"7"},"relurls":"/files/7.png"})";
+const QString kAction = QStringLiteral("QueryThing");
+const QString kUpload = QStringLiteral("media/upload.do");
 
-const QByteArray kEnvelope = R"({"errorcode":0,"message":"","datastr":{"id":"7"}})";
+enum class Transport { Get, Post, Upload };
+
+DataTask send(Transport transport, Outcome& outcome)
+{
+    const QString url = NetworkManager::urlForAction(kAction);
+    switch (transport) {
+    case Transport::Get:
+        return NetworkManager::get(url, {}, outcome.onSucceed(), outcome.onFail());
+    case Transport::Post:
+        return NetworkManager::post(url, {}, outcome.onSucceed(), outcome.onFail());
+    case Transport::Upload:
+        return NetworkManager::uploadRequestForUserHeadWithImg("img", outcome.onSucceed(), outcome.onFail());
+    }
+    return {};
+}
 
 class TransportTest : public ApiTestFixture
 {
 };
 
+// Collects the lines of the HTTP log category with its debug level on, until it goes.
+class HttpLogCapture
+{
+public:
+    HttpLogCapture()
+    {
+        lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("mirelo.http.debug=true"));
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+            if (context.category && QByteArray(context.category) == "mirelo.http")
+                lines() << message;
+        });
+    }
+    ~HttpLogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler m_previous = nullptr;
+};
+
+struct FaultCase
+{
+    std::string name;
+    ScriptedReply reply;
+    bool succeeds;
+    HttpError::Kind kind;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TransportFaultTest : public ApiTestFixture, public ::testing::WithParamInterface<FaultCase>
+{
+};
+
 }
 
-TEST_F(TransportTest, RepliesAreAcceptedOnlyAsJsonObjectsOfTheFourTextTypesWithAGoodStatus)
+// Every transport, GET, POST and the upload alike, takes an answer only as a JSON object of the
+// four text types with a good status, and ends with exactly one callback.
+TEST_P(TransportFaultTest, RepliesAreAcceptedOnlyAsJsonObjectsOfTheFourTextTypesWithAGoodStatus)
 {
-    const FaultCase cases[] = {
-        { "text/html", reply(kEnvelope), true, {} },
-        { "text/plain", reply(kEnvelope, "text/plain"), true, {} },
-        { "text/json", reply(kEnvelope, "text/json"), true, {} },
-        { "text/xml with charset", reply(kEnvelope, "text/xml; charset=utf-8"), true, {} },
-        { "application/json", reply(kEnvelope, "application/json"), false, HttpError::Kind::ContentType },
-        { "status 500", reply(kEnvelope, "text/html", 500), false, HttpError::Kind::Status },
-        { "status 404", reply(kEnvelope, "text/html", 404), false, HttpError::Kind::Status },
-        { "not JSON", reply("<html>oops</html>"), false, HttpError::Kind::Decoding },
-        { "empty body", reply(""), false, HttpError::Kind::Decoding },
-        { "top-level array", reply("[1,2]"), false, HttpError::Kind::Decoding },
-        { "truncated body", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::MidBody), false, HttpError::Kind::Network },
-        { "dropped connection", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply), false, HttpError::Kind::Network },
-    };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        server.setReply(QStringLiteral("QueryThing"), c.reply);
-        for (const bool viaPost : { false, true }) {
-            Outcome outcome;
-            const QString url = NetworkManager::urlForAction(QStringLiteral("QueryThing"));
-            if (viaPost)
-                NetworkManager::post(url, {}, outcome.onSucceed(), outcome.onFail());
-            else
-                NetworkManager::get(url, {}, outcome.onSucceed(), outcome.onFail());
-            waitFor(outcome);
-            EXPECT_EQ(outcome.succeeded + outcome.failed, 1);
-            EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
-            if (c.succeeds) {
-                ASSERT_TRUE(outcome.reply.has_value());
-                EXPECT_EQ(outcome.reply->value(QStringLiteral("datastr")).toObject().value(QStringLiteral("id")).toString(), QStringLiteral("7"));
-            } else {
-                EXPECT_EQ(outcome.error.kind, c.kind);
-            }
+    const FaultCase& c = GetParam();
+    server.setReply(kAction, c.reply);
+    server.setReply(kUpload, c.reply);
+    for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
+        SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
+        Outcome outcome;
+        outcome.task = send(transport, outcome);
+        waitForEnd(outcome);
+        EXPECT_EQ(outcome.succeeded + outcome.failed, 1);
+        EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
+        if (c.succeeds) {
+            ASSERT_TRUE(outcome.reply.has_value());
+            EXPECT_EQ(outcome.reply->data().toObject().value(QStringLiteral("id")).toString(), QStringLiteral("7"));
+            EXPECT_EQ(outcome.reply->envelope().value(QStringLiteral("relurls")).toString(), QStringLiteral("/files/7.png"));
+        } else {
+            EXPECT_EQ(outcome.error.kind, c.kind);
         }
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Replies, TransportFaultTest,
+    ::testing::Values(
+        FaultCase { "TextHtml", reply(kEnvelope), true, {} },
+        FaultCase { "TextPlain", reply(kEnvelope, "text/plain"), true, {} },
+        FaultCase { "TextJson", reply(kEnvelope, "text/json"), true, {} },
+        FaultCase { "TextXmlWithCharset", reply(kEnvelope, "text/xml; charset=utf-8"), true, {} },
+        FaultCase { "ApplicationJson", reply(kEnvelope, "application/json"), false, HttpError::Kind::ContentType },
+        FaultCase { "Status500", reply(kEnvelope, "text/html", 500), false, HttpError::Kind::Status },
+        FaultCase { "Status404", reply(kEnvelope, "text/html", 404), false, HttpError::Kind::Status },
+        FaultCase { "NotJson", reply("<html>oops</html>"), false, HttpError::Kind::Decoding },
+        FaultCase { "EmptyBody", reply(""), false, HttpError::Kind::Decoding },
+        FaultCase { "TopLevelArray", reply("[1,2]"), false, HttpError::Kind::Decoding },
+        FaultCase { "TopLevelNumber", reply("7"), false, HttpError::Kind::Decoding },
+        FaultCase { "TruncatedBody", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::MidBody), false, HttpError::Kind::Network },
+        FaultCase { "DroppedConnection", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply), false, HttpError::Kind::Network }),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
 TEST_F(TransportTest, AFailureWithoutAFailureCallbackEndsQuietly)
 {
-    server.setReply(QStringLiteral("QueryThing"), reply(kEnvelope, "application/json"));
+    server.setReply(kAction, reply(kEnvelope, "application/json"));
     Outcome outcome;
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryThing")), {}, outcome.onSucceed());
-    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryThing"), 1));
-    QTest::qWait(100);
+    outcome.task = NetworkManager::get(NetworkManager::urlForAction(kAction), {}, outcome.onSucceed());
+    waitForEnd(outcome);
+    EXPECT_EQ(server.requestCount(kAction), 1);
     EXPECT_EQ(outcome.succeeded, 0);
 }
 
@@ -123,8 +179,8 @@ TEST_F(TransportTest, ARefusedConnectionReachesTheFailureCallback)
     const quint16 port = closed.serverPort();
     closed.close();
     Outcome outcome;
-    NetworkManager::get(QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
-    waitFor(outcome);
+    outcome.task = NetworkManager::get(QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
+    waitForEnd(outcome);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_EQ(outcome.error.kind, HttpError::Kind::Network);
 }
@@ -136,18 +192,42 @@ TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
     server.setReply(QStringLiteral("QuerySlow"), slow);
     Outcome outcome;
     DataTask task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, outcome.onSucceed(), outcome.onFail());
+    outcome.task = task;
     EXPECT_TRUE(task.isRunning());
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 1));
     task.cancel();
     // Never during the cancel call itself: the owner may be cancelling from its destructor.
     EXPECT_EQ(outcome.failed, 0);
-    waitFor(outcome);
-    QTest::qWait(400);
+    waitForEnd(outcome);
     EXPECT_EQ(outcome.succeeded, 0);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_TRUE(outcome.error.isCancelled());
     EXPECT_FALSE(task.isRunning());
     task.cancel(); // a finished task cancels to no effect
+}
+
+// A server that takes the request and never answers: the HTTP client alone would wait forever.
+TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeOut)
+{
+    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
+    constexpr int kTimeOutMs = 300;
+    HttpSessionManager::shared()->setTransferTimeout(kTimeOutMs);
+    ScriptedReply stalled = reply(kEnvelope);
+    stalled.delayMs = 60000;
+    server.setReply(kAction, stalled);
+    server.setReply(kUpload, stalled);
+    for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
+        SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
+        QElapsedTimer clock;
+        clock.start();
+        Outcome outcome;
+        outcome.task = send(transport, outcome);
+        waitForEnd(outcome);
+        EXPECT_GE(clock.elapsed(), kTimeOutMs);
+        EXPECT_EQ(outcome.succeeded, 0);
+        EXPECT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
+    }
 }
 
 TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
@@ -163,10 +243,10 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
     };
     Outcome viaGet;
     Outcome viaPost;
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
-    NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
-    waitFor(viaGet);
-    waitFor(viaPost);
+    viaGet.task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
+    viaPost.task = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
+    waitForEnd(viaGet);
+    waitForEnd(viaPost);
 
     const RecordedRequest get = server.lastRequest(QStringLiteral("SearchNewsByKeyword"));
     const RecordedRequest post = server.lastRequest(QStringLiteral("AddStarTrail"));
@@ -188,21 +268,75 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
     }
 }
 
+TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDownToOneHalf)
+{
+    HttpSessionManager::shared()->setPreferredLanguages(
+        { "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
+    server.setEnvelope(kAction, 0);
+    for (const Transport transport : { Transport::Get, Transport::Post }) {
+        Outcome outcome;
+        outcome.task = send(transport, outcome);
+        waitForEnd(outcome);
+    }
+    const QList<RecordedRequest> requests = server.requestsFor(kAction);
+    ASSERT_EQ(requests.size(), 2);
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.headers.value("accept-language"),
+                  QByteArray("zh-Hans-CN;q=1, en-GB;q=0.9, fr-FR;q=0.8, de-DE;q=0.7, ja-JP;q=0.6, ko-KR;q=0.5"));
+    }
+}
+
+TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenThePasswordAndTheUploadToken)
+{
+    const QString session = QStringLiteral("SESSION-7f3a");
+    const QString password = QStringLiteral("PLAIN-pw-19");
+    const QString uploadToken = QStringLiteral("8c3a1e70b5f92d46e0a7c3b19f58d264");
+    const NetworkManager::Parameters secrets { { QStringLiteral("se"), session }, { QStringLiteral("password"), password },
+                                               { QStringLiteral("phone"), QStringLiteral("13900000000") } };
+    server.setEnvelope(kAction, 0);
+    server.setReply(QStringLiteral("QueryDropped"), reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply));
+    server.setJsonReply(kUpload, QJsonObject { { QStringLiteral("errorid"), 0 } }, "text/plain");
+
+    HttpLogCapture log;
+    Outcome get;
+    Outcome dropped;
+    Outcome post;
+    Outcome upload;
+    get.task = NetworkManager::get(NetworkManager::urlForAction(kAction), secrets, get.onSucceed(), get.onFail());
+    dropped.task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
+    post.task = NetworkManager::post(NetworkManager::urlForAction(kAction), secrets, post.onSucceed(), post.onFail());
+    upload.task = NetworkManager::uploadRequestForLiveWithImg("img", upload.onSucceed(), upload.onFail());
+    for (const Outcome* outcome : { &get, &dropped, &post, &upload })
+        waitForEnd(*outcome);
+    EXPECT_EQ(dropped.failed, 1);
+
+    const QString all = HttpLogCapture::lines().join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("GET ")) && all.contains(QStringLiteral("POST ")) && all.contains(QStringLiteral("UPLOAD ")))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("se=***"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("password=***"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("token=***"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("phone=13900000000"))) << all.toStdString();
+    for (const QString& secret : { session, password, uploadToken })
+        EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << " in " << all.toStdString();
+}
+
 TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
 {
-    server.setJsonReply(QStringLiteral("media/upload.do"),
+    server.setJsonReply(kUpload,
         QJsonObject { { QStringLiteral("errorid"), 0 }, { QStringLiteral("relurls"), QStringLiteral("/files/a.png") } }, "text/plain");
     const QByteArray image("\x89PNG\r\n\x1a\n\0\0binary", 16);
     Outcome head;
     Outcome live;
-    NetworkManager::uploadRequestForUserHeadWithImg(image, head.onSucceed(), head.onFail());
-    NetworkManager::uploadRequestForLiveWithImg(image, live.onSucceed(), live.onFail());
-    waitFor(head);
-    waitFor(live);
+    head.task = NetworkManager::uploadRequestForUserHeadWithImg(image, head.onSucceed(), head.onFail());
+    live.task = NetworkManager::uploadRequestForLiveWithImg(image, live.onSucceed(), live.onFail());
+    waitForEnd(head);
+    waitForEnd(live);
     ASSERT_TRUE(head.reply.has_value());
-    EXPECT_EQ(head.reply->value(QStringLiteral("relurls")).toString(), QStringLiteral("/files/a.png"));
+    EXPECT_EQ(head.reply->errorid(), 0);
+    EXPECT_EQ(head.reply->envelope().value(QStringLiteral("relurls")).toString(), QStringLiteral("/files/a.png"));
 
-    const QList<RecordedRequest> uploads = server.requestsFor(QStringLiteral("media/upload.do"));
+    const QList<RecordedRequest> uploads = server.requestsFor(kUpload);
     ASSERT_EQ(uploads.size(), 2);
     QStringList folders;
     QSet<QString> ids;
@@ -225,14 +359,14 @@ TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
 
 TEST_F(TransportTest, AFailedUploadNeverReachesTheSuccessCallback)
 {
-    server.setReply(QStringLiteral("media/upload.do"), reply("{}", "text/plain", 500));
+    server.setReply(kUpload, reply("{}", "text/plain", 500));
     Outcome withFailure;
     Outcome withoutFailure;
-    NetworkManager::uploadRequestForUserHeadWithImg("x", withFailure.onSucceed(), withFailure.onFail());
-    NetworkManager::uploadRequestForUserHeadWithImg("x", withoutFailure.onSucceed());
-    waitFor(withFailure);
-    ASSERT_TRUE(server.waitForRequests(QStringLiteral("media/upload.do"), 2));
-    QTest::qWait(100);
+    withFailure.task = NetworkManager::uploadRequestForUserHeadWithImg("x", withFailure.onSucceed(), withFailure.onFail());
+    withoutFailure.task = NetworkManager::uploadRequestForUserHeadWithImg("x", withoutFailure.onSucceed());
+    waitForEnd(withFailure);
+    waitForEnd(withoutFailure);
+    EXPECT_EQ(server.requestCount(kUpload), 2);
     EXPECT_EQ(withFailure.failed, 1);
     EXPECT_EQ(withFailure.succeeded, 0);
     EXPECT_EQ(withoutFailure.succeeded, 0);

@@ -5,6 +5,8 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/tools/MyTools.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "support/ApiTestFixture.h"
@@ -31,64 +33,85 @@ protected:
     }
 
     bool waitForLoginScreen() { return QTest::qWaitFor([&] { return frame->presentedLoginStack() != nullptr; }, 3000); }
+    // A task has ended, and its reply is gone, once its handle is empty: nothing follows then.
+    static bool waitForEnd(const DataTask& task) { return QTest::qWaitFor([&] { return task.isNull(); }, 3000); }
+
+    bool spinnerIn(ProgressHUD::State state) const
+    {
+        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+        return std::any_of(huds.cbegin(), huds.cend(), [state](ProgressHUD* hud) {
+            return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() == state;
+        });
+    }
+    bool spinnerShowing() const { return spinnerIn(ProgressHUD::State::Shown) || spinnerIn(ProgressHUD::State::FadingIn); }
 
     std::unique_ptr<AppFrame> frame;
 };
 
+struct ExpiredCase
+{
+    std::string name;
+    QJsonObject reply;
+    friend void PrintTo(const ExpiredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExpiredGetReplyTest : public SessionExpiryTest, public ::testing::WithParamInterface<ExpiredCase>
+{
+};
+
 }
 
-TEST_F(SessionExpiryTest, AnExpiredGetReplyEndsTheSessionAfterTellingTheScreen)
+TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
 {
-    struct Case
-    {
-        const char* name;
-        QJsonObject reply;
-    };
-    const Case cases[] = {
-        { "errorcode 1", { { "errorcode", 1 }, { "message", "expired" } } },
-        { "errorcode 0 and errorid 1", { { "errorcode", 0 }, { "errorid", 1 } } },
-        { "errorid as text", { { "errorcode", "0" }, { "errorid", "1" } } },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (frame->presentedLoginStack())
-            frame->presentedLoginStack()->dismissViewController(false);
-        QTest::qWait(10);
-        logIn();
-        while (frame->stack(0)->viewControllers().size() < 3)
-            frame->stack(0)->pushViewController(new ViewController, false);
-        server.setJsonReply(QStringLiteral("QueryUserInfoDetails"), c.reply);
+    server.setJsonReply(QStringLiteral("QueryUserInfoDetails"), GetParam().reply);
+    int calls = 0;
+    bool sawExpiry = false;
+    bool sessionStillSetDuringCallback = false;
+    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {},
+        [&](const ApiReply& reply) {
+            ++calls;
+            sawExpiry = reply.isSessionExpired() && !reply.isSuccess() && reply.data().isUndefined() && reply.envelope().isEmpty();
+            sessionStillSetDuringCallback = LoginInfo::isLogin();
+        });
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sawExpiry);
+    EXPECT_TRUE(sessionStillSetDuringCallback);
+    EXPECT_FALSE(LoginInfo::isLogin());
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
+}
 
-        int calls = 0;
-        bool sawNothing = false;
-        bool sessionStillSetDuringCallback = false;
-        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {},
-            [&](const std::optional<QJsonObject>& reply) {
-                ++calls;
-                sawNothing = !reply.has_value();
-                sessionStillSetDuringCallback = LoginInfo::isLogin();
-            });
-        ASSERT_TRUE(waitForLoginScreen());
-        EXPECT_EQ(calls, 1);
-        EXPECT_TRUE(sawNothing);
-        EXPECT_TRUE(sessionStillSetDuringCallback);
-        EXPECT_FALSE(LoginInfo::isLogin());
-        EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
-        EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
-        EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
-    }
+INSTANTIATE_TEST_SUITE_P(Replies, ExpiredGetReplyTest,
+    ::testing::Values(ExpiredCase { "Errorcode1", { { "errorcode", 1 }, { "message", "expired" } } },
+                      ExpiredCase { "Errorcode0AndErrorid1", { { "errorcode", 0 }, { "errorid", 1 } } },
+                      ExpiredCase { "ErroridAsText", { { "errorcode", "0" }, { "errorid", "1" } } }),
+    [](const ::testing::TestParamInfo<ExpiredCase>& info) { return info.param.name; });
+
+TEST_F(SessionExpiryTest, TheSpinnerIsGoneOnceTheLoginScreenShowsThoughTheScreenIgnoredTheReply)
+{
+    MyTools::showHUDInView(MyTools::getMainWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spinnerIn(ProgressHUD::State::Shown); }, 2000));
+    server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject { { "errorcode", 1 } });
+    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {});
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_FALSE(spinnerShowing());
 }
 
 TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
 {
     server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject { { "errorcode", 1 }, { "message", "expired" } });
-    std::optional<QJsonObject> received;
-    NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const std::optional<QJsonObject>& reply) { received = reply; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, 3000));
-    EXPECT_EQ(received->value(QStringLiteral("errorcode")).toInt(), 1);
+    std::optional<ApiReply> received;
+    const DataTask task = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
+    ASSERT_TRUE(waitForEnd(task));
+    ASSERT_TRUE(received.has_value());
+    EXPECT_EQ(received->code(), 1);
+    EXPECT_EQ(received->message(), QStringLiteral("expired"));
+    EXPECT_FALSE(received->isSessionExpired());
+    EXPECT_FALSE(received->isSuccess());
     EXPECT_TRUE(LoginInfo::isLogin());
     EXPECT_EQ(frame->stack(0)->viewControllers().size(), 3);
-    QTest::qWait(50);
     EXPECT_EQ(frame->presentedLoginStack(), nullptr);
 }
 
@@ -96,11 +119,13 @@ TEST_F(SessionExpiryTest, ThreeExpiredRepliesInFlightShowOneLoginScreen)
 {
     server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject { { "errorcode", 1 } });
     int nothings = 0;
+    QList<DataTask> tasks;
     for (int i = 0; i < 3; ++i)
-        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [&](const std::optional<QJsonObject>& reply) { nothings += reply ? 0 : 1; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return nothings == 3; }, 3000));
+        tasks << NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [&](const ApiReply& reply) { nothings += reply.isSessionExpired() ? 1 : 0; });
+    for (const DataTask& task : tasks)
+        ASSERT_TRUE(waitForEnd(task));
+    EXPECT_EQ(nothings, 3);
     ASSERT_TRUE(waitForLoginScreen());
-    QTest::qWait(50);
     EXPECT_EQ(frame->window()->presentedViewControllers().size(), 1);
 }
 
@@ -112,7 +137,7 @@ TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
     ASSERT_EQ(frame->stack(0)->presentedViewController(), results);
 
     server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject { { "errorcode", 1 } });
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const std::optional<QJsonObject>&) {});
+    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));
     EXPECT_EQ(frame->window()->topPresentedViewController(), frame->presentedLoginStack());

@@ -7,6 +7,7 @@
 #include "core/app/MyCustomTabBarController.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/RequestScope.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "trails/list/AllStarTrailView.h"
+#include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QDir>
@@ -129,7 +131,7 @@ void GalleryWalk::trailList()
     auto* screen = new AllStarTrailViewController;
     stack->pushViewController(screen, false);
     QPointer<AllStarTrailViewController> list(screen);
-    const auto rowsShown = [list] { return list && list->starTrailAry().size() >= 10 && !list->dateAry().isEmpty(); };
+    const auto rowsShown = [list] { return list && list->starTrailAry().size() >= 10 && !list->filterPanel()->dateAry().isEmpty(); };
     if (!stop(QStringLiteral("08-all-trails"), QStringLiteral("All star trails, first page"), rowsShown))
         return;
     AllStarTrailView* view = list->allStarTrailView();
@@ -269,22 +271,24 @@ void GalleryWalk::dismissPresented()
 void GalleryWalk::logInDemoAccount()
 {
     // The demo server's account (README); the login screen's own form is not walked yet.
+    // The scope ends with this function: a reply later than the wait finds nobody to tell.
+    RequestScope requests;
     bool answered = false;
-    NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("mirelo123"),
-        [&answered](const std::optional<QJsonObject>& reply) {
+    requests.keep(NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("mirelo123"),
+        requests.guard([&answered](const ApiReply& reply) {
             answered = true;
-            if (reply && reply->value(QStringLiteral("errorcode")).toInt(-1) == 0) {
+            if (reply.isSuccess()) {
                 // As the login screen does: the session token, then the user's details.
-                const QJsonObject details = reply->value(QStringLiteral("datastr")).toObject();
+                const QJsonObject details = reply.data().toObject();
                 LoginInfo::sharedInstance().setSession(details.value(QStringLiteral("se")).toString());
                 LoginInfo::loginSucceed(details);
             } else
-                qWarning() << "gallery: the demo login was refused:" << (reply ? reply->value(QStringLiteral("message")).toString() : QStringLiteral("no reply"));
-        },
-        [&answered](const HttpError& error) {
+                qWarning() << "gallery: the demo login was refused:" << reply.message();
+        }),
+        requests.guardFailure([&answered](const HttpError& error) {
             answered = true;
             qWarning() << "gallery: the demo login failed:" << error.description;
-        });
+        })));
     waitFor([&answered] { return answered; }, 8000);
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+
+// What the API client announces to the application beyond each request's own callbacks. The
+// client holds no screens: the application layer listens and does what the user must see.
+class ApiEvents : public QObject
+{
+    Q_OBJECT
+public:
+    // Made on first use; lives as long as the application object.
+    static ApiEvents* shared();
+
+signals:
+    // A GET reply reported an expired session. Sent after the request's success callback has
+    // heard of it, once per such reply.
+    void sessionExpired();
+
+private:
+    explicit ApiEvents(QObject* parent);
+};

@@ -1,0 +1,43 @@
+#include "core/network/ApiReply.h"
+
+#include "platform/foundation/JsonText.h"
+
+ApiReply ApiReply::fromEnvelope(const QJsonObject& envelope)
+{
+    ApiReply reply;
+    reply.m_envelope = envelope;
+    reply.m_code = JsonText::integer(envelope, QStringLiteral("errorcode"));
+    reply.m_errorid = JsonText::integer(envelope, QStringLiteral("errorid"));
+    reply.m_message = envelope.value(QStringLiteral("message")).toString();
+    return reply;
+}
+
+ApiReply ApiReply::expired()
+{
+    ApiReply reply;
+    reply.m_sessionExpired = true;
+    return reply;
+}
+
+bool ApiReply::reportsExpiredSession(const QJsonObject& envelope)
+{
+    return JsonText::integer(envelope, QStringLiteral("errorcode")) == 1 || JsonText::integer(envelope, QStringLiteral("errorid")) == 1;
+}
+
+std::optional<QJsonArray> ApiReply::list() const
+{
+    if (!isSuccess())
+        return std::nullopt;
+    const QJsonValue payload = data();
+    if (!payload.isArray())
+        return std::nullopt;
+    return payload.toArray();
+}
+
+std::optional<QJsonArray> ApiReply::nonEmptyList() const
+{
+    std::optional<QJsonArray> payload = list();
+    if (payload && payload->isEmpty())
+        return std::nullopt;
+    return payload;
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "platform/net/DataTask.h"
+#include "platform/net/HttpError.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The owner of a screen's requests. A screen holds one scope as a member, hands the client
+// callbacks wrapped by it and keeps the tasks it starts in it. When the scope goes, every task
+// still running is cancelled, and no callback wrapped by it runs any more, the cancellations'
+// included, so that no reply reaches a screen that is gone.
+//
+//     m_requests.keep(NetworkManager::getRequestForX(args,
+//         m_requests.guard([this](const ApiReply& reply) { ... }),
+//         m_requests.guardFailure([this](const HttpError& error) { ... })));
+//
+// A named slot holds one task at a time, the latest: renewing it cancels the task it held and
+// silences that task's callbacks, even when its reply is already in but not yet delivered.
+//
+//     const RequestTicket list = m_requests.renew(QStringLiteral("list"));
+//     list.keep(NetworkManager::getRequestForY(args, list.guard(...), list.guardFailure(...)));
+//
+// A task that nobody keeps runs to its end: the client itself never cancels.
+class RequestScope;
+
+class RequestTicket
+{
+public:
+    using FailureCallback = std::function<void(const HttpError& error)>;
+
+    // The callback runs only while the scope lives and, for a slot, while this ticket's task is
+    // the slot's latest.
+    template<typename Callback>
+    auto guard(Callback callback) const
+    {
+        return [ticket = *this, callback = std::move(callback)](auto&&... args) {
+            if (ticket.isCurrent())
+                callback(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // The same for a failure callback; a cancellation never reaches it: the scope cancels only
+    // what its owner no longer wants.
+    FailureCallback guardFailure(std::function<void(const HttpError& error)> callback) const;
+
+    // Keeps the task in the scope (and in the slot, while this ticket is its latest).
+    DataTask keep(DataTask task) const;
+    bool isCurrent() const;
+
+private:
+    friend class RequestScope;
+    struct State;
+
+    std::weak_ptr<State> m_state;
+    QString m_slot;
+    quint64 m_generation = 0;
+};
+
+class RequestScope
+{
+public:
+    RequestScope();
+    ~RequestScope();
+    RequestScope(const RequestScope&) = delete;
+    RequestScope& operator=(const RequestScope&) = delete;
+
+    // Keeps a task so that it is cancelled with the scope.
+    DataTask keep(DataTask task) { return ticket().keep(std::move(task)); }
+    template<typename Callback>
+    auto guard(Callback callback) const
+    {
+        return ticket().guard(std::move(callback));
+    }
+    RequestTicket::FailureCallback guardFailure(std::function<void(const HttpError& error)> callback) const
+    {
+        return ticket().guardFailure(std::move(callback));
+    }
+
+    // Latest wins: cancels the slot's task, silences every callback guarded for the slot so far
+    // and answers the ticket of the slot's next task.
+    RequestTicket renew(const QString& slot);
+    // Cancels the slot's task and silences its callbacks.
+    void cancel(const QString& slot) { renew(slot); }
+    // Cancels every task and silences every callback guarded so far.
+    void cancelAll();
+
+    bool isRunning(const QString& slot) const;
+    int runningCount() const;
+
+private:
+    RequestTicket ticket() const;
+
+    std::shared_ptr<RequestTicket::State> m_state;
+};

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+
+#include "core/network/NetworkManager.h"
+#include "core/network/RequestScope.h"
+#include "support/ApiTestFixture.h"
+
+namespace {
+
+const QString kAction = QStringLiteral("QueryThing");
+
+ScriptedReply envelope(const QString& id, int delayMs = 0)
+{
+    ScriptedReply reply;
+    reply.body = QStringLiteral(R"({"errorcode":0,"datastr":"%1"})").arg(id).toUtf8();
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+class RequestScopeTest : public ApiTestFixture
+{
+protected:
+    static bool waitForEnd(const DataTask& task) { return QTest::qWaitFor([&] { return task.isNull(); }, 5000); }
+    static QString url() { return NetworkManager::urlForAction(kAction); }
+
+    QStringList heard;
+};
+
+}
+
+TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
+{
+    server.setReply(kAction, envelope(QStringLiteral("late"), 300));
+    DataTask task;
+    {
+        RequestScope scope;
+        task = scope.keep(NetworkManager::get(url(), {},
+            scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+            scope.guardFailure([this](const HttpError& error) { heard << QStringLiteral("failed"); })));
+        ASSERT_TRUE(server.waitForRequests(kAction, 1));
+    }
+    ASSERT_TRUE(waitForEnd(task));
+    EXPECT_TRUE(heard.isEmpty());
+    // Cancelled on the wire: the server never got to answer.
+    const int connection = server.lastRequest(kAction).connection;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 3000));
+    EXPECT_EQ(server.repliesWrittenOn(connection), 0);
+}
+
+TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlreadyIn)
+{
+    server.enqueueReply(kAction, envelope(QStringLiteral("old")));
+    server.enqueueReply(kAction, envelope(QStringLiteral("new")));
+    RequestScope scope;
+    DataTask later;
+    const auto start = [&] {
+        const RequestTicket ticket = scope.renew(QStringLiteral("list"));
+        return ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+                                               ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+    };
+    // The user acts again in the moment between the first reply's arrival and its delivery.
+    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    const QMetaObject::Connection arrival = QObject::connect(network, &QNetworkAccessManager::finished, network, [&](QNetworkReply*) {
+        if (later.isNull())
+            later = start();
+    });
+    const DataTask first = start();
+    ASSERT_TRUE(waitForEnd(first));
+    QObject::disconnect(arrival);
+    ASSERT_FALSE(later.isNull());
+    ASSERT_TRUE(waitForEnd(later));
+    EXPECT_EQ(heard, QStringList { QStringLiteral("new") });
+}
+
+TEST_F(RequestScopeTest, ARenewedSlotCancelsTheTaskItHeldWithoutAWord)
+{
+    server.enqueueReply(kAction, envelope(QStringLiteral("old"), 2000));
+    server.enqueueReply(kAction, envelope(QStringLiteral("new")));
+    RequestScope scope;
+    DataTask tasks[2];
+    for (DataTask& task : tasks) {
+        const RequestTicket ticket = scope.renew(QStringLiteral("list"));
+        task = ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+                                               ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+        ASSERT_TRUE(server.waitForRequests(kAction, int(&task - tasks) + 1));
+    }
+    ASSERT_TRUE(waitForEnd(tasks[0]));
+    ASSERT_TRUE(waitForEnd(tasks[1]));
+    EXPECT_EQ(heard, QStringList { QStringLiteral("new") });
+    EXPECT_FALSE(scope.isRunning(QStringLiteral("list")));
+}
+
+TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
+{
+    ScriptedReply broken;
+    broken.status = 500;
+    server.setReply(kAction, broken);
+    server.setReply(QStringLiteral("QuerySlow"), envelope(QStringLiteral("slow"), 2000));
+    RequestScope scope;
+    QList<HttpError::Kind> failures;
+    const auto onFailure = scope.guardFailure([&](const HttpError& error) { failures << error.kind; });
+    const DataTask failing = scope.keep(NetworkManager::get(url(), {}, scope.guard([](const ApiReply&) {}), onFailure));
+    DataTask slow = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
+                                                         scope.guard([](const ApiReply&) {}), onFailure));
+    ASSERT_TRUE(waitForEnd(failing));
+    EXPECT_EQ(scope.runningCount(), 1);
+    // Cancelled through its handle rather than the scope: still no word of it.
+    slow.cancel();
+    ASSERT_TRUE(waitForEnd(slow));
+    EXPECT_EQ(failures, QList<HttpError::Kind> { HttpError::Kind::Status });
+    EXPECT_EQ(scope.runningCount(), 0);
+
+    // Whatever the scope cancels, it silences too.
+    const DataTask another = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
+                                                            scope.guard([](const ApiReply&) {}), onFailure));
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 2));
+    scope.cancelAll();
+    ASSERT_TRUE(waitForEnd(another));
+    EXPECT_EQ(failures.size(), 1);
+}
+
+TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
+{
+    server.setReply(kAction, envelope(QStringLiteral("kept by nobody"), 100));
+    RequestScope scope;
+    // Started through the scope's guard but never kept, its handle dropped at once.
+    const QPointer<QNetworkAccessManager> network = HttpSessionManager::shared()->networkAccessManager();
+    NetworkManager::get(url(), {}, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
+    NetworkManager::get(url(), {}, [this](const ApiReply& reply) { heard << reply.data().toString(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+    EXPECT_EQ(heard, (QStringList { QStringLiteral("kept by nobody"), QStringLiteral("kept by nobody") }));
+    EXPECT_EQ(scope.runningCount(), 0);
+}
+
+TEST(RequestScopeGuardTest, AGuardedCallbackDoesNothingOnceTheScopeIsGone)
+{
+    int calls = 0;
+    std::function<void(int)> callback;
+    {
+        RequestScope scope;
+        callback = scope.guard([&calls](int step) { calls += step; });
+        callback(1);
+        EXPECT_EQ(calls, 1);
+    }
+    callback(10);
+    EXPECT_EQ(calls, 1);
+}
