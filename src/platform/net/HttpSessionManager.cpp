@@ -155,6 +155,8 @@ void HttpSessionManager::watchTransfer(QNetworkReply* reply)
     // Restarted by every byte that moves either way: a slow transfer is no stalled one.
     auto* timer = new QTimer(reply);
     timer->setSingleShot(true);
+    // A coarse timer may fire a few per cent early: the time-out is a promise not to give up sooner.
+    timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(m_transferTimeoutMs);
     connect(timer, &QTimer::timeout, reply, [reply] {
         reply->setProperty(kTimedOutProperty, true);
