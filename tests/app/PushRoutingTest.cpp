@@ -153,6 +153,12 @@ const DroppedRow kDroppedRows[] = {
     { "type -1", pushPayload({ { "type", -1 }, { "content", "x" } }) },
     { "type not a number", pushPayload({ { "type", "news" }, { "content", "x" } }) },
     { "type a fraction", pushPayload({ { "type", 2.5 }, { "content", "x" } }) },
+    // Whole numbers past int whose low 32 bits name a route (1, the trail detail).
+    { "type 2^32 + 1", customText(QStringLiteral(R"({"type":4294967297,"content":"1"})")) },
+    { "type 2^32 + 1 as text", customText(QStringLiteral(R"({"type":"4294967297","content":"1"})")) },
+    { "type -2^32 + 1", customText(QStringLiteral(R"({"type":-4294967295,"content":"1"})")) },
+    { "type 2^63 + 1", customText(QStringLiteral(R"({"type":9223372036854775809,"content":"1"})")) },
+    { "type 1e300", customText(QStringLiteral(R"({"type":1e300,"content":"1"})")) },
     { "no type", pushPayload({ { "content", "x" } }) },
     { "no content", pushPayload({ { "type", 2 } }) },
     { "empty content", pushPayload({ { "type", 2 }, { "content", "" } }) },

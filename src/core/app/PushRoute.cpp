@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <limits>
 
 #include "platform/foundation/JsonText.h"
 
@@ -14,11 +15,16 @@ std::optional<Route> refuse(const char* reason)
     return std::nullopt;
 }
 
-// The route number: a JSON integer or a text holding one. Anything else names no route.
+// The route number: a JSON integer or a text holding one, within the range of int. Anything else
+// names no route; a whole number past int is not cut to its low bits, which could name a route.
 std::optional<int> routeType(const QJsonValue& value)
 {
-    if (value.isDouble() && value.toDouble() == double(value.toInteger()))
-        return int(value.toInteger());
+    if (value.isDouble()) {
+        const qint64 whole = value.toInteger();
+        if (value.toDouble() != double(whole) || whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+            return std::nullopt;
+        return int(whole);
+    }
     bool ok = false;
     const int number = value.toString().trimmed().toInt(&ok);
     if (value.isString() && ok)

@@ -160,17 +160,27 @@ qint64 JsonText::integerFromText(const QString& text)
         negative = text.at(i) == QLatin1Char('-');
         ++i;
     }
+    // The digits are gathered towards the sign's own end of the range, so that the minimum, one
+    // farther from zero than the maximum, is read exactly; a text past either end clamps to it.
+    constexpr qint64 maximum = std::numeric_limits<qint64>::max();
+    constexpr qint64 minimum = std::numeric_limits<qint64>::min();
     qint64 result = 0;
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10;
     for (; i < n; ++i) {
         const QChar c = text.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             break;
-        if (result > limit)
-            return negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        result = result * 10 + (c.unicode() - '0');
+        const int digit = c.unicode() - '0';
+        if (negative) {
+            if (result < (minimum + digit) / 10)
+                return minimum;
+            result = result * 10 - digit;
+        } else {
+            if (result > (maximum - digit) / 10)
+                return maximum;
+            result = result * 10 + digit;
+        }
     }
-    return negative ? -result : result;
+    return result;
 }
 
 bool JsonText::flag(const QJsonValue& value) { return flagValue(value); }

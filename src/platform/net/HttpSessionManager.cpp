@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -11,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include "platform/net/HttpReplyDecoder.h"
 #include "platform/ui/Screen.h"
 
 Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
@@ -28,12 +28,6 @@ HttpError makeError(HttpError::Kind kind, int status, const QString& description
     error.httpStatus = status;
     error.description = description;
     return error;
-}
-
-QString mimeTypeOf(const QNetworkReply* reply)
-{
-    const QString header = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    return header.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
 }
 
 }
@@ -189,14 +183,9 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
     if (reply->error() != QNetworkReply::NoError)
         return fail(HttpError::Kind::Network, status, reply->errorString());
 
-    const QString mimeType = mimeTypeOf(reply);
-    if (!m_contentTypes.contains(mimeType))
-        return fail(HttpError::Kind::ContentType, status, QStringLiteral("Request failed: unacceptable content-type: %1").arg(mimeType));
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || document.isNull())
-        return fail(HttpError::Kind::Decoding, status, QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()));
-
-    success(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()));
+    const auto decoded = HttpReplyDecoder::decode(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll(),
+                                                  m_contentTypes, status);
+    if (const HttpError* error = std::get_if<HttpError>(&decoded))
+        return fail(error->kind, error->httpStatus, error->description);
+    success(std::get<QJsonValue>(decoded));
 }

@@ -79,17 +79,7 @@ void ApplicationEvents::read(QLocalSocket* socket)
         }
         return;
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(socket->readLine(kMaxMessageBytes + 1).trimmed(), &error);
-    const QJsonObject message = document.object();
-    std::optional<QVariantMap> push;
-    std::optional<QUrl> url;
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
-        if (message.value(kPushKey).isObject())
-            push = message.value(kPushKey).toObject().toVariantMap();
-        else if (const QUrl opened(message.value(kOpenURLKey).toString()); opened.isValid() && !opened.isEmpty())
-            url = opened;
-    }
+    const auto [push, url] = messageFromLine(socket->readLine(kMaxMessageBytes + 1));
     // Answer first: what the message sets off (an alert, a screen) must not keep the sender waiting.
     socket->write(push || url ? "ok\n" : "refused\n");
     socket->flush();
@@ -100,6 +90,20 @@ void ApplicationEvents::read(QLocalSocket* socket)
         Q_EMIT urlOpened(*url);
     else
         qWarning() << "application events: a message of no known kind is refused";
+}
+
+ApplicationEvents::Message ApplicationEvents::messageFromLine(const QByteArray& line)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(line.trimmed(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return {};
+    const QJsonObject message = document.object();
+    if (message.value(kPushKey).isObject())
+        return { message.value(kPushKey).toObject().toVariantMap(), std::nullopt };
+    if (const QUrl opened(message.value(kOpenURLKey).toString()); opened.isValid() && !opened.isEmpty())
+        return { std::nullopt, opened };
+    return {};
 }
 
 std::optional<QVariantMap> ApplicationEvents::payloadFromText(const QString& text)

@@ -41,6 +41,15 @@ public:
     // A push payload written as a JSON object; nothing for any other text.
     static std::optional<QVariantMap> payloadFromText(const QString& text);
 
+    // What one message line asks for: a push (its payload), an address to open, or neither, when
+    // the line is refused.
+    struct Message
+    {
+        std::optional<QVariantMap> push;
+        std::optional<QUrl> url;
+    };
+    static Message messageFromLine(const QByteArray& line);
+
     static constexpr qsizetype kMaxMessageBytes = 64 * 1024;
 
 Q_SIGNALS:

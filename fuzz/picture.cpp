@@ -1,0 +1,51 @@
+// A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
+// any other name), the whole file as the image downloader decodes it (format from the first
+// bytes), and as the size probe decodes it when the header bytes tell nothing.
+//
+// Input: the file's bytes. The header readers see the bytes of the file at the offsets their
+// range asks for, as a server that honours the range sends them.
+#include "core/tools/ImageHeaderSize.h"
+#include "platform/net/image/ImageDownloader.h"
+#include "support/FuzzSupport.h"
+
+#include <QImage>
+
+namespace {
+
+// The bytes a server sends for a "bytes=first-last" range of the file.
+QByteArray rangeOf(const QByteArray& file, const QByteArray& range)
+{
+    const QByteArray span = range.mid(range.indexOf('=') + 1);
+    const qsizetype first = span.left(span.indexOf('-')).toLongLong();
+    const qsizetype last = span.mid(span.indexOf('-') + 1).toLongLong();
+    return file.mid(first, last - first + 1);
+}
+
+void readHeaderSize(const QString& extension, const QByteArray& file)
+{
+    const QByteArray bytes = rangeOf(file, ImageHeaderSize::rangeFor(extension));
+    const QSize size = ImageHeaderSize::fromPartialBytes(extension, bytes);
+    // No size is QSize(), (-1, -1); a size read is never negative.
+    if (size != QSize() && (size.width() < 0 || size.height() < 0))
+        FuzzSupport::fail("a picture's header reads as a negative size");
+    // Short answers and answers of any length must be read without reading past them.
+    ImageHeaderSize::fromPartialBytes(extension, file);
+    ImageHeaderSize::fromPartialBytes(extension, file.left(bytes.size() / 2));
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QByteArray& file = input.all();
+    for (const char* extension : { "png", "gif", "jpg" })
+        readHeaderSize(QString::fromLatin1(extension), file);
+
+    const QImage decoded = ImageDownloader::decodeImage(file);
+    if (!decoded.isNull() && (decoded.width() <= 0 || decoded.height() <= 0))
+        FuzzSupport::fail("a decoded picture has no pixels");
+    QImage::fromData(file);
+    return 0;
+}

@@ -1,0 +1,67 @@
+// Every record read from a reply: the value itself, each element of a list and each member of an
+// object go through every record's instanceFromDict, and an object through the login session's
+// reading of the user details.
+#include "core/records/AdImgModel.h"
+#include "core/records/RecommendModel.h"
+#include "core/session/LoginInfo.h"
+#include "support/FuzzSupport.h"
+#include "trails/records/AreaCityModel.h"
+#include "trails/records/AreaProvinceModel.h"
+#include "trails/records/BrokeModel.h"
+#include "trails/records/StarCalendarModel.h"
+#include "trails/records/StarTrailCategoryModel.h"
+#include "trails/records/StarTrailDateModel.h"
+#include "trails/records/StarTrailDetailModel.h"
+#include "trails/records/StarTrailModel.h"
+#include "trails/records/StarTravelModel.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void readAsEveryRecord(const QJsonValue& value)
+{
+    AreaCityModel::instanceFromDict(value);
+    AreaProvinceModel::instanceFromDict(value);
+    BrokeModel::instanceFromDict(value);
+    StarCalendarModel::instanceFromDict(value);
+    StarTrailCategoryModel::instanceFromDict(value);
+    StarTrailDateModel::instanceFromDict(value);
+    StarTrailDetailModel::instanceFromDict(value);
+    StarTrailModel::instanceFromDict(value);
+    StarTravelModel::instanceFromDict(value);
+    AdImgModel::instanceFromDict(value);
+    RecommendModel::instanceFromDict(value);
+}
+
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
+    if (document.isArray()) {
+        for (const QJsonValue& element : document.array())
+            readAsEveryRecord(element);
+        return 0;
+    }
+    if (!document.isObject())
+        return 0;
+    const QJsonObject object = document.object();
+    readAsEveryRecord(object);
+    for (const QJsonValue& member : object) {
+        readAsEveryRecord(member);
+        if (member.isArray()) {
+            for (const QJsonValue& element : member.toArray())
+                readAsEveryRecord(element);
+        }
+    }
+    // The user-details reply of a login; the session is ended again so that no input sees the
+    // state of the one before.
+    LoginInfo::loginSucceed(object);
+    LoginInfo::exitLogin();
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/net/HttpError.h"
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QSet>
+#include <QString>
+
+#include <variant>
+
+// What the session makes of the body of a reply that arrived with a status of 200 to 299: its
+// content type is checked against the accepted ones, then the body is read as a JSON object or
+// array. Kept apart from the transport so that the bytes a server sends can be read, and tried,
+// without a socket.
+class HttpReplyDecoder
+{
+public:
+    HttpReplyDecoder() = delete;
+
+    // The media type of a Content-Type header, lower-cased: "Text/HTML; charset=utf-8" is "text/html".
+    static QString mimeType(const QString& contentTypeHeader);
+
+    // The JSON object or array of the body, or the ContentType or Decoding error (carrying
+    // `status`) that the failure callback receives.
+    static std::variant<QJsonValue, HttpError> decode(const QString& contentTypeHeader, const QByteArray& body,
+                                                      const QSet<QString>& acceptableContentTypes, int status);
+};
