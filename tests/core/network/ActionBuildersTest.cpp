@@ -311,6 +311,9 @@ const BuilderRow kRows[] = {
         { { "se", "S-arg" }, { "userAddressId", "ad1" } } },
 };
 
+// A failing row names itself rather than dumping its bytes.
+void PrintTo(const BuilderRow& row, std::ostream* os) { *os << row.name; }
+
 class ActionBuildersTest : public ApiTestFixture
 {
 protected:
@@ -325,7 +328,7 @@ protected:
         ASSERT_EQ(server.requestCount(action), 1);
         const RecordedRequest request = server.lastRequest(action);
         EXPECT_EQ(request.method, row.method);
-        EXPECT_EQ(request.path, QStringLiteral("/mirelo-war-2.0.0/%1/index.do").arg(action));
+        EXPECT_EQ(request.path.toStdString(), QStringLiteral("/mirelo-war-2.0.0/%1/index.do").arg(action).toStdString());
         // A GET carries its parameters in the query (none at all when it has none), a POST in a
         // form body.
         if (row.method == "GET") {
@@ -340,7 +343,7 @@ protected:
         QStringList sentKeys;
         for (const auto& [key, value] : request.orderedParams)
             sentKeys << key;
-        EXPECT_EQ(sentKeys, row.expected.keys());
+        EXPECT_EQ(sentKeys.join(QStringLiteral(", ")).toStdString(), row.expected.keys().join(QStringLiteral(", ")).toStdString());
 
         const QRegularExpression transferForm(QStringLiteral("^[0-9a-z]{6}[0-9a-f]{32}$"));
         for (auto it = row.expected.cbegin(); it != row.expected.cend(); ++it) {
@@ -348,7 +351,7 @@ protected:
             if (it.value() == kForm)
                 EXPECT_TRUE(transferForm.match(sent).hasMatch()) << it.key().toStdString() << "=" << sent.toStdString();
             else
-                EXPECT_EQ(sent, it.value()) << it.key().toStdString();
+                EXPECT_EQ(sent.toStdString(), it.value().toStdString()) << it.key().toStdString();
         }
     }
 };
