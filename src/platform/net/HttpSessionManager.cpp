@@ -43,8 +43,9 @@ HttpSessionManager* HttpSessionManager::shared()
 HttpSessionManager::HttpSessionManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_contentTypes { QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
-    , m_secretKeys { QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token") }
+    , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
+    , m_secretKeys{ QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token"),
+        QStringLiteral("cardId") }
 {
 }
 
@@ -56,10 +57,7 @@ void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys
 
 void HttpSessionManager::setTransferTimeout(int milliseconds) { m_transferTimeoutMs = qMax(0, milliseconds); }
 
-QStringList HttpSessionManager::preferredLanguages() const
-{
-    return m_preferredLanguages.isEmpty() ? QLocale().uiLanguages() : m_preferredLanguages;
-}
+QStringList HttpSessionManager::preferredLanguages() const { return m_preferredLanguages.isEmpty() ? QLocale().uiLanguages() : m_preferredLanguages; }
 
 void HttpSessionManager::setPreferredLanguages(const QStringList& languages) { m_preferredLanguages = languages; }
 
@@ -68,7 +66,8 @@ QNetworkAccessManager* HttpSessionManager::networkAccessManager() const { return
 QByteArray HttpSessionManager::userAgent()
 {
     const QString executable = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Mirelo") : QCoreApplication::applicationName();
-    const QString version = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(MIRELO_VERSION) : QCoreApplication::applicationVersion();
+    const QString version
+        = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(MIRELO_VERSION) : QCoreApplication::applicationVersion();
     return QStringLiteral("%1/%2 (%3; %4 %5; Scale/%6)")
         .arg(executable, version, QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion())
         .arg(Screen::scale(), 0, 'f', 2)
@@ -118,8 +117,8 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 {
     auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     QHttpPart filePart;
-    filePart.setHeader(QNetworkRequest::ContentDispositionHeader,
-        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(part.name, part.fileName));
+    filePart.setHeader(
+        QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(part.name, part.fileName));
     filePart.setHeader(QNetworkRequest::ContentTypeHeader, part.contentType);
     filePart.setBody(part.data);
     multiPart->append(filePart);
@@ -135,10 +134,13 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
     watchTransfer(reply);
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
-    connect(reply, &QNetworkReply::finished, this, [this, reply, success = std::move(success), failure = std::move(failure)] {
-        finish(reply, success, failure);
-        reply->deleteLater();
-    }, Qt::QueuedConnection);
+    connect(
+        reply, &QNetworkReply::finished, this,
+        [this, reply, success = std::move(success), failure = std::move(failure)] {
+            finish(reply, success, failure);
+            reply->deleteLater();
+        },
+        Qt::QueuedConnection);
     return DataTask(reply);
 }
 

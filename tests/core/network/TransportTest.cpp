@@ -43,8 +43,8 @@ void waitForEnd(const Outcome& outcome)
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000));
 }
 
-ScriptedReply reply(const QByteArray& body, const QByteArray& contentType = "text/html", int status = 200,
-    ScriptedReply::Drop drop = ScriptedReply::Drop::None)
+ScriptedReply reply(
+    const QByteArray& body, const QByteArray& contentType = "text/html", int status = 200, ScriptedReply::Drop drop = ScriptedReply::Drop::None)
 {
     ScriptedReply r;
     r.body = body;
@@ -119,7 +119,7 @@ class TransportFaultTest : public ApiTestFixture, public ::testing::WithParamInt
 {
 };
 
-}
+} // namespace
 
 // Every transport, GET, POST and the upload alike, takes an answer only as a JSON object of the
 // four text types with a good status, and ends with exactly one callback.
@@ -146,20 +146,18 @@ TEST_P(TransportFaultTest, RepliesAreAcceptedOnlyAsJsonObjectsOfTheFourTextTypes
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, TransportFaultTest,
-    ::testing::Values(
-        FaultCase { "TextHtml", reply(kEnvelope), true, {} },
-        FaultCase { "TextPlain", reply(kEnvelope, "text/plain"), true, {} },
-        FaultCase { "TextJson", reply(kEnvelope, "text/json"), true, {} },
-        FaultCase { "TextXmlWithCharset", reply(kEnvelope, "text/xml; charset=utf-8"), true, {} },
-        FaultCase { "ApplicationJson", reply(kEnvelope, "application/json"), false, HttpError::Kind::ContentType },
-        FaultCase { "Status500", reply(kEnvelope, "text/html", 500), false, HttpError::Kind::Status },
-        FaultCase { "Status404", reply(kEnvelope, "text/html", 404), false, HttpError::Kind::Status },
-        FaultCase { "NotJson", reply("<html>oops</html>"), false, HttpError::Kind::Decoding },
-        FaultCase { "EmptyBody", reply(""), false, HttpError::Kind::Decoding },
-        FaultCase { "TopLevelArray", reply("[1,2]"), false, HttpError::Kind::Decoding },
-        FaultCase { "TopLevelNumber", reply("7"), false, HttpError::Kind::Decoding },
-        FaultCase { "TruncatedBody", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::MidBody), false, HttpError::Kind::Network },
-        FaultCase { "DroppedConnection", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply), false, HttpError::Kind::Network }),
+    ::testing::Values(FaultCase{ "TextHtml", reply(kEnvelope), true, {} }, FaultCase{ "TextPlain", reply(kEnvelope, "text/plain"), true, {} },
+        FaultCase{ "TextJson", reply(kEnvelope, "text/json"), true, {} },
+        FaultCase{ "TextXmlWithCharset", reply(kEnvelope, "text/xml; charset=utf-8"), true, {} },
+        FaultCase{ "ApplicationJson", reply(kEnvelope, "application/json"), false, HttpError::Kind::ContentType },
+        FaultCase{ "Status500", reply(kEnvelope, "text/html", 500), false, HttpError::Kind::Status },
+        FaultCase{ "Status404", reply(kEnvelope, "text/html", 404), false, HttpError::Kind::Status },
+        FaultCase{ "NotJson", reply("<html>oops</html>"), false, HttpError::Kind::Decoding },
+        FaultCase{ "EmptyBody", reply(""), false, HttpError::Kind::Decoding },
+        FaultCase{ "TopLevelArray", reply("[1,2]"), false, HttpError::Kind::Decoding },
+        FaultCase{ "TopLevelNumber", reply("7"), false, HttpError::Kind::Decoding },
+        FaultCase{ "TruncatedBody", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::MidBody), false, HttpError::Kind::Network },
+        FaultCase{ "DroppedConnection", reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply), false, HttpError::Kind::Network }),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
 TEST_F(TransportTest, AFailureWithoutAFailureCallbackEndsQuietly)
@@ -179,7 +177,8 @@ TEST_F(TransportTest, ARefusedConnectionReachesTheFailureCallback)
     const quint16 port = closed.serverPort();
     closed.close();
     Outcome outcome;
-    outcome.task = NetworkManager::get(QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
+    outcome.task = NetworkManager::get(
+        QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
     waitForEnd(outcome);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_EQ(outcome.error.kind, HttpError::Kind::Network);
@@ -232,9 +231,9 @@ TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeO
 
 TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 {
-    server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject { { QStringLiteral("errorcode"), 0 } });
-    server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject { { QStringLiteral("errorcode"), 0 } });
-    const NetworkManager::Parameters parameters {
+    server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject{ { QStringLiteral("errorcode"), 0 } });
+    server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject{ { QStringLiteral("errorcode"), 0 } });
+    const NetworkManager::Parameters parameters{
         { QStringLiteral("se"), QStringLiteral("tok+en/=") },
         { QStringLiteral("password"), QStringLiteral("a+b&c=d e") },
         { QStringLiteral("keyWord"), QStringLiteral("星光 大道") },
@@ -243,8 +242,10 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
     };
     Outcome viaGet;
     Outcome viaPost;
-    viaGet.task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
-    viaPost.task = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
+    viaGet.task
+        = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
+    viaPost.task
+        = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
     waitForEnd(viaGet);
     waitForEnd(viaPost);
 
@@ -262,7 +263,7 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
         QStringList keys;
         for (const auto& pair : request.orderedParams)
             keys << pair.first;
-        EXPECT_EQ(keys, (QStringList { "Area", "empty", "keyWord", "password", "se" }));
+        EXPECT_EQ(keys, (QStringList{ "Area", "empty", "keyWord", "password", "se" }));
         EXPECT_FALSE(request.headers.value("user-agent").isEmpty());
         EXPECT_FALSE(request.headers.value("accept-language").isEmpty());
     }
@@ -270,8 +271,7 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 
 TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDownToOneHalf)
 {
-    HttpSessionManager::shared()->setPreferredLanguages(
-        { "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
+    HttpSessionManager::shared()->setPreferredLanguages({ "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
     server.setEnvelope(kAction, 0);
     for (const Transport transport : { Transport::Get, Transport::Post }) {
         Outcome outcome;
@@ -281,21 +281,21 @@ TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDo
     const QList<RecordedRequest> requests = server.requestsFor(kAction);
     ASSERT_EQ(requests.size(), 2);
     for (const RecordedRequest& request : requests) {
-        EXPECT_EQ(request.headers.value("accept-language"),
-                  QByteArray("zh-Hans-CN;q=1, en-GB;q=0.9, fr-FR;q=0.8, de-DE;q=0.7, ja-JP;q=0.6, ko-KR;q=0.5"));
+        EXPECT_EQ(
+            request.headers.value("accept-language"), QByteArray("zh-Hans-CN;q=1, en-GB;q=0.9, fr-FR;q=0.8, de-DE;q=0.7, ja-JP;q=0.6, ko-KR;q=0.5"));
     }
 }
 
-TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenThePasswordAndTheUploadToken)
+TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndIdentityCardNumber)
 {
     const QString session = QStringLiteral("SESSION-7f3a");
     const QString password = QStringLiteral("PLAIN-pw-19");
     const QString uploadToken = QStringLiteral("8c3a1e70b5f92d46e0a7c3b19f58d264");
-    const NetworkManager::Parameters secrets { { QStringLiteral("se"), session }, { QStringLiteral("password"), password },
-                                               { QStringLiteral("phone"), QStringLiteral("13900000000") } };
+    const NetworkManager::Parameters secrets{ { QStringLiteral("se"), session }, { QStringLiteral("password"), password },
+        { QStringLiteral("phone"), QStringLiteral("13900000000") }, { QStringLiteral("cardId"), QStringLiteral("11010519491231002X") } };
     server.setEnvelope(kAction, 0);
     server.setReply(QStringLiteral("QueryDropped"), reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply));
-    server.setJsonReply(kUpload, QJsonObject { { QStringLiteral("errorid"), 0 } }, "text/plain");
+    server.setJsonReply(kUpload, QJsonObject{ { QStringLiteral("errorid"), 0 } }, "text/plain");
 
     HttpLogCapture log;
     Outcome get;
@@ -317,14 +317,15 @@ TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenThePasswordAndTheUploadToke
     EXPECT_TRUE(all.contains(QStringLiteral("password=***"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("token=***"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("phone=13900000000"))) << all.toStdString();
-    for (const QString& secret : { session, password, uploadToken })
+    EXPECT_TRUE(all.contains(QStringLiteral("cardId=***"))) << all.toStdString();
+    for (const QString& secret : { session, password, uploadToken, QStringLiteral("11010519491231002X") })
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << " in " << all.toStdString();
 }
 
 TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
 {
-    server.setJsonReply(kUpload,
-        QJsonObject { { QStringLiteral("errorid"), 0 }, { QStringLiteral("relurls"), QStringLiteral("/files/a.png") } }, "text/plain");
+    server.setJsonReply(
+        kUpload, QJsonObject{ { QStringLiteral("errorid"), 0 }, { QStringLiteral("relurls"), QStringLiteral("/files/a.png") } }, "text/plain");
     const QByteArray image("\x89PNG\r\n\x1a\n\0\0binary", 16);
     Outcome head;
     Outcome live;
@@ -353,7 +354,7 @@ TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
         EXPECT_EQ(upload.parts[0].data, image);
     }
     folders.sort();
-    EXPECT_EQ(folders, (QStringList { "vevaravur/livepic_img", "vevaravur/user/headimg" }));
+    EXPECT_EQ(folders, (QStringList{ "vevaravur/livepic_img", "vevaravur/user/headimg" }));
     EXPECT_EQ(ids.size(), 2);
 }
 
