@@ -3,7 +3,6 @@
 #include "platform/services/ServiceLog.h"
 #include "platform/services/ShareSheet.h"
 
-#include <QPushButton>
 #include <QWidget>
 
 namespace {
