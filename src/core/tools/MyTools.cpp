@@ -12,6 +12,7 @@
 #include "platform/foundation/RandomText.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/services/ShareContent.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
@@ -118,10 +119,7 @@ qreal MyTools::heightForTextWithTextWidth(qreal width, const QString& text, qrea
     return TextMetrics::heightForText(width, text, fontSize);
 }
 
-qreal MyTools::widthForSingleLineWithString(const QString& text, qreal fontSize)
-{
-    return TextMetrics::singleLineWidth(text, fontSize);
-}
+qreal MyTools::widthForSingleLineWithString(const QString& text, qreal fontSize) { return TextMetrics::singleLineWidth(text, fontSize); }
 
 QString MyTools::dateFormat(const QDateTime& date) { return DateText::minuteText(date); }
 
@@ -129,10 +127,7 @@ std::optional<QDateTime> MyTools::dateFromString(const QString& text) { return D
 
 QString MyTools::getWeekDayFordate(const QDateTime& date) { return DateText::weekdayName(date); }
 
-AttributedString MyTools::formatContentConversion(const QString& stored)
-{
-    return ReplyMarkup::formatContentConversion(stored);
-}
+AttributedString MyTools::formatContentConversion(const QString& stored) { return ReplyMarkup::formatContentConversion(stored); }
 
 OrientedImage MyTools::fixOrientation(const OrientedImage& photo) { return ImageOrientation::fixOrientation(photo); }
 
@@ -156,11 +151,23 @@ QPushButton* MyTools::getBackBtn()
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Palette::kTitleText);
     button->setPalette(palette);
-    button->setLayoutDirection(Qt::LeftToRight);  // the image stays left of the title
+    button->setLayoutDirection(Qt::LeftToRight); // the image stays left of the title
     return button;
 }
 
 void MyTools::getImageSizeWithURL(const QVariant& address, std::function<void(QSize)> completion)
 {
     ImageSizeProbe::start(address, std::move(completion));
+}
+
+void MyTools::configurationShareContent(
+    ShareContent& content, const QString& shareText, const QString& title, const QString& shareURL, const QString& sinaUrlResource)
+{
+    Q_UNUSED(sinaUrlResource)
+    content.clearTargets();
+    content.setTitle(title);
+    content.setUrlResource(shareURL);
+    for (const QString& target : { ShareContent::kWeChatSession, ShareContent::kWeChatTimeline, ShareContent::kQQ, ShareContent::kQZone })
+        content.setTarget(target, ShareTargetContent{ title, shareURL, {} });
+    content.setTarget(ShareContent::kSina, ShareTargetContent{ {}, {}, shareText });
 }

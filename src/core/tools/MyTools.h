@@ -14,6 +14,7 @@
 #include <optional>
 
 class ProgressHUD;
+class ShareContent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -69,6 +70,13 @@ public:
 
     static QString hexStringFromString(const QString& text);
     static QString stringFromHexString(const QString& hex);
+
+    // Fills the share service's content object for the five targets, replacing whatever an
+    // earlier share set: the title and the share address as the link resource; the title and the
+    // address for the WeChat chat, WeChat Moments, QQ and QZone; the share text alone for the
+    // microblog. The last address is not used: callers pass the share address again.
+    static void configurationShareContent(
+        ShareContent& content, const QString& shareText, const QString& title, const QString& shareURL, const QString& sinaUrlResource);
 
     // An 80 × 44 back button: the "navbar_back.png" image left of a title in the navigation button font and the title text colour.
     static QPushButton* getBackBtn();

@@ -1,6 +1,9 @@
 #include "platform/services/LocalShareService.h"
 
 #include "platform/services/ServiceLog.h"
+#include "platform/services/ShareSheet.h"
+
+#include <QWidget>
 
 namespace {
 const QString kService = QStringLiteral("share");
@@ -41,7 +44,7 @@ void LocalShareService::setWeChat(const QString& appId, const QString& appSecret
 void LocalShareService::setWeiboSignOn(const QString& appKey, const QString& appSecret, const QString& redirectURL)
 {
     registerTarget(QStringLiteral("weibo"), { QStringLiteral("wb") + appKey },
-                   { { QStringLiteral("appKey"), appKey }, { QStringLiteral("redirectURL"), redirectURL } });
+        { { QStringLiteral("appKey"), appKey }, { QStringLiteral("redirectURL"), redirectURL } });
 }
 
 void LocalShareService::registerTarget(const QString& target, const QStringList& schemes, const QVariantMap& details)
@@ -70,9 +73,76 @@ bool LocalShareService::handleOpenURL(const QUrl& url)
         return false;
     // An answer carries access tokens in its query: only where it came from is written down.
     ServiceLog::shared()->append(kService, QStringLiteral("open-url"),
-                                 { { QStringLiteral("target"), target.value() },
-                                   { QStringLiteral("scheme"), url.scheme() },
-                                   { QStringLiteral("host"), url.host() } });
+        { { QStringLiteral("target"), target.value() }, { QStringLiteral("scheme"), url.scheme() }, { QStringLiteral("host"), url.host() } });
+    return true;
+}
+
+void LocalShareService::presentShareSheet(QWidget* view, const ShareSheetRequest& request, Completion completion)
+{
+    // Two shares never overlap: a sheet still up ends as cancelled before the next one shows.
+    if (m_sheet)
+        cancelShareSheet();
+    if (m_pendingSheet)
+        finish(m_pendingSheet, ShareResponse{ ShareResponse::kCancelled, {} });
+
+    ShareSheetRequest presented = request;
+    presented.content = m_content;
+    m_presented << presented;
+    ServiceLog::shared()->append(kService, QStringLiteral("sheet"),
+        { { QStringLiteral("appKey"), request.appKey }, { QStringLiteral("targets"), request.targets },
+            { QStringLiteral("title"), m_content.title() }, { QStringLiteral("url"), m_content.urlResource() } });
+
+    auto* sheet = new ShareSheet(request.targets);
+    m_sheet = sheet;
+    m_pendingSheet = sheet;
+    m_pending = std::move(completion);
+    connect(sheet, &DialogOverlay::buttonClicked, this, [this, sheet](int index) {
+        const QString target = sheet->targetAtIndex(index);
+        finish(sheet, target.isEmpty() ? ShareResponse{ ShareResponse::kCancelled, {} } : ShareResponse{ ShareResponse::kSuccess, target });
+    });
+    // A sheet that goes with its window before a choice still ends its share.
+    connect(sheet, &QObject::destroyed, this, [this, sheet] { finish(sheet, ShareResponse{ ShareResponse::kInterrupted, {} }); });
+
+    if (view && view->window()) {
+        sheet->showInView(view);
+        return;
+    }
+    // Nowhere to show it: the share ends at once, but never inside the caller's own call.
+    delete sheet;
+}
+
+void LocalShareService::finish(ShareSheet* sheet, const ShareResponse& response)
+{
+    if (!sheet || sheet != m_pendingSheet)
+        return;
+    m_pendingSheet = nullptr;
+    Completion completion = std::exchange(m_pending, {});
+    ServiceLog::shared()->append(kService, QStringLiteral("response"),
+        { { QStringLiteral("responseCode"), response.responseCode }, { QStringLiteral("target"), response.target } });
+    if (!completion)
+        return;
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), response] { completion(response); }, Qt::QueuedConnection);
+}
+
+ShareSheet* LocalShareService::shownShareSheet() const { return m_sheet && m_sheet->isShown() ? m_sheet.data() : nullptr; }
+
+bool LocalShareService::chooseTarget(const QString& target)
+{
+    ShareSheet* sheet = shownShareSheet();
+    const int index = sheet ? int(sheet->targets().indexOf(target)) : -1;
+    if (index < 0)
+        return false;
+    sheet->clickButtonAtIndex(index);
+    return true;
+}
+
+bool LocalShareService::cancelShareSheet()
+{
+    ShareSheet* sheet = shownShareSheet();
+    if (!sheet)
+        return false;
+    sheet->clickButtonAtIndex(sheet->cancelButtonIndex());
     return true;
 }
 
@@ -81,4 +151,9 @@ void LocalShareService::reset()
     m_showsToast = true;
     m_appKey.clear();
     m_schemes.clear();
+    m_content = ShareContent();
+    m_presented.clear();
+    m_pendingSheet = nullptr;
+    m_pending = {};
+    delete m_sheet.data();
 }

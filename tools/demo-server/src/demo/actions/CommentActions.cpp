@@ -12,7 +12,8 @@
 
 namespace {
 
-// Whether content of the kind ("0" activity, "1" trail, "2" news) exists.
+// Whether content that can be commented on and collected exists: "0" activity, "1" trail,
+// "2" news.
 bool contentExists(const ContentStore& content, const QString& kind, const QString& id)
 {
     if (kind == QLatin1String("0"))
@@ -22,6 +23,17 @@ bool contentExists(const ContentStore& content, const QString& kind, const QStri
     if (kind == QLatin1String("2"))
         return content.newsItem(id) != nullptr;
     return false;
+}
+
+// Whether content that can be shared exists: the commented kinds, "3" a live room and "10" a
+// star's itinerary (named by the star).
+bool shareableExists(const ContentStore& content, const QString& kind, const QString& id)
+{
+    if (kind == QLatin1String("3"))
+        return content.live(id) != nullptr;
+    if (kind == QLatin1String("10"))
+        return content.star(id) != nullptr;
+    return contentExists(content, kind, id);
 }
 
 } // namespace
@@ -41,14 +53,17 @@ void CommentActions::registerIn(ApiRouter& router, const DemoContext& context)
         const QString content = call.params.value(QStringLiteral("content")).trimmed();
         const QString type = call.param(QStringLiteral("type"));
         const QString actId = call.param(QStringLiteral("actId"));
+        const QString answerUserId = call.param(QStringLiteral("userQueAnswerId"));
         if (content.isEmpty())
             return Envelope::failure(QStringLiteral("评论内容不能为空"));
         if (content.size() > kMaxCommentLength)
             return Envelope::failure(QStringLiteral("评论内容太长了"));
         if (!contentExists(context.content, type, actId))
             return Envelope::failure(QStringLiteral("评论的内容不存在"));
-        const QString id = context.interactions.addComment(call.userId, type, actId, content);
-        return Envelope::ok(QJsonObject { { QStringLiteral("userQueId"), id } });
+        if (!answerUserId.isEmpty() && !context.accounts.user(answerUserId))
+            return Envelope::failure(QStringLiteral("回复的用户不存在"));
+        const QString id = context.interactions.addComment(call.userId, type, actId, content, answerUserId);
+        return Envelope::ok(QJsonObject{ { QStringLiteral("userQueId"), id } });
     });
 
     // The collect action names its user by id rather than by session token.
@@ -61,11 +76,16 @@ void CommentActions::registerIn(ApiRouter& router, const DemoContext& context)
         if (!contentExists(context.content, kind, id))
             return Envelope::failure(QStringLiteral("收藏的内容不存在"));
         const bool collected = context.interactions.toggleCollect(userId, kind, id);
-        return Envelope::ok(QJsonObject { { QStringLiteral("isCollect"), collected ? QStringLiteral("1") : QStringLiteral("0") } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("isCollect"), collected ? QStringLiteral("1") : QStringLiteral("0") } });
     });
 
+    // Counts the share; the application does not read the reply.
     router.add(QStringLiteral("UserShare"), [context](const ApiCall& call) {
-        context.interactions.noteShare(call.param(QStringLiteral("type")), call.param(QStringLiteral("contentId")));
-        return Envelope::ok(QJsonObject());
+        const QString kind = call.param(QStringLiteral("type"));
+        const QString id = call.param(QStringLiteral("contentId"));
+        if (!shareableExists(context.content, kind, id))
+            return Envelope::failure(QStringLiteral("分享的内容不存在"));
+        const int count = context.interactions.noteShare(kind, id);
+        return Envelope::ok(QJsonObject{ { QStringLiteral("shareCount"), QString::number(count) } });
     });
 }

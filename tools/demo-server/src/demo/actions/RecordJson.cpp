@@ -88,7 +88,7 @@ QJsonObject RecordJson::trail(const TrailRecord& trail, const QString& viewer) c
 
 QJsonObject RecordJson::trailDetail(const TrailRecord& trail, const QString& viewer) const
 {
-    QJsonObject detail {
+    QJsonObject detail{
         { QStringLiteral("starTrailInfoId"), trail.id },
         { QStringLiteral("title"), trail.title },
         { QStringLiteral("holdTime"), RelativeDates::dateTimeText(trail.start) },
@@ -219,6 +219,7 @@ QJsonObject RecordJson::comment(const CommentRecord& comment) const
         { QStringLiteral("createDate"), RelativeDates::minuteText(comment.created) },
         { QStringLiteral("nickName"), userNickName(comment.userId) },
         { QStringLiteral("headImg"), userHead(comment.userId) },
+        { QStringLiteral("userQueAnswerId"), comment.answerUserId },
     };
 }
 

@@ -1,4 +1,5 @@
-// A comment on an activity, a trail or a news item (type "0", "1", "2").
+// A comment on an activity, a trail or a news item (type "0", "1", "2"). A reply names the
+// author it answers and carries the reply markup in its content.
 #pragma once
 
 #include <QDateTime>
@@ -12,4 +13,5 @@ struct CommentRecord
     QString actId;
     QString content;
     QDateTime created;
+    QString answerUserId; // empty for a plain comment
 };

@@ -36,8 +36,8 @@ void InteractionStore::seed(const QJsonArray& users, const QJsonArray& comments,
     }
     for (const QJsonValue& value : comments) {
         const QJsonObject object = value.toObject();
-        m_comments << CommentRecord { text(object, "userQueId"), text(object, "userId"), text(object, "type"), text(object, "actId"),
-                                      text(object, "content"), now.addSecs(-60LL * object.value(QStringLiteral("minutesAgo")).toInt()) };
+        m_comments << CommentRecord{ text(object, "userQueId"), text(object, "userId"), text(object, "type"), text(object, "actId"),
+            text(object, "content"), now.addSecs(-60LL * object.value(QStringLiteral("minutesAgo")).toInt()), text(object, "userQueAnswerId") };
     }
     for (const QJsonValue& value : tips) {
         const QJsonObject object = value.toObject();
@@ -53,8 +53,8 @@ void InteractionStore::seed(const QJsonArray& users, const QJsonArray& comments,
     }
     for (const QJsonValue& value : keywords) {
         const QJsonObject object = value.toObject();
-        m_keywords << KeywordRecord { text(object, "keyId"), text(object, "keyName"), text(object, "keyChannel"),
-                                      object.value(QStringLiteral("searchNum")).toInt() };
+        m_keywords << KeywordRecord{ text(object, "keyId"), text(object, "keyName"), text(object, "keyChannel"),
+            object.value(QStringLiteral("searchNum")).toInt() };
     }
 }
 
@@ -80,10 +80,11 @@ QList<CommentRecord> InteractionStore::commentsBy(const QString& userId) const
     return found;
 }
 
-QString InteractionStore::addComment(const QString& userId, const QString& type, const QString& actId, const QString& content)
+QString InteractionStore::addComment(
+    const QString& userId, const QString& type, const QString& actId, const QString& content, const QString& answerUserId)
 {
     const QString id = QString::number(m_nextId++);
-    m_comments << CommentRecord { id, userId, type, actId, content, QDateTime::currentDateTime() };
+    m_comments << CommentRecord{ id, userId, type, actId, content, QDateTime::currentDateTime(), answerUserId };
     return id;
 }
 
@@ -135,10 +136,7 @@ void InteractionStore::setFollowStar(const QString& userId, const QString& starI
         stars << starId;
 }
 
-bool InteractionStore::followsStar(const QString& userId, const QString& starId) const
-{
-    return m_starFollows.value(userId).contains(starId);
-}
+bool InteractionStore::followsStar(const QString& userId, const QString& starId) const { return m_starFollows.value(userId).contains(starId); }
 
 QStringList InteractionStore::followedStars(const QString& userId) const { return m_starFollows.value(userId); }
 
@@ -212,7 +210,7 @@ void InteractionStore::noteSearch(const QString& keyword)
             return;
         }
     }
-    m_keywords << KeywordRecord { QString::number(m_nextId++), name, QStringLiteral("0"), 1 };
+    m_keywords << KeywordRecord{ QString::number(m_nextId++), name, QStringLiteral("0"), 1 };
 }
 
 QList<KeywordRecord> InteractionStore::hotKeywords() const

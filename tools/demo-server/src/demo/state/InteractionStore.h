@@ -22,13 +22,14 @@ public:
     // Newest first.
     QList<CommentRecord> comments(const QString& type, const QString& actId) const;
     QList<CommentRecord> commentsBy(const QString& userId) const;
-    QString addComment(const QString& userId, const QString& type, const QString& actId, const QString& content);
+    // A reply names the author it answers (answerUserId), a plain comment leaves it empty.
+    QString addComment(const QString& userId, const QString& type, const QString& actId, const QString& content, const QString& answerUserId = {});
 
     // Collects by content kind ("0" activity, "1" trail, "2" news). True when now collected.
     bool toggleCollect(const QString& userId, const QString& kind, const QString& id);
     bool isCollected(const QString& userId, const QString& kind, const QString& id) const;
     int collectorCount(const QString& kind, const QString& id) const;
-    QStringList collectedIds(const QString& userId, const QString& kind) const;  // newest first
+    QStringList collectedIds(const QString& userId, const QString& kind) const; // newest first
 
     bool toggleFollowStar(const QString& userId, const QString& starId);
     void setFollowStar(const QString& userId, const QString& starId, bool follow);
@@ -42,24 +43,27 @@ public:
     int fanCount(const QString& userId) const;
 
     QString addTip(TipRecord tip);
-    QList<TipRecord> tips(const QString& userId) const;  // newest first
+    QList<TipRecord> tips(const QString& userId) const; // newest first
 
     bool toggleLiveSubscription(const QString& userId, const QString& liveId);
     bool isSubscribedToLive(const QString& userId, const QString& liveId) const;
 
     void noteSearch(const QString& keyword);
-    QList<KeywordRecord> hotKeywords() const;  // most searched first
+    QList<KeywordRecord> hotKeywords() const; // most searched first
 
-    void noteShare(const QString& kind, const QString& id) { ++m_shares[kind + QLatin1Char(':') + id]; }
+    // Shares by content kind ("0" activity, "1" trail, "2" news, "3" live room, "10" a star's
+    // itinerary). noteShare answers the new count.
+    int noteShare(const QString& kind, const QString& id) { return ++m_shares[key(kind, id)]; }
+    int shareCount(const QString& kind, const QString& id) const { return m_shares.value(key(kind, id)); }
 
 private:
     static QString key(const QString& kind, const QString& id) { return kind + QLatin1Char(':') + id; }
 
     int m_nextId = 900001;
     QList<CommentRecord> m_comments;
-    QHash<QString, QStringList> m_collects;       // user -> "kind:id", oldest first
-    QHash<QString, QStringList> m_starFollows;    // user -> star ids, oldest first
-    QHash<QString, QStringList> m_userFollows;    // user -> user ids, oldest first
+    QHash<QString, QStringList> m_collects;    // user -> "kind:id", oldest first
+    QHash<QString, QStringList> m_starFollows; // user -> star ids, oldest first
+    QHash<QString, QStringList> m_userFollows; // user -> user ids, oldest first
     QHash<QString, QSet<QString>> m_liveSubscriptions;
     QList<TipRecord> m_tips;
     QList<KeywordRecord> m_keywords;
