@@ -3,8 +3,8 @@
 // or leave it unable to answer the next request.
 #include "demo/server/DemoRequest.h"
 #include "demo/server/DemoServer.h"
+#include "support/FuzzSupport.h"
 
-#include <QCoreApplication>
 #include <QUrlQuery>
 
 #include <cstddef>
@@ -14,10 +14,7 @@ namespace {
 
 DemoServer& server()
 {
-    static int argc = 1;
-    static char name[] = "demo_comment_actions_fuzz";
-    static char* argv[] = { name, nullptr };
-    static QCoreApplication app(argc, argv);
+    FuzzSupport::ensureApplication();
     static DemoServer instance;
     static const bool loaded = instance.load();
     (void)loaded;
