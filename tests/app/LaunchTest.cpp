@@ -9,6 +9,7 @@
 #include "ScreenInputs.h"
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
+#include "core/app/GuideView.h"
 #include "core/app/MyCustomTabBarController.h"
 #include "core/config/AppConfig.h"
 #include "core/network/NetworkManager.h"
@@ -382,7 +383,7 @@ TEST_F(LaunchTest, APushThatLaunchedTheApplicationWaitsForTheHomeScreenWithSomeb
 {
     server.setEnvelope(QStringLiteral("CheckAppVersion"), 0, versionReply(false, false));
     // A later run: the login screen comes over everything at once.
-    UserDefaults::standard().setBool(true, MyCustomTabBarController::firstRunFlagKey());
+    UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
     const QVariantMap payload = pushPayload({ { "type", 2 }, { "content", "n-77" } });
     launch({ { AppDelegate::launchOptionsRemoteNotificationKey(), payload } });
 
