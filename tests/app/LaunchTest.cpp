@@ -8,6 +8,7 @@
 
 #include "ScreenInputs.h"
 #include "ShellFixture.h"
+#include "support/ManualClock.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideView.h"
 #include "core/app/MyCustomTabBarController.h"
@@ -27,7 +28,13 @@
 
 namespace {
 
-using LaunchTest = ShellFixture;
+// The launch on manual time: toasts, the advertisement's countdown and animations stand still
+// unless a test moves the clock on; replies and the platform's own start-up work keep real time.
+class LaunchTest : public ShellFixture
+{
+protected:
+    ManualClock clock;
+};
 
 QJsonObject versionReply(bool isRemind, bool mustUpgrade)
 {
@@ -197,7 +204,8 @@ TEST_F(LaunchTest, NoUpdateAlertWithoutAReminderOrWithAFailedReply)
         server.setReply(QStringLiteral("CheckAppVersion"), c.reply);
         launch();
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), 1));
-        EXPECT_EQ(waitForAlert(AppDelegate::kUpdateAlertTag, 300), nullptr);
+        ASSERT_TRUE(waitForIdleNetwork());
+        EXPECT_TRUE(alertsWithTag(AppDelegate::kUpdateAlertTag).isEmpty());
     }
 }
 
