@@ -9,7 +9,22 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/foundation/SystemFont.h"
-#include "platform/foundation/UserDefaults.h"
+
+namespace {
+
+// The folders of one run (settings, keychain, picture cache), removed when the program ends.
+struct RunFolders
+{
+    QStringList paths{ QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) };
+    ~RunFolders()
+    {
+        for (const QString& path : std::as_const(paths))
+            QDir(path).removeRecursively();
+    }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,18 +36,15 @@ int main(int argc, char** argv)
     const QString program = QString::fromLocal8Bit(argv[0]).section(QLatin1Char('/'), -1);
     QApplication::setApplicationName(QStringLiteral("mirelo-tests-%1-%2").arg(program).arg(QCoreApplication::applicationPid()));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
+    // Made before the singletons that tests bring to life, so destroyed after them: the settings
+    // and the keychain write themselves out at exit, into folders that must then go.
+    static const RunFolders runFolders;
     QApplication app(argc, argv);
     // The application's face, as main() installs it: text in tests measures as it does on screen.
     SystemFont::installAsApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
     // A screen asked for whose area registered no factory fails the test that asked.
-    ScreenRegistry::setMissingFactoryHandler([](Destination destination) {
-        ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString();
-    });
-    const int result = RUN_ALL_TESTS();
-    // The run's folders go with it; the settings are let go first, or they would write themselves back.
-    UserDefaults::reloadForTesting();
-    for (QStandardPaths::StandardLocation location : {QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation})
-        QDir(QStandardPaths::writableLocation(location)).removeRecursively();
-    return result;
+    ScreenRegistry::setMissingFactoryHandler(
+        [](Destination destination) { ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString(); });
+    return RUN_ALL_TESTS();
 }
