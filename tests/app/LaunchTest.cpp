@@ -8,7 +8,9 @@
 
 #include "ScreenInputs.h"
 #include "ShellFixture.h"
+#include "support/ManualClock.h"
 #include "core/app/AppDelegate.h"
+#include "core/app/GuideView.h"
 #include "core/app/MyCustomTabBarController.h"
 #include "core/config/AppConfig.h"
 #include "core/network/NetworkManager.h"
@@ -26,7 +28,13 @@
 
 namespace {
 
-using LaunchTest = ShellFixture;
+// The launch on manual time: toasts, the advertisement's countdown and animations stand still
+// unless a test moves the clock on; replies and the platform's own start-up work keep real time.
+class LaunchTest : public ShellFixture
+{
+protected:
+    ManualClock clock;
+};
 
 QJsonObject versionReply(bool isRemind, bool mustUpgrade)
 {
@@ -196,7 +204,8 @@ TEST_F(LaunchTest, NoUpdateAlertWithoutAReminderOrWithAFailedReply)
         server.setReply(QStringLiteral("CheckAppVersion"), c.reply);
         launch();
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), 1));
-        EXPECT_EQ(waitForAlert(AppDelegate::kUpdateAlertTag, 300), nullptr);
+        ASSERT_TRUE(waitForIdleNetwork());
+        EXPECT_TRUE(alertsWithTag(AppDelegate::kUpdateAlertTag).isEmpty());
     }
 }
 
@@ -382,7 +391,7 @@ TEST_F(LaunchTest, APushThatLaunchedTheApplicationWaitsForTheHomeScreenWithSomeb
 {
     server.setEnvelope(QStringLiteral("CheckAppVersion"), 0, versionReply(false, false));
     // A later run: the login screen comes over everything at once.
-    UserDefaults::standard().setBool(true, MyCustomTabBarController::firstRunFlagKey());
+    UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
     const QVariantMap payload = pushPayload({ { "type", 2 }, { "content", "n-77" } });
     launch({ { AppDelegate::launchOptionsRemoteNotificationKey(), payload } });
 

@@ -2,6 +2,7 @@
 // application's data and cache folders moved to the test locations so no test touches real files,
 // the application's face, and a screen without a factory turned into a test failure.
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -9,22 +10,41 @@
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/foundation/SystemFont.h"
 
+namespace {
+
+// The folders of one run (settings, keychain, picture cache), removed when the program ends.
+struct RunFolders
+{
+    QStringList paths{ QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) };
+    ~RunFolders()
+    {
+        for (const QString& path : std::as_const(paths))
+            QDir(path).removeRecursively();
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QStandardPaths::setTestModeEnabled(true);
-    // One name per test program: programs that CTest runs side by side keep their settings and
-    // caches in folders of their own.
+    // One name per run of a test program: runs side by side (CTest's, or those of two builds of
+    // the same tree) keep their settings, keychain and caches in folders of their own, so that no
+    // run sees a first-run flag or a cached picture that another one wrote.
     const QString program = QString::fromLocal8Bit(argv[0]).section(QLatin1Char('/'), -1);
-    QApplication::setApplicationName(QStringLiteral("mirelo-tests-") + program);
+    QApplication::setApplicationName(QStringLiteral("mirelo-tests-%1-%2").arg(program).arg(QCoreApplication::applicationPid()));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));
+    // Made before the singletons that tests bring to life, so destroyed after them: the settings
+    // and the keychain write themselves out at exit, into folders that must then go.
+    static const RunFolders runFolders;
     QApplication app(argc, argv);
     // The application's face, as main() installs it: text in tests measures as it does on screen.
     SystemFont::installAsApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
     // A screen asked for whose area registered no factory fails the test that asked.
-    ScreenRegistry::setMissingFactoryHandler([](Destination destination) {
-        ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString();
-    });
+    ScreenRegistry::setMissingFactoryHandler(
+        [](Destination destination) { ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString(); });
     return RUN_ALL_TESTS();
 }

@@ -3,11 +3,11 @@
 #include "core/chrome/BackBarButton.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
 #include <QLabel>
-#include <QPointer>
 
 TraceDetailViewController::TraceDetailViewController(QObject* parent)
     : ViewController(parent)
@@ -18,11 +18,7 @@ TraceDetailViewController::TraceDetailViewController(QObject* parent)
 void TraceDetailViewController::viewDidLoad()
 {
     view()->setBackgroundColor(Palette::kGreyPageBackground);
-    QPointer<TraceDetailViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BackBarButton([self] {
-        if (self)
-            self->leftBarButtonItemClick();
-    }));
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("星踪详情")));
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);

@@ -3,11 +3,11 @@
 #include "core/chrome/BackBarButton.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
 #include <QLabel>
-#include <QPointer>
 
 TravelViewController::TravelViewController(QObject* parent)
     : ViewController(parent)
@@ -18,11 +18,7 @@ TravelViewController::TravelViewController(QObject* parent)
 void TravelViewController::viewDidLoad()
 {
     view()->setBackgroundColor(Palette::kGreyPageBackground);
-    QPointer<TravelViewController> self(this);
-    navigationItem()->setLeftBarButtonItem(new BackBarButton([self] {
-        if (self)
-            self->leftBarButtonItemClick();
-    }));
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_starName + QStringLiteral("的行程")));
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);

@@ -4,6 +4,8 @@
 #include "gallery/LabelFitCheck.h"
 
 #include "core/app/AppDelegate.h"
+#include "core/app/GuideView.h"
+#include "core/app/LaunchAdvertisementView.h"
 #include "core/app/MyCustomTabBarController.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
@@ -90,20 +92,20 @@ QList<GalleryShot> GalleryWalk::run()
 void GalleryWalk::firstRun()
 {
     launch();
-    const auto guideShows = [this] { return tabBar() && tabBar()->guideScrollView() && tabBar()->guideScrollView()->isVisible(); };
+    const auto guideShows = [this] { return guide() && guide()->guideScrollView() && guide()->guideScrollView()->isVisible(); };
     if (!stop(QStringLiteral("01-guide-page-1"), QStringLiteral("First run: the first guide page"), guideShows))
         return;
-    ScrollView* guide = tabBar()->guideScrollView();
-    const double width = guide->frameWidth();
-    guide->setContentOffset(QPointF(width, 0), false);
-    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [=, this] { return tabBar()->pageControl()->currentPage() == 1; });
-    guide->setContentOffset(QPointF(2 * width, 0), false);
+    ScrollView* pages = guide()->guideScrollView();
+    const double width = pages->frameWidth();
+    pages->setContentOffset(QPointF(width, 0), false);
+    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [this] { return guide() && guide()->pageControl()->currentPage() == 1; });
+    pages->setContentOffset(QPointF(2 * width, 0), false);
     stop(QStringLiteral("03-guide-page-3"), QStringLiteral("The third guide page with its enter button"),
-         [=, this] { return tabBar()->pageControl()->currentPage() == 2 && tabBar()->enterButton(); });
+         [this] { return guide() && guide()->pageControl()->currentPage() == 2 && guide()->enterButton(); });
 
-    GalleryInput::tap(tabBar()->enterButton());
+    GalleryInput::tap(guide()->enterButton());
     stop(QStringLiteral("04-login-prompt"), QStringLiteral("After the guide: the login screen over the tabs"),
-         [this] { return !tabBar()->guideScrollView() && m_delegate->window()->topPresentedViewController(); });
+         [this] { return !guide() && m_delegate->window()->topPresentedViewController(); });
     logInDemoAccount();
     dismissPresented();
 }
@@ -207,12 +209,12 @@ void GalleryWalk::laterRun()
 {
     closeApplication();
     launch();
-    const auto advertisement = [this] { return tabBar() && tabBar()->advertisingImgView(); };
-    stop(QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"), advertisement, 3000);
+    stop(QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"),
+         [this] { return advertisement() != nullptr; }, 3000);
     stop(QStringLiteral("19-advertisement"), QStringLiteral("The advertisement with its countdown"),
-         [this] { return tabBar() && tabBar()->skipBtn() && tabBar()->advertisingImgView(); });
-    if (tabBar() && tabBar()->skipBtn())
-        GalleryInput::tap(tabBar()->skipBtn());
+         [this] { return advertisement() && advertisement()->skipBtn(); });
+    if (advertisement() && advertisement()->skipBtn())
+        GalleryInput::tap(advertisement()->skipBtn());
     // The demo account stays logged in from the first run, so no login screen follows.
     stop(QStringLiteral("20-after-advertisement"), QStringLiteral("The advertisement skipped: the home tab"),
          [this] { return tabBar() && !tabBar()->advertisingImgView() && !m_delegate->window()->topPresentedViewController(); });
@@ -298,6 +300,10 @@ MyCustomTabBarController* GalleryWalk::tabBar() const
         return nullptr;
     return qobject_cast<MyCustomTabBarController*>(m_delegate->window()->rootViewController());
 }
+
+GuideView* GalleryWalk::guide() const { return tabBar() ? tabBar()->guideView() : nullptr; }
+
+LaunchAdvertisementView* GalleryWalk::advertisement() const { return tabBar() ? tabBar()->advertisingImgView() : nullptr; }
 
 NavigationController* GalleryWalk::homeStack() const
 {

@@ -10,6 +10,8 @@
 #include <memory>
 
 class AppDelegate;
+class GuideView;
+class LaunchAdvertisementView;
 class MyCustomTabBarController;
 class NavigationController;
 class QWidget;
@@ -49,6 +51,9 @@ private:
     void logInDemoAccount();
 
     MyCustomTabBarController* tabBar() const;
+    // The guide and the launch advertisement over the tabs, while they show.
+    GuideView* guide() const;
+    LaunchAdvertisementView* advertisement() const;
     NavigationController* homeStack() const;
     ViewController* visibleScreen() const;
 
