@@ -135,7 +135,12 @@ quint64 Clock::nextStartOrder() { return ++s_startOrder; }
 
 void Clock::deliverPostedEvents()
 {
-    QCoreApplication::sendPostedEvents();
+    // Events posted while others are delivered wait for the next pass: Qt starts an animation
+    // through two chained queued calls, which must both run before time moves on, or the animation
+    // would begin at the end of the step instead of at its start.
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < kPasses; ++pass)
+        QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -72,6 +72,22 @@ TEST_F(ClockTest, AnimationsFollowTheClockFrameByFrame)
     EXPECT_DOUBLE_EQ(animation.currentValue().toDouble(), 100.0);
 }
 
+// Qt starts an animation through queued calls: one started right before a step runs from the
+// step's start, not from its end.
+TEST_F(ClockTest, AnAnimationStartedJustBeforeAStepRunsFromItsStart)
+{
+    QVariantAnimation animation;
+    animation.setStartValue(0.0);
+    animation.setEndValue(100.0);
+    animation.setDuration(1000);
+    QSignalSpy finished(&animation, &QAbstractAnimation::finished);
+    animation.start();
+    clock.advance(999);
+    EXPECT_EQ(finished.count(), 0);
+    clock.advance(1);
+    EXPECT_EQ(finished.count(), 1);
+}
+
 TEST_F(ClockTest, AdvanceUntilStopsWhenTheConditionHolds)
 {
     ClockTimer timer;
