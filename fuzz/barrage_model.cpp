@@ -3,15 +3,11 @@
 // object gives an empty record; an object fills every field with a text ("(null)" for a missing
 // key).
 #include "core/records/BarrageModel.h"
+#include "support/FuzzSupport.h"
 
-#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -21,7 +17,7 @@ void read(const QJsonValue& value)
     for (const QString& field : { record.liveCommentID, record.content, record.reminderUserID, record.parentID, record.createTime, record.userID,
              record.nickName, record.headImgURL }) {
         if (field.isNull() == value.isObject())
-            abort(); // an object left a field without text, or something else filled one
+            FuzzSupport::fail("an object left a field without text, or something else filled one");
     }
 }
 
@@ -41,7 +37,9 @@ void readWithMembers(const QJsonValue& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
     if (document.isArray())
         readWithMembers(document.array());
     else if (document.isObject())

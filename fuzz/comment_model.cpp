@@ -2,15 +2,11 @@
 // and each member of an object go through CommentModel::instanceFromDict. Anything but an object
 // gives an empty record; an object always gives an id text ("(null)" when the key is missing).
 #include "core/comments/CommentModel.h"
+#include "support/FuzzSupport.h"
 
-#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -21,12 +17,12 @@ void read(const QJsonValue& value)
         for (const QString& field :
             { record.userQueID, record.userID, record.actID, record.content, record.type, record.createDate, record.nickName, record.headImgURL }) {
             if (!field.isNull())
-                abort(); // a value that is not an object filled a field
+                FuzzSupport::fail("a value that is not an object filled a field");
         }
         return;
     }
     if (record.userQueID.isNull())
-        abort(); // the id is always the text form of what was sent
+        FuzzSupport::fail("an object left the id without text");
 }
 
 void readWithMembers(const QJsonValue& value)
@@ -45,7 +41,9 @@ void readWithMembers(const QJsonValue& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
     if (document.isArray())
         readWithMembers(document.array());
     else if (document.isObject())

@@ -97,8 +97,9 @@ TEST_P(CommentRowHeight, IsTheMeasuredTextRoundedUpPlus62)
     EXPECT_EQ(cell.commentTextView()->text(), row.shown);
     EXPECT_DOUBLE_EQ(cell.commentTextView()->frameHeight(), expected - 62);
     EXPECT_DOUBLE_EQ(cell.commentTextView()->top(), 52);
-    if (row.lines > 0)
+    if (row.lines > 0) {
         EXPECT_EQ(laidOutLines(cell.commentTextView()), row.lines);
+    }
     // The line under the text: at the head's left, 9 below the text, the full width, inside the row.
     EXPECT_EQ(cell.bottomLine()->frame(), QRectF(10, 52 + expected - 62 + 9, Screen::width(), 0.5));
     EXPECT_LE(cell.bottomLine()->bottom(), expected);
