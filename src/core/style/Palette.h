@@ -9,12 +9,12 @@
 namespace Palette {
 
 // Text
-inline constexpr QColor kTitleText{ 20, 20, 20 };         // titles, navigation titles and back buttons, filter buttons, comment text
-inline constexpr QColor kSecondaryText{ 123, 123, 123 };  // detail lines (stars, dates, places), filter entries, refresh header
-inline constexpr QColor kHintText{ 128, 128, 128 };       // the "nothing here" notice
-inline constexpr QColor kLinkText{ 20, 114, 173 };        // a name linked in a comment reply
-inline constexpr QColor kHighlightText{ 255, 97, 2 };     // attention counts
-inline constexpr QColor kTextOnAccent{ 255, 255, 255 };   // titles on an accent fill
+inline constexpr QColor kTitleText{ 20, 20, 20 };        // titles, navigation titles and back buttons, filter buttons, comment text
+inline constexpr QColor kSecondaryText{ 123, 123, 123 }; // detail lines (stars, dates, places), filter entries, refresh header
+inline constexpr QColor kHintText{ 128, 128, 128 };      // the "nothing here" notice
+inline constexpr QColor kLinkText{ 20, 114, 173 };       // a name linked in a comment reply
+inline constexpr QColor kHighlightText{ 255, 97, 2 };    // attention counts
+inline constexpr QColor kTextOnAccent{ 255, 255, 255 };  // titles on an accent fill
 
 // Accent
 inline constexpr QColor kAccent{ 255, 78, 0 };            // the enter button, the current guide page, the skip title
@@ -32,12 +32,25 @@ inline constexpr QColor kPicturePlaceholder{ 230, 230, 230 }; // behind a pictur
 inline constexpr QColor kWebToolbarBackground{ 234, 234, 234 };
 inline constexpr QColor kWebStatusStrip{ 253, 201, 0 };
 inline constexpr QColor kWebProgress{ 22, 210, 212 };
-inline constexpr QColor kLiveBackground{ 0, 0, 0 };           // behind live video
-inline constexpr QColor kButtonOnPicture{ 255, 255, 255 };    // a button over a picture: the advertisement's skip button
+inline constexpr QColor kLiveBackground{ 0, 0, 0 };        // behind live video
+inline constexpr QColor kButtonOnPicture{ 255, 255, 255 }; // a button over a picture: the advertisement's skip button
 
 // Lines
-inline constexpr QColor kSeparator{ 221, 221, 221 };          // a row's divider (SeparateLine)
-inline constexpr QColor kRowSeparator{ 214, 214, 214 };       // between trail rows
-inline constexpr QColor kSectionLine{ 50, 50, 50 };           // the lines beside a list's section title
+inline constexpr QColor kSeparator{ 221, 221, 221 };    // a row's divider (SeparateLine)
+inline constexpr QColor kRowSeparator{ 214, 214, 214 }; // between trail rows
+inline constexpr QColor kSectionLine{ 50, 50, 50 };     // the lines beside a list's section title
+
+// Comments, the detail toolbar and the input bar
+inline constexpr QColor kCommentMeta{ 123, 123, 123 };  // a comment's name and time
+inline constexpr QColor kCommentLine{ 222, 222, 222 };  // under a comment, above the detail toolbar
+inline constexpr QColor kQuietText{ 156, 156, 156 };    // the toolbar's titles, the no-comments notice
+inline constexpr QColor kSectionAccent{ 255, 165, 7 };  // the bar before a comment section's title
+inline constexpr QColor kSectionAllText{ 253, 179, 0 }; // "all" on a detail section header
+inline constexpr QColor kInputBarBackground{ 247, 247, 247 };
+inline constexpr QColor kInputBoxBorder{ 204, 204, 204 };
+inline constexpr QColor kInputText{ 8, 8, 8 };
+inline constexpr QColor kInputPlaceholder{ 222, 222, 222 };
+inline constexpr QColor kSendEnabled{ 55, 188, 155 };   // the send button with text to send
+inline constexpr QColor kSendDisabled{ 204, 209, 217 }; // the send button with nothing to send
 
 } // namespace Palette

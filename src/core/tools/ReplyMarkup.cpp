@@ -10,7 +10,7 @@ const QString kReplyPrefix = QStringLiteral("回复");
 struct Parsed
 {
     QString display;
-    QString name;  // the replied user's part ("@name:"), empty when there is none
+    QString name; // the replied user's part ("@name:"), empty when there is none
 };
 
 Parsed parse(QString text)
@@ -24,7 +24,7 @@ Parsed parse(QString text)
         open = text.indexOf(openTag);
     }
     if (open < 0)
-        return {text, {}};
+        return { text, {} };
 
     const qsizetype nameStart = open + openTag.size();
     const qsizetype close = text.indexOf(kCloseTag, nameStart);
@@ -34,12 +34,12 @@ Parsed parse(QString text)
         text.remove(kOpenTagSingle);
         text.remove(kOpenTagDouble);
         text.remove(kCloseTag);
-        return {text, {}};
+        return { text, {} };
     }
     const QString name = text.mid(nameStart, close - nameStart);
     const QString rest = text.mid(text.lastIndexOf(kCloseTag) + kCloseTag.size());
     // Whatever stood before the opening tag is replaced by the reply prefix.
-    return {kReplyPrefix + name + rest, name};
+    return { kReplyPrefix + name + rest, name };
 }
 } // namespace
 
@@ -60,10 +60,11 @@ AttributedString ReplyMarkup::formatContentConversion(const QString& stored)
     whole.color = kTextColor;
     whole.fontSize = kFontSize;
     styled.addRun(whole);
-    const qsizetype at = parsed.name.isEmpty() ? -1 : parsed.display.indexOf(parsed.name);
-    if (at >= 0) {
+    // The name stands right after the reply prefix. Searching the display text for it would find
+    // an earlier copy when the name also occurs in the prefix ("复"), and colour the wrong part.
+    if (!parsed.name.isEmpty()) {
         AttributedString::Run name;
-        name.start = int(at);
+        name.start = int(kReplyPrefix.size());
         name.length = int(parsed.name.size());
         name.color = kNameColor;
         name.link = productSite();

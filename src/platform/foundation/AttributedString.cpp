@@ -69,20 +69,21 @@ QList<QTextLayout::FormatRange> AttributedString::formatRanges() const
 QTextOption AttributedString::textOption() const
 {
     QTextOption option;
-    option.setWrapMode(m_paragraphStyle.wrapAtCharacterBoundaries ? QTextOption::WrapAnywhere
-                                                                   : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(m_paragraphStyle.wrapAtCharacterBoundaries ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
     return option;
 }
 
 QFont AttributedString::baseFont() const { return SystemFont::ofSize(kDefaultFontSize); }
 
-qreal AttributedString::boundingHeight(qreal width) const
+qreal AttributedString::boundingHeight(qreal width) const { return boundingHeight(width, TextMetrics::kMeasuringBoxExtent); }
+
+qreal AttributedString::boundingHeight(qreal width, qreal boxHeight) const
 {
     if (m_text.isEmpty())
         return 0;
     QTextLayout layout(TextMetrics::withLineSeparators(m_text), baseFont());
     layout.setTextOption(textOption());
     layout.setFormats(formatRanges());
-    const QSizeF box(width, TextMetrics::kMeasuringBoxExtent);
+    const QSizeF box(width, boxHeight);
     return TextMetrics::layoutInBox(layout, box, qMax<qreal>(m_paragraphStyle.lineSpacing, 0)).height();
 }

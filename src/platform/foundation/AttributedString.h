@@ -21,14 +21,14 @@ public:
         int start = 0;
         int length = 0;
         std::optional<QColor> color;
-        std::optional<qreal> fontSize;  // points
+        std::optional<qreal> fontSize; // points
         std::optional<bool> bold;
         std::optional<QUrl> link;
     };
 
     struct ParagraphStyle
     {
-        qreal lineSpacing = 0;  // extra points between lines
+        qreal lineSpacing = 0; // extra points between lines
         bool wrapAtCharacterBoundaries = false;
     };
 
@@ -56,6 +56,8 @@ public:
 
     // Height of the text laid out in a box of the given width and 1000 points of height.
     qreal boundingHeight(qreal width) const;
+    // The same in a box of the given height: only the lines that fit count (the first always).
+    qreal boundingHeight(qreal width, qreal boxHeight) const;
 
 private:
     QString m_text;

@@ -16,11 +16,11 @@ TEST(MyToolsTextTest, Md5OfUtf8BytesUpToTheFirstNul)
         QString text;
         const char* md5;
     } cases[] = {
-        {QString(), "d41d8cd98f00b204e9800998ecf8427e"},
-        {QStringLiteral("abc"), "900150983cd24fb0d6963f7d28e17f72"},
-        {QStringLiteral("中文"), "a7bac2239fcdcb3a067903d8077c4a07"},
-        {QStringLiteral("密码Pa55"), "37f720c3204ff5bc905a22b118c83160"},
-        {QString::fromUtf16(u"abc\0def", 7), "900150983cd24fb0d6963f7d28e17f72"},
+        { QString(), "d41d8cd98f00b204e9800998ecf8427e" },
+        { QStringLiteral("abc"), "900150983cd24fb0d6963f7d28e17f72" },
+        { QStringLiteral("中文"), "a7bac2239fcdcb3a067903d8077c4a07" },
+        { QStringLiteral("密码Pa55"), "37f720c3204ff5bc905a22b118c83160" },
+        { QString::fromUtf16(u"abc\0def", 7), "900150983cd24fb0d6963f7d28e17f72" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(MyTools::getMd5_32Bit(c.text), QLatin1String(c.md5)) << c.text.toStdString();
@@ -55,7 +55,7 @@ TEST(MyToolsTextTest, HexTextRoundTrip)
 {
     EXPECT_EQ(MyTools::hexStringFromString(QStringLiteral("A\n中")), QStringLiteral("410ae4b8ad"));
     EXPECT_EQ(MyTools::stringFromHexString(QStringLiteral("E4B8AD41")), QStringLiteral("中A"));
-    for (const QString& text : {QString(), QStringLiteral("星光 trail <br/>&"), QStringLiteral("\u2018😀")})
+    for (const QString& text : { QString(), QStringLiteral("星光 trail <br/>&"), QStringLiteral("\u2018😀") })
         EXPECT_EQ(MyTools::stringFromHexString(MyTools::hexStringFromString(text)), text);
 }
 
@@ -67,9 +67,9 @@ TEST(MyToolsTextTest, WeekdayIsTakenInUtc)
     const QDateTime mondayEast(QDate(2024, 1, 1), QTime(2, 0), QTimeZone(8 * 3600));
     EXPECT_EQ(MyTools::getWeekDayFordate(mondayEast), QStringLiteral("周日"));
 
-    const char16_t* const names[] = {u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六"};
+    const char16_t* const names[] = { u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六" };
     for (int day = 0; day < 7; ++day) {
-        const QDateTime utc(QDate(2023, 12, 31).addDays(day), QTime(23, 59), Qt::UTC);  // a Sunday onwards
+        const QDateTime utc(QDate(2023, 12, 31).addDays(day), QTime(23, 59), Qt::UTC); // a Sunday onwards
         EXPECT_EQ(MyTools::getWeekDayFordate(utc), QString::fromUtf16(names[day])) << day;
     }
     EXPECT_EQ(MyTools::getWeekDayFordate(QDateTime()), QString());
@@ -82,8 +82,8 @@ TEST(MyToolsTextTest, DateFromStringReadsOnlyTheFullFormAsUtc)
     EXPECT_EQ(*noon, QDateTime(QDate(2024, 3, 5), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(noon->toUTC().time(), QTime(12, 0));
 
-    for (const char* text : {"2024-03-05 12:00", "2024-3-5 12:00:00", " 2024-03-05 12:00:00", "2024-03-05 12:00:00 ",
-                             "2024-03-05T12:00:00", "2024-02-30 12:00:00", "2024-03-05 24:00:00", "", "not a date"})
+    for (const char* text : { "2024-03-05 12:00", "2024-3-5 12:00:00", " 2024-03-05 12:00:00", "2024-03-05 12:00:00 ", "2024-03-05T12:00:00",
+             "2024-02-30 12:00:00", "2024-03-05 24:00:00", "", "not a date" })
         EXPECT_FALSE(MyTools::dateFromString(QString::fromUtf8(text)).has_value()) << text;
 }
 
@@ -91,7 +91,7 @@ TEST(MyToolsTextTest, DateFormatShowsMinutesInTheDeviceTimeZone)
 {
     const QByteArray oldZone = qgetenv("TZ");
     const bool zoneWasSet = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "CST-8");  // eight hours ahead of UTC, like the phones the app is made for
+    qputenv("TZ", "CST-8"); // eight hours ahead of UTC, like the phones the app is made for
     const QString local = MyTools::dateFormat(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 59), Qt::LocalTime));
     const QString fromUtc = MyTools::dateFormat(QDateTime(QDate(2024, 3, 4), QTime(16, 7, 59), Qt::UTC));
     zoneWasSet ? qputenv("TZ", oldZone) : qunsetenv("TZ");
@@ -141,7 +141,7 @@ struct MarkupCase
     const char* name;
     QString stored;
     QString display;
-    int nameStart;  // -1: no coloured, linked part
+    int nameStart; // -1: no coloured, linked part
     int nameLength;
 };
 
@@ -150,18 +150,18 @@ const QString kDouble = QStringLiteral("<font color=\"#00377F\">");
 const QString kClose = QStringLiteral("</font>");
 
 const MarkupCase kMarkupCases[] = {
-    {"single-quoted tag", "回复" + kSingle + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4},
-    {"double-quoted tag", "回复" + kDouble + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4},
-    {"text before the tag is dropped", "别的回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3},
-    {"line breaks removed", "回复" + kSingle + "@N:" + kClose + "A<br/>B", QStringLiteral("回复@N:AB"), 2, 3},
-    {"markup characters in the answer stay text", "回复" + kSingle + "@N:" + kClose + "<b>&amp;</b>",
-     QStringLiteral("回复@N:<b>&amp;</b>"), 2, 3},
-    {"closing tag before the opening one", kClose + "回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3},
-    {"no markup, line break joins words", QStringLiteral("hello<br/>world"), QStringLiteral("helloworld"), -1, 0},
-    {"no closing tag", "回复" + kSingle + "@N:A", QStringLiteral("回复@N:A"), -1, 0},
-    {"only the opening tag", kSingle, QString(), -1, 0},
-    {"empty name", "回复" + kSingle + kClose + "A", QStringLiteral("回复A"), -1, 0},
-    {"empty text", QString(), QString(), -1, 0},
+    { "single-quoted tag", "回复" + kSingle + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4 },
+    { "double-quoted tag", "回复" + kDouble + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4 },
+    { "text before the tag is dropped", "别的回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3 },
+    { "line breaks removed", "回复" + kSingle + "@N:" + kClose + "A<br/>B", QStringLiteral("回复@N:AB"), 2, 3 },
+    { "markup characters in the answer stay text", "回复" + kSingle + "@N:" + kClose + "<b>&amp;</b>", QStringLiteral("回复@N:<b>&amp;</b>"), 2, 3 },
+    { "closing tag before the opening one", kClose + "回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3 },
+    { "no markup, line break joins words", QStringLiteral("hello<br/>world"), QStringLiteral("helloworld"), -1, 0 },
+    { "no closing tag", "回复" + kSingle + "@N:A", QStringLiteral("回复@N:A"), -1, 0 },
+    { "only the opening tag", kSingle, QString(), -1, 0 },
+    { "empty name", "回复" + kSingle + kClose + "A", QStringLiteral("回复A"), -1, 0 },
+    { "name also found in the prefix", "回复" + kSingle + "复" + kClose + "A", QStringLiteral("回复复A"), 2, 1 },
+    { "empty text", QString(), QString(), -1, 0 },
 };
 } // namespace
 
@@ -197,8 +197,7 @@ TEST(MyToolsTextTest, ReplyLinkTargetComesFromTheSetting)
 TEST(MyToolsTextTest, StyledReplyMeasuresTallerWhenLonger)
 {
     const AttributedString shortReply = MyTools::formatContentConversion("回复" + kSingle + "@N:" + kClose + "好");
-    const AttributedString longReply =
-        MyTools::formatContentConversion("回复" + kSingle + "@N:" + kClose + QStringLiteral("好").repeated(80));
+    const AttributedString longReply = MyTools::formatContentConversion("回复" + kSingle + "@N:" + kClose + QStringLiteral("好").repeated(80));
     const qreal oneLine = shortReply.boundingHeight(300);
     EXPECT_GT(oneLine, 15);
     EXPECT_GT(longReply.boundingHeight(300), 2 * oneLine);

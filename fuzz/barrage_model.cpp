@@ -1,0 +1,48 @@
+// The live comment record read from a barrage-list reply: the document itself, each element of a
+// list and each member of an object go through BarrageModel::instanceFromDict. Anything but an
+// object gives an empty record; an object fills every field with a text ("(null)" for a missing
+// key).
+#include "core/records/BarrageModel.h"
+#include "support/FuzzSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void read(const QJsonValue& value)
+{
+    const BarrageModel record = BarrageModel::instanceFromDict(value);
+    for (const QString& field : { record.liveCommentID, record.content, record.reminderUserID, record.parentID, record.createTime, record.userID,
+             record.nickName, record.headImgURL }) {
+        if (field.isNull() == value.isObject())
+            FuzzSupport::fail("an object left a field without text, or something else filled one");
+    }
+}
+
+void readWithMembers(const QJsonValue& value)
+{
+    read(value);
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            read(element);
+    } else if (value.isObject()) {
+        for (const QJsonValue& member : value.toObject())
+            read(member);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
+    if (document.isArray())
+        readWithMembers(document.array());
+    else if (document.isObject())
+        readWithMembers(document.object());
+    return 0;
+}
