@@ -124,8 +124,16 @@ void TestServer::clearRequests()
 
 void TestServer::acceptConnections()
 {
-    while (QTcpSocket* socket = m_listener->nextPendingConnection())
-        new TestServerConnection(socket, ++m_connectionCount, [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+    while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
+        auto* connection = new TestServerConnection(
+            socket, ++m_connectionCount, [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+        connect(connection, &TestServerConnection::received, this, [this](qint64 bytes) { m_bytesReceived += bytes; });
+    }
+}
+
+int TestServer::openConnectionCount() const
+{
+    return int(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly).size());
 }
 
 ScriptedReply TestServer::handle(RecordedRequest request)

@@ -59,6 +59,11 @@ public:
     void clearRequests();
 
     int connectionCount() const { return m_connectionCount; }  // accepted since construction
+    // Connections still open (a closed one counts until the run loop has disposed of it).
+    int openConnectionCount() const;
+    // Bytes read from all clients since construction, so a test can wait until the server has
+    // seen what it sent, without knowing when the bytes make up a request.
+    qint64 bytesReceived() const { return m_bytesReceived; }
 
 private:
     void acceptConnections();
@@ -69,4 +74,5 @@ private:
     QHash<QString, QQueue<ScriptedReply>> m_queued;
     QList<RecordedRequest> m_requests;
     int m_connectionCount = 0;
+    qint64 m_bytesReceived = 0;
 };

@@ -26,6 +26,10 @@ public:
     TestServerConnection(QTcpSocket* socket, int serial, Handler handler, QObject* parent);
     ~TestServerConnection() override;
 
+signals:
+    // Bytes have come in from the client, before they are parsed.
+    void received(qint64 bytes);
+
 private:
     struct Outgoing
     {
