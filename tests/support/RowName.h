@@ -7,15 +7,15 @@
 #include <string_view>
 
 // Turns a row's description ("dropped before the reply", "jpeg, 88 bytes") into the name GoogleTest
-// shows for the row ("DroppedBeforeTheReply", "Jpeg88Bytes"): letters and digits only, each word
-// capitalised, so every row of a table is run, listed and filtered by its own name.
+// shows for the row ("DroppedBeforeTheReply", "Jpeg88Bytes"): letters, digits and underscores
+// only, each word capitalised, so every row of a table is run, listed and filtered by its own name.
 inline std::string rowName(std::string_view description)
 {
     std::string name;
     bool wordStart = true;
     for (const char c : description) {
         const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) == 0) {
+        if (std::isalnum(byte) == 0 && c != '_') {
             wordStart = true;
             continue;
         }
