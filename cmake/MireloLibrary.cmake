@@ -8,6 +8,9 @@ function(mirelo_add_layer name dir)
 endfunction()
 
 # One test executable per area, run by CTest as a whole under the offscreen platform.
+# intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 takes a dynamic TLS block whose start
+# happens to lie 16 bytes into a page for an old glibc layout and reads a bogus range from it, so
+# the leak check at exit crashes now and then (a passing run that fails on the way out).
 function(mirelo_add_test_area name dir)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
   add_executable(${name} ${_sources})
@@ -16,5 +19,5 @@ function(mirelo_add_test_area name dir)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 600
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 endfunction()

@@ -1,12 +1,14 @@
 #include "DemoServerTest.h"
 
 #include <QTest>
+#include <memory>
 #include <optional>
 
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -16,37 +18,40 @@ DemoServerTest::Params loginParams(const QString& phone, const QString& password
              { QStringLiteral("deviceType"), QStringLiteral("iOS") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") } };
 }
 
-} // namespace
-
-TEST_F(DemoServerTest, LoginRefusesAWrongPasswordAnUnknownPhoneAndAPlainPassword)
+struct LoginCase
 {
-    struct Case
-    {
-        const char* name;
-        QString phone;
-        QString password;
-        int errorcode;
-    };
-    const Case cases[] = {
-        { "demo account", kDemoPhone, transferForm(kDemoPassword), 0 },
-        { "wrong password", kDemoPhone, transferForm(QStringLiteral("mirelo124")), 2 },
-        { "unknown phone", QStringLiteral("13911112222"), transferForm(kDemoPassword), 2 },
-        { "password as typed", kDemoPhone, kDemoPassword, 2 },
-        { "md5 without prefix", kDemoPhone, transferForm(kDemoPassword).mid(6), 2 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Reply reply = get(QStringLiteral("UserLoginByMD5"), loginParams(c.phone, c.password));
-        EXPECT_EQ(reply.errorcode(), c.errorcode) << reply.message().toStdString();
-        if (c.errorcode == 0) {
-            EXPECT_EQ(reply.datastr().toObject().value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
-            EXPECT_FALSE(reply.datastr().toObject().value(QStringLiteral("se")).toString().isEmpty());
-        } else {
-            EXPECT_FALSE(reply.message().isEmpty());
-            EXPECT_FALSE(reply.datastr().toObject().contains(QStringLiteral("se")));
-        }
+    const char* name;
+    QString phone;
+    QString (*password)();  // as the application sends it
+    int errorcode;
+};
+
+class DemoLoginTest : public DemoServerTest, public ::testing::WithParamInterface<LoginCase>
+{
+};
+
+TEST_P(DemoLoginTest, LoginRefusesAWrongPasswordAnUnknownPhoneAndAPlainPassword)
+{
+    const LoginCase& c = GetParam();
+    const Reply reply = get(QStringLiteral("UserLoginByMD5"), loginParams(c.phone, c.password()));
+    EXPECT_EQ(reply.errorcode(), c.errorcode) << reply.message().toStdString();
+    if (c.errorcode == 0) {
+        EXPECT_EQ(reply.datastr().toObject().value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
+        EXPECT_FALSE(reply.datastr().toObject().value(QStringLiteral("se")).toString().isEmpty());
+    } else {
+        EXPECT_FALSE(reply.message().isEmpty());
+        EXPECT_FALSE(reply.datastr().toObject().contains(QStringLiteral("se")));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, DemoLoginTest,
+    ::testing::Values(LoginCase { "demo account", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 0 },
+                      LoginCase { "wrong password", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(QStringLiteral("mirelo124")); }, 2 },
+                      LoginCase { "unknown phone", QStringLiteral("13911112222"), [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 2 },
+                      LoginCase { "password as typed", DemoServerTest::kDemoPhone, [] { return DemoServerTest::kDemoPassword; }, 2 },
+                      LoginCase { "md5 without prefix", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword).mid(6); }, 2 }),
+    RowNamed());
 
 TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
 {
@@ -120,22 +125,27 @@ TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
     EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(newPhone, transferForm(QStringLiteral("fresh-pass")))).errorcode(), 0);
 }
 
-TEST_F(DemoServerTest, EverySessionActionAnswersErrorcodeOneOnceTheSessionsAreExpired)
+class DemoExpiredSessionTest : public DemoServerTest
 {
-    const QString session = logInDemoAccount();
-    const Params withSession { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
-    ASSERT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
+protected:
+    // Logs in, checks the session works, and ends every session through the admin address.
+    void SetUp() override
+    {
+        DemoServerTest::SetUp();
+        session = logInDemoAccount();
+        withSession = { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
+        ASSERT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
 
-    const Reply admin = getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
-    EXPECT_GE(admin.json.value(QStringLiteral("expired")).toInt(), 1);
-
-    // Any action that carries the dead token, public ones included, GET or POST.
-    for (const char* action : { "QueryUserInfoDetails", "QueryStarTrailDetail", "QueryUserAddStarTrailList" }) {
-        SCOPED_TRACE(action);
-        const Reply reply = get(QString::fromLatin1(action), withSession);
-        EXPECT_EQ(reply.errorcode(), 1);
-        EXPECT_EQ(reply.json.value(QStringLiteral("errorid")).toInt(), 1);
+        const Reply admin = getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+        EXPECT_GE(admin.json.value(QStringLiteral("expired")).toInt(), 1);
     }
+
+    QString session;
+    Params withSession;
+};
+
+TEST_F(DemoExpiredSessionTest, PostsAndActionsWithoutATokenAnswerErrorcodeOne)
+{
     EXPECT_EQ(post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("x") } }).errorcode(), 1);
     // Without a token, actions that need a user ask for a login the same way.
     EXPECT_EQ(get(QStringLiteral("InsertUserQueNew"), { { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("type"), QStringLiteral("1") },
@@ -144,16 +154,48 @@ TEST_F(DemoServerTest, EverySessionActionAnswersErrorcodeOneOnceTheSessionsAreEx
               1);
 }
 
+struct ExpiredSessionCase
+{
+    const char* name;
+    const char* action;
+};
+
+class DemoExpiredSessionActionTest : public DemoExpiredSessionTest, public ::testing::WithParamInterface<ExpiredSessionCase>
+{
+};
+
+// Any action that carries the dead token, public ones included.
+TEST_P(DemoExpiredSessionActionTest, ActionWithTheDeadTokenAnswersErrorcodeOne)
+{
+    const Reply reply = get(QString::fromLatin1(GetParam().action), withSession);
+    EXPECT_EQ(reply.errorcode(), 1);
+    EXPECT_EQ(reply.json.value(QStringLiteral("errorid")).toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, DemoExpiredSessionActionTest,
+                         ::testing::Values(ExpiredSessionCase { "user details", "QueryUserInfoDetails" },
+                                           ExpiredSessionCase { "public trail detail", "QueryStarTrailDetail" },
+                                           ExpiredSessionCase { "user trail list", "QueryUserAddStarTrailList" }),
+                         [](const ::testing::TestParamInfo<ExpiredSessionCase>& info) { return std::string(info.param.action); });
+
 TEST_F(DemoServerTest, ASessionEndsAfterItsTimeToLive)
 {
+    // The server's sessions age by a clock the test moves.
+    const auto now = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
     DemoOptions options;
     options.sessionTtlSeconds = 1;
+    options.clock = [now] { return *now; };
     server = startServer(options);
     qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
     const Params withSession { { QStringLiteral("se"), logInDemoAccount() }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
 
     EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
-    QTest::qWait(1100);
+    *now = now->addMSecs(999);
+    EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
+    *now = now->addMSecs(1);
+    EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 1);
+    // Expired once, gone for good, even if the clock were to go back.
+    *now = now->addMSecs(-500);
     EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 1);
 }
 
@@ -183,3 +225,5 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();
 }
+
+} // namespace

@@ -4,7 +4,9 @@
 #include <QJsonArray>
 #include <QSet>
 #include <QTcpSocket>
-#include <QTest>
+
+#include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -90,8 +92,6 @@ QList<ActionCase> actionCases(const QString& transfer)
     };
 }
 
-} // namespace
-
 TEST_F(DemoServerTest, EveryServedActionAnswersWithTheEnvelopeTheApplicationAccepts)
 {
     const QString session = logInDemoAccount();
@@ -130,68 +130,107 @@ TEST_F(DemoServerTest, EveryServedActionAnswersWithTheEnvelopeTheApplicationAcce
     EXPECT_EQ(covered, QSet<QString>(served.cbegin(), served.cend()));
 }
 
-TEST_F(DemoServerTest, PicturesInRepliesPointBackAtThisServer)
+struct PictureKeyCase
+{
+    const char* name;
+    const char* key;
+};
+
+class DemoPictureAddressTest : public DemoServerTest, public ::testing::WithParamInterface<PictureKeyCase>
+{
+};
+
+TEST_P(DemoPictureAddressTest, PicturesInRepliesPointBackAtThisServer)
 {
     const Reply reply = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("1") } });
     const QJsonObject trail = reply.datastr().toArray().first().toObject();
-    for (const char* key : { "img", "headImg" }) {
-        SCOPED_TRACE(key);
-        const QString address = trail.value(QLatin1String(key)).toString();
-        ASSERT_TRUE(address.startsWith(server->baseUrl())) << address.toStdString();
-        const Fetched picture = fetch(address);
-        EXPECT_EQ(picture.status, 200);
-        EXPECT_EQ(picture.contentType, "image/png");
-        EXPECT_FALSE(QImage::fromData(picture.body).isNull());
-    }
+    const QString address = trail.value(QLatin1String(GetParam().key)).toString();
+    ASSERT_TRUE(address.startsWith(server->baseUrl())) << address.toStdString();
+    const Fetched picture = fetch(address);
+    EXPECT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.contentType, "image/png");
+    EXPECT_FALSE(QImage::fromData(picture.body).isNull());
 }
 
-TEST_F(DemoServerTest, AnActionWithoutContentAnswersAFailureThatNamesIt)
+INSTANTIATE_TEST_SUITE_P(TrailRow, DemoPictureAddressTest,
+                         ::testing::Values(PictureKeyCase { "trail picture", "img" }, PictureKeyCase { "star head", "headImg" }),
+                         RowNamed());
+
+struct UnsupportedCase
 {
-    struct Case
+    const char* name;
+    const char* path;
+    const char* messagePart;
+};
+
+class DemoUnsupportedActionTest : public DemoServerTest, public ::testing::WithParamInterface<UnsupportedCase>
+{
+};
+
+TEST_P(DemoUnsupportedActionTest, AnActionWithoutContentAnswersAFailureThatNamesIt)
+{
+    const UnsupportedCase& c = GetParam();
+    const Reply reply = getUrl(server->baseUrl() + QLatin1String(c.path), { { QStringLiteral("se"), QStringLiteral("x") } });
+    ASSERT_TRUE(reply.answered) << reply.error.description.toStdString();
+    EXPECT_NE(reply.errorcode(), 0);
+    EXPECT_NE(reply.errorcode(), 1);
+    EXPECT_TRUE(reply.message().contains(QString::fromUtf8(c.messagePart))) << reply.message().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DemoUnsupportedActionTest,
+    ::testing::Values(UnsupportedCase { "known action without content", "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
+                      UnsupportedCase { "unknown action", "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
+                      UnsupportedCase { "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
+                      UnsupportedCase { "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
+    RowNamed());
+
+struct MalformedCase
+{
+    const char* name;
+    QByteArray bytes;
+};
+
+class DemoMalformedInputTest : public DemoServerTest, public ::testing::WithParamInterface<MalformedCase>
+{
+protected:
+    void expectTheServerAnswers()
     {
-        const char* path;
-        const char* messagePart;
-    };
-    const Case cases[] = {
-        { "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
-        { "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
-        { "mirelo-war-2.0.0/index.do", "暂不支持" },
-        { "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        const Reply reply = getUrl(server->baseUrl() + QLatin1String(c.path), { { QStringLiteral("se"), QStringLiteral("x") } });
-        ASSERT_TRUE(reply.answered) << reply.error.description.toStdString();
-        EXPECT_NE(reply.errorcode(), 0);
-        EXPECT_NE(reply.errorcode(), 1);
-        EXPECT_TRUE(reply.message().contains(QString::fromUtf8(c.messagePart))) << reply.message().toStdString();
-    }
-}
-
-TEST_F(DemoServerTest, MalformedInputNeitherCrashesTheServerNorBreaksLaterRequests)
-{
-    const QByteArray garbage[] = {
-        QByteArray("\x00\x01\x02garbage\r\n\r\n", 14),
-        "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do?startRow=%zz&pageSize=%ff%fe HTTP/1.1\r\nHost: x\r\n\r\n",
-        "POST /mirelo-war-2.0.0/AddStarTrail/index.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nse=&con",
-        "POST /media/upload.do?suburl=../../etc&uploadid=A&token=8c3a1e70b5f92d46e0a7c3b19f58d264 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-        "Content-Type: multipart/form-data; boundary=zz\r\nContent-Length: 20\r\n\r\n--zz\r\nbroken-part\r\n",
-        "GET /img/star/101.png?w=-5&h=999999999999 HTTP/1.1\r\nHost: \"><script>\r\n\r\n",
-        "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
-    };
-    for (const QByteArray& bytes : garbage) {
-        SCOPED_TRACE(bytes.left(40).toStdString());
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, server->port());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 5000));
-        socket.write(bytes);
-        QTest::qWait(100);
-        socket.abort();
-
         const Reply later = get(QStringLiteral("CheckAppVersion"), { { QStringLiteral("appVersion"), QStringLiteral("ios2.0.0") } });
         EXPECT_EQ(later.errorcode(), 0);
     }
+};
 
+TEST_P(DemoMalformedInputTest, MalformedInputNeitherCrashesTheServerNorBreaksLaterRequests)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->port());
+    ASSERT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(GetParam().bytes);
+    ASSERT_TRUE(waitUntil([&] { return socket.bytesToWrite() == 0; }));
+    // A request sent after the bytes: by its answer the server has had them, while the client
+    // still holds its connection.
+    expectTheServerAnswers();
+    socket.abort();
+    expectTheServerAnswers();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, DemoMalformedInputTest,
+    ::testing::Values(
+        MalformedCase { "binary garbage", QByteArray("\x00\x01\x02garbage\r\n\r\n", 14) },
+        MalformedCase { "undecodable query", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do?startRow=%zz&pageSize=%ff%fe HTTP/1.1\r\nHost: x\r\n\r\n" },
+        MalformedCase { "body shorter than announced",
+                        "POST /mirelo-war-2.0.0/AddStarTrail/index.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nse=&con" },
+        MalformedCase { "broken upload escaping its folder",
+                        "POST /media/upload.do?suburl=../../etc&uploadid=A&token=8c3a1e70b5f92d46e0a7c3b19f58d264 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                        "Content-Type: multipart/form-data; boundary=zz\r\nContent-Length: 20\r\n\r\n--zz\r\nbroken-part\r\n" },
+        MalformedCase { "absurd picture size and hostile host", "GET /img/star/101.png?w=-5&h=999999999999 HTTP/1.1\r\nHost: \"><script>\r\n\r\n" },
+        MalformedCase { "negative length", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do HTTP/1.1\r\nContent-Length: -1\r\n\r\n" }),
+    RowNamed());
+
+TEST_F(DemoServerTest, OutOfRangeListValuesFallBackToTheDefaults)
+{
     // Out-of-range and unreadable values fall back to the defaults instead of failing.
     const Reply odd = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("-7") },
                                                                   { QStringLiteral("pageSize"), QStringLiteral("many") },
@@ -199,3 +238,5 @@ TEST_F(DemoServerTest, MalformedInputNeitherCrashesTheServerNorBreaksLaterReques
     EXPECT_EQ(odd.errorcode(), 0);
     EXPECT_TRUE(odd.datastr().toArray().isEmpty());
 }
+
+} // namespace

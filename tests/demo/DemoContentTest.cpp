@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include "support/RowName.h"
+
 namespace {
 
 DemoServerTest::Params listParams(const QString& key, const QString& value, int startRow = 0, int pageSize = 100)
@@ -36,9 +38,7 @@ QSet<QString> values(const QJsonArray& list, const char* key)
     return found;
 }
 
-} // namespace
-
-TEST_F(DemoServerTest, TrailsAreDatedRelativeToTodayAndTheDateFilterFollowsIt)
+TEST_F(DemoServerTest, TrailsAreDatedRelativeToToday)
 {
     const QJsonArray all = get(QStringLiteral("QueryStarTrailList"), listParams({}, {})).datastr().toArray();
     bool past = false, today = false, comingWeeks = false;
@@ -49,26 +49,38 @@ TEST_F(DemoServerTest, TrailsAreDatedRelativeToTodayAndTheDateFilterFollowsIt)
         comingWeeks |= days >= 7;
     }
     EXPECT_TRUE(past && today && comingWeeks);
+}
 
-    struct Window
-    {
-        const char* dateId;
-        std::optional<int> from;
-        std::optional<int> to;
-    };
-    const Window windows[] = { { "1", 0, 0 }, { "2", 1, 1 }, { "3", 0, 6 }, { "4", 0, 30 }, { "5", std::nullopt, -1 } };
+struct DateWindowCase
+{
+    const char* name;
+    const char* dateId;
+    std::optional<int> from;  // days from today, none: no bound
+    std::optional<int> to;
+};
+
+class DemoDateFilterTest : public DemoServerTest, public ::testing::WithParamInterface<DateWindowCase>
+{
+};
+
+TEST_P(DemoDateFilterTest, TheDateFilterFollowsToday)
+{
+    const DateWindowCase& w = GetParam();
     const QSet<QString> offered = values(get(QStringLiteral("QueryStarTrailDateList")).datastr().toArray(), "dateId");
-    for (const Window& w : windows) {
-        SCOPED_TRACE(w.dateId);
-        EXPECT_TRUE(offered.contains(QLatin1String(w.dateId)));
-        const QJsonArray trails = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("dateId"), QLatin1String(w.dateId))).datastr().toArray();
-        EXPECT_FALSE(trails.isEmpty());
-        for (const QJsonValue& trail : trails) {
-            const int days = daysFromToday(trail.toObject());
-            EXPECT_TRUE((!w.from || days >= *w.from) && (!w.to || days <= *w.to)) << days;
-        }
+    EXPECT_TRUE(offered.contains(QLatin1String(w.dateId)));
+    const QJsonArray trails = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("dateId"), QLatin1String(w.dateId))).datastr().toArray();
+    EXPECT_FALSE(trails.isEmpty());
+    for (const QJsonValue& trail : trails) {
+        const int days = daysFromToday(trail.toObject());
+        EXPECT_TRUE((!w.from || days >= *w.from) && (!w.to || days <= *w.to)) << days;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, DemoDateFilterTest,
+                         ::testing::Values(DateWindowCase { "today", "1", 0, 0 }, DateWindowCase { "tomorrow", "2", 1, 1 },
+                                           DateWindowCase { "coming week", "3", 0, 6 }, DateWindowCase { "coming month", "4", 0, 30 },
+                                           DateWindowCase { "past", "5", std::nullopt, -1 }),
+                         RowNamed());
 
 TEST_F(DemoServerTest, EveryFilterChoiceOfThePanelLeadsToMatchingTrails)
 {
@@ -300,3 +312,5 @@ TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)
     EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -1, 10)).datastr().toArray(), first);
     EXPECT_EQ(get(QStringLiteral("QueryStarTrailList"), listParams({}, {}, -25, 10)).datastr().toArray(), first);
 }
+
+} // namespace

@@ -1,4 +1,5 @@
 #include "RecordingController.h"
+#include "support/RowName.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -72,39 +73,62 @@ TEST_F(TabBarControllerTest, SwitchingTabsSendsAppearanceCallsAndAnnouncesTheInd
     EXPECT_EQ(log, (QStringList{"other:willDisappear", "home:willAppear", "other:didDisappear", "home:didAppear"}));
 }
 
-TEST_F(TabBarControllerTest, RefusedSelectionsLeaveTheSelectionAlone)
+struct RefusedSelectionCase
+{
+    const char* name;
+    int index;
+};
+
+class TabBarRefusedSelectionTest : public TabBarControllerTest, public ::testing::WithParamInterface<RefusedSelectionCase>
+{
+};
+
+TEST_P(TabBarRefusedSelectionTest, RefusedSelectionsLeaveTheSelectionAlone)
 {
     tabs->refused = QStringList{"other"};
     QSignalSpy changed(tabs, &TabBarController::selectedIndexChanged);
-    for (const int index : {1, 2, -1, 0}) {
-        SCOPED_TRACE(index);
-        tabs->setSelectedIndex(index);
-        EXPECT_EQ(tabs->selectedIndex(), 0);
-    }
+    tabs->setSelectedIndex(GetParam().index);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(log.isEmpty());
 }
 
-TEST_F(TabBarControllerTest, TabBarHidesWhileAPushedScreenAsksForIt)
+INSTANTIATE_TEST_SUITE_P(Indices, TabBarRefusedSelectionTest,
+                         ::testing::Values(RefusedSelectionCase{"refused tab", 1}, RefusedSelectionCase{"past the last tab", 2},
+                                           RefusedSelectionCase{"negative", -1}, RefusedSelectionCase{"the selected tab again", 0}),
+                         RowNamed());
+
+struct PushedScreenCase
 {
-    for (const bool hides : {false, true}) {
-        SCOPED_TRACE(hides ? "pushed screen hides the bar" : "pushed screen keeps the bar");
-        SetUp();
-        auto* detail = new RecordingViewController("detail", &log);
-        detail->setHidesBottomBarWhenPushed(hides);
-        navigation->pushViewController(detail, false);
-        navigation->pushViewController(new RecordingViewController("more", &log), false);
+    const char* name;
+    bool hides;
+};
 
-        EXPECT_EQ(tabs->isTabBarHidden(), hides) << "any screen above the root counts";
-        EXPECT_EQ(tabs->tabBar()->isVisible(), !hides);
-        EXPECT_EQ(frameInWindow(navigation->view()).height(), hides ? 667 : 618);
+class TabBarPushedScreenTest : public TabBarControllerTest, public ::testing::WithParamInterface<PushedScreenCase>
+{
+};
 
-        navigation->popToRootViewControllerAnimated(false);
-        EXPECT_FALSE(tabs->isTabBarHidden());
-        EXPECT_TRUE(tabs->tabBar()->isVisible());
-        EXPECT_EQ(frameInWindow(navigation->view()), QRect(0, 0, 375, 618));
-    }
+TEST_P(TabBarPushedScreenTest, TabBarHidesWhileAPushedScreenAsksForIt)
+{
+    const bool hides = GetParam().hides;
+    auto* detail = new RecordingViewController("detail", &log);
+    detail->setHidesBottomBarWhenPushed(hides);
+    navigation->pushViewController(detail, false);
+    navigation->pushViewController(new RecordingViewController("more", &log), false);
+
+    EXPECT_EQ(tabs->isTabBarHidden(), hides) << "any screen above the root counts";
+    EXPECT_EQ(tabs->tabBar()->isVisible(), !hides);
+    EXPECT_EQ(frameInWindow(navigation->view()).height(), hides ? 667 : 618);
+
+    navigation->popToRootViewControllerAnimated(false);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    EXPECT_TRUE(tabs->tabBar()->isVisible());
+    EXPECT_EQ(frameInWindow(navigation->view()), QRect(0, 0, 375, 618));
 }
+
+INSTANTIATE_TEST_SUITE_P(PushedScreens, TabBarPushedScreenTest,
+                         ::testing::Values(PushedScreenCase{"keeps the bar", false}, PushedScreenCase{"hides the bar", true}),
+                         RowNamed());
 
 TEST_F(TabBarControllerTest, RootOfItsOwnStackDoesNotHideTheBar)
 {

@@ -1,6 +1,8 @@
 // The scripted test server itself, driven by a plain QNetworkAccessManager and, where the bytes on
 // the wire matter, by a raw socket.
+#include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QHttpMultiPart>
@@ -9,7 +11,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTcpSocket>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         std::unique_ptr<QNetworkReply> reply(sent);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return reply->isFinished(); }));
         Fetched fetched;
         fetched.elapsedMs = clock.elapsed();
         fetched.error = reply->error();
@@ -75,7 +76,7 @@ protected:
     static QByteArray receive(QTcpSocket& socket, const std::function<bool(const QByteArray&)>& done)
     {
         QByteArray received;
-        (void)QTest::qWaitFor([&] {
+        (void)waitUntil([&] {
             received += socket.readAll();
             return done(received) || socket.state() == QAbstractSocket::UnconnectedState;
         }, 3000);
@@ -86,95 +87,120 @@ protected:
     QNetworkAccessManager nam;
 };
 
-TEST_F(TestServerTest, ServesScriptedBodyContentTypeAndStatus)
+const QByteArray kPngHead("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+
+struct ScriptedCase
 {
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    struct Case
-    {
-        const char* name;
-        std::function<void(TestServer&)> script;
-        QString path;
-        int status;
-        QByteArray contentType;
-        QByteArray body;
-        QByteArray extraHeader;
-        QByteArray extraValue;
-    };
-    const Case cases[] = {
-        {"plain text", [](TestServer& s) { s.setReply("Plain", {.body = "hello", .contentType = "text/plain"}); },
-         "mirelo-war-2.0.0/Plain/index.do", 200, "text/plain", "hello", {}, {}},
-        {"error status", [](TestServer& s) { s.setReply("Broken", {.body = "oops", .status = 500}); },
-         "mirelo-war-2.0.0/Broken/index.do?x=1", 500, "text/html", "oops", {}, {}},
-        {"extra headers replace standard ones",
-         [](TestServer& s) {
-             s.setReply("Custom", {.body = "{}", .extraHeaders = {{"content-type", "application/json"}, {"X-Trace", "42"}}});
-         },
-         "mirelo-war-2.0.0/Custom/index.do", 200, "application/json", "{}", "x-trace", "42"},
-        {"static file", [&](TestServer& s) { s.setFile("/img/a.png", png, "image/png"); },
-         "img/a.png", 200, "image/png", png, {}, {}},
-        {"reply replaces the file under its action name",
-         [&](TestServer& s) {
-             s.setFile("/img/b.png", png, "image/png");
-             s.setReply("img/b.png", {.body = "gone", .status = 404});
-         },
-         "img/b.png", 404, "text/html", "gone", {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.script(server);
-        const Fetched fetched = get(server.baseUrl() + c.path);
-        EXPECT_EQ(fetched.status, c.status);
-        EXPECT_EQ(fetched.contentType, c.contentType);
-        EXPECT_EQ(fetched.body, c.body);
-        if (!c.extraHeader.isEmpty()) {
-            EXPECT_EQ(fetched.headers.value(c.extraHeader), c.extraValue);
-        }
+    const char* name;
+    std::function<void(TestServer&)> script;
+    QString path;
+    int status;
+    QByteArray contentType;
+    QByteArray body;
+    QByteArray extraHeader;
+    QByteArray extraValue;
+};
+
+class TestServerScriptTest : public TestServerTest, public ::testing::WithParamInterface<ScriptedCase>
+{
+};
+
+TEST_P(TestServerScriptTest, ServesScriptedBodyContentTypeAndStatus)
+{
+    const ScriptedCase& c = GetParam();
+    c.script(server);
+    const Fetched fetched = get(server.baseUrl() + c.path);
+    EXPECT_EQ(fetched.status, c.status);
+    EXPECT_EQ(fetched.contentType, c.contentType);
+    EXPECT_EQ(fetched.body, c.body);
+    if (!c.extraHeader.isEmpty()) {
+        EXPECT_EQ(fetched.headers.value(c.extraHeader), c.extraValue);
     }
 }
 
-TEST_F(TestServerTest, JsonRepliesEnvelopesAndUnscriptedActions)
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TestServerScriptTest,
+    ::testing::Values(
+        ScriptedCase{"plain text", [](TestServer& s) { s.setReply("Plain", {.body = "hello", .contentType = "text/plain"}); },
+                     "mirelo-war-2.0.0/Plain/index.do", 200, "text/plain", "hello", {}, {}},
+        ScriptedCase{"error status", [](TestServer& s) { s.setReply("Broken", {.body = "oops", .status = 500}); },
+                     "mirelo-war-2.0.0/Broken/index.do?x=1", 500, "text/html", "oops", {}, {}},
+        ScriptedCase{"extra headers replace standard ones",
+                     [](TestServer& s) {
+                         s.setReply("Custom", {.body = "{}", .extraHeaders = {{"content-type", "application/json"}, {"X-Trace", "42"}}});
+                     },
+                     "mirelo-war-2.0.0/Custom/index.do", 200, "application/json", "{}", "x-trace", "42"},
+        ScriptedCase{"static file", [](TestServer& s) { s.setFile("/img/a.png", kPngHead, "image/png"); },
+                     "img/a.png", 200, "image/png", kPngHead, {}, {}},
+        ScriptedCase{"reply replaces the file under its action name",
+                     [](TestServer& s) {
+                         s.setFile("/img/b.png", kPngHead, "image/png");
+                         s.setReply("img/b.png", {.body = "gone", .status = 404});
+                     },
+                     "img/b.png", 404, "text/html", "gone", {}, {}}),
+    RowNamed());
+
+struct JsonCase
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(TestServer&)> script;
-        QString action;
-        QJsonObject expected;
-    };
-    const Case cases[] = {
-        {"json object", [](TestServer& s) { s.setJsonReply("Profile", {{"name", "Ann"}}); },
-         "Profile", {{"name", "Ann"}}},
-        {"envelope with data",
-         [](TestServer& s) { s.setEnvelope("Login", 0, QJsonObject{{"uid", "7"}}, "ok"); },
-         "Login", {{"errorcode", 0}, {"message", "ok"}, {"datastr", QJsonObject{{"uid", "7"}}}}},
-        {"envelope without data", [](TestServer& s) { s.setEnvelope("Logout", 3); },
-         "Logout", {{"errorcode", 3}, {"message", ""}}},
-        {"envelope with explicit null data", [](TestServer& s) { s.setEnvelope("Feed", 0, QJsonValue::Null); },
-         "Feed", {{"errorcode", 0}, {"message", ""}, {"datastr", QJsonValue::Null}}},
-        {"unscripted action", [](TestServer&) {},
-         "Nothing", {{"errorcode", 404}, {"message", "no reply scripted for Nothing"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.script(server);
-        const Fetched fetched = get(server.apiUrl(c.action));
-        EXPECT_EQ(fetched.status, 200);
-        EXPECT_EQ(fetched.contentType, "text/html");
-        EXPECT_EQ(QJsonDocument::fromJson(fetched.body).object(), c.expected);
-    }
+    const char* name;
+    std::function<void(TestServer&)> script;
+    QString action;
+    QJsonObject expected;
+};
+
+class TestServerJsonTest : public TestServerTest, public ::testing::WithParamInterface<JsonCase>
+{
+};
+
+TEST_P(TestServerJsonTest, JsonRepliesEnvelopesAndUnscriptedActions)
+{
+    const JsonCase& c = GetParam();
+    c.script(server);
+    const Fetched fetched = get(server.apiUrl(c.action));
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.contentType, "text/html");
+    EXPECT_EQ(QJsonDocument::fromJson(fetched.body).object(), c.expected);
 }
 
-TEST_F(TestServerTest, DroppedConnectionsFailTheRequestAndTheServerGoesOn)
+INSTANTIATE_TEST_SUITE_P(
+    Replies, TestServerJsonTest,
+    ::testing::Values(
+        JsonCase{"json object", [](TestServer& s) { s.setJsonReply("Profile", {{"name", "Ann"}}); },
+                 "Profile", {{"name", "Ann"}}},
+        JsonCase{"envelope with data",
+                 [](TestServer& s) { s.setEnvelope("Login", 0, QJsonObject{{"uid", "7"}}, "ok"); },
+                 "Login", {{"errorcode", 0}, {"message", "ok"}, {"datastr", QJsonObject{{"uid", "7"}}}}},
+        JsonCase{"envelope without data", [](TestServer& s) { s.setEnvelope("Logout", 3); },
+                 "Logout", {{"errorcode", 3}, {"message", ""}}},
+        JsonCase{"envelope with explicit null data", [](TestServer& s) { s.setEnvelope("Feed", 0, QJsonValue::Null); },
+                 "Feed", {{"errorcode", 0}, {"message", ""}, {"datastr", QJsonValue::Null}}},
+        JsonCase{"unscripted action", [](TestServer&) {},
+                 "Nothing", {{"errorcode", 404}, {"message", "no reply scripted for Nothing"}}}),
+    RowNamed());
+
+struct DropCase
 {
-    for (const ScriptedReply::Drop drop : {ScriptedReply::Drop::BeforeReply, ScriptedReply::Drop::MidBody}) {
-        SCOPED_TRACE(int(drop));
-        server.setReply("Flaky", {.body = QByteArray(4000, 'x'), .drop = drop});
-        EXPECT_NE(get(server.apiUrl("Flaky")).error, QNetworkReply::NoError);
-        EXPECT_GE(server.requestCount("Flaky"), 1);
-        server.setReply("Steady", {.body = "fine"});
-        EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
-    }
+    const char* name;
+    ScriptedReply::Drop drop;
+};
+
+class TestServerDropTest : public TestServerTest, public ::testing::WithParamInterface<DropCase>
+{
+};
+
+TEST_P(TestServerDropTest, DroppedConnectionsFailTheRequestAndTheServerGoesOn)
+{
+    server.setReply("Flaky", {.body = QByteArray(4000, 'x'), .drop = GetParam().drop});
+    EXPECT_NE(get(server.apiUrl("Flaky")).error, QNetworkReply::NoError);
+    EXPECT_GE(server.requestCount("Flaky"), 1);
+    server.setReply("Steady", {.body = "fine"});
+    EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drops, TestServerDropTest,
+                         ::testing::Values(DropCase{"before the reply", ScriptedReply::Drop::BeforeReply},
+                                           DropCase{"in the middle of the body", ScriptedReply::Drop::MidBody}),
+                         RowNamed());
 
 TEST_F(TestServerTest, MidBodyDropAnnouncesTheWholeBodyAndSendsHalf)
 {
@@ -196,44 +222,50 @@ TEST_F(TestServerTest, DelayedReplyArrivesAfterTheDelayAndTheRequestIsRecordedAt
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(server.apiUrl("Slow")))));
     ASSERT_TRUE(server.waitForRequests("Slow", 1, 200));
     EXPECT_FALSE(reply->isFinished());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 3000));
     EXPECT_GE(clock.elapsed(), 250);
     EXPECT_EQ(reply->readAll(), "late");
 }
 
-TEST_F(TestServerTest, DecodesQueryAndFormParameters)
+struct ParameterCase
 {
-    struct Case
-    {
-        QByteArray encoded;
-        Params expected;
-    };
-    const Case cases[] = {
-        {"q=a+b", {{"q", "a b"}}},
-        {"q=a%2Bb", {{"q", "a+b"}}},
-        {"q=%26%3D&r=1", {{"q", "&="}, {"r", "1"}}},
-        {"q=x%20y%20z&key%20name=v", {{"q", "x y z"}, {"key name", "v"}}},
-        {"name=%E4%B8%AD%E6%96%87%E5%90%8D", {{"name", QStringLiteral(u"中文名")}}},
-        {"flag&empty=&eq=a=b", {{"flag", ""}, {"empty", ""}, {"eq", "a=b"}}},
-        {"a=1&&a=2", {{"a", "1"}, {"a", "2"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.encoded.constData());
-        get(server.apiUrl("Query") + "?" + QString::fromLatin1(c.encoded));
-        const RecordedRequest query = server.lastRequest("Query");
-        EXPECT_EQ(query.method, "GET");
-        EXPECT_EQ(query.rawQuery, c.encoded);
-        EXPECT_EQ(query.orderedParams, c.expected);
-        EXPECT_EQ(query.params.value(c.expected.last().first), c.expected.last().second);
+    const char* name;
+    QByteArray encoded;
+    Params expected;
+};
 
-        post(server.apiUrl("Form"), c.encoded);
-        const RecordedRequest form = server.lastRequest("Form");
-        EXPECT_EQ(form.method, "POST");
-        EXPECT_EQ(form.body, c.encoded);
-        EXPECT_EQ(form.orderedParams, c.expected);
-        EXPECT_EQ(form.params.value(c.expected.last().first), c.expected.last().second);
-    }
+class TestServerParameterTest : public TestServerTest, public ::testing::WithParamInterface<ParameterCase>
+{
+};
+
+TEST_P(TestServerParameterTest, DecodesQueryAndFormParameters)
+{
+    const ParameterCase& c = GetParam();
+    get(server.apiUrl("Query") + "?" + QString::fromLatin1(c.encoded));
+    const RecordedRequest query = server.lastRequest("Query");
+    EXPECT_EQ(query.method, "GET");
+    EXPECT_EQ(query.rawQuery, c.encoded);
+    EXPECT_EQ(query.orderedParams, c.expected);
+    EXPECT_EQ(query.params.value(c.expected.last().first), c.expected.last().second);
+
+    post(server.apiUrl("Form"), c.encoded);
+    const RecordedRequest form = server.lastRequest("Form");
+    EXPECT_EQ(form.method, "POST");
+    EXPECT_EQ(form.body, c.encoded);
+    EXPECT_EQ(form.orderedParams, c.expected);
+    EXPECT_EQ(form.params.value(c.expected.last().first), c.expected.last().second);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Encodings, TestServerParameterTest,
+    ::testing::Values(ParameterCase{"plus is a space", "q=a+b", {{"q", "a b"}}},
+                      ParameterCase{"encoded plus", "q=a%2Bb", {{"q", "a+b"}}},
+                      ParameterCase{"encoded ampersand and equals", "q=%26%3D&r=1", {{"q", "&="}, {"r", "1"}}},
+                      ParameterCase{"encoded spaces in key and value", "q=x%20y%20z&key%20name=v", {{"q", "x y z"}, {"key name", "v"}}},
+                      ParameterCase{"utf8", "name=%E4%B8%AD%E6%96%87%E5%90%8D", {{"name", QStringLiteral(u"中文名")}}},
+                      ParameterCase{"valueless empty and equals in value", "flag&empty=&eq=a=b", {{"flag", ""}, {"empty", ""}, {"eq", "a=b"}}},
+                      ParameterCase{"repeated key and empty pair", "a=1&&a=2", {{"a", "1"}, {"a", "2"}}}),
+    RowNamed());
 
 TEST_F(TestServerTest, ParsesMultipartUploadAndMergesItsQuery)
 {
@@ -320,10 +352,12 @@ TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 8\r\n\r\nb=1+2",
         "%3D",
     };
+    // Each piece is read by the server before the next is sent.
+    qint64 sent = 0;
     for (const QByteArray& piece : pieces) {
         socket->write(piece);
-        socket->flush();
-        QTest::qWait(20);
+        sent += piece.size();
+        ASSERT_TRUE(waitUntil([&] { return server.bytesReceived() == sent; }));
     }
     // Both are recorded while the first reply is still held back.
     ASSERT_TRUE(server.waitForRequests("Fast", 1, 100));
@@ -336,25 +370,34 @@ TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
     EXPECT_NE(received.indexOf("slow-reply"), -1);
 }
 
-TEST_F(TestServerTest, MalformedRequestsGet400AndACloseWhileOthersAreServed)
+struct MalformedCase
 {
-    const QByteArray garbage[] = {
-        "NONSENSE\r\n\r\n",
-        "GET /a HTTP/1.1\r\nContent-Length: lots\r\n\r\n",
-        "GET /a HTTP/1.1\r\nno colon here\r\n\r\n",
-        "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
-    };
+    const char* name;
+    QByteArray request;
+};
+
+class TestServerMalformedTest : public TestServerTest, public ::testing::WithParamInterface<MalformedCase>
+{
+};
+
+TEST_P(TestServerMalformedTest, MalformedRequestGets400AndACloseWhileOthersAreServed)
+{
     server.setReply("Steady", {.body = "fine"});
-    for (const QByteArray& request : garbage) {
-        SCOPED_TRACE(request.constData());
-        const auto socket = connectRaw();
-        socket->write(request);
-        const QByteArray received = receive(*socket, [](const QByteArray&) { return false; });
-        EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.constData();
-        EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
-        EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
-    }
+    const auto socket = connectRaw();
+    socket->write(GetParam().request);
+    const QByteArray received = receive(*socket, [](const QByteArray&) { return false; });
+    EXPECT_TRUE(received.startsWith("HTTP/1.1 400 ")) << received.constData();
+    EXPECT_EQ(socket->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, TestServerMalformedTest,
+    ::testing::Values(MalformedCase{"no request line", "NONSENSE\r\n\r\n"},
+                      MalformedCase{"unreadable length", "GET /a HTTP/1.1\r\nContent-Length: lots\r\n\r\n"},
+                      MalformedCase{"header without colon", "GET /a HTTP/1.1\r\nno colon here\r\n\r\n"},
+                      MalformedCase{"chunked body", "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}),
+    RowNamed());
 
 TEST_F(TestServerTest, ClientLeavingDuringADelayedReplyIsHarmless)
 {
@@ -364,7 +407,8 @@ TEST_F(TestServerTest, ClientLeavingDuringADelayedReplyIsHarmless)
     ASSERT_TRUE(server.waitForRequests("Slow", 1));
     socket->abort();
     socket.reset();
-    QTest::qWait(200);
+    // The server lets the connection go with its reply still held back.
+    ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
 
     server.setReply("Slow", {.body = "now"});
     EXPECT_EQ(get(server.apiUrl("Slow")).body, "now");
@@ -382,8 +426,7 @@ TEST_F(TestServerTest, DestroyingTheServerDropsPendingReplies)
     ASSERT_TRUE(doomed->waitForRequests("Slow", 1));
 
     doomed.reset();
-    QTest::qWait(200);
-    EXPECT_EQ(socket.state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(socket.readAll().isEmpty());
 }
 

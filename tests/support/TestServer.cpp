@@ -125,11 +125,17 @@ void TestServer::clearRequests()
 void TestServer::acceptConnections()
 {
     while (QTcpSocket* socket = m_listener->nextPendingConnection()) {
-        auto* connection = new TestServerConnection(socket, ++m_connectionCount,
-                                                    [this](RecordedRequest request) { return handle(std::move(request)); }, this);
+        auto* connection = new TestServerConnection(
+            socket, ++m_connectionCount, [this](RecordedRequest request) { return handle(std::move(request)); }, this);
         connect(connection, &TestServerConnection::replyWritten, this, [this](int serial) { ++m_repliesWritten[serial]; });
         connect(connection, &TestServerConnection::closed, this, [this](int serial) { m_closedConnections.insert(serial); });
+        connect(connection, &TestServerConnection::received, this, [this](qint64 bytes) { m_bytesReceived += bytes; });
     }
+}
+
+int TestServer::openConnectionCount() const
+{
+    return int(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly).size());
 }
 
 ScriptedReply TestServer::handle(RecordedRequest request)

@@ -64,6 +64,11 @@ public:
     // whether it has closed.
     int repliesWrittenOn(int connection) const { return m_repliesWritten.value(connection); }
     bool isConnectionClosed(int connection) const { return m_closedConnections.contains(connection); }
+    // Connections still open (a closed one counts until the run loop has disposed of it).
+    int openConnectionCount() const;
+    // Bytes read from all clients since construction, so a test can wait until the server has
+    // seen what it sent, without knowing when the bytes make up a request.
+    qint64 bytesReceived() const { return m_bytesReceived; }
 
 private:
     void acceptConnections();
@@ -76,4 +81,5 @@ private:
     int m_connectionCount = 0;
     QHash<int, int> m_repliesWritten;
     QSet<int> m_closedConnections;
+    qint64 m_bytesReceived = 0;
 };

@@ -64,8 +64,9 @@ TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handl
         emit closed(m_serial);
         deleteLater();
     });
+    // From the run loop, so that the server is listening to this connection by then.
     if (socket->bytesAvailable() > 0)
-        readIncoming();
+        QMetaObject::invokeMethod(this, &TestServerConnection::readIncoming, Qt::QueuedConnection);
 }
 
 TestServerConnection::~TestServerConnection()
@@ -80,7 +81,9 @@ void TestServerConnection::readIncoming()
 {
     if (!m_socket || m_closed)
         return;
-    m_reader.append(m_socket->readAll());
+    const QByteArray incoming = m_socket->readAll();
+    emit received(incoming.size());
+    m_reader.append(incoming);
     while (std::optional<RecordedRequest> request = m_reader.takeRequest()) {
         request->connection = m_serial;
         m_outgoing.push_back({m_handler(std::move(*request))});

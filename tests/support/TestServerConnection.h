@@ -31,6 +31,8 @@ signals:
     void replyWritten(int serial);
     // The connection is gone, closed by either side.
     void closed(int serial);
+    // Bytes have come in from the client, before they are parsed.
+    void received(qint64 bytes);
 
 private:
     struct Outgoing

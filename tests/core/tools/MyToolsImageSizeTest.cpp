@@ -1,11 +1,14 @@
 #include "core/tools/ImageHeaderSize.h"
+#include "core/tools/ImageSizeProbe.h"
 #include "core/tools/MyTools.h"
+#include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QTest>
+#include <QCoreApplication>
 #include <QtEndian>
 
 namespace {
@@ -49,7 +52,7 @@ ScriptedReply reply(const QByteArray& body, int status = 200, const QByteArray& 
 }
 
 // Runs the probe and waits for its one answer; also checks that the answer never comes from
-// inside the call.
+// inside the call, and that the probe is gone after it, so that no second answer can follow.
 std::optional<QSize> probe(const QVariant& address)
 {
     std::optional<QSize> answer;
@@ -59,40 +62,51 @@ std::optional<QSize> probe(const QVariant& address)
         ++calls;
     });
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
-    QTest::qWait(20);  // a second answer would show up here
-    EXPECT_LE(calls, 1);
+    EXPECT_TRUE(waitUntil([&] { return calls > 0; }));
+    EXPECT_TRUE(waitUntil([] { return QCoreApplication::instance()->findChildren<ImageSizeProbe*>().isEmpty(); }));
+    EXPECT_EQ(calls, 1);
     return answer;
 }
 } // namespace
 
-TEST(MyToolsImageSizeTest, SizeFromTheHeadBytesOfEachKind)
+namespace {
+
+struct HeadBytesCase
 {
-    const QByteArray png8 = QByteArray::fromHex("00000280000001e0");  // 640 × 480
-    const struct
-    {
-        const char* name;
-        const char* extension;
-        QByteArray bytes;
-        QSize size;
-    } cases[] = {
-        {"png", "png", png8, QSize(640, 480)},
-        {"png answer of another length", "png", png8 + '\0', QSize()},
-        {"gif, little-endian", "gif", QByteArray::fromHex("80029001"), QSize(640, 400)},
-        {"gif answer of another length", "gif", QByteArray::fromHex("800290"), QSize()},
-        {"jpeg, short answer", "jpg", jpegHead(150, 0, 0), QSize(640, 480)},
-        {"jpeg, full answer, one table", "jpeg", jpegHead(210, 0xDB, 0x00), QSize(640, 480)},
-        {"jpeg, full answer, two tables", "jpg", jpegHead(210, 0xDB, 0xDB), QSize(1920, 1080)},
-        {"jpeg, full answer, unknown layout", "jpg", jpegHead(210, 0xC4, 0xDB), QSize()},
-        {"jpeg, too short to hold the size", "jpg", jpegHead(90, 0, 0), QSize()},
-        {"jpeg, 88 bytes", "", jpegHead(88, 0, 0), QSize()},
-        {"jpeg, longer than asked", "jpg", jpegHead(211, 0xDB, 0xDB), QSize()},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(ImageHeaderSize::fromPartialBytes(QString::fromLatin1(c.extension), c.bytes), c.size);
-    }
+    const char* name;
+    const char* extension;
+    QByteArray bytes;
+    QSize size;
+};
+
+class MyToolsHeadBytesTest : public ::testing::TestWithParam<HeadBytesCase>
+{
+};
+
+TEST_P(MyToolsHeadBytesTest, SizeFromTheHeadBytesOfEachKind)
+{
+    const HeadBytesCase& c = GetParam();
+    EXPECT_EQ(ImageHeaderSize::fromPartialBytes(QString::fromLatin1(c.extension), c.bytes), c.size);
 }
+
+const QByteArray kPng640x480 = QByteArray::fromHex("00000280000001e0");
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MyToolsHeadBytesTest,
+    ::testing::Values(HeadBytesCase{"png", "png", kPng640x480, QSize(640, 480)},
+                      HeadBytesCase{"png answer of another length", "png", kPng640x480 + '\0', QSize()},
+                      HeadBytesCase{"gif, little-endian", "gif", QByteArray::fromHex("80029001"), QSize(640, 400)},
+                      HeadBytesCase{"gif answer of another length", "gif", QByteArray::fromHex("800290"), QSize()},
+                      HeadBytesCase{"jpeg, short answer", "jpg", jpegHead(150, 0, 0), QSize(640, 480)},
+                      HeadBytesCase{"jpeg, full answer, one table", "jpeg", jpegHead(210, 0xDB, 0x00), QSize(640, 480)},
+                      HeadBytesCase{"jpeg, full answer, two tables", "jpg", jpegHead(210, 0xDB, 0xDB), QSize(1920, 1080)},
+                      HeadBytesCase{"jpeg, full answer, unknown layout", "jpg", jpegHead(210, 0xC4, 0xDB), QSize()},
+                      HeadBytesCase{"jpeg, too short to hold the size", "jpg", jpegHead(90, 0, 0), QSize()},
+                      HeadBytesCase{"jpeg, 88 bytes", "", jpegHead(88, 0, 0), QSize()},
+                      HeadBytesCase{"jpeg, longer than asked", "jpg", jpegHead(211, 0xDB, 0xDB), QSize()}),
+    RowNamed());
+
+} // namespace
 
 TEST(MyToolsImageSizeTest, AsksForTheHeadBytesOnly)
 {

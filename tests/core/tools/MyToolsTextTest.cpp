@@ -1,5 +1,6 @@
 #include "core/tools/MyTools.h"
 #include "core/tools/ReplyMarkup.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -163,26 +164,31 @@ const MarkupCase kMarkupCases[] = {
     { "name also found in the prefix", "回复" + kSingle + "复" + kClose + "A", QStringLiteral("回复复A"), 2, 1 },
     { "empty text", QString(), QString(), -1, 0 },
 };
-} // namespace
 
-TEST(MyToolsTextTest, ReplyMarkupBecomesStyledText)
+class MyToolsMarkupTest : public ::testing::TestWithParam<MarkupCase>
 {
+};
+
+TEST_P(MyToolsMarkupTest, ReplyMarkupBecomesStyledText)
+{
+    const MarkupCase& c = GetParam();
     const QColor text(20, 20, 20);
     const QColor name(20, 114, 173);
-    for (const MarkupCase& c : kMarkupCases) {
-        SCOPED_TRACE(c.name);
-        const AttributedString styled = MyTools::formatContentConversion(c.stored);
-        EXPECT_EQ(styled.text(), c.display);
-        EXPECT_TRUE(styled.paragraphStyle().wrapAtCharacterBoundaries);
-        for (int i = 0; i < c.display.size(); ++i) {
-            const AttributedString::Run at = styled.attributesAt(i);
-            const bool inName = c.nameStart >= 0 && i >= c.nameStart && i < c.nameStart + c.nameLength;
-            EXPECT_EQ(at.color, inName ? name : text) << "at " << i;
-            EXPECT_EQ(at.link, inName ? std::optional<QUrl>(ReplyMarkup::productSite()) : std::nullopt) << "at " << i;
-            EXPECT_EQ(at.fontSize, 15.0) << "at " << i;
-        }
+    const AttributedString styled = MyTools::formatContentConversion(c.stored);
+    EXPECT_EQ(styled.text(), c.display);
+    EXPECT_TRUE(styled.paragraphStyle().wrapAtCharacterBoundaries);
+    for (int i = 0; i < c.display.size(); ++i) {
+        const AttributedString::Run at = styled.attributesAt(i);
+        const bool inName = c.nameStart >= 0 && i >= c.nameStart && i < c.nameStart + c.nameLength;
+        EXPECT_EQ(at.color, inName ? name : text) << "at " << i;
+        EXPECT_EQ(at.link, inName ? std::optional<QUrl>(ReplyMarkup::productSite()) : std::nullopt) << "at " << i;
+        EXPECT_EQ(at.fontSize, 15.0) << "at " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, MyToolsMarkupTest, ::testing::ValuesIn(kMarkupCases), RowNamed());
+
+} // namespace
 
 TEST(MyToolsTextTest, ReplyLinkTargetComesFromTheSetting)
 {

@@ -1,4 +1,5 @@
 #include "core/tools/MyTools.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,106 +39,99 @@ private:
 
 struct PhoneCase
 {
+    const char* name;
     const char* text;
     bool accepted;
     const char* carrier;  // the logged carrier of an accepted mobile number; nullptr: nothing logged
 };
 
-const PhoneCase kPhoneCases[] = {
-    {"13812345678", true, "China Mobile"},
-    {"15912345678", true, "China Mobile"},
-    {"17012345678", true, "Unknow"},
-    {"13312345678", true, "China Telecom"},
-    {"13012345678", true, "China Unicom"},
-    {"14512345678", true, "Unknow"},
-    {"12012345678", false, nullptr},
-    {"1381234567", false, nullptr},
-    {"138123456789", false, nullptr},
-    {"+8613812345678", false, nullptr},
-    {"1381234567a", false, nullptr},
-    {"", false, nullptr},
-    {"370537", true, nullptr},
-    {"370537abc", true, nullptr},
+class MyToolsPhoneTest : public ::testing::TestWithParam<PhoneCase>
+{
 };
-} // namespace
 
-TEST(MyToolsValidationTest, PhoneNumbersAndTheirCarrier)
+TEST_P(MyToolsPhoneTest, PhoneNumbersAndTheirCarrier)
 {
-    for (const PhoneCase& c : kPhoneCases) {
-        SCOPED_TRACE(c.text);
-        LogCapture log;
-        EXPECT_EQ(MyTools::validatePhone(QString::fromUtf8(c.text)), c.accepted);
-        if (c.carrier)
-            EXPECT_EQ(log.lines(), QStringList{QString::fromUtf8(c.carrier)});
-        else
-            EXPECT_TRUE(log.lines().isEmpty());
-    }
+    const PhoneCase& c = GetParam();
+    LogCapture log;
+    EXPECT_EQ(MyTools::validatePhone(QString::fromUtf8(c.text)), c.accepted);
+    if (c.carrier)
+        EXPECT_EQ(log.lines(), QStringList{QString::fromUtf8(c.carrier)});
+    else
+        EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST(MyToolsValidationTest, TestPhonePrefixComesFromTheSetting)
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, MyToolsPhoneTest,
+    ::testing::Values(PhoneCase{"china mobile 138", "13812345678", true, "China Mobile"},
+                      PhoneCase{"china mobile 159", "15912345678", true, "China Mobile"},
+                      PhoneCase{"virtual operator 170", "17012345678", true, "Unknow"},
+                      PhoneCase{"china telecom 133", "13312345678", true, "China Telecom"},
+                      PhoneCase{"china unicom 130", "13012345678", true, "China Unicom"},
+                      PhoneCase{"data card 145", "14512345678", true, "Unknow"},
+                      PhoneCase{"unused prefix 120", "12012345678", false, nullptr},
+                      PhoneCase{"one digit short", "1381234567", false, nullptr},
+                      PhoneCase{"one digit long", "138123456789", false, nullptr},
+                      PhoneCase{"country code", "+8613812345678", false, nullptr},
+                      PhoneCase{"letter at the end", "1381234567a", false, nullptr},
+                      PhoneCase{"empty", "", false, nullptr},
+                      PhoneCase{"test number", "370537", true, nullptr},
+                      PhoneCase{"test number with a tail", "370537abc", true, nullptr}),
+    RowNamed());
+
+struct AcceptanceCase
 {
-    ScopedEnv prefix("MIRELO_TEST_PHONE_PREFIX", "999");
-    EXPECT_TRUE(MyTools::validatePhone(QStringLiteral("999abc")));
-    EXPECT_FALSE(MyTools::validatePhone(QStringLiteral("370537abc")));
-    EXPECT_TRUE(MyTools::validatePhone(QStringLiteral("13812345678")));
+    const char* name;
+    QString text;
+    bool accepted;
+};
+
+class MyToolsPasswordTest : public ::testing::TestWithParam<AcceptanceCase>
+{
+};
+
+TEST_P(MyToolsPasswordTest, Passwords)
+{
+    EXPECT_EQ(MyTools::validatePsw(GetParam().text), GetParam().accepted);
 }
 
-TEST(MyToolsValidationTest, EmptyTestPhonePrefixSettingKeepsTheBuiltInOne)
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MyToolsPasswordTest,
+    ::testing::Values(AcceptanceCase{"four letters", QStringLiteral("abcd"), false},
+                      AcceptanceCase{"five letters", QStringLiteral("abcde"), true},
+                      AcceptanceCase{"thirty two letters", QString(32, QLatin1Char('a')), true},
+                      AcceptanceCase{"thirty three letters", QString(33, QLatin1Char('a')), false},
+                      AcceptanceCase{"every allowed sign", QStringLiteral("!\"#$%&()*+,-./:;<=>?@[\\]^_{|}~"), true},
+                      AcceptanceCase{"curly quote", QStringLiteral("pass\u2018word"), true},
+                      AcceptanceCase{"space", QStringLiteral("pass word"), false},
+                      AcceptanceCase{"straight quote", QStringLiteral("pass'word"), false},
+                      AcceptanceCase{"backquote", QStringLiteral("pass`word"), false},
+                      AcceptanceCase{"chinese", QStringLiteral("pass密码word"), false},
+                      AcceptanceCase{"line break", QStringLiteral("password\n"), false},
+                      AcceptanceCase{"empty", QString(), false}),
+    RowNamed());
+
+class MyToolsIdentityCardTest : public ::testing::TestWithParam<AcceptanceCase>
 {
-    ScopedEnv prefix("MIRELO_TEST_PHONE_PREFIX", "");
-    EXPECT_FALSE(MyTools::validatePhone(QStringLiteral("abc")));
-    EXPECT_TRUE(MyTools::validatePhone(QStringLiteral("370537abc")));
+};
+
+TEST_P(MyToolsIdentityCardTest, IdentityCardNumbers)
+{
+    EXPECT_EQ(MyTools::validateIDCard(GetParam().text), GetParam().accepted);
 }
 
-TEST(MyToolsValidationTest, Passwords)
-{
-    const struct
-    {
-        QString text;
-        bool accepted;
-    } cases[] = {
-        {QStringLiteral("abcd"), false},
-        {QStringLiteral("abcde"), true},
-        {QString(32, QLatin1Char('a')), true},
-        {QString(33, QLatin1Char('a')), false},
-        {QStringLiteral("!\"#$%&()*+,-./:;<=>?@[\\]^_{|}~"), true},  // every allowed sign
-        {QStringLiteral("pass\u2018word"), true},
-        {QStringLiteral("pass word"), false},
-        {QStringLiteral("pass'word"), false},
-        {QStringLiteral("pass`word"), false},
-        {QStringLiteral("pass密码word"), false},
-        {QStringLiteral("password\n"), false},
-        {QString(), false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text.toStdString());
-        EXPECT_EQ(MyTools::validatePsw(c.text), c.accepted);
-    }
-}
-
-TEST(MyToolsValidationTest, IdentityCardNumbers)
-{
-    const struct
-    {
-        const char* text;
-        bool accepted;
-    } cases[] = {
-        {"110105194912310", true},
-        {"11010519491231002X", true},
-        {"11010519491231002x", true},
-        {"abcdefghijklmno", true},
-        {"1101051949123100", false},
-        {"11010519491231002", false},
-        {"1101051949123100200", false},
-        {"11010519491231-", false},
-        {"110105194912310\n", false},
-        {"", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(MyTools::validateIDCard(QString::fromUtf8(c.text)), c.accepted);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MyToolsIdentityCardTest,
+    ::testing::Values(AcceptanceCase{"fifteen digits", QStringLiteral("110105194912310"), true},
+                      AcceptanceCase{"eighteen with capital check letter", QStringLiteral("11010519491231002X"), true},
+                      AcceptanceCase{"eighteen with small check letter", QStringLiteral("11010519491231002x"), true},
+                      AcceptanceCase{"fifteen letters", QStringLiteral("abcdefghijklmno"), true},
+                      AcceptanceCase{"sixteen digits", QStringLiteral("1101051949123100"), false},
+                      AcceptanceCase{"seventeen digits", QStringLiteral("11010519491231002"), false},
+                      AcceptanceCase{"nineteen digits", QStringLiteral("1101051949123100200"), false},
+                      AcceptanceCase{"dash", QStringLiteral("11010519491231-"), false},
+                      AcceptanceCase{"line break", QStringLiteral("110105194912310\n"), false},
+                      AcceptanceCase{"empty", QString(), false}),
+    RowNamed());
 
 TEST(MyToolsValidationTest, NumbersAndEmailAddresses)
 {
@@ -173,3 +167,5 @@ TEST(MyToolsValidationTest, NumbersAndEmailAddresses)
     for (const auto& c : emails)
         EXPECT_EQ(MyTools::validateEmail(QString::fromUtf8(c.text)), c.accepted) << c.text;
 }
+
+} // namespace

@@ -1,10 +1,21 @@
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "platform/net/image/ImageCache.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Dates a cache file's last use, which the cache keeps as the file's modification time.
+bool setLastUse(const ImageCache& cache, const char* key, const QDateTime& when)
+{
+    QFile file(cache.cachePathForKey(QString::fromLatin1(key)));
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(when, QFileDevice::FileModificationTime);
+}
+
+} // namespace
 
 TEST(ImageCacheTest, DiskBeyondItsLimitDropsTheLeastRecentlyUsedFirst)
 {
@@ -14,13 +25,14 @@ TEST(ImageCacheTest, DiskBeyondItsLimitDropsTheLeastRecentlyUsedFirst)
     cache.setDiskLimit(3500);
     const QByteArray kilobyte(1000, 'x');
 
-    // File times are only as fine as the kernel's clock tick: space the writes apart.
+    // Stored an hour apart, a first: dated by hand rather than waiting for the file clock to tick.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int hoursAgo = 3;
     for (const char* key : {"a", "b", "c"}) {
         ASSERT_TRUE(cache.storeDataOnDisk(QString::fromLatin1(key), kilobyte));
-        QTest::qWait(30);
+        ASSERT_TRUE(setLastUse(cache, key, now.addSecs(-3600 * hoursAgo--)));
     }
-    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("a")), kilobyte);  // a is used again
-    QTest::qWait(30);
+    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("a")), kilobyte);  // a is used again: the newest now
     ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("d"), kilobyte));
 
     for (const char* key : {"a", "d"})

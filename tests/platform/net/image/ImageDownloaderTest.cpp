@@ -1,11 +1,12 @@
 // The downloader on its own: what it decodes, which addresses it refuses, and how it guards the
 // caches against bad bytes.
 #include "TestPictures.h"
+#include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -40,7 +41,7 @@ protected:
     ImageDownloader::Result finish(const QUrl& url)
     {
         const auto result = start(url);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return result->has_value(); }));
         return result->value_or(ImageDownloader::Result{});
     }
 
@@ -50,59 +51,85 @@ protected:
     ImageDownloader downloader{&cache};
 };
 
-TEST_F(ImageDownloaderTest, DecodesTheCommonFormatsFromTheirBytes)
+struct FormatCase
 {
-    const struct
-    {
-        const char* name;
-        QByteArray bytes;
-        QColor color;
-    } cases[] = {
-        {"PNG", TestPictures::encoded(Qt::red, "PNG"), Qt::red},
-        {"JPEG", TestPictures::encoded(Qt::blue, "JPEG"), Qt::blue},
-        {"WebP", TestPictures::encoded(Qt::green, "WEBP"), Qt::green},
-        {"GIF, first frame", TestPictures::twoFrameGif(), Qt::red},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        ASSERT_FALSE(testCase.bytes.isEmpty());
-        // Labelled wrongly on purpose: the bytes decide.
-        server.setReply(QStringLiteral("pic"), {.body = testCase.bytes, .contentType = "application/octet-stream"});
-        cache.clearMemory();
-        cache.clearDisk();
+    const char* name;
+    QByteArray (*bytes)();
+    QColor color;
+};
 
-        const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("pic")));
-        ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
-        EXPECT_TRUE(near(result.image.pixelColor(0, 0), testCase.color));
-    }
+class ImageDownloaderFormatTest : public ImageDownloaderTest, public ::testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P(ImageDownloaderFormatTest, DecodesTheFormatFromTheBytes)
+{
+    const QByteArray bytes = GetParam().bytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    // Labelled wrongly on purpose: the bytes decide.
+    server.setReply(QStringLiteral("pic"), {.body = bytes, .contentType = "application/octet-stream"});
+
+    const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("pic")));
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_TRUE(near(result.image.pixelColor(0, 0), GetParam().color));
 }
 
-TEST_F(ImageDownloaderTest, RefusesEveryAddressButHttpAndHttps)
+INSTANTIATE_TEST_SUITE_P(
+    Common, ImageDownloaderFormatTest,
+    ::testing::Values(FormatCase{"PNG", [] { return TestPictures::encoded(Qt::red, "PNG"); }, Qt::red},
+                      FormatCase{"JPEG", [] { return TestPictures::encoded(Qt::blue, "JPEG"); }, Qt::blue},
+                      FormatCase{"WebP", [] { return TestPictures::encoded(Qt::green, "WEBP"); }, Qt::green},
+                      FormatCase{"GIF, first frame", [] { return TestPictures::twoFrameGif(); }, Qt::red}),
+    RowNamed());
+
+struct RefusedCase
+{
+    const char* name;
+    QString (*address)(const QString& hostAndPort, const QString& localPicture);
+};
+
+class ImageDownloaderRefusalTest : public ImageDownloaderTest, public ::testing::WithParamInterface<RefusedCase>
+{
+};
+
+TEST_P(ImageDownloaderRefusalTest, RefusesTheAddressWithoutTouchingDiskOrNetwork)
 {
     server.setFile(QStringLiteral("/img/a.png"), TestPictures::encoded(Qt::red), "image/png");
     const QString picturePath = folder.filePath(QStringLiteral("local.png"));
     ASSERT_TRUE(TestPictures::field(Qt::red).save(picturePath, "PNG"));
-    const QString hostAndPort = QStringLiteral("127.0.0.1:%1").arg(server.port());
-    const QString addresses[] = {
-        QUrl::fromLocalFile(picturePath).toString(),
-        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::encoded(Qt::red).toBase64()),
-        QStringLiteral("ftp://%1/img/a.png").arg(hostAndPort),
-        QStringLiteral("ws://%1/img/a.png").arg(hostAndPort),
-        QStringLiteral("//%1/img/a.png").arg(hostAndPort),
-        QStringLiteral("img/a.png"),
-        QStringLiteral("http:///img/a.png"),
-        QStringLiteral("http://[::1/img/a.png"),
-        QString(),
-    };
-    for (const QString& address : addresses) {
-        SCOPED_TRACE(address.left(60).toStdString());
-        const ImageDownloader::Result result = finish(QUrl(address));
-        EXPECT_FALSE(result.succeeded());
-        EXPECT_FALSE(result.error.isEmpty());
-    }
-    QTest::qWait(50);
-    EXPECT_EQ(server.connectionCount(), 0);
+    const QString address = GetParam().address(QStringLiteral("127.0.0.1:%1").arg(server.port()), picturePath);
+
+    const ImageDownloader::Result result = finish(QUrl(address));
+    EXPECT_FALSE(result.succeeded());
+    EXPECT_FALSE(result.error.isEmpty());
+
+    // A download that is allowed, started later: a connection of the refused one came before it.
+    server.setReply(QStringLiteral("later"), {.body = "gone", .status = 404});
+    EXPECT_FALSE(finish(QUrl(server.baseUrl() + QStringLiteral("later"))).succeeded());
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(cache.diskCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, ImageDownloaderRefusalTest,
+    ::testing::Values(
+        RefusedCase{"local file", [](const QString&, const QString& local) { return QUrl::fromLocalFile(local).toString(); }},
+        RefusedCase{"data",
+                    [](const QString&, const QString&) {
+                        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::encoded(Qt::red).toBase64());
+                    }},
+        RefusedCase{"ftp", [](const QString& host, const QString&) { return QStringLiteral("ftp://%1/img/a.png").arg(host); }},
+        RefusedCase{"websocket", [](const QString& host, const QString&) { return QStringLiteral("ws://%1/img/a.png").arg(host); }},
+        RefusedCase{"no scheme", [](const QString& host, const QString&) { return QStringLiteral("//%1/img/a.png").arg(host); }},
+        RefusedCase{"relative path", [](const QString&, const QString&) { return QStringLiteral("img/a.png"); }},
+        RefusedCase{"http without host", [](const QString&, const QString&) { return QStringLiteral("http:///img/a.png"); }},
+        RefusedCase{"unparseable", [](const QString&, const QString&) { return QStringLiteral("http://[::1/img/a.png"); }},
+        RefusedCase{"empty", [](const QString&, const QString&) { return QString(); }}),
+    RowNamed());
+
+TEST(ImageDownloaderAddressTest, SchemeIsMatchedWhateverItsCase)
+{
     EXPECT_TRUE(ImageDownloader::isFetchable(QUrl(QStringLiteral("HTTPS://example.org/a.png"))));
 }
 

@@ -1,7 +1,9 @@
 // The image loader end to end: real widgets as targets, the real downloader and caches, and the
 // scripted server on 127.0.0.1 as the picture host.
 #include "TestPictures.h"
+#include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -38,7 +39,7 @@ struct Outcome
             error = message;
         };
     }
-    bool waitForCall() { return QTest::qWaitFor([this] { return calls > 0; }, 5000); }
+    bool waitForCall() { return waitUntil([this] { return calls > 0; }); }
 };
 
 class ImageLoaderTest : public ::testing::Test
@@ -76,8 +77,24 @@ protected:
         return outcome;
     }
 
+    // Loads a refused picture into a label of its own and waits for its completion. It goes
+    // through the same downloader, run loop and server as every load before it, so whatever an
+    // earlier load still had to deliver, or to ask the server, has come by then. A refusal is kept
+    // in neither cache, so the caches stay as they were.
+    void waitForALaterLoad()
+    {
+        const QString path = QStringLiteral("img/later-%1.png").arg(++m_laterLoads);
+        server.setReply(path, {.body = "gone", .status = 404});
+        QLabel label;
+        const Outcome later = loadAndWait(label, url(path));
+        EXPECT_FALSE(later.error.isEmpty());
+    }
+
     TestServer server;
     const QImage placeholder = TestPictures::field(kPlaceholder);
+
+private:
+    int m_laterLoads = 0;
 };
 
 TEST_F(ImageLoaderTest, PlaceholderShowsAtOnceThenThePictureArrives)
@@ -98,74 +115,100 @@ TEST_F(ImageLoaderTest, PlaceholderShowsAtOnceThenThePictureArrives)
     EXPECT_TRUE(outcome.error.isEmpty());
     EXPECT_FALSE(ImageLoader::isLoading(&label, QStringLiteral("image")));
     EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 1);
-    QTest::qWait(50);
+    waitForALaterLoad();
     EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 1);
 }
 
-TEST_F(ImageLoaderTest, FailureKeepsThePlaceholderAndReportsTheError)
+struct FailureCase
 {
-    const QByteArray picture = TestPictures::encoded(Qt::red);
-    const struct
-    {
-        const char* name;
-        ScriptedReply reply;
-        const char* errorPart;
-    } cases[] = {
-        {"not found", {.body = picture, .contentType = "image/png", .status = 404}, "404"},
-        {"server error", {.body = picture, .contentType = "image/png", .status = 500}, "500"},
-        {"garbage bytes", {.body = "<html>not a picture</html>", .contentType = "image/png"}, "undecodable"},
-        {"empty body", {.body = {}, .contentType = "image/png"}, "undecodable"},
-        {"dropped before the reply", {.body = picture, .drop = ScriptedReply::Drop::BeforeReply}, ""},
-        {"dropped in the middle of the body", {.body = picture, .drop = ScriptedReply::Drop::MidBody}, ""},
-    };
-    for (const auto& testCase : cases) {
-        SCOPED_TRACE(testCase.name);
-        const QString path = QStringLiteral("img/%1.png").arg(QString::fromLatin1(testCase.name).replace(QLatin1Char(' '), QLatin1Char('-')));
-        server.setReply(path, testCase.reply);
-        QLabel label;
+    const char* name;
+    ScriptedReply reply;  // carrying a whole picture when `pictureBody`
+    const char* errorPart;
+    bool pictureBody = false;
+};
 
-        const Outcome outcome = loadAndWait(label, url(path));
+class ImageLoaderFailureTest : public ImageLoaderTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
 
-        EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
-        EXPECT_TRUE(outcome.image.isNull());
-        EXPECT_FALSE(outcome.error.isEmpty());
-        EXPECT_TRUE(outcome.error.contains(QLatin1String(testCase.errorPart))) << outcome.error.toStdString();
-        EXPECT_EQ(ImageCache::shared()->diskCount(), 0);
-    }
+TEST_P(ImageLoaderFailureTest, KeepsThePlaceholderAndReportsTheError)
+{
+    const FailureCase& testCase = GetParam();
+    ScriptedReply reply = testCase.reply;
+    if (testCase.pictureBody)
+        reply.body = TestPictures::encoded(Qt::red);
+    const QString path = QStringLiteral("img/%1.png").arg(QString::fromStdString(rowName(testCase.name)));
+    server.setReply(path, reply);
+    QLabel label;
+
+    const Outcome outcome = loadAndWait(label, url(path));
+
+    EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
+    EXPECT_TRUE(outcome.image.isNull());
+    EXPECT_FALSE(outcome.error.isEmpty());
+    EXPECT_TRUE(outcome.error.contains(QLatin1String(testCase.errorPart))) << outcome.error.toStdString();
+    EXPECT_EQ(ImageCache::shared()->diskCount(), 0);
 }
 
-TEST_F(ImageLoaderTest, NewerRequestForTheSameTargetReplacesAnOlderSlowerOne)
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ImageLoaderFailureTest,
+    ::testing::Values(
+        FailureCase{"not found", {.body = {}, .contentType = "image/png", .status = 404}, "404", true},
+        FailureCase{"server error", {.body = {}, .contentType = "image/png", .status = 500}, "500", true},
+        FailureCase{"garbage bytes", {.body = "<html>not a picture</html>", .contentType = "image/png"}, "undecodable"},
+        FailureCase{"empty body", {.body = {}, .contentType = "image/png"}, "undecodable"},
+        FailureCase{"dropped before the reply", {.body = {}, .drop = ScriptedReply::Drop::BeforeReply}, "", true},
+        FailureCase{"dropped in the middle of the body", {.body = {}, .drop = ScriptedReply::Drop::MidBody}, "", true}),
+    RowNamed());
+
+// Alone, the old download is aborted; while another view wants the old picture too, its reply
+// really arrives when the reused label already shows the new one.
+struct ReplacedLoadCase
 {
+    const char* name;
+    bool oldPictureWantedElsewhere;
+};
+
+class ImageLoaderReplacedTest : public ImageLoaderTest, public ::testing::WithParamInterface<ReplacedLoadCase>
+{
+};
+
+TEST_P(ImageLoaderReplacedTest, NewerRequestForTheSameTargetReplacesAnOlderSlowerOne)
+{
+    const bool oldPictureWantedElsewhere = GetParam().oldPictureWantedElsewhere;
     serve(QStringLiteral("img/old.png"), Qt::red, 300);
     serve(QStringLiteral("img/new.png"), Qt::blue);
-    // Alone, the old download is aborted; while another view wants the old picture too, its reply
-    // really arrives when the reused label already shows the new one.
-    for (const bool oldPictureWantedElsewhere : {false, true}) {
-        SCOPED_TRACE(oldPictureWantedElsewhere ? "old picture wanted elsewhere" : "old picture wanted by nobody else");
-        ImageCache::shared()->clearMemory();
-        server.clearRequests();
-        QLabel reused;
-        QLabel other;
-        Outcome oldOutcome;
-        Outcome otherOutcome;
-        ImageLoader::setImageWithURL(&reused, url(QStringLiteral("img/old.png")), placeholder, oldOutcome.recorder());
-        if (oldPictureWantedElsewhere)
-            ImageLoader::setImageWithURL(&other, url(QStringLiteral("img/old.png")), placeholder, otherOutcome.recorder());
-        ASSERT_TRUE(server.waitForRequests(QStringLiteral("img/old.png"), 1));
+    QLabel reused;
+    QLabel other;
+    Outcome oldOutcome;
+    Outcome otherOutcome;
+    ImageLoader::setImageWithURL(&reused, url(QStringLiteral("img/old.png")), placeholder, oldOutcome.recorder());
+    if (oldPictureWantedElsewhere)
+        ImageLoader::setImageWithURL(&other, url(QStringLiteral("img/old.png")), placeholder, otherOutcome.recorder());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("img/old.png"), 1));
 
-        const Outcome newOutcome = loadAndWait(reused, url(QStringLiteral("img/new.png")));
-        EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
+    const Outcome newOutcome = loadAndWait(reused, url(QStringLiteral("img/new.png")));
+    EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
 
-        if (oldPictureWantedElsewhere) {
-            ASSERT_TRUE(otherOutcome.waitForCall());
-            EXPECT_EQ(TestPictures::shownColor(other), QColor(Qt::red));
-        }
-        QTest::qWait(400);
-        EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
-        EXPECT_EQ(oldOutcome.calls, 0);
-        EXPECT_EQ(newOutcome.calls, 1);
-    }
+    // The other view asks for the old picture now at the latest. It joins the old download while
+    // that still runs, so once it has the picture the old reply has been handed out.
+    if (!oldPictureWantedElsewhere)
+        ImageLoader::setImageWithURL(&other, url(QStringLiteral("img/old.png")), placeholder, otherOutcome.recorder());
+    ASSERT_TRUE(otherOutcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(other), QColor(Qt::red));
+    // An aborted download is not joined: the late view needed a request of its own.
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/old.png")), oldPictureWantedElsewhere ? 1 : 2);
+
+    EXPECT_EQ(TestPictures::shownColor(reused), QColor(Qt::blue));
+    EXPECT_EQ(oldOutcome.calls, 0);
+    EXPECT_EQ(newOutcome.calls, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(OldPicture, ImageLoaderReplacedTest,
+                         ::testing::Values(ReplacedLoadCase{"wanted by nobody else", false},
+                                           ReplacedLoadCase{"wanted elsewhere", true}),
+                         RowNamed());
 
 TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
 {
@@ -183,8 +226,8 @@ TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
     ASSERT_TRUE(outcome.waitForCall());
     EXPECT_TRUE(outcome.fromCache);
     EXPECT_TRUE(outcome.error.isEmpty());
-    QTest::qWait(50);
-    EXPECT_EQ(server.requests().size(), 0);
+    waitForALaterLoad();
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 0);
 }
 
 TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
@@ -205,12 +248,16 @@ TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
     ImageDownloader downloader(&cache);
     ImageDownloader::Result result;
     downloader.downloadImage(url(QStringLiteral("img/a.png")), [&](const ImageDownloader::Result& r) { result = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.succeeded(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return result.succeeded(); }));
     EXPECT_TRUE(result.fromCache);
     EXPECT_EQ(result.image.pixelColor(0, 0), QColor(Qt::red));
 
-    QTest::qWait(50);
-    EXPECT_EQ(server.requests().size(), 0);
+    // A later download through the same downloader: any request of the first one came before it.
+    server.setReply(QStringLiteral("img/later.png"), {.body = "gone", .status = 404});
+    bool laterDone = false;
+    downloader.downloadImage(url(QStringLiteral("img/later.png")), [&](const ImageDownloader::Result&) { laterDone = true; });
+    ASSERT_TRUE(waitUntil([&] { return laterDone; }));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 0);
 }
 
 TEST_F(ImageLoaderTest, ClearingTheDiskCacheEmptiesIt)
@@ -301,7 +348,11 @@ TEST_F(ImageLoaderTest, DestroyedTargetGetsNothing)
                       [&](const QImage&) { ++applied; }, outcome.recorder());
     delete shortLived;
 
-    QTest::qWait(100);
+    // Another memory hit's completion, queued after the short-lived one's.
+    Outcome laterHit;
+    ImageLoader::setImageWithURL(&survivor, url(QStringLiteral("img/slow.png")), placeholder, laterHit.recorder());
+    ASSERT_TRUE(laterHit.waitForCall());
+    EXPECT_TRUE(laterHit.fromCache);
     EXPECT_EQ(applied, 2);  // the placeholder and the cached picture, both inside load()
     EXPECT_EQ(outcome.calls, 0);
 }
@@ -336,8 +387,9 @@ TEST_F(ImageLoaderTest, CancelledRequestAppliesNothingAndSparesTheOthers)
     ImageLoader::cancel(&cancelled, QStringLiteral("image"));
     EXPECT_FALSE(ImageLoader::isLoading(&cancelled, QStringLiteral("image")));
 
+    // Both waited for one download, handed out to its waiters together: once the kept view has
+    // its picture, nothing more comes for the cancelled one.
     ASSERT_TRUE(keptOutcome.waitForCall());
-    QTest::qWait(50);
     EXPECT_EQ(TestPictures::shownColor(kept), QColor(Qt::red));
     EXPECT_EQ(TestPictures::shownColor(cancelled), kPlaceholder);
     EXPECT_EQ(cancelledOutcome.calls, 0);

@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
+#include "support/RowName.h"
+
 namespace {
 
 struct RecordingDelegate : ActionSheetDelegate
@@ -16,39 +21,63 @@ struct RecordingDelegate : ActionSheetDelegate
 
 using ActionSheetTest = ActiveWindowTest;
 
-TEST_F(ActionSheetTest, DestructiveComesFirstAndCancelLast)
+struct SheetLayout
 {
-    struct Case
-    {
-        QString destructive;
-        QStringList others;
-        QStringList titlesByIndex;
-        int destructiveIndex;
-        int cancelIndex;
+    const char* name;
+    QString destructive;
+    QStringList others;
+    QStringList titlesByIndex;
+    int destructiveIndex;
+    int cancelIndex;
+};
+
+// One row per layout and button tapped.
+struct SheetTap
+{
+    SheetLayout layout;
+    int tapped;
+};
+
+std::vector<SheetTap> sheetTaps()
+{
+    const SheetLayout layouts[] = {
+        {"two choices", "", {"拍照", "从相册选择"}, {"拍照", "从相册选择", "取消"}, -1, 2},
+        {"one choice", "", {"从相册选择"}, {"从相册选择", "取消"}, -1, 1},
+        {"destructive and one other", "删除", {"保存"}, {"删除", "保存", "取消"}, 0, 2},
     };
-    const Case cases[] = {
-        {"", {"拍照", "从相册选择"}, {"拍照", "从相册选择", "取消"}, -1, 2},
-        {"", {"从相册选择"}, {"从相册选择", "取消"}, -1, 1},
-        {"删除", {"保存"}, {"删除", "保存", "取消"}, 0, 2},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.titlesByIndex.join(',').toStdString());
-        for (int tapped = 0; tapped < c.titlesByIndex.size(); ++tapped) {
-            RecordingDelegate delegate;
-            auto* sheet = new ActionSheet(QString(), &delegate, "取消", c.destructive, c.others);
-            EXPECT_EQ(sheet->destructiveButtonIndex(), c.destructiveIndex);
-            EXPECT_EQ(sheet->cancelButtonIndex(), c.cancelIndex);
-            sheet->showInView(window.get());
-            ASSERT_EQ(ActionSheet::visibleSheets(), QList<ActionSheet*>{sheet});
-            for (int i = 0; i < c.titlesByIndex.size(); ++i)
-                EXPECT_EQ(sheet->buttonAtIndex(i)->text(), c.titlesByIndex.at(i));
-            QTest::mouseClick(sheet->buttonAtIndex(tapped), Qt::LeftButton);
-            EXPECT_EQ(delegate.clicks, QList<int>{tapped});
-            EXPECT_TRUE(ActionSheet::visibleSheets().isEmpty());
-            delete sheet;
-        }
+    std::vector<SheetTap> taps;
+    for (const SheetLayout& layout : layouts) {
+        for (int tapped = 0; tapped < layout.titlesByIndex.size(); ++tapped)
+            taps.push_back({layout, tapped});
     }
+    return taps;
 }
+
+class ActionSheetTapTest : public ActiveWindowTest, public ::testing::WithParamInterface<SheetTap>
+{
+};
+
+TEST_P(ActionSheetTapTest, DestructiveComesFirstAndCancelLast)
+{
+    const SheetLayout& c = GetParam().layout;
+    const int tapped = GetParam().tapped;
+    RecordingDelegate delegate;
+    const auto sheet = std::make_unique<ActionSheet>(QString(), &delegate, "取消", c.destructive, c.others);
+    EXPECT_EQ(sheet->destructiveButtonIndex(), c.destructiveIndex);
+    EXPECT_EQ(sheet->cancelButtonIndex(), c.cancelIndex);
+    sheet->showInView(window.get());
+    ASSERT_EQ(ActionSheet::visibleSheets(), QList<ActionSheet*>{sheet.get()});
+    for (int i = 0; i < c.titlesByIndex.size(); ++i)
+        EXPECT_EQ(sheet->buttonAtIndex(i)->text(), c.titlesByIndex.at(i));
+    QTest::mouseClick(sheet->buttonAtIndex(tapped), Qt::LeftButton);
+    EXPECT_EQ(delegate.clicks, QList<int>{tapped});
+    EXPECT_TRUE(ActionSheet::visibleSheets().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ActionSheetTapTest, ::testing::ValuesIn(sheetTaps()),
+                         [](const ::testing::TestParamInfo<SheetTap>& info) {
+                             return rowName(info.param.layout.name) + "_Tap" + std::to_string(info.param.tapped);
+                         });
 
 TEST_F(ActionSheetTest, SlidesUpToTheBottomAndATapOutsideCancels)
 {

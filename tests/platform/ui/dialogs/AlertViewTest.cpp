@@ -6,6 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <memory>
+#include <vector>
+
+#include "support/RowName.h"
+
 namespace {
 
 struct RecordingDelegate : QObject, AlertViewDelegate
@@ -19,44 +24,68 @@ struct RecordingDelegate : QObject, AlertViewDelegate
 
 using AlertViewTest = ActiveWindowTest;
 
-TEST_F(AlertViewTest, ButtonIndicesPutTheCancelButtonFirst)
+struct AlertLayout
 {
-    struct Case
-    {
-        QString cancel;
-        QStringList others;
-        QStringList titlesByIndex;
-        int cancelIndex;
-        int firstOther;
-    };
-    const Case cases[] = {
-        {"取消", {"确定"}, {"取消", "确定"}, 0, 1},
-        {"", {"确定"}, {"确定"}, -1, 0},
-        {"取消", {"查看", "分享"}, {"取消", "查看", "分享"}, 0, 1},
-        {"取消", {}, {"取消"}, 0, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.titlesByIndex.join(',').toStdString());
-        for (int tapped = 0; tapped < c.titlesByIndex.size(); ++tapped) {
-            RecordingDelegate delegate;
-            auto* alert = new AlertView(QString(), QStringLiteral("请更新新版本"), &delegate, c.cancel, c.others);
-            alert->setTag(101);
-            EXPECT_EQ(alert->cancelButtonIndex(), c.cancelIndex);
-            EXPECT_EQ(alert->firstOtherButtonIndex(), c.firstOther);
-            alert->show();
-            ASSERT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{alert});
-            for (int i = 0; i < c.titlesByIndex.size(); ++i)
-                EXPECT_EQ(alert->buttonAtIndex(i)->text(), c.titlesByIndex.at(i));
+    const char* name;
+    QString cancel;
+    QStringList others;
+    QStringList titlesByIndex;
+    int cancelIndex;
+    int firstOther;
+};
 
-            QTest::mouseClick(alert->buttonAtIndex(tapped), Qt::LeftButton);
-            EXPECT_EQ(delegate.clicks, (QList<QPair<int, int>>{{101, tapped}}));
-            EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
-            alert->dismissWithClickedButtonIndex(0, false); // gone already: no second report
-            EXPECT_EQ(delegate.clicks.size(), 1);
-            delete alert;
-        }
+// One row per layout and button tapped.
+struct AlertTap
+{
+    AlertLayout layout;
+    int tapped;
+};
+
+std::vector<AlertTap> alertTaps()
+{
+    const AlertLayout layouts[] = {
+        {"cancel and one other", "取消", {"确定"}, {"取消", "确定"}, 0, 1},
+        {"one other without cancel", "", {"确定"}, {"确定"}, -1, 0},
+        {"cancel and two others", "取消", {"查看", "分享"}, {"取消", "查看", "分享"}, 0, 1},
+        {"cancel alone", "取消", {}, {"取消"}, 0, -1},
+    };
+    std::vector<AlertTap> taps;
+    for (const AlertLayout& layout : layouts) {
+        for (int tapped = 0; tapped < layout.titlesByIndex.size(); ++tapped)
+            taps.push_back({layout, tapped});
     }
+    return taps;
 }
+
+class AlertViewTapTest : public ActiveWindowTest, public ::testing::WithParamInterface<AlertTap>
+{
+};
+
+TEST_P(AlertViewTapTest, ButtonIndicesPutTheCancelButtonFirst)
+{
+    const AlertLayout& c = GetParam().layout;
+    const int tapped = GetParam().tapped;
+    RecordingDelegate delegate;
+    const auto alert = std::make_unique<AlertView>(QString(), QStringLiteral("请更新新版本"), &delegate, c.cancel, c.others);
+    alert->setTag(101);
+    EXPECT_EQ(alert->cancelButtonIndex(), c.cancelIndex);
+    EXPECT_EQ(alert->firstOtherButtonIndex(), c.firstOther);
+    alert->show();
+    ASSERT_EQ(AlertView::visibleAlerts(), QList<AlertView*>{alert.get()});
+    for (int i = 0; i < c.titlesByIndex.size(); ++i)
+        EXPECT_EQ(alert->buttonAtIndex(i)->text(), c.titlesByIndex.at(i));
+
+    QTest::mouseClick(alert->buttonAtIndex(tapped), Qt::LeftButton);
+    EXPECT_EQ(delegate.clicks, (QList<QPair<int, int>>{{101, tapped}}));
+    EXPECT_TRUE(AlertView::visibleAlerts().isEmpty());
+    alert->dismissWithClickedButtonIndex(0, false); // gone already: no second report
+    EXPECT_EQ(delegate.clicks.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AlertViewTapTest, ::testing::ValuesIn(alertTaps()),
+                         [](const ::testing::TestParamInfo<AlertTap>& info) {
+                             return rowName(info.param.layout.name) + "_Tap" + std::to_string(info.param.tapped);
+                         });
 
 TEST_F(AlertViewTest, TwoButtonsStandSideBySideMoreAreStackedWithCancelAtTheBottom)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
+#include "support/RowName.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -66,27 +67,38 @@ protected:
     RecordingDelegate delegate;
 };
 
-TEST_F(PhotoPickerTest, AScriptedPictureArrivesLaterWithItsSquareCropWhenEditing)
+struct EditingCase
 {
-    for (const bool editing : {false, true}) {
-        SCOPED_TRACE(editing);
-        delegate.results.clear();
-        PhotoPicker::setScriptedResultForTesting(wideImage());
-        QPointer<PhotoPicker> picker = present(editing);
-        EXPECT_TRUE(delegate.results.isEmpty()) << "never from inside presentFrom";
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
-        const PhotoPickerResult& result = delegate.results.first();
-        EXPECT_EQ(result.originalImage.image, wideImage());
-        EXPECT_EQ(result.originalImage.orientation, Orientation::Up);
-        if (editing) {
-            EXPECT_EQ(result.editedImage.image.size(), QSize(20, 20));
-            EXPECT_EQ(result.editedImage.image.pixelColor(10, 10), QColor(Qt::red)) << "the centred square";
-        } else {
-            EXPECT_TRUE(result.editedImage.image.isNull());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000); // released once dismissed
+    const char* name;
+    bool editing;
+};
+
+class PhotoPickerEditingTest : public PhotoPickerTest, public ::testing::WithParamInterface<EditingCase>
+{
+};
+
+TEST_P(PhotoPickerEditingTest, AScriptedPictureArrivesLaterWithItsSquareCropWhenEditing)
+{
+    const bool editing = GetParam().editing;
+    PhotoPicker::setScriptedResultForTesting(wideImage());
+    QPointer<PhotoPicker> picker = present(editing);
+    EXPECT_TRUE(delegate.results.isEmpty()) << "never from inside presentFrom";
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+    const PhotoPickerResult& result = delegate.results.first();
+    EXPECT_EQ(result.originalImage.image, wideImage());
+    EXPECT_EQ(result.originalImage.orientation, Orientation::Up);
+    if (editing) {
+        EXPECT_EQ(result.editedImage.image.size(), QSize(20, 20));
+        EXPECT_EQ(result.editedImage.image.pixelColor(10, 10), QColor(Qt::red)) << "the centred square";
+    } else {
+        EXPECT_TRUE(result.editedImage.image.isNull());
     }
+    QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000); // released once dismissed
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PhotoPickerEditingTest,
+                         ::testing::Values(EditingCase{"without editing", false}, EditingCase{"with editing", true}),
+                         RowNamed());
 
 TEST_F(PhotoPickerTest, CancelsWhenScriptedSoOrWhenTheSourceIsMissing)
 {
@@ -105,7 +117,21 @@ TEST_F(PhotoPickerTest, CancelsWhenScriptedSoOrWhenTheSourceIsMissing)
     QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
 }
 
-TEST_F(PhotoPickerTest, TheFileDialogOffersPicturesAndReportsTheChoice)
+struct FileChoiceCase
+{
+    enum class Answer { Picture, FileThatIsNoPicture, Cancel };
+
+    const char* name;
+    Answer answer;
+    int results;
+    int cancels;
+};
+
+class PhotoPickerFileDialogTest : public PhotoPickerTest, public ::testing::WithParamInterface<FileChoiceCase>
+{
+};
+
+TEST_P(PhotoPickerFileDialogTest, TheFileDialogOffersPicturesAndReportsTheChoice)
 {
     QTemporaryDir folder;
     const QString photo = folder.filePath("photo.png");
@@ -116,36 +142,39 @@ TEST_F(PhotoPickerTest, TheFileDialogOffersPicturesAndReportsTheChoice)
     text.write("not an image");
     text.close();
 
-    struct Case
-    {
-        const char* what;
-        std::function<void(QFileDialog*)> answer;
-        int results;
-        int cancels;
-    };
-    const Case cases[] = {
-        {"a picture", [&](QFileDialog* dialog) { dialog->selectFile(photo); static_cast<QDialog*>(dialog)->accept(); }, 1, 0},
-        {"a file that is no picture", [&](QFileDialog* dialog) { dialog->selectFile(notAPicture); static_cast<QDialog*>(dialog)->accept(); }, 0, 1},
-        {"cancel", [](QFileDialog* dialog) { dialog->reject(); }, 0, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        delegate = {};
-        QPointer<PhotoPicker> picker = present();
-        QFileDialog* dialog = picker->fileDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-        EXPECT_EQ(dialog->nameFilters(), QStringList{PhotoPicker::kNameFilter});
-        dialog->setDirectory(folder.path());
-        c.answer(dialog);
-        EXPECT_EQ(delegate.results.size(), c.results);
-        EXPECT_EQ(delegate.cancels, c.cancels);
-        if (c.results) {
-            EXPECT_EQ(delegate.results.first().originalImage.image.convertToFormat(QImage::Format_RGB32), wideImage());
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000);
+    const FileChoiceCase& c = GetParam();
+    QPointer<PhotoPicker> picker = present();
+    QFileDialog* dialog = picker->fileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{PhotoPicker::kNameFilter});
+    dialog->setDirectory(folder.path());
+    switch (c.answer) {
+    case FileChoiceCase::Answer::Picture:
+        dialog->selectFile(photo);
+        static_cast<QDialog*>(dialog)->accept();
+        break;
+    case FileChoiceCase::Answer::FileThatIsNoPicture:
+        dialog->selectFile(notAPicture);
+        static_cast<QDialog*>(dialog)->accept();
+        break;
+    case FileChoiceCase::Answer::Cancel:
+        dialog->reject();
+        break;
     }
+    EXPECT_EQ(delegate.results.size(), c.results);
+    EXPECT_EQ(delegate.cancels, c.cancels);
+    if (c.results) {
+        EXPECT_EQ(delegate.results.first().originalImage.image.convertToFormat(QImage::Format_RGB32), wideImage());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Choices, PhotoPickerFileDialogTest,
+                         ::testing::Values(FileChoiceCase{"a picture", FileChoiceCase::Answer::Picture, 1, 0},
+                                           FileChoiceCase{"a file that is no picture", FileChoiceCase::Answer::FileThatIsNoPicture, 0, 1},
+                                           FileChoiceCase{"cancel", FileChoiceCase::Answer::Cancel, 0, 1}),
+                         RowNamed());
 
 } // namespace

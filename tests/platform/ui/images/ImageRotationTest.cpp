@@ -1,4 +1,5 @@
 #include "platform/ui/images/ImageRotation.h"
+#include "support/RowName.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@ QImage marked(int side)
     image.setPixel(1, 0, kBlue);
     return image;
 }
-} // namespace
-
 TEST(ImageRotationTest, ZeroDegreesGivesIdenticalPixels)
 {
     QImage image(7, 5, QImage::Format_ARGB32_Premultiplied);
@@ -27,33 +26,40 @@ TEST(ImageRotationTest, ZeroDegreesGivesIdenticalPixels)
     EXPECT_EQ(ImageRotation::imageRotatedByDegrees(image, 0), image);
 }
 
-TEST(ImageRotationTest, QuarterTurnsMoveTheMarkedCornerClockwise)
+constexpr int kSide = 10;
+
+struct QuarterTurnCase
 {
-    const int side = 10;
-    const struct
-    {
-        double degrees;
-        QPoint corner;
-        QPoint beside;
-    } cases[] = {
-        {90, {side - 1, 0}, {side - 1, 1}},
-        {180, {side - 1, side - 1}, {side - 2, side - 1}},
-        {-90, {0, side - 1}, {0, side - 2}},
-        {360, {0, 0}, {1, 0}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.degrees);
-        const QImage turned = ImageRotation::imageRotatedByDegrees(marked(side), c.degrees);
-        ASSERT_EQ(turned.size(), QSize(side, side));
-        EXPECT_EQ(turned.pixel(c.corner), kRed);
-        EXPECT_EQ(turned.pixel(c.beside), kBlue);
-        int marks = 0;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x)
-                marks += turned.pixel(x, y) != QColor(Qt::gray).rgb();
-        EXPECT_EQ(marks, 2);  // moved whole, not smeared
-    }
+    const char* name;
+    double degrees;
+    QPoint corner;
+    QPoint beside;
+};
+
+class ImageRotationQuarterTurnTest : public ::testing::TestWithParam<QuarterTurnCase>
+{
+};
+
+TEST_P(ImageRotationQuarterTurnTest, QuarterTurnsMoveTheMarkedCornerClockwise)
+{
+    const QuarterTurnCase& c = GetParam();
+    const QImage turned = ImageRotation::imageRotatedByDegrees(marked(kSide), c.degrees);
+    ASSERT_EQ(turned.size(), QSize(kSide, kSide));
+    EXPECT_EQ(turned.pixel(c.corner), kRed);
+    EXPECT_EQ(turned.pixel(c.beside), kBlue);
+    int marks = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            marks += turned.pixel(x, y) != QColor(Qt::gray).rgb();
+    EXPECT_EQ(marks, 2);  // moved whole, not smeared
 }
+
+INSTANTIATE_TEST_SUITE_P(Turns, ImageRotationQuarterTurnTest,
+                         ::testing::Values(QuarterTurnCase{"plus 90", 90, {kSide - 1, 0}, {kSide - 1, 1}},
+                                           QuarterTurnCase{"plus 180", 180, {kSide - 1, kSide - 1}, {kSide - 2, kSide - 1}},
+                                           QuarterTurnCase{"minus 90", -90, {0, kSide - 1}, {0, kSide - 2}},
+                                           QuarterTurnCase{"plus 360", 360, {0, 0}, {1, 0}}),
+                         RowNamed());
 
 TEST(ImageRotationTest, OtherAnglesKeepTheSizeAndCutTheCorners)
 {
@@ -65,3 +71,5 @@ TEST(ImageRotationTest, OtherAnglesKeepTheSizeAndCutTheCorners)
     EXPECT_EQ(turned.pixel(20, 10), QColor(Qt::gray).rgb());  // the centre stays
     EXPECT_TRUE(ImageRotation::imageRotatedByDegrees(QImage(), 30).isNull());
 }
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ui/input/TextField.h"
 #include "support/ManualClock.h"
+#include "support/RowName.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -61,32 +62,37 @@ TEST_F(TextFieldTest, SecureEntryTogglesWithoutLosingTheText)
     EXPECT_EQ(field->text(), QStringLiteral("s3cret"));
 }
 
-TEST_F(TextFieldTest, ClearButtonShowsAsItsModeSaysWhileThereIsText)
+struct ClearButtonCase
 {
-    struct Case
-    {
-        ViewMode mode;
-        bool whileEditing;
-        bool idle;
-    };
-    const Case cases[] = {
-        {ViewMode::Never, false, false},
-        {ViewMode::WhileEditing, true, false},
-        {ViewMode::UnlessEditing, false, true},
-        {ViewMode::Always, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.mode));
-        field->setClearButtonMode(c.mode);
-        field->setText(QString());
-        EXPECT_FALSE(field->clearButton()->isVisible()) << "never without text";
-        field->setText(QStringLiteral("abc"));
-        EXPECT_EQ(field->clearButton()->isVisible(), c.idle);
-        ASSERT_TRUE(field->becomeFirstResponder());
-        EXPECT_EQ(field->clearButton()->isVisible(), c.whileEditing);
-        field->resignFirstResponder();
-    }
+    const char* name;
+    ViewMode mode;
+    bool whileEditing;
+    bool idle;
+};
+
+class TextFieldClearButtonTest : public TextFieldTest, public ::testing::WithParamInterface<ClearButtonCase>
+{
+};
+
+TEST_P(TextFieldClearButtonTest, ClearButtonShowsAsItsModeSaysWhileThereIsText)
+{
+    const ClearButtonCase& c = GetParam();
+    field->setClearButtonMode(c.mode);
+    field->setText(QString());
+    EXPECT_FALSE(field->clearButton()->isVisible()) << "never without text";
+    field->setText(QStringLiteral("abc"));
+    EXPECT_EQ(field->clearButton()->isVisible(), c.idle);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(field->clearButton()->isVisible(), c.whileEditing);
+    field->resignFirstResponder();
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, TextFieldClearButtonTest,
+                         ::testing::Values(ClearButtonCase{"never", ViewMode::Never, false, false},
+                                           ClearButtonCase{"while editing", ViewMode::WhileEditing, true, false},
+                                           ClearButtonCase{"unless editing", ViewMode::UnlessEditing, false, true},
+                                           ClearButtonCase{"always", ViewMode::Always, true, true}),
+                         RowNamed());
 
 TEST_F(TextFieldTest, ClearButtonEmptiesTheFieldUnlessTheDelegateObjects)
 {
@@ -109,30 +115,34 @@ TEST_F(TextFieldTest, ClearButtonEmptiesTheFieldUnlessTheDelegateObjects)
     EXPECT_FALSE(field->clearButton()->isVisible());
 }
 
-TEST_F(TextFieldTest, KeyboardKindsAcceptOnlyWhatTheirKeysType)
+struct KeyboardCase
 {
-    struct Case
-    {
-        KeyboardType type;
-        QString typed;
-        QString pasted;
-        QString expected;
-    };
-    const Case cases[] = {
-        {KeyboardType::NumberPad, "12a3", "4-5", "123"},
-        {KeyboardType::PhonePad, "+86*1#x", "138", "+86*1#138"},
-        {KeyboardType::ASCIICapable, "ab c", QStringLiteral("中文"), "ab c"},
-        {KeyboardType::Default, "ab", QStringLiteral("中文"), QStringLiteral("ab中文")},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed.toStdString());
-        field->setText(QString());
-        field->setKeyboardType(c.type);
-        QTest::keyClicks(field->lineEdit(), c.typed);
-        field->lineEdit()->insert(c.pasted);
-        EXPECT_EQ(field->text(), c.expected);
-    }
+    const char* name;
+    KeyboardType type;
+    QString typed;
+    QString pasted;
+    QString expected;
+};
+
+class TextFieldKeyboardTest : public TextFieldTest, public ::testing::WithParamInterface<KeyboardCase>
+{
+};
+
+TEST_P(TextFieldKeyboardTest, KeyboardKindsAcceptOnlyWhatTheirKeysType)
+{
+    const KeyboardCase& c = GetParam();
+    field->setKeyboardType(c.type);
+    QTest::keyClicks(field->lineEdit(), c.typed);
+    field->lineEdit()->insert(c.pasted);
+    EXPECT_EQ(field->text(), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextFieldKeyboardTest,
+                         ::testing::Values(KeyboardCase{"number pad", KeyboardType::NumberPad, "12a3", "4-5", "123"},
+                                           KeyboardCase{"phone pad", KeyboardType::PhonePad, "+86*1#x", "138", "+86*1#138"},
+                                           KeyboardCase{"ascii capable", KeyboardType::ASCIICapable, "ab c", QStringLiteral("中文"), "ab c"},
+                                           KeyboardCase{"default", KeyboardType::Default, "ab", QStringLiteral("中文"), QStringLiteral("ab中文")}),
+                         RowNamed());
 
 TEST_F(TextFieldTest, ShouldChangeCharactersSeesEachEditAndCanRefuseIt)
 {
@@ -162,51 +172,72 @@ TEST_F(TextFieldTest, ShouldChangeCharactersSeesEachEditAndCanRefuseIt)
     EXPECT_EQ(changed.count(), 3);
 }
 
-TEST_F(TextFieldTest, ReturnKeyAsksShouldReturnAndTypesNothing)
+struct ReturnCase
 {
-    for (const bool answer : {true, false}) {
-        SCOPED_TRACE(answer);
-        RecordingDelegate delegate;
-        delegate.answerReturn = answer;
-        field->setDelegate(&delegate);
-        field->setText(QStringLiteral("abc"));
-        QSignalSpy exits(field, &TextField::editingDidEndOnExit);
-        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(delegate.returns, 1);
-        EXPECT_EQ(exits.count(), answer ? 1 : 0);
-        EXPECT_EQ(field->text(), QStringLiteral("abc"));
-    }
+    const char* name;
+    bool answer;
+};
+
+class TextFieldReturnTest : public TextFieldTest, public ::testing::WithParamInterface<ReturnCase>
+{
+};
+
+TEST_P(TextFieldReturnTest, ReturnKeyAsksShouldReturnAndTypesNothing)
+{
+    const bool answer = GetParam().answer;
+    RecordingDelegate delegate;
+    delegate.answerReturn = answer;
+    field->setDelegate(&delegate);
+    field->setText(QStringLiteral("abc"));
+    QSignalSpy exits(field, &TextField::editingDidEndOnExit);
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(delegate.returns, 1);
+    EXPECT_EQ(exits.count(), answer ? 1 : 0);
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
 }
 
-TEST_F(TextFieldTest, LengthLimitCutsBetweenCharactersAfterEachEdit)
-{
-    struct Case
-    {
-        int limit;
-        QString pasted;
-        QString expected;
-    };
-    const QString grin = QStringLiteral("😀");
-    const QString thumbsUpMediumSkin = QStringLiteral("👍🏽");
-    const Case cases[] = {
-        {3, "abcd", "abc"},
-        {3, "ab" + grin + "c", "ab" + grin},
-        {3, "ab" + thumbsUpMediumSkin + "x", "ab" + thumbsUpMediumSkin},
-        {2, "a" + grin + grin, "a" + grin},
-        {0, "a", ""},
-        {-1, "abcd", "abcd"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pasted.toStdString());
-        field->setText(QString());
-        field->limitTextLength(c.limit);
-        EXPECT_EQ(field->textLengthLimit(), c.limit < 0 ? -1 : c.limit);
-        EXPECT_EQ(field->property("kUITextFieldLimitTextLengthKey").isValid(), c.limit >= 0);
-        field->lineEdit()->insert(c.pasted);
-        EXPECT_EQ(field->text(), c.expected);
-    }
+INSTANTIATE_TEST_SUITE_P(Answers, TextFieldReturnTest,
+                         ::testing::Values(ReturnCase{"delegate agrees", true}, ReturnCase{"delegate declines", false}),
+                         RowNamed());
 
-    // Typing on at the limit changes nothing; the limit holds for every later edit.
+struct LengthLimitCase
+{
+    const char* name;
+    int limit;
+    QString pasted;
+    QString expected;
+};
+
+class TextFieldLengthLimitTest : public TextFieldTest, public ::testing::WithParamInterface<LengthLimitCase>
+{
+};
+
+TEST_P(TextFieldLengthLimitTest, LengthLimitCutsBetweenCharactersAfterEachEdit)
+{
+    const LengthLimitCase& c = GetParam();
+    field->limitTextLength(c.limit);
+    EXPECT_EQ(field->textLengthLimit(), c.limit < 0 ? -1 : c.limit);
+    EXPECT_EQ(field->property("kUITextFieldLimitTextLengthKey").isValid(), c.limit >= 0);
+    field->lineEdit()->insert(c.pasted);
+    EXPECT_EQ(field->text(), c.expected);
+}
+
+const QString kGrin = QStringLiteral("😀");
+const QString kThumbsUpMediumSkin = QStringLiteral("👍🏽");
+
+INSTANTIATE_TEST_SUITE_P(
+    Pastes, TextFieldLengthLimitTest,
+    ::testing::Values(LengthLimitCase{"letters over the limit", 3, "abcd", "abc"},
+                      LengthLimitCase{"emoji kept whole", 3, "ab" + kGrin + "c", "ab" + kGrin},
+                      LengthLimitCase{"emoji with skin tone kept whole", 3, "ab" + kThumbsUpMediumSkin + "x", "ab" + kThumbsUpMediumSkin},
+                      LengthLimitCase{"second emoji cut", 2, "a" + kGrin + kGrin, "a" + kGrin},
+                      LengthLimitCase{"zero", 0, "a", ""},
+                      LengthLimitCase{"no limit", -1, "abcd", "abcd"}),
+    RowNamed());
+
+TEST_F(TextFieldTest, TypingOnAtTheLengthLimitChangesNothing)
+{
+    // The limit holds for every later edit.
     field->limitTextLength(2);
     field->setText(QString());
     QTest::keyClicks(field->lineEdit(), QStringLiteral("abc"));

@@ -23,7 +23,7 @@ const QString DemoServer::kApiSegment = QStringLiteral("mirelo-war-2.0.0");
 DemoServer::DemoServer(DemoOptions options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_accounts(m_options.sessionTtlSeconds)
+    , m_accounts(m_options.sessionTtlSeconds, m_options.clock)
     , m_media(m_options.uploadToken)
     , m_router(std::make_unique<ApiRouter>([this](const QString& token) { return m_accounts.userForSession(token); }))
     , m_http(new DemoHttpServer([this](const DemoRequest& request) { return handle(request); }, this))

@@ -5,6 +5,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 constexpr int kCodeLifetimeSeconds = 15 * 60;
@@ -13,9 +15,15 @@ QString text(const QJsonObject& object, const char* key) { return object.value(Q
 
 } // namespace
 
-AccountStore::AccountStore(int sessionTtlSeconds)
+AccountStore::AccountStore(int sessionTtlSeconds, Clock clock)
     : m_sessionTtlSeconds(qMax(0, sessionTtlSeconds))
+    , m_clock(std::move(clock))
 {
+}
+
+QDateTime AccountStore::now() const
+{
+    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
 }
 
 void AccountStore::seed(const QJsonArray& users)
@@ -111,7 +119,7 @@ UserRecord& AccountStore::socialUser(const QString& type, const QString& uuid, c
 QString AccountStore::sendCode(const QString& phone)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_codes.insert(phone, Code { code, QDateTime::currentDateTimeUtc() });
+    m_codes.insert(phone, Code { code, now() });
     return code;
 }
 
@@ -120,7 +128,7 @@ bool AccountStore::codeMatches(const QString& phone, const QString& code) const
     const auto found = m_codes.constFind(phone);
     if (found == m_codes.cend() || code.isEmpty() || found->code != code)
         return false;
-    return found->issued.secsTo(QDateTime::currentDateTimeUtc()) <= kCodeLifetimeSeconds;
+    return found->issued.secsTo(now()) <= kCodeLifetimeSeconds;
 }
 
 void AccountStore::consumeCode(const QString& phone) { m_codes.remove(phone); }
@@ -128,7 +136,7 @@ void AccountStore::consumeCode(const QString& phone) { m_codes.remove(phone); }
 QString AccountStore::openSession(const QString& userId)
 {
     const QString token = randomHex(16);
-    m_sessions.insert(token, Session { userId, QDateTime::currentDateTimeUtc() });
+    m_sessions.insert(token, Session { userId, now() });
     return token;
 }
 
@@ -137,7 +145,7 @@ std::optional<QString> AccountStore::userForSession(const QString& token)
     const auto found = m_sessions.find(token);
     if (found == m_sessions.end())
         return std::nullopt;
-    if (m_sessionTtlSeconds > 0 && found->opened.msecsTo(QDateTime::currentDateTimeUtc()) >= qint64(m_sessionTtlSeconds) * 1000) {
+    if (m_sessionTtlSeconds > 0 && found->opened.msecsTo(now()) >= qint64(m_sessionTtlSeconds) * 1000) {
         m_sessions.erase(found);
         return std::nullopt;
     }

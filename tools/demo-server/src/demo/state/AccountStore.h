@@ -12,12 +12,16 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class AccountStore
 {
 public:
-    explicit AccountStore(int sessionTtlSeconds = 0);
+    // The time that sessions and codes age by; the system's when none is given.
+    using Clock = std::function<QDateTime()>;
+
+    explicit AccountStore(int sessionTtlSeconds = 0, Clock clock = {});
 
     void seed(const QJsonArray& users);
 
@@ -58,9 +62,11 @@ private:
     };
 
     QString nextUserId() const;
+    QDateTime now() const;
     static QString randomHex(int bytes);
 
     int m_sessionTtlSeconds;
+    Clock m_clock;
     QList<UserRecord> m_users;
     QHash<QString, Code> m_codes;  // by phone
     QHash<QString, Session> m_sessions;  // by token
