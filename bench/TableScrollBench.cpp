@@ -28,7 +28,8 @@ constexpr double kRowHeight = 102;
 constexpr double kFlingPointsPerFrame = 50;
 const QString kRowID = QStringLiteral("TrailRow");
 
-QLabel* makeLabel(QWidget* parent, const QRect& frame, const QFont& font, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+QLabel* makeLabel(
+    QWidget* parent, const QRect& frame, const QFont& font, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
 {
     auto* label = new QLabel(parent);
     label->setGeometry(frame);

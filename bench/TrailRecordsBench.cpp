@@ -42,16 +42,18 @@ public:
     }
     // True once in `n` throws.
     bool oneIn(int n) { return below(n) == 0; }
-    template <typename T, std::size_t N>
-    const T& pick(const std::array<T, N>& items) { return items[std::size_t(below(int(N)))]; }
+    template<typename T, std::size_t N>
+    const T& pick(const std::array<T, N>& items)
+    {
+        return items[std::size_t(below(int(N)))];
+    }
 
 private:
     std::uint64_t m_state;
 };
 
-const std::array<const char*, 24> kStars = { "林知夏", "苏亦辰", "顾念安", "沈清禾", "陆云深", "许南星", "叶书遥", "周景行",
-    "唐沐晴", "韩以宁", "温若溪", "秦朗月", "江晚吟", "程予安", "宋晚棠", "白鹿鸣", "言星河", "纪北辰", "夏知秋", "陈屿白",
-    "纪云舒", "傅星河", "楚听澜", "孟繁星" };
+const std::array<const char*, 24> kStars = { "林知夏", "苏亦辰", "顾念安", "沈清禾", "陆云深", "许南星", "叶书遥", "周景行", "唐沐晴", "韩以宁",
+    "温若溪", "秦朗月", "江晚吟", "程予安", "宋晚棠", "白鹿鸣", "言星河", "纪北辰", "夏知秋", "陈屿白", "纪云舒", "傅星河", "楚听澜", "孟繁星" };
 
 struct Place
 {
@@ -126,7 +128,7 @@ QJsonObject trail(Dice& dice, int index)
     const QString id = QString::number(2001 + index);
     const int mainStar = dice.below(int(kStars.size()));
     const QString star = text(kStars[std::size_t(mainStar)]);
-    QStringList names { star };
+    QStringList names{ star };
     for (int more = dice.below(5); more > 0; --more)
         names << text(dice.pick(kStars));
     const Place& place = dice.pick(kPlaces);
@@ -168,8 +170,8 @@ const QByteArray& trailReply()
         QJsonArray trails;
         for (int i = 0; i < kTrailCount; ++i)
             trails.append(trail(dice, i));
-        const QJsonObject envelope { { QStringLiteral("errorcode"), 0 }, { QStringLiteral("errorid"), 0 },
-            { QStringLiteral("message"), QString() }, { QStringLiteral("datastr"), trails } };
+        const QJsonObject envelope{ { QStringLiteral("errorcode"), 0 }, { QStringLiteral("errorid"), 0 }, { QStringLiteral("message"), QString() },
+            { QStringLiteral("datastr"), trails } };
         return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
     }();
     return reply;
@@ -219,8 +221,8 @@ void replyToRecords(benchmark::State& state, Keeping keeping)
         return;
     }
     using Clock = std::chrono::steady_clock;
-    Clock::duration parse {};
-    Clock::duration build {};
+    Clock::duration parse{};
+    Clock::duration build{};
     QList<StarTrailModel> shown;
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();

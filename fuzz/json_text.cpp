@@ -79,7 +79,7 @@ void readEveryWay(const QJsonValue& value, int depth)
     }
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

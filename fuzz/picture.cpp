@@ -33,7 +33,7 @@ void readHeaderSize(const QString& extension, const QByteArray& file)
     ImageHeaderSize::fromPartialBytes(extension, file.left(bytes.size() / 2));
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -49,7 +49,7 @@ void checkRoute(const QVariantMap& payload)
         FuzzSupport::fail("a web page route without an address");
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -36,7 +36,7 @@ void readAsEveryRecord(const QJsonValue& value)
     RecommendModel::instanceFromDict(value);
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

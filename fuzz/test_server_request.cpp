@@ -13,7 +13,7 @@ void takeEvery(HttpRequestReader& reader)
         RequestDecoding::decode(*request);
 }
 
-}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -21,8 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     FuzzSupport::Input input(data, size);
     const auto open = [](const QUrl& url) {
-        PaymentClient::shared()->startPayment(QStringLiteral("partner=\"m\"&out_trade_no=\"M-1\"&total_fee=\"1.00\""),
-                                              QStringLiteral("mirelo"));
+        PaymentClient::shared()->startPayment(QStringLiteral("partner=\"m\"&out_trade_no=\"M-1\"&total_fee=\"1.00\""), QStringLiteral("mirelo"));
         if (!delegate->openURL(url))
             FuzzSupport::fail("an opened address is not taken");
     };

@@ -66,7 +66,7 @@ std::vector<ReplayFile> replayFiles()
 std::string rowName(const ::testing::TestParamInfo<ReplayFile>& info)
 {
     QString name = QLatin1String(info.param.target->name) + QLatin1Char('_') + info.param.kind + QLatin1Char('_')
-        + (info.param.path.isEmpty() ? QStringLiteral("none") : QFileInfo(info.param.path).fileName());
+                   + (info.param.path.isEmpty() ? QStringLiteral("none") : QFileInfo(info.param.path).fileName());
     for (QChar& c : name) {
         if (!(c.isLetterOrNumber() && c.unicode() < 128))
             c = QLatin1Char('_');
@@ -78,7 +78,7 @@ class FuzzReplayTest : public ::testing::TestWithParam<ReplayFile>
 {
 };
 
-}
+} // namespace
 
 TEST_P(FuzzReplayTest, TheTargetTakesTheInput)
 {

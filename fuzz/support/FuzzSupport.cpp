@@ -12,7 +12,7 @@ namespace {
 
 void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-}
+} // namespace
 
 void ensureApplication()
 {
@@ -68,4 +68,4 @@ QByteArray Input::takeRest()
     return rest;
 }
 
-}
+} // namespace FuzzSupport

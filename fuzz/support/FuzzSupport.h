@@ -39,4 +39,4 @@ private:
     qsizetype m_position = 0;
 };
 
-}
+} // namespace FuzzSupport

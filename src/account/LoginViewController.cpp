@@ -8,7 +8,4 @@ LoginViewController::LoginViewController(QObject* parent)
     setObjectName(QStringLiteral("LoginViewController"));
 }
 
-void LoginViewController::viewDidLoad()
-{
-    view()->setBackgroundColor(Palette::kPageBackground);
-}
+void LoginViewController::viewDidLoad() { view()->setBackgroundColor(Palette::kPageBackground); }

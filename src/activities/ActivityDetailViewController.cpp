@@ -8,8 +8,7 @@ ActivityDetailViewController::ActivityDetailViewController(QObject* parent)
     : ViewController(parent)
 {
     // The registration ends with the screen.
-    NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("PAY_FINISH"),
-                                                     [this](const Notification&) { requestData(); });
+    NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("PAY_FINISH"), [this](const Notification&) { requestData(); });
 }
 
 void ActivityDetailViewController::viewDidLoad()

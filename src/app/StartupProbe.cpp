@@ -37,7 +37,7 @@ constexpr qint64 kStampToleranceNs = 250'000'000;
 
 qint64 nowNs(clockid_t clock)
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(clock, &now);
     return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }

@@ -35,9 +35,12 @@ std::optional<Options> readOptions(const QApplication& app)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mirelo, the stars' trails."));
     parser.addHelpOption();
-    const QCommandLineOption launchPush(QStringLiteral("launch-push"), QStringLiteral("Start as if launched by this push payload (JSON)."), QStringLiteral("json"));
-    const QCommandLineOption push(QStringLiteral("push"), QStringLiteral("Hand this push payload (JSON) to the running application."), QStringLiteral("json"));
-    const QCommandLineOption openURL(QStringLiteral("open-url"), QStringLiteral("Open the running application with this address."), QStringLiteral("url"));
+    const QCommandLineOption launchPush(
+        QStringLiteral("launch-push"), QStringLiteral("Start as if launched by this push payload (JSON)."), QStringLiteral("json"));
+    const QCommandLineOption push(
+        QStringLiteral("push"), QStringLiteral("Hand this push payload (JSON) to the running application."), QStringLiteral("json"));
+    const QCommandLineOption openURL(
+        QStringLiteral("open-url"), QStringLiteral("Open the running application with this address."), QStringLiteral("url"));
     parser.addOptions({ launchPush, push, openURL });
     parser.process(app);
 
@@ -82,7 +85,7 @@ bool handOver(const Options& options)
     return true;
 }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

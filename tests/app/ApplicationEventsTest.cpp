@@ -72,7 +72,7 @@ protected:
     std::unique_ptr<AppFrame> frame;
 };
 
-}
+} // namespace
 
 TEST_F(ApplicationEventsTest, ASecondStartHandsAPushAndAnAddressToTheRunningInstanceAndEnds)
 {
@@ -83,12 +83,12 @@ TEST_F(ApplicationEventsTest, ASecondStartHandsAPushAndAnAddressToTheRunningInst
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(frame->delegate()->pushDic(), payload);
 
-    ASSERT_EQ(PaymentClient::shared()->startPayment(QStringLiteral(R"(out_trade_no="ORD-77"&sign="x")"), AppConfig::urlScheme()),
-              QStringLiteral("ORD-77"));
+    ASSERT_EQ(
+        PaymentClient::shared()->startPayment(QStringLiteral(R"(out_trade_no="ORD-77"&sign="x")"), AppConfig::urlScheme()), QStringLiteral("ORD-77"));
     QList<QVariantMap> posted;
     QObject observer;
-    NotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("PAY_FINISH"),
-                                                     [&](const Notification& note) { posted.append(note.userInfo); });
+    NotificationCenter::defaultCenter()->addObserver(
+        &observer, QStringLiteral("PAY_FINISH"), [&](const Notification& note) { posted.append(note.userInfo); });
     const QUrl result = LocalPaymentClient::resultURL(AppConfig::urlScheme(), QStringLiteral("ORD-77"), QStringLiteral("9000"));
     ASSERT_EQ(runProgram({ QStringLiteral("--open-url"), result.toString() }), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }, 2000));
@@ -113,11 +113,23 @@ TEST_F(ApplicationEventsTest, TheRunningInstanceTakesKnownMessagesAndRefusesTheR
         int urls;
     };
     const Case cases[] = {
-        { "a push", R"({"push":{"custom":"{\"type\":6,\"content\":\"x\"}"}})" "\n", "ok", 1, 0 },
-        { "an address", R"({"openURL":"wx3d5f7a9b1c2e4f60://oauth?code=1"})" "\n", "ok", 1, 1 },
+        { "a push",
+            R"({"push":{"custom":"{\"type\":6,\"content\":\"x\"}"}})"
+            "\n",
+            "ok", 1, 0 },
+        { "an address",
+            R"({"openURL":"wx3d5f7a9b1c2e4f60://oauth?code=1"})"
+            "\n",
+            "ok", 1, 1 },
         { "not JSON", "hello\n", "refused", 1, 1 },
-        { "a push that is no object", R"({"push":"text"})" "\n", "refused", 1, 1 },
-        { "an empty address", R"({"openURL":""})" "\n", "refused", 1, 1 },
+        { "a push that is no object",
+            R"({"push":"text"})"
+            "\n",
+            "refused", 1, 1 },
+        { "an empty address",
+            R"({"openURL":""})"
+            "\n",
+            "refused", 1, 1 },
         { "neither", "{}\n", "refused", 1, 1 },
     };
     for (const Case& c : cases) {

@@ -21,7 +21,7 @@ void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& li
 
 LocalPushService* localPush() { return static_cast<LocalPushService*>(PushService::shared()); }
 
-}
+} // namespace
 
 TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithTheLogin)
 {
@@ -35,8 +35,8 @@ TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithT
     const Case cases[] = {
         { "five bytes", QByteArray::fromHex("deadbeef01"), "<deadbeef 01>", "deadbeef01" },
         { "thirty-two bytes", QByteArray::fromHex("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff"),
-          "<00112233 44556677 8899aabb ccddeeff 00112233 44556677 8899aabb ccddeeff>",
-          "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff" },
+            "<00112233 44556677 8899aabb ccddeeff 00112233 44556677 8899aabb ccddeeff>",
+            "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,8 +72,7 @@ TEST_F(DeviceTokenTest, AFailedRegistrationIsLoggedAndKeepsTheEarlierToken)
     qInstallMessageHandler(previous);
     g_warnings = nullptr;
 
-    EXPECT_TRUE(warnings.contains(QStringLiteral(
-        "application:didFailToRegisterForRemoteNotificationsWithError: no connection to the push service")));
+    EXPECT_TRUE(warnings.contains(QStringLiteral("application:didFailToRegisterForRemoteNotificationsWithError: no connection to the push service")));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN")), QStringLiteral("0a0b0c0d"));
     EXPECT_TRUE(localPush()->deviceToken().isEmpty());
 }

@@ -8,7 +8,6 @@
 
 #include "ScreenInputs.h"
 #include "ShellFixture.h"
-#include "support/ManualClock.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideView.h"
 #include "core/app/MyCustomTabBarController.h"
@@ -17,14 +16,15 @@
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/ApplicationState.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/NetworkReachability.h"
-#include "platform/services/ApplicationState.h"
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
+#include "support/ManualClock.h"
 
 namespace {
 
@@ -36,22 +36,21 @@ protected:
     ManualClock clock;
 };
 
-QJsonObject versionReply(bool isRemind, bool mustUpgrade)
-{
-    return { { "isRemind", isRemind }, { "mustUpgrade", mustUpgrade } };
-}
+QJsonObject versionReply(bool isRemind, bool mustUpgrade) { return { { "isRemind", isRemind }, { "mustUpgrade", mustUpgrade } }; }
 
 // Whether a version check has been asked and not yet answered. A check is asked within the call
 // that makes it, so this tells at once whether a step checked the version.
 bool versionRequestInFlight()
 {
     const auto replies = NetworkManager::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
-    return std::any_of(replies.cbegin(), replies.cend(), [](QNetworkReply* reply) {
-        return reply->isRunning() && reply->url().path().contains(QLatin1String("/CheckAppVersion/"));
-    });
+    return std::any_of(replies.cbegin(), replies.cend(),
+        [](QNetworkReply* reply) { return reply->isRunning() && reply->url().path().contains(QLatin1String("/CheckAppVersion/")); });
 }
 
-bool waitForVersionAnswer() { return QTest::qWaitFor([] { return !versionRequestInFlight(); }, 5000); }
+bool waitForVersionAnswer()
+{
+    return QTest::qWaitFor([] { return !versionRequestInFlight(); }, 5000);
+}
 
 // Runs the event loop until the work put off to the first frame (the reachability monitor's
 // first report among it) has run.
@@ -71,7 +70,7 @@ void collectLogLine(QtMsgType, const QMessageLogContext&, const QString& line)
         g_logLines->append(line);
 }
 
-}
+} // namespace
 
 TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
 {
@@ -86,9 +85,19 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
     launch();
 
     const QStringList launchSteps = {
-        "usage-analytics:start", "session-analytics:start", "push:start", "push:register", "push:log",
-        "map:start", "location:start", "share:result-toast", "share:app-key", "share:register",
-        "share:register", "share:register", "system:badge",
+        "usage-analytics:start",
+        "session-analytics:start",
+        "push:start",
+        "push:register",
+        "push:log",
+        "map:start",
+        "location:start",
+        "share:result-toast",
+        "share:app-key",
+        "share:register",
+        "share:register",
+        "share:register",
+        "system:badge",
     };
     EXPECT_EQ(ServiceLog::shared()->timeline().mid(0, launchSteps.size()), launchSteps);
     ASSERT_TRUE(versionOutAtMapStart.has_value());
@@ -100,8 +109,7 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
     const QList<ServiceEvent> sessions = ServiceLog::shared()->entries(QStringLiteral("session-analytics"));
     EXPECT_EQ(sessions.first().details.value("appVersion"), AppConfig::shortVersion());
     EXPECT_EQ(sessions.first().details.value("reportPolicy"), 1);
-    EXPECT_EQ(ServiceLog::shared()->entries(QStringLiteral("push")).at(1).details.value("types"),
-              QStringList({ "alert", "badge", "sound" }));
+    EXPECT_EQ(ServiceLog::shared()->entries(QStringLiteral("push")).at(1).details.value("types"), QStringList({ "alert", "badge", "sound" }));
 
     Window* window = delegate()->window();
     ASSERT_NE(window, nullptr);
@@ -125,7 +133,7 @@ TEST_F(LaunchTest, NoSecretReachesALogLine)
     launch();
     // What the launch logs later: the version answer, the location fix, the first reachability.
     const bool settled = server.waitForRequests(QStringLiteral("CheckAppVersion"), 1) && waitForVersionAnswer()
-        && QTest::qWaitFor([&] { return !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
+                         && QTest::qWaitFor([&] { return !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
     qInstallMessageHandler(previous);
     g_logLines = nullptr;
     ASSERT_TRUE(settled);
@@ -343,9 +351,8 @@ TEST_F(LaunchTest, OneLocationFixIsStoredOrAFailureToastKeepsTheEarlierCoordinat
             EXPECT_FALSE(defaults.contains(QStringLiteral("LATITUDE_KEY")));
         }
         const QList<ProgressHUD*> huds = delegate()->window()->findChildren<ProgressHUD*>();
-        const bool toastAtBottom = std::any_of(huds.cbegin(), huds.cend(), [&](ProgressHUD* hud) {
-            return hud->labelText() == failure && hud->position() == ProgressHUD::Position::Bottom && hud->isVisible();
-        });
+        const bool toastAtBottom = std::any_of(huds.cbegin(), huds.cend(),
+            [&](ProgressHUD* hud) { return hud->labelText() == failure && hud->position() == ProgressHUD::Position::Bottom && hud->isVisible(); });
         EXPECT_EQ(toastAtBottom, c.toast);
     }
 }

@@ -35,14 +35,14 @@ const FactoryRow kRows[] = {
     { "trail", Route::trailDetail("1024"), "TraceDetailViewController", { { "starTrailID", "1024" }, { "isSeachIn", false } } },
     { "all trails", Route::allStarTrails("25"), "AllStarTrailViewController", { { "typeID", "25" } } },
     { "itinerary", Route::starItinerary("42", "甲", "http://h/1.png"), "TravelViewController",
-      { { "starID", "42" }, { "starName", "甲" }, { "starHeadURL", "http://h/1.png" } } },
+        { { "starID", "42" }, { "starName", "甲" }, { "starHeadURL", "http://h/1.png" } } },
     { "news", Route::newsDetail("n-1"), "NewsDetailViewController", { { "newsID", "n-1" } } },
     { "search results with a list", Route::searchResults("演唱会", 1), "SearchResultViewController",
-      { { "currentKeyWord", "演唱会" }, { "currentSearchTypew", 1 } } },
+        { { "currentKeyWord", "演唱会" }, { "currentSearchTypew", 1 } } },
     { "search results without a list", Route::searchResults("演唱会", std::nullopt), "SearchResultViewController",
-      { { "currentKeyWord", "演唱会" }, { "currentSearchTypew", 0 } } },
+        { { "currentKeyWord", "演唱会" }, { "currentSearchTypew", 0 } } },
     { "web page", Route::webPage("https://www.example.com/a", "正文"), "WebViewController",
-      { { "url", "https://www.example.com/a" }, { "navTitle", "正文" } } },
+        { { "url", "https://www.example.com/a" }, { "navTitle", "正文" } } },
     { "live room", Route::liveRoom("l-3"), "UserLiveDetailViewController", { { "liveID", "l-3" } } },
 };
 

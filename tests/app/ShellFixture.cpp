@@ -123,5 +123,5 @@ void ShellFixture::setEnv(const char* name, const QByteArray& value)
 QVariantMap pushPayload(const QJsonObject& fields)
 {
     return { { QStringLiteral("aps"), QVariantMap{ { QStringLiteral("alert"), QStringLiteral("有新消息") } } },
-             { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)) } };
+        { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact)) } };
 }

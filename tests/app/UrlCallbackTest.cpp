@@ -15,8 +15,8 @@ class PayFinishObserver : public QObject
 public:
     PayFinishObserver()
     {
-        NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("PAY_FINISH"),
-                                                         [this](const Notification& note) { posted.append(note); });
+        NotificationCenter::defaultCenter()->addObserver(
+            this, QStringLiteral("PAY_FINISH"), [this](const Notification& note) { posted.append(note); });
     }
     QList<Notification> posted;
 };
@@ -39,7 +39,8 @@ protected:
     static QString startOrder(const QString& orderId)
     {
         return PaymentClient::shared()->startPayment(
-            QStringLiteral(R"(partner="2088000000000000"&seller_id="pay@mirelo.example"&out_trade_no="%1"&subject="门票"&total_fee="0.01"&sign="c2lnbmF0dXJl")")
+            QStringLiteral(
+                R"(partner="2088000000000000"&seller_id="pay@mirelo.example"&out_trade_no="%1"&subject="门票"&total_fee="0.01"&sign="c2lnbmF0dXJl")")
                 .arg(orderId),
             AppConfig::urlScheme());
     }
@@ -52,7 +53,7 @@ protected:
     std::unique_ptr<AppDelegate> appDelegate;
 };
 
-}
+} // namespace
 
 TEST_F(UrlCallbackTest, APaymentResultForAnOrderStartedHerePostsPayFinishOnceWithItsStatus)
 {

@@ -14,15 +14,15 @@ namespace {
 
 DemoServerTest::Params loginParams(const QString& phone, const QString& password)
 {
-    return { { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password },
-             { QStringLiteral("deviceType"), QStringLiteral("iOS") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") } };
+    return { { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password }, { QStringLiteral("deviceType"), QStringLiteral("iOS") },
+        { QStringLiteral("deviceToken"), QStringLiteral("unknown") } };
 }
 
 struct LoginCase
 {
     const char* name;
     QString phone;
-    QString (*password)();  // as the application sends it
+    QString (*password)(); // as the application sends it
     int errorcode;
 };
 
@@ -44,13 +44,16 @@ TEST_P(DemoLoginTest, LoginRefusesAWrongPasswordAnUnknownPhoneAndAPlainPassword)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accounts, DemoLoginTest,
-    ::testing::Values(LoginCase { "demo account", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 0 },
-                      LoginCase { "wrong password", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(QStringLiteral("mirelo124")); }, 2 },
-                      LoginCase { "unknown phone", QStringLiteral("13911112222"), [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 2 },
-                      LoginCase { "password as typed", DemoServerTest::kDemoPhone, [] { return DemoServerTest::kDemoPassword; }, 2 },
-                      LoginCase { "md5 without prefix", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword).mid(6); }, 2 }),
+INSTANTIATE_TEST_SUITE_P(Accounts, DemoLoginTest,
+    ::testing::Values(LoginCase{ "demo account", DemoServerTest::kDemoPhone,
+                          [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 0 },
+        LoginCase{
+            "wrong password", DemoServerTest::kDemoPhone, [] { return NetworkManager::passwordTransferForm(QStringLiteral("mirelo124")); }, 2 },
+        LoginCase{
+            "unknown phone", QStringLiteral("13911112222"), [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword); }, 2 },
+        LoginCase{ "password as typed", DemoServerTest::kDemoPhone, [] { return DemoServerTest::kDemoPassword; }, 2 },
+        LoginCase{ "md5 without prefix", DemoServerTest::kDemoPhone,
+            [] { return NetworkManager::passwordTransferForm(DemoServerTest::kDemoPassword).mid(6); }, 2 }),
     RowNamed());
 
 TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
@@ -60,19 +63,16 @@ TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
                              .datastr()
                              .toString();
     ASSERT_EQ(code.size(), 6);
-    const QString otherPhonesCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), QStringLiteral("13700005678") },
-                                                                          { QStringLiteral("type"), QStringLiteral("0") } })
+    const QString otherPhonesCode = get(QStringLiteral("UserSendCode"),
+        { { QStringLiteral("phone"), QStringLiteral("13700005678") }, { QStringLiteral("type"), QStringLiteral("0") } })
                                         .datastr()
                                         .toString();
     const auto registration = [&](const QString& withCode) {
-        return get(QStringLiteral("UserRegistByMD5"), { { QStringLiteral("phone"), phone },
-                                                        { QStringLiteral("password"), transferForm(QStringLiteral("newpass1")) },
-                                                        { QStringLiteral("code"), withCode },
-                                                        { QStringLiteral("nickName"), QStringLiteral("新来的星迷") },
-                                                        { QStringLiteral("deviceType"), QStringLiteral("iOS") },
-                                                        { QStringLiteral("deviceToken"), QStringLiteral("unknown") },
-                                                        { QStringLiteral("channel"), QStringLiteral("AppStore") },
-                                                        { QStringLiteral("headImg"), QString() } });
+        return get(QStringLiteral("UserRegistByMD5"),
+            { { QStringLiteral("phone"), phone }, { QStringLiteral("password"), transferForm(QStringLiteral("newpass1")) },
+                { QStringLiteral("code"), withCode }, { QStringLiteral("nickName"), QStringLiteral("新来的星迷") },
+                { QStringLiteral("deviceType"), QStringLiteral("iOS") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") },
+                { QStringLiteral("channel"), QStringLiteral("AppStore") }, { QStringLiteral("headImg"), QString() } });
     };
 
     for (const QString& wrong : { QString(), QStringLiteral("000000"), otherPhonesCode }) {
@@ -88,9 +88,9 @@ TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
 
     const Reply login = get(QStringLiteral("UserLoginByMD5"), loginParams(phone, transferForm(QStringLiteral("newpass1"))));
     ASSERT_EQ(login.errorcode(), 0) << login.message().toStdString();
-    const Reply details = get(QStringLiteral("QueryUserInfoDetails"), { { QStringLiteral("se"), login.datastr().toObject().value(QStringLiteral("se")).toString() },
-                                                                        { QStringLiteral("userId"), QString() },
-                                                                        { QStringLiteral("userInfoId"), QString() } });
+    const Reply details
+        = get(QStringLiteral("QueryUserInfoDetails"), { { QStringLiteral("se"), login.datastr().toObject().value(QStringLiteral("se")).toString() },
+                                                          { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } });
     EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("新来的星迷"));
     // A new user follows no star yet, which sends the application to its follow guide.
     EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("attentionStarCount")).toInt(-1), 0);
@@ -99,10 +99,11 @@ TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
 TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
 {
     const QString session = logInDemoAccount();
-    const QString resetCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("1") } })
-                                  .datastr()
-                                  .toString();
-    const Params reset { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("password"), QStringLiteral("fresh-pass") } };
+    const QString resetCode
+        = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("1") } })
+              .datastr()
+              .toString();
+    const Params reset{ { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("password"), QStringLiteral("fresh-pass") } };
     const auto resetWith = [&](const QString& code) {
         Params params = reset;
         params.insert(QStringLiteral("code"), code);
@@ -114,13 +115,17 @@ TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
     EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(kDemoPhone, transferForm(kDemoPassword))).errorcode(), 2);
 
     // A code for a registered phone is refused for binding; a new phone binds with its own code.
-    EXPECT_EQ(get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("0") } }).errorcode(), 2);
+    EXPECT_EQ(
+        get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("0") } }).errorcode(),
+        2);
     const QString newPhone = QStringLiteral("13600006666");
-    const QString bindCode = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), newPhone }, { QStringLiteral("type"), QStringLiteral("0") } })
-                                 .datastr()
-                                 .toString();
-    const Reply bound = get(QStringLiteral("UpdateUserPhone"), { { QStringLiteral("se"), session }, { QStringLiteral("phone"), newPhone },
-                                                                 { QStringLiteral("password"), QStringLiteral("fresh-pass") }, { QStringLiteral("code"), bindCode } });
+    const QString bindCode
+        = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), newPhone }, { QStringLiteral("type"), QStringLiteral("0") } })
+              .datastr()
+              .toString();
+    const Reply bound = get(
+        QStringLiteral("UpdateUserPhone"), { { QStringLiteral("se"), session }, { QStringLiteral("phone"), newPhone },
+                                               { QStringLiteral("password"), QStringLiteral("fresh-pass") }, { QStringLiteral("code"), bindCode } });
     EXPECT_EQ(bound.errorcode(), 0) << bound.message().toStdString();
     EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(newPhone, transferForm(QStringLiteral("fresh-pass")))).errorcode(), 0);
 }
@@ -146,12 +151,15 @@ protected:
 
 TEST_F(DemoExpiredSessionTest, PostsAndActionsWithoutATokenAnswerErrorcodeOne)
 {
-    EXPECT_EQ(post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("x") } }).errorcode(), 1);
+    EXPECT_EQ(
+        post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("x") } }).errorcode(),
+        1);
     // Without a token, actions that need a user ask for a login the same way.
-    EXPECT_EQ(get(QStringLiteral("InsertUserQueNew"), { { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("type"), QStringLiteral("1") },
-                                                        { QStringLiteral("actId"), QStringLiteral("2001") } })
+    EXPECT_EQ(get(QStringLiteral("InsertUserQueNew"),
+                  { { QStringLiteral("content"), QStringLiteral("hi") }, { QStringLiteral("type"), QStringLiteral("1") },
+                      { QStringLiteral("actId"), QStringLiteral("2001") } })
                   .errorcode(),
-              1);
+        1);
 }
 
 struct ExpiredSessionCase
@@ -173,10 +181,9 @@ TEST_P(DemoExpiredSessionActionTest, ActionWithTheDeadTokenAnswersErrorcodeOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, DemoExpiredSessionActionTest,
-                         ::testing::Values(ExpiredSessionCase { "user details", "QueryUserInfoDetails" },
-                                           ExpiredSessionCase { "public trail detail", "QueryStarTrailDetail" },
-                                           ExpiredSessionCase { "user trail list", "QueryUserAddStarTrailList" }),
-                         [](const ::testing::TestParamInfo<ExpiredSessionCase>& info) { return std::string(info.param.action); });
+    ::testing::Values(ExpiredSessionCase{ "user details", "QueryUserInfoDetails" },
+        ExpiredSessionCase{ "public trail detail", "QueryStarTrailDetail" }, ExpiredSessionCase{ "user trail list", "QueryUserAddStarTrailList" }),
+    [](const ::testing::TestParamInfo<ExpiredSessionCase>& info) { return std::string(info.param.action); });
 
 TEST_F(DemoServerTest, ASessionEndsAfterItsTimeToLive)
 {
@@ -187,7 +194,8 @@ TEST_F(DemoServerTest, ASessionEndsAfterItsTimeToLive)
     options.clock = [now] { return *now; };
     server = startServer(options);
     qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
-    const Params withSession { { QStringLiteral("se"), logInDemoAccount() }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
+    const Params withSession{ { QStringLiteral("se"), logInDemoAccount() }, { QStringLiteral("userId"), QString() },
+        { QStringLiteral("userInfoId"), QString() } };
 
     EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
     *now = now->addMSecs(999);
@@ -212,11 +220,11 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
     bool called = false;
     bool sawExpiry = false;
     NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
-                        { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
-                        [&](const ApiReply& reply) {
-                            called = true;
-                            sawExpiry = reply.isSessionExpired() && reply.data().isUndefined();
-                        });
+        { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
+        [&](const ApiReply& reply) {
+            called = true;
+            sawExpiry = reply.isSessionExpired() && reply.data().isUndefined();
+        });
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
     EXPECT_TRUE(sawExpiry);
     EXPECT_FALSE(LoginInfo::isLogin());

@@ -15,10 +15,10 @@ enum class Payload { Object, List, Text };
 struct ActionCase
 {
     const char* action;
-    DemoServerTest::Params params;  // "{se}" stands for the demo account's session token
+    DemoServerTest::Params params; // "{se}" stands for the demo account's session token
     int errorcode = 0;
     Payload payload = Payload::Object;
-    int minItems = 0;  // for lists
+    int minItems = 0; // for lists
     bool post = false;
 };
 
@@ -34,10 +34,13 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryRecToApp", { { "positionId", "0" } } },
         { "UserSendCode", { { "phone", "13900000001" }, { "type", "0" } }, 0, Payload::Text },
         { "UserLoginByMD5", { { "phone", "13800138000" }, { "password", transfer }, { "deviceType", "iOS" }, { "deviceToken", "unknown" } } },
-        { "UserRegistByMD5", { { "phone", "13900000002" }, { "password", transfer }, { "code", wrongCode }, { "nickName", "小星" }, { "headImg", "" } }, 2 },
+        { "UserRegistByMD5",
+            { { "phone", "13900000002" }, { "password", transfer }, { "code", wrongCode }, { "nickName", "小星" }, { "headImg", "" } }, 2 },
         { "UserThirdLogin", { { "uuid", "wx-1" }, { "type", "weixin" }, { "nickName", "微信用户" }, { "headImg", "" }, { "deviceType", "ios" } } },
         { "QueryUserInfoDetails", { { "se", kSe }, { "userId", "" }, { "userInfoId", "" } } },
-        { "UserUpdateInfo", { { "se", kSe }, { "nickName", "星踪体验官" }, { "sex", "1" }, { "headImg", "" }, { "address", "北京市" }, { "borth", "1998-06-18" } }, 0, Payload::Object, 0, true },
+        { "UserUpdateInfo",
+            { { "se", kSe }, { "nickName", "星踪体验官" }, { "sex", "1" }, { "headImg", "" }, { "address", "北京市" }, { "borth", "1998-06-18" } }, 0,
+            Payload::Object, 0, true },
         { "UpdateUserPasswordByMD5", { { "se", kSe }, { "oldPassword", transfer }, { "password", transfer } } },
         { "ResetUserPassword", { { "code", wrongCode }, { "password", "mirelo123" }, { "phone", "13800138000" } }, 2 },
         { "UserPhoneBind", { { "se", kSe }, { "phone", "13900000003" }, { "code", wrongCode }, { "type", "1" } }, 2 },
@@ -49,7 +52,9 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryProvinceLimitList", { { "type", "1" } }, 0, Payload::List, 7 },
         { "QueryCityLimitList", { { "type", "1" }, { "provinceCode", "440000" } }, 0, Payload::List, 1 },
         { "QueryStarTrailHotCityList", {}, 0, Payload::List, 6 },
-        { "QueryStarTrailList", { { "typeId", "" }, { "dateId", "" }, { "cityCode", "" }, { "provinceCode", "" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
+        { "QueryStarTrailList",
+            { { "typeId", "" }, { "dateId", "" }, { "cityCode", "" }, { "provinceCode", "" }, { "startRow", "0" }, { "pageSize", "10" } }, 0,
+            Payload::List, 10 },
         { "QueryTodayRecStarTrailList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
         { "QueryHeatStarTrailList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
         { "QueryHotSearchStarTrailList", { { "startRow", "0" }, { "pageSize", "2" } }, 0, Payload::List, 2 },
@@ -70,7 +75,10 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "PayOrCancelAttentionStar", { { "userId", "10001" }, { "se", kSe }, { "starInfoId", "102" } } },
         { "BatchPayOrCancelAttentionStar", { { "se", kSe }, { "starInfoIds", "103,104" } } },
         { "PayOrCancelAttentionUser", { { "userId", "10004" }, { "se", kSe } } },
-        { "AddStarTrail", { { "se", kSe }, { "content", "看到剧组在搭景" }, { "address", "横店" }, { "longitude", "120.32" }, { "latitude", "29.15" }, { "province", "浙江省" }, { "town", "金华市" }, { "imgUrl", "" }, { "holdTime", "2020-01-01" } }, 0, Payload::Object, 0, true },
+        { "AddStarTrail",
+            { { "se", kSe }, { "content", "看到剧组在搭景" }, { "address", "横店" }, { "longitude", "120.32" }, { "latitude", "29.15" },
+                { "province", "浙江省" }, { "town", "金华市" }, { "imgUrl", "" }, { "holdTime", "2020-01-01" } },
+            0, Payload::Object, 0, true },
         { "QueryUserAddStarTrailList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 3 },
         { "QueryUserQueByActId", { { "startRow", "0" }, { "pageSize", "10" }, { "actId", "2001" }, { "type", "1" } }, 0, Payload::List, 0 },
         { "InsertUserQueNew", { { "content", "一定去！" }, { "se", kSe }, { "type", "1" }, { "actId", "2001" }, { "userQueAnswerId", "" } } },
@@ -142,7 +150,8 @@ class DemoPictureAddressTest : public DemoServerTest, public ::testing::WithPara
 
 TEST_P(DemoPictureAddressTest, PicturesInRepliesPointBackAtThisServer)
 {
-    const Reply reply = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("1") } });
+    const Reply reply = get(QStringLiteral("QueryStarTrailList"),
+        { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("1") } });
     const QJsonObject trail = reply.datastr().toArray().first().toObject();
     const QString address = trail.value(QLatin1String(GetParam().key)).toString();
     ASSERT_TRUE(address.startsWith(server->baseUrl())) << address.toStdString();
@@ -153,8 +162,7 @@ TEST_P(DemoPictureAddressTest, PicturesInRepliesPointBackAtThisServer)
 }
 
 INSTANTIATE_TEST_SUITE_P(TrailRow, DemoPictureAddressTest,
-                         ::testing::Values(PictureKeyCase { "trail picture", "img" }, PictureKeyCase { "star head", "headImg" }),
-                         RowNamed());
+    ::testing::Values(PictureKeyCase{ "trail picture", "img" }, PictureKeyCase{ "star head", "headImg" }), RowNamed());
 
 struct UnsupportedCase
 {
@@ -177,12 +185,11 @@ TEST_P(DemoUnsupportedActionTest, AnActionWithoutContentAnswersAFailureThatNames
     EXPECT_TRUE(reply.message().contains(QString::fromUtf8(c.messagePart))) << reply.message().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, DemoUnsupportedActionTest,
-    ::testing::Values(UnsupportedCase { "known action without content", "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
-                      UnsupportedCase { "unknown action", "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
-                      UnsupportedCase { "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
-                      UnsupportedCase { "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
+INSTANTIATE_TEST_SUITE_P(Paths, DemoUnsupportedActionTest,
+    ::testing::Values(UnsupportedCase{ "known action without content", "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
+        UnsupportedCase{ "unknown action", "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
+        UnsupportedCase{ "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
+        UnsupportedCase{ "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
     RowNamed());
 
 struct MalformedCase
@@ -215,26 +222,25 @@ TEST_P(DemoMalformedInputTest, MalformedInputNeitherCrashesTheServerNorBreaksLat
     expectTheServerAnswers();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, DemoMalformedInputTest,
-    ::testing::Values(
-        MalformedCase { "binary garbage", QByteArray("\x00\x01\x02garbage\r\n\r\n", 14) },
-        MalformedCase { "undecodable query", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do?startRow=%zz&pageSize=%ff%fe HTTP/1.1\r\nHost: x\r\n\r\n" },
-        MalformedCase { "body shorter than announced",
-                        "POST /mirelo-war-2.0.0/AddStarTrail/index.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nse=&con" },
-        MalformedCase { "broken upload escaping its folder",
-                        "POST /media/upload.do?suburl=../../etc&uploadid=A&token=8c3a1e70b5f92d46e0a7c3b19f58d264 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                        "Content-Type: multipart/form-data; boundary=zz\r\nContent-Length: 20\r\n\r\n--zz\r\nbroken-part\r\n" },
-        MalformedCase { "absurd picture size and hostile host", "GET /img/star/101.png?w=-5&h=999999999999 HTTP/1.1\r\nHost: \"><script>\r\n\r\n" },
-        MalformedCase { "negative length", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do HTTP/1.1\r\nContent-Length: -1\r\n\r\n" }),
+INSTANTIATE_TEST_SUITE_P(Requests, DemoMalformedInputTest,
+    ::testing::Values(MalformedCase{ "binary garbage", QByteArray("\x00\x01\x02garbage\r\n\r\n", 14) },
+        MalformedCase{
+            "undecodable query", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do?startRow=%zz&pageSize=%ff%fe HTTP/1.1\r\nHost: x\r\n\r\n" },
+        MalformedCase{ "body shorter than announced", "POST /mirelo-war-2.0.0/AddStarTrail/index.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                                      "application/x-www-form-urlencoded\r\nContent-Length: 100\r\n\r\nse=&con" },
+        MalformedCase{ "broken upload escaping its folder",
+            "POST /media/upload.do?suburl=../../etc&uploadid=A&token=8c3a1e70b5f92d46e0a7c3b19f58d264 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            "Content-Type: multipart/form-data; boundary=zz\r\nContent-Length: 20\r\n\r\n--zz\r\nbroken-part\r\n" },
+        MalformedCase{ "absurd picture size and hostile host", "GET /img/star/101.png?w=-5&h=999999999999 HTTP/1.1\r\nHost: \"><script>\r\n\r\n" },
+        MalformedCase{ "negative length", "GET /mirelo-war-2.0.0/QueryStarTrailList/index.do HTTP/1.1\r\nContent-Length: -1\r\n\r\n" }),
     RowNamed());
 
 TEST_F(DemoServerTest, OutOfRangeListValuesFallBackToTheDefaults)
 {
     // Out-of-range and unreadable values fall back to the defaults instead of failing.
-    const Reply odd = get(QStringLiteral("QueryStarTrailList"), { { QStringLiteral("startRow"), QStringLiteral("-7") },
-                                                                  { QStringLiteral("pageSize"), QStringLiteral("many") },
-                                                                  { QStringLiteral("dateId"), QStringLiteral("999") } });
+    const Reply odd = get(QStringLiteral("QueryStarTrailList"),
+        { { QStringLiteral("startRow"), QStringLiteral("-7") }, { QStringLiteral("pageSize"), QStringLiteral("many") },
+            { QStringLiteral("dateId"), QStringLiteral("999") } });
     EXPECT_EQ(odd.errorcode(), 0);
     EXPECT_TRUE(odd.datastr().toArray().isEmpty());
 }

@@ -15,9 +15,9 @@ namespace {
 
 DemoServerTest::Params listParams(const QString& key, const QString& value, int startRow = 0, int pageSize = 100)
 {
-    DemoServerTest::Params params { { QStringLiteral("typeId"), QString() }, { QStringLiteral("dateId"), QString() },
-                                    { QStringLiteral("cityCode"), QString() }, { QStringLiteral("provinceCode"), QString() },
-                                    { QStringLiteral("startRow"), QString::number(startRow) }, { QStringLiteral("pageSize"), QString::number(pageSize) } };
+    DemoServerTest::Params params{ { QStringLiteral("typeId"), QString() }, { QStringLiteral("dateId"), QString() },
+        { QStringLiteral("cityCode"), QString() }, { QStringLiteral("provinceCode"), QString() },
+        { QStringLiteral("startRow"), QString::number(startRow) }, { QStringLiteral("pageSize"), QString::number(pageSize) } };
     if (!key.isEmpty())
         params.insert(key, value);
     return params;
@@ -55,7 +55,7 @@ struct DateWindowCase
 {
     const char* name;
     const char* dateId;
-    std::optional<int> from;  // days from today, none: no bound
+    std::optional<int> from; // days from today, none: no bound
     std::optional<int> to;
 };
 
@@ -68,7 +68,8 @@ TEST_P(DemoDateFilterTest, TheDateFilterFollowsToday)
     const DateWindowCase& w = GetParam();
     const QSet<QString> offered = values(get(QStringLiteral("QueryStarTrailDateList")).datastr().toArray(), "dateId");
     EXPECT_TRUE(offered.contains(QLatin1String(w.dateId)));
-    const QJsonArray trails = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("dateId"), QLatin1String(w.dateId))).datastr().toArray();
+    const QJsonArray trails
+        = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("dateId"), QLatin1String(w.dateId))).datastr().toArray();
     EXPECT_FALSE(trails.isEmpty());
     for (const QJsonValue& trail : trails) {
         const int days = daysFromToday(trail.toObject());
@@ -77,39 +78,46 @@ TEST_P(DemoDateFilterTest, TheDateFilterFollowsToday)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, DemoDateFilterTest,
-                         ::testing::Values(DateWindowCase { "today", "1", 0, 0 }, DateWindowCase { "tomorrow", "2", 1, 1 },
-                                           DateWindowCase { "coming week", "3", 0, 6 }, DateWindowCase { "coming month", "4", 0, 30 },
-                                           DateWindowCase { "past", "5", std::nullopt, -1 }),
-                         RowNamed());
+    ::testing::Values(DateWindowCase{ "today", "1", 0, 0 }, DateWindowCase{ "tomorrow", "2", 1, 1 }, DateWindowCase{ "coming week", "3", 0, 6 },
+        DateWindowCase{ "coming month", "4", 0, 30 }, DateWindowCase{ "past", "5", std::nullopt, -1 }),
+    RowNamed());
 
 TEST_F(DemoServerTest, EveryFilterChoiceOfThePanelLeadsToMatchingTrails)
 {
     // Provinces, and each province's cities, filter by place.
-    const QJsonArray provinces = get(QStringLiteral("QueryProvinceLimitList"), { { QStringLiteral("type"), QStringLiteral("1") } }).datastr().toArray();
+    const QJsonArray provinces
+        = get(QStringLiteral("QueryProvinceLimitList"), { { QStringLiteral("type"), QStringLiteral("1") } }).datastr().toArray();
     for (const QJsonValue& value : provinces) {
         const QJsonObject province = value.toObject();
         const QString name = province.value(QStringLiteral("provinceName")).toString();
         SCOPED_TRACE(name.toStdString());
-        const QJsonArray inProvince = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString())).datastr().toArray();
+        const QJsonArray inProvince = get(QStringLiteral("QueryStarTrailList"),
+            listParams(QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString()))
+                                          .datastr()
+                                          .toArray();
         EXPECT_FALSE(inProvince.isEmpty());
-        EXPECT_EQ(values(inProvince, "province"), QSet<QString> { name });
+        EXPECT_EQ(values(inProvince, "province"), QSet<QString>{ name });
 
-        const QJsonArray cities = get(QStringLiteral("QueryCityLimitList"), { { QStringLiteral("type"), QStringLiteral("1") },
-                                                                             { QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString() } })
+        const QJsonArray cities = get(
+            QStringLiteral("QueryCityLimitList"), { { QStringLiteral("type"), QStringLiteral("1") },
+                                                      { QStringLiteral("provinceCode"), province.value(QStringLiteral("provinceCode")).toString() } })
                                       .datastr()
                                       .toArray();
         ASSERT_FALSE(cities.isEmpty());
         for (const QJsonValue& city : cities) {
             EXPECT_EQ(city.toObject().value(QStringLiteral("areaProvinceId")), province.value(QStringLiteral("areaProvinceId")));
-            const QJsonArray inCity = get(QStringLiteral("QueryStarTrailList"), listParams(QStringLiteral("cityCode"), city.toObject().value(QStringLiteral("areaCityId")).toString())).datastr().toArray();
+            const QJsonArray inCity = get(QStringLiteral("QueryStarTrailList"),
+                listParams(QStringLiteral("cityCode"), city.toObject().value(QStringLiteral("areaCityId")).toString()))
+                                          .datastr()
+                                          .toArray();
             EXPECT_FALSE(inCity.isEmpty());
-            EXPECT_EQ(values(inCity, "city"), QSet<QString> { city.toObject().value(QStringLiteral("cityName")).toString() });
+            EXPECT_EQ(values(inCity, "city"), QSet<QString>{ city.toObject().value(QStringLiteral("cityName")).toString() });
         }
     }
     EXPECT_FALSE(get(QStringLiteral("QueryStarTrailHotCityList")).datastr().toArray().isEmpty());
 
     // Every category, and the two the home screen opens the list with, has trails.
-    QStringList typeIds { QStringLiteral("24"), QStringLiteral("25") };
+    QStringList typeIds{ QStringLiteral("24"), QStringLiteral("25") };
     for (const QJsonValue& category : get(QStringLiteral("QueryStarTrailTypeList")).datastr().toArray())
         typeIds << category.toObject().value(QStringLiteral("typeId")).toString();
     for (const QString& typeId : typeIds) {
@@ -135,14 +143,16 @@ TEST_F(DemoServerTest, TrailPagesFollowOneAnotherWithoutOverlap)
 TEST_F(DemoServerTest, CommentsCollectsFollowsTipsAndSearchesShowInLaterReplies)
 {
     const QString session = logInDemoAccount();
-    const Params detail { { QStringLiteral("starTrailInfoId"), QStringLiteral("2001") }, { QStringLiteral("isSeachIn"), QStringLiteral("0") }, { QStringLiteral("se"), session } };
+    const Params detail{ { QStringLiteral("starTrailInfoId"), QStringLiteral("2001") }, { QStringLiteral("isSeachIn"), QStringLiteral("0") },
+        { QStringLiteral("se"), session } };
     const int collects = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject().value(QStringLiteral("collectCount")).toInt();
 
     get(QStringLiteral("InsertUserQueNew"), { { QStringLiteral("content"), QStringLiteral("现场见！") }, { QStringLiteral("se"), session },
-                                              { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("actId"), QStringLiteral("2001") },
-                                              { QStringLiteral("userQueAnswerId"), QString() } });
-    const QJsonObject newest = get(QStringLiteral("QueryUserQueByActId"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("10") },
-                                                                            { QStringLiteral("actId"), QStringLiteral("2001") }, { QStringLiteral("type"), QStringLiteral("1") } })
+                                                { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("actId"), QStringLiteral("2001") },
+                                                { QStringLiteral("userQueAnswerId"), QString() } });
+    const QJsonObject newest = get(QStringLiteral("QueryUserQueByActId"),
+        { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("10") },
+            { QStringLiteral("actId"), QStringLiteral("2001") }, { QStringLiteral("type"), QStringLiteral("1") } })
                                    .datastr()
                                    .toArray()
                                    .first()
@@ -151,18 +161,21 @@ TEST_F(DemoServerTest, CommentsCollectsFollowsTipsAndSearchesShowInLaterReplies)
     EXPECT_EQ(newest.value(QStringLiteral("nickName")).toString(), QStringLiteral("星踪体验官"));
 
     // Collecting toggles, and the trail detail follows.
-    const Params collect { { QStringLiteral("userId"), QStringLiteral("10001") }, { QStringLiteral("destType"), QStringLiteral("1") }, { QStringLiteral("destId"), QStringLiteral("2001") } };
-    EXPECT_EQ(get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("1"));
+    const Params collect{ { QStringLiteral("userId"), QStringLiteral("10001") }, { QStringLiteral("destType"), QStringLiteral("1") },
+        { QStringLiteral("destId"), QStringLiteral("2001") } };
+    EXPECT_EQ(
+        get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("1"));
     QJsonObject after = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject();
     EXPECT_EQ(after.value(QStringLiteral("isCollect")).toString(), QStringLiteral("1"));
     EXPECT_EQ(after.value(QStringLiteral("collectCount")).toInt(), collects + 1);
-    EXPECT_EQ(get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("0"));
+    EXPECT_EQ(
+        get(QStringLiteral("AddOrCancelCollect"), collect).datastr().toObject().value(QStringLiteral("isCollect")).toString(), QStringLiteral("0"));
     after = get(QStringLiteral("QueryStarTrailDetail"), detail).datastr().toObject();
     EXPECT_EQ(after.value(QStringLiteral("isCollect")).toString(), QStringLiteral("0"));
     EXPECT_EQ(after.value(QStringLiteral("collectCount")).toInt(), collects);
 
     // Following a star toggles, and the itinerary's follow state follows.
-    const Params focus { { QStringLiteral("starInfoId"), QStringLiteral("102") }, { QStringLiteral("se"), session } };
+    const Params focus{ { QStringLiteral("starInfoId"), QStringLiteral("102") }, { QStringLiteral("se"), session } };
     EXPECT_FALSE(get(QStringLiteral("QueryIsFocusedStar"), focus).datastr().toObject().value(QStringLiteral("isFocused")).toBool());
     Params follow = focus;
     follow.insert(QStringLiteral("userId"), QStringLiteral("10001"));
@@ -171,20 +184,22 @@ TEST_F(DemoServerTest, CommentsCollectsFollowsTipsAndSearchesShowInLaterReplies)
 
     // A tip sent by form POST is listed first among the user's tips.
     EXPECT_EQ(post(QStringLiteral("AddStarTrail"), { { QStringLiteral("se"), session }, { QStringLiteral("content"), QStringLiteral("剧组今晚夜戏") },
-                                                     { QStringLiteral("address"), QStringLiteral("横店影视城") } })
+                                                       { QStringLiteral("address"), QStringLiteral("横店影视城") } })
                   .errorcode(),
-              0);
-    const QJsonObject tip = get(QStringLiteral("QueryUserAddStarTrailList"), { { QStringLiteral("se"), session }, { QStringLiteral("startRow"), QStringLiteral("0") },
-                                                                              { QStringLiteral("pageSize"), QStringLiteral("10") } })
-                                .datastr()
-                                .toArray()
-                                .first()
-                                .toObject();
+        0);
+    const QJsonObject tip
+        = get(QStringLiteral("QueryUserAddStarTrailList"), { { QStringLiteral("se"), session }, { QStringLiteral("startRow"), QStringLiteral("0") },
+                                                               { QStringLiteral("pageSize"), QStringLiteral("10") } })
+              .datastr()
+              .toArray()
+              .first()
+              .toObject();
     EXPECT_EQ(tip.value(QStringLiteral("content")).toString(), QStringLiteral("剧组今晚夜戏"));
 
     // Each search counts towards the hot keywords.
     const auto searchCount = [&] {
-        const QJsonArray keywords = get(QStringLiteral("QueryHeatSearchKeyWords"), { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("100") } })
+        const QJsonArray keywords = get(QStringLiteral("QueryHeatSearchKeyWords"),
+            { { QStringLiteral("startRow"), QStringLiteral("0") }, { QStringLiteral("pageSize"), QStringLiteral("100") } })
                                         .datastr()
                                         .toArray();
         for (const QJsonValue& keyword : keywords) {
@@ -194,20 +209,25 @@ TEST_F(DemoServerTest, CommentsCollectsFollowsTipsAndSearchesShowInLaterReplies)
         return 0;
     };
     const int searched = searchCount();
-    get(QStringLiteral("SearchStarTrailByKeyword"), { { QStringLiteral("keyword"), QStringLiteral("叶书遥") }, { QStringLiteral("startRow"), QStringLiteral("0") } });
+    get(QStringLiteral("SearchStarTrailByKeyword"),
+        { { QStringLiteral("keyword"), QStringLiteral("叶书遥") }, { QStringLiteral("startRow"), QStringLiteral("0") } });
     EXPECT_EQ(searchCount(), searched + 1);
 }
 
 TEST_F(DemoServerTest, TheLaunchAdvertisementOffersAPictureForEachScreenHeight)
 {
-    const QJsonObject advertisement = get(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), QStringLiteral("0") } }).datastr().toObject();
+    const QJsonObject advertisement
+        = get(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), QStringLiteral("0") } }).datastr().toObject();
     QSet<int> heights;
     for (const QJsonValue& image : advertisement.value(QStringLiteral("adImageList")).toArray())
         heights.insert(image.toObject().value(QStringLiteral("height")).toInt());
     EXPECT_TRUE(heights.contains(960) && heights.contains(1136));
     // Its tap opens a trail the server knows.
     ASSERT_EQ(advertisement.value(QStringLiteral("relevanceType")).toString(), QStringLiteral("1"));
-    EXPECT_EQ(get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), advertisement.value(QStringLiteral("relevanceId")).toString() } }).errorcode(), 0);
+    EXPECT_EQ(get(QStringLiteral("QueryStarTrailDetail"),
+                  { { QStringLiteral("starTrailInfoId"), advertisement.value(QStringLiteral("relevanceId")).toString() } })
+                  .errorcode(),
+        0);
 }
 
 namespace {
@@ -242,7 +262,8 @@ protected:
             entry.recommended = trail.value(QStringLiteral("isRec")).toInt() == 1;
             entry.start = dateTime(trail, "holdTime");
             if (entry.recommended) {
-                const QJsonObject detail = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
+                const QJsonObject detail
+                    = get(QStringLiteral("QueryStarTrailDetail"), { { QStringLiteral("starTrailInfoId"), entry.id } }).datastr().toObject();
                 entry.end = dateTime(detail, "endTime");
                 EXPECT_TRUE(entry.end.isValid()) << entry.id.toStdString();
             }
@@ -287,7 +308,7 @@ TEST(DemoTrailSortTest, ComingAndRunningTrailsSoonestFirstThenFinishedOnesNewest
 {
     const QDateTime now(QDate(2026, 5, 10), QTime(12, 0));
     const auto at = [&now](int hours) { return now.addSecs(hours * 3600); };
-    QList<TrailRecord> trails {
+    QList<TrailRecord> trails{
         trailAt("finished-long-ago", at(-72), at(-70)),
         trailAt("coming-later", at(48), at(50)),
         trailAt("finished-recently", at(-5), at(-1)),
@@ -300,9 +321,9 @@ TEST(DemoTrailSortTest, ComingAndRunningTrailsSoonestFirstThenFinishedOnesNewest
     QStringList order;
     for (const TrailRecord& trail : trails)
         order << trail.id;
-    EXPECT_EQ(order, (QStringList { QStringLiteral("ends-this-moment"), QStringLiteral("running"), QStringLiteral("coming-soon"),
-                                    QStringLiteral("coming-later"), QStringLiteral("finished-recently"),
-                                    QStringLiteral("finished-yesterday"), QStringLiteral("finished-long-ago") }));
+    EXPECT_EQ(order,
+        (QStringList{ QStringLiteral("ends-this-moment"), QStringLiteral("running"), QStringLiteral("coming-soon"), QStringLiteral("coming-later"),
+            QStringLiteral("finished-recently"), QStringLiteral("finished-yesterday"), QStringLiteral("finished-long-ago") }));
 }
 
 TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)

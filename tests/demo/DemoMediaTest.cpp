@@ -24,14 +24,14 @@ QByteArray smallPng()
 struct UploadCase
 {
     const char* name;
-    QByteArray tokenVariable;  // what the application is configured with; empty = its built-in token
+    QByteArray tokenVariable; // what the application is configured with; empty = its built-in token
     int errorid;
 };
 
 class DemoUploadTest : public DemoServerTest, public ::testing::WithParamInterface<UploadCase>
 {
 protected:
-    EnvironmentVariable uploadToken { "MIRELO_UPLOAD_TOKEN" };
+    EnvironmentVariable uploadToken{ "MIRELO_UPLOAD_TOKEN" };
 };
 
 TEST_P(DemoUploadTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
@@ -41,13 +41,16 @@ TEST_P(DemoUploadTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
     uploadToken.set(c.tokenVariable);
     bool done = false;
     QJsonObject reply;
-    NetworkManager::uploadRequestForUserHeadWithImg(picture, [&](const ApiReply& answer) {
-        done = true;
-        reply = answer.envelope();
-    }, [&](const HttpError& error) {
-        done = true;
-        ADD_FAILURE() << error.description.toStdString();
-    });
+    NetworkManager::uploadRequestForUserHeadWithImg(
+        picture,
+        [&](const ApiReply& answer) {
+            done = true;
+            reply = answer.envelope();
+        },
+        [&](const HttpError& error) {
+            done = true;
+            ADD_FAILURE() << error.description.toStdString();
+        });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(reply.value(QStringLiteral("errorid")).toInt(-1), c.errorid);
     const QString relurls = reply.value(QStringLiteral("relurls")).toString();
@@ -64,15 +67,13 @@ TEST_P(DemoUploadTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
     // The address the upload answered is what the application then sends to the API.
     const QString session = logInDemoAccount();
     EXPECT_EQ(post(QStringLiteral("UserUpdateInfo"), { { QStringLiteral("se"), session }, { QStringLiteral("headImg"), relurls } }).errorcode(), 0);
-    const Reply details = get(QStringLiteral("QueryUserInfoDetails"), { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() },
-                                                                        { QStringLiteral("userInfoId"), QString() } });
+    const Reply details = get(QStringLiteral("QueryUserInfoDetails"),
+        { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } });
     EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("headImg")).toString(), server->baseUrl() + relurls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, DemoUploadTest,
-                         ::testing::Values(UploadCase { "built-in token", {}, 0 },
-                                           UploadCase { "wrong token", "0123456789abcdef0123456789abcdef", 2 }),
-                         RowNamed());
+    ::testing::Values(UploadCase{ "built-in token", {}, 0 }, UploadCase{ "wrong token", "0123456789abcdef0123456789abcdef", 2 }), RowNamed());
 
 struct GeneratedPictureCase
 {
@@ -92,12 +93,11 @@ TEST_P(DemoGeneratedPictureTest, GeneratedPictureHasTheAskedSizeWithinBounds)
     EXPECT_EQ(QImage::fromData(picture.body, "PNG").size(), GetParam().size);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pictures, DemoGeneratedPictureTest,
-    ::testing::Values(GeneratedPictureCase { "star with size and text", "img/star/101.png?w=120&h=80&t=%E6%9E%97%E7%9F%A5%E5%A4%8F", { 120, 80 } },
-                      GeneratedPictureCase { "trail at the default size", "img/trail/2001.png", { 300, 300 } },
-                      GeneratedPictureCase { "advertisement for a screen height", "img/ad/9001-1136.png?w=750&h=1136", { 750, 1136 } },
-                      GeneratedPictureCase { "cover clamped to the bounds", "img/cover/1.png?w=99999&h=-4", { 2000, 300 } }),
+INSTANTIATE_TEST_SUITE_P(Pictures, DemoGeneratedPictureTest,
+    ::testing::Values(GeneratedPictureCase{ "star with size and text", "img/star/101.png?w=120&h=80&t=%E6%9E%97%E7%9F%A5%E5%A4%8F", { 120, 80 } },
+        GeneratedPictureCase{ "trail at the default size", "img/trail/2001.png", { 300, 300 } },
+        GeneratedPictureCase{ "advertisement for a screen height", "img/ad/9001-1136.png?w=750&h=1136", { 750, 1136 } },
+        GeneratedPictureCase{ "cover clamped to the bounds", "img/cover/1.png?w=99999&h=-4", { 2000, 300 } }),
     RowNamed());
 
 TEST_F(DemoServerTest, PicturesOutsideTheGeneratedKindsAreNotFound)

@@ -15,7 +15,7 @@ const QString DemoServerTest::kDemoPassword = QStringLiteral("mirelo123");
 
 namespace {
 
-template <typename Start>
+template<typename Start>
 auto waitForReply(Start start)
 {
     struct Outcome
@@ -26,15 +26,16 @@ auto waitForReply(Start start)
         HttpError error;
     };
     auto outcome = std::make_shared<Outcome>();
-    start([outcome](const QJsonValue& value) {
-              outcome->done = true;
-              outcome->answered = value.isObject();
-              outcome->json = value.toObject();
-          },
-          [outcome](const HttpError& error) {
-              outcome->done = true;
-              outcome->error = error;
-          });
+    start(
+        [outcome](const QJsonValue& value) {
+            outcome->done = true;
+            outcome->answered = value.isObject();
+            outcome->json = value.toObject();
+        },
+        [outcome](const HttpError& error) {
+            outcome->done = true;
+            outcome->error = error;
+        });
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 10000)) << "no answer";
     return outcome;
 }
@@ -72,9 +73,8 @@ DemoServerTest::Reply DemoServerTest::get(const QString& action, const Params& p
 
 DemoServerTest::Reply DemoServerTest::post(const QString& action, const Params& params) const
 {
-    const auto outcome = waitForReply([&](auto success, auto failure) {
-        HttpSessionManager::shared()->POST(NetworkManager::urlForAction(action), params, success, failure);
-    });
+    const auto outcome = waitForReply(
+        [&](auto success, auto failure) { HttpSessionManager::shared()->POST(NetworkManager::urlForAction(action), params, success, failure); });
     return { outcome->answered, outcome->json, outcome->error };
 }
 
@@ -89,18 +89,17 @@ DemoServerTest::Fetched DemoServerTest::fetch(const QString& url)
     QNetworkAccessManager network;
     QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
-    Fetched fetched { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-                      reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
+    Fetched fetched{ reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
     delete reply;
     return fetched;
 }
 
 QString DemoServerTest::logInDemoAccount() const
 {
-    const Reply reply = get(QStringLiteral("UserLoginByMD5"), { { QStringLiteral("phone"), kDemoPhone },
-                                                                { QStringLiteral("password"), transferForm(kDemoPassword) },
-                                                                { QStringLiteral("deviceType"), QStringLiteral("iOS") },
-                                                                { QStringLiteral("deviceToken"), QStringLiteral("unknown") } });
+    const Reply reply = get(QStringLiteral("UserLoginByMD5"),
+        { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("password"), transferForm(kDemoPassword) },
+            { QStringLiteral("deviceType"), QStringLiteral("iOS") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") } });
     EXPECT_EQ(reply.errorcode(), 0) << reply.message().toStdString();
     return reply.datastr().toObject().value(QStringLiteral("se")).toString();
 }

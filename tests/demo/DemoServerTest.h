@@ -22,7 +22,7 @@ public:
 
     struct Reply
     {
-        bool answered = false;  // the client decoded a JSON object
+        bool answered = false; // the client decoded a JSON object
         QJsonObject json;
         HttpError error;
 

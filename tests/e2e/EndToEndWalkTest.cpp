@@ -56,4 +56,4 @@ TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("index.html"))));
 }
 
-}
+} // namespace

@@ -62,28 +62,25 @@ struct StackCase
 TEST_F(NavigationControllerTest, StackChangesSendAppearanceCallsAndReleaseWhatLeaves)
 {
     const StackCase cases[] = {
-        {"push", {}, [](NavigationControllerTest& t) {
-             t.navigation->pushViewController(t.controller("b"), false);
-             return QStringList{};
-         },
-         {"root", "b"}, {}, {"b:load", "root:willDisappear", "b:willAppear", "root:didDisappear", "b:didAppear"}},
-        {"pop", {"b"}, [](NavigationControllerTest& t) {
-             return objectNames({t.navigation->popViewControllerAnimated(false)});
-         },
-         {"root"}, {"b"}, {"b:willDisappear", "root:willAppear", "b:didDisappear", "root:didAppear"}},
-        {"pop to root", {"b", "c"}, [](NavigationControllerTest& t) {
-             return objectNames(t.navigation->popToRootViewControllerAnimated(false));
-         },
-         {"root"}, {"b", "c"}, {"c:willDisappear", "root:willAppear", "c:didDisappear", "root:didAppear"}},
-        {"pop to middle", {"b", "c", "d"}, [](NavigationControllerTest& t) {
-             return objectNames(t.navigation->popToViewController(t.named("b"), false));
-         },
-         {"root", "b"}, {"c", "d"}, {"d:willDisappear", "b:willAppear", "d:didDisappear", "b:didAppear"}},
-        {"replace stack", {"b"}, [](NavigationControllerTest& t) {
-             t.navigation->setViewControllers({t.root, t.controller("e")});
-             return QStringList{};
-         },
-         {"root", "e"}, {"b"}, {"e:load", "b:willDisappear", "e:willAppear", "b:didDisappear", "e:didAppear"}},
+        { "push", {},
+            [](NavigationControllerTest& t) {
+                t.navigation->pushViewController(t.controller("b"), false);
+                return QStringList{};
+            },
+            { "root", "b" }, {}, { "b:load", "root:willDisappear", "b:willAppear", "root:didDisappear", "b:didAppear" } },
+        { "pop", { "b" }, [](NavigationControllerTest& t) { return objectNames({ t.navigation->popViewControllerAnimated(false) }); }, { "root" },
+            { "b" }, { "b:willDisappear", "root:willAppear", "b:didDisappear", "root:didAppear" } },
+        { "pop to root", { "b", "c" }, [](NavigationControllerTest& t) { return objectNames(t.navigation->popToRootViewControllerAnimated(false)); },
+            { "root" }, { "b", "c" }, { "c:willDisappear", "root:willAppear", "c:didDisappear", "root:didAppear" } },
+        { "pop to middle", { "b", "c", "d" },
+            [](NavigationControllerTest& t) { return objectNames(t.navigation->popToViewController(t.named("b"), false)); }, { "root", "b" },
+            { "c", "d" }, { "d:willDisappear", "b:willAppear", "d:didDisappear", "b:didAppear" } },
+        { "replace stack", { "b" },
+            [](NavigationControllerTest& t) {
+                t.navigation->setViewControllers({ t.root, t.controller("e") });
+                return QStringList{};
+            },
+            { "root", "e" }, { "b" }, { "e:load", "b:willDisappear", "e:willAppear", "b:didDisappear", "e:didAppear" } },
     };
     for (const StackCase& stackCase : cases) {
         SCOPED_TRACE(stackCase.name);
@@ -91,7 +88,7 @@ TEST_F(NavigationControllerTest, StackChangesSendAppearanceCallsAndReleaseWhatLe
         pushAll(stackCase.pushedBefore);
         QList<QPair<QString, QPointer<ViewController>>> before;
         for (ViewController* controller : navigation->viewControllers())
-            before.append({controller->objectName(), controller});
+            before.append({ controller->objectName(), controller });
 
         const QStringList takenOff = stackCase.change(*this);
 
@@ -115,7 +112,7 @@ TEST_F(NavigationControllerTest, PoppingTheRootDoesNothing)
 {
     EXPECT_EQ(navigation->popViewControllerAnimated(false), nullptr);
     EXPECT_TRUE(navigation->popToRootViewControllerAnimated(false).isEmpty());
-    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root});
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{ root });
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(root->isVisible());
 }
@@ -170,12 +167,12 @@ TEST_F(NavigationControllerTest, BarShowsTheTopScreensItem)
     QTest::mouseClick(bar->backButton(), Qt::LeftButton);
     ASSERT_TRUE(clock.advanceUntil([&] { return guardedShare.isNull(); }, 2000)) << "the popped screen's buttons go with it";
     EXPECT_EQ(bar->titleLabel()->text(), "首页");
-    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root});
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{ root });
 }
 
 TEST_F(NavigationControllerTest, VisibleScreenIsWhatTheTopPresents)
 {
-    pushAll({"b"});
+    pushAll({ "b" });
     EXPECT_EQ(navigation->visibleViewController(), named("b"));
     auto* modal = controller("modal");
     named("b")->presentViewController(modal, false);
@@ -208,11 +205,9 @@ TEST_P(NavigationGestureTest, InteractivePopBeginsOnlyAboveTheRootWhenEnabled)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stacks, NavigationGestureTest,
-                         ::testing::Values(GestureCase{"RootOnly", {}, true, false},
-                                           GestureCase{"OneAboveTheRoot", {"b"}, true, true},
-                                           GestureCase{"TwoAboveTheRoot", {"b", "c"}, true, true},
-                                           GestureCase{"SwitchedOff", {"b"}, false, false}),
-                         [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(GestureCase{ "RootOnly", {}, true, false }, GestureCase{ "OneAboveTheRoot", { "b" }, true, true },
+        GestureCase{ "TwoAboveTheRoot", { "b", "c" }, true, true }, GestureCase{ "SwitchedOff", { "b" }, false, false }),
+    [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
 {
@@ -220,13 +215,13 @@ TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
     auto* c = controller("c");
     navigation->pushViewController(b, true);
     EXPECT_TRUE(navigation->isTransitioning());
-    EXPECT_EQ(log, (QStringList{"b:load", "root:willDisappear", "b:willAppear"}));
+    EXPECT_EQ(log, (QStringList{ "b:load", "root:willDisappear", "b:willAppear" }));
     navigation->pushViewController(c, true);
-    EXPECT_EQ(objectNames(navigation->viewControllers()), (QStringList{"root", "b", "c"}));
+    EXPECT_EQ(objectNames(navigation->viewControllers()), (QStringList{ "root", "b", "c" }));
     ASSERT_TRUE(clock.advanceUntil([&] { return !navigation->isTransitioning(); }, 2000));
 
-    EXPECT_EQ(log, (QStringList{"b:load", "root:willDisappear", "b:willAppear", "root:didDisappear", "b:didAppear",
-                                "c:load", "b:willDisappear", "c:willAppear", "b:didDisappear", "c:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "b:load", "root:willDisappear", "b:willAppear", "root:didDisappear", "b:didAppear", "c:load", "b:willDisappear",
+                       "c:willAppear", "b:didDisappear", "c:didAppear" }));
     EXPECT_EQ(c->view()->pos(), QPoint(0, 0));
     EXPECT_FALSE(b->view()->isVisible());
     EXPECT_FALSE(root->view()->isVisible());
@@ -243,13 +238,13 @@ TEST_F(NavigationControllerTest, ChangesDuringASlideFinishItFirst)
 TEST_F(NavigationControllerTest, ScreenDeletedOutrightLeavesTheStack)
 {
     root->setTitle("首页");
-    pushAll({"b"});
+    pushAll({ "b" });
     delete named("b");
     QCoreApplication::processEvents();
 
-    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{root});
+    EXPECT_EQ(navigation->viewControllers(), QList<ViewController*>{ root });
     EXPECT_TRUE(root->view()->isVisible());
-    EXPECT_EQ(log, (QStringList{"root:willAppear", "root:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "root:willAppear", "root:didAppear" }));
     EXPECT_EQ(navigation->navigationBar()->titleLabel()->text(), "首页");
 }
 
@@ -260,10 +255,10 @@ TEST_F(NavigationControllerTest, ScreensOffTheScreenGetNoAppearanceCalls)
     log.clear();
 
     navigation->pushViewController(controller("b"), false);
-    EXPECT_EQ(log, QStringList{"b:load"}) << "the stack is covered";
+    EXPECT_EQ(log, QStringList{ "b:load" }) << "the stack is covered";
 
     modal->dismissViewController(false);
-    EXPECT_EQ(log, (QStringList{"b:load", "modal:willDisappear", "b:willAppear", "modal:didDisappear", "b:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "b:load", "modal:willDisappear", "b:willAppear", "modal:didDisappear", "b:didAppear" }));
 }
 
 } // namespace

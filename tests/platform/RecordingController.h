@@ -12,18 +12,15 @@
 #include <ostream>
 
 // Lets failed comparisons of texts and text lists print readable values.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // A controller of any kind that writes each lifecycle call into a shared log as "name:call", so
 // that tests compare the order of calls across several screens.
-template <class Base>
+template<class Base>
 class Recording : public Base
 {
 public:
-    template <class... Args>
+    template<class... Args>
     Recording(const QString& name, QStringList* log, Args&&... args)
         : Base(std::forward<Args>(args)...)
         , m_log(log)
@@ -47,10 +44,7 @@ private:
 using RecordingViewController = Recording<ViewController>;
 
 // Runs the releases queued with deleteLater, as the run loop does on its next turn.
-inline void processDeferredDeletes()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
+inline void processDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 inline QStringList objectNames(const QList<ViewController*>& controllers)
 {

@@ -13,10 +13,7 @@ public:
     QStringList refused;
 
 protected:
-    bool shouldSelectViewController(ViewController* controller) override
-    {
-        return !refused.contains(controller->objectName());
-    }
+    bool shouldSelectViewController(ViewController* controller) override { return !refused.contains(controller->objectName()); }
 };
 
 // Two tabs on screen: a navigation stack with "home" at its root, and a plain "other" screen.
@@ -29,7 +26,7 @@ protected:
         navigation = new NavigationController(home);
         other = new RecordingViewController("other", &log);
         tabs = new GuardedTabBarController;
-        tabs->setViewControllers({navigation, other});
+        tabs->setViewControllers({ navigation, other });
         window = shownWindow(tabs);
         log.clear();
     }
@@ -60,7 +57,7 @@ TEST_F(TabBarControllerTest, SwitchingTabsSendsAppearanceCallsAndAnnouncesTheInd
     QSignalSpy changed(tabs, &TabBarController::selectedIndexChanged);
     tabs->setSelectedIndex(1);
 
-    EXPECT_EQ(log, (QStringList{"other:load", "home:willDisappear", "other:willAppear", "home:didDisappear", "other:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "other:load", "home:willDisappear", "other:willAppear", "home:didDisappear", "other:didAppear" }));
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
     EXPECT_EQ(tabs->selectedViewController(), other);
@@ -70,7 +67,7 @@ TEST_F(TabBarControllerTest, SwitchingTabsSendsAppearanceCallsAndAnnouncesTheInd
 
     log.clear();
     tabs->setSelectedIndex(0);
-    EXPECT_EQ(log, (QStringList{"other:willDisappear", "home:willAppear", "other:didDisappear", "home:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "other:willDisappear", "home:willAppear", "other:didDisappear", "home:didAppear" }));
 }
 
 struct RefusedSelectionCase
@@ -85,7 +82,7 @@ class TabBarRefusedSelectionTest : public TabBarControllerTest, public ::testing
 
 TEST_P(TabBarRefusedSelectionTest, RefusedSelectionsLeaveTheSelectionAlone)
 {
-    tabs->refused = QStringList{"other"};
+    tabs->refused = QStringList{ "other" };
     QSignalSpy changed(tabs, &TabBarController::selectedIndexChanged);
     tabs->setSelectedIndex(GetParam().index);
     EXPECT_EQ(tabs->selectedIndex(), 0);
@@ -94,9 +91,9 @@ TEST_P(TabBarRefusedSelectionTest, RefusedSelectionsLeaveTheSelectionAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Indices, TabBarRefusedSelectionTest,
-                         ::testing::Values(RefusedSelectionCase{"refused tab", 1}, RefusedSelectionCase{"past the last tab", 2},
-                                           RefusedSelectionCase{"negative", -1}, RefusedSelectionCase{"the selected tab again", 0}),
-                         RowNamed());
+    ::testing::Values(RefusedSelectionCase{ "refused tab", 1 }, RefusedSelectionCase{ "past the last tab", 2 },
+        RefusedSelectionCase{ "negative", -1 }, RefusedSelectionCase{ "the selected tab again", 0 }),
+    RowNamed());
 
 struct PushedScreenCase
 {
@@ -127,14 +124,13 @@ TEST_P(TabBarPushedScreenTest, TabBarHidesWhileAPushedScreenAsksForIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(PushedScreens, TabBarPushedScreenTest,
-                         ::testing::Values(PushedScreenCase{"keeps the bar", false}, PushedScreenCase{"hides the bar", true}),
-                         RowNamed());
+    ::testing::Values(PushedScreenCase{ "keeps the bar", false }, PushedScreenCase{ "hides the bar", true }), RowNamed());
 
 TEST_F(TabBarControllerTest, RootOfItsOwnStackDoesNotHideTheBar)
 {
     auto* lonely = new RecordingViewController("lonely", &log);
     lonely->setHidesBottomBarWhenPushed(true);
-    navigation->setViewControllers({lonely});
+    navigation->setViewControllers({ lonely });
     EXPECT_FALSE(tabs->isTabBarHidden());
 }
 
@@ -142,13 +138,13 @@ TEST_F(TabBarControllerTest, ReplacedTabsAreReleased)
 {
     QPointer<ViewController> oldNavigation = navigation;
     auto* fresh = new RecordingViewController("fresh", &log);
-    tabs->setViewControllers({other, fresh});
+    tabs->setViewControllers({ other, fresh });
 
     EXPECT_EQ(tabs->selectedViewController(), other);
-    EXPECT_EQ(log, (QStringList{"other:load", "home:willDisappear", "other:willAppear", "home:didDisappear", "other:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "other:load", "home:willDisappear", "other:willAppear", "home:didDisappear", "other:didAppear" }));
     processDeferredDeletes();
     EXPECT_TRUE(oldNavigation.isNull());
-    EXPECT_EQ(objectNames(tabs->viewControllers()), (QStringList{"other", "fresh"}));
+    EXPECT_EQ(objectNames(tabs->viewControllers()), (QStringList{ "other", "fresh" }));
 }
 
 } // namespace

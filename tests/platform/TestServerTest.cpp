@@ -1,7 +1,7 @@
 // The scripted test server itself, driven by a plain QNetworkAccessManager and, where the bytes on
 // the wire matter, by a raw socket.
-#include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/RowName.h"
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
@@ -24,7 +24,7 @@ struct Fetched
     int status = 0;
     QByteArray contentType;
     QByteArray body;
-    QHash<QByteArray, QByteArray> headers;  // lower-cased names
+    QHash<QByteArray, QByteArray> headers; // lower-cased names
     qint64 elapsedMs = 0;
 };
 
@@ -76,10 +76,12 @@ protected:
     static QByteArray receive(QTcpSocket& socket, const std::function<bool(const QByteArray&)>& done)
     {
         QByteArray received;
-        (void)waitUntil([&] {
-            received += socket.readAll();
-            return done(received) || socket.state() == QAbstractSocket::UnconnectedState;
-        }, 3000);
+        (void)waitUntil(
+            [&] {
+                received += socket.readAll();
+                return done(received) || socket.state() == QAbstractSocket::UnconnectedState;
+            },
+            3000);
         return received + socket.readAll();
     }
 
@@ -118,26 +120,24 @@ TEST_P(TestServerScriptTest, ServesScriptedBodyContentTypeAndStatus)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, TestServerScriptTest,
-    ::testing::Values(
-        ScriptedCase{"plain text", [](TestServer& s) { s.setReply("Plain", {.body = "hello", .contentType = "text/plain"}); },
-                     "mirelo-war-2.0.0/Plain/index.do", 200, "text/plain", "hello", {}, {}},
-        ScriptedCase{"error status", [](TestServer& s) { s.setReply("Broken", {.body = "oops", .status = 500}); },
-                     "mirelo-war-2.0.0/Broken/index.do?x=1", 500, "text/html", "oops", {}, {}},
-        ScriptedCase{"extra headers replace standard ones",
-                     [](TestServer& s) {
-                         s.setReply("Custom", {.body = "{}", .extraHeaders = {{"content-type", "application/json"}, {"X-Trace", "42"}}});
-                     },
-                     "mirelo-war-2.0.0/Custom/index.do", 200, "application/json", "{}", "x-trace", "42"},
-        ScriptedCase{"static file", [](TestServer& s) { s.setFile("/img/a.png", kPngHead, "image/png"); },
-                     "img/a.png", 200, "image/png", kPngHead, {}, {}},
-        ScriptedCase{"reply replaces the file under its action name",
-                     [](TestServer& s) {
-                         s.setFile("/img/b.png", kPngHead, "image/png");
-                         s.setReply("img/b.png", {.body = "gone", .status = 404});
-                     },
-                     "img/b.png", 404, "text/html", "gone", {}, {}}),
+INSTANTIATE_TEST_SUITE_P(Replies, TestServerScriptTest,
+    ::testing::Values(ScriptedCase{ "plain text", [](TestServer& s) { s.setReply("Plain", { .body = "hello", .contentType = "text/plain" }); },
+                          "mirelo-war-2.0.0/Plain/index.do", 200, "text/plain", "hello", {}, {} },
+        ScriptedCase{ "error status", [](TestServer& s) { s.setReply("Broken", { .body = "oops", .status = 500 }); },
+            "mirelo-war-2.0.0/Broken/index.do?x=1", 500, "text/html", "oops", {}, {} },
+        ScriptedCase{ "extra headers replace standard ones",
+            [](TestServer& s) {
+                s.setReply("Custom", { .body = "{}", .extraHeaders = { { "content-type", "application/json" }, { "X-Trace", "42" } } });
+            },
+            "mirelo-war-2.0.0/Custom/index.do", 200, "application/json", "{}", "x-trace", "42" },
+        ScriptedCase{
+            "static file", [](TestServer& s) { s.setFile("/img/a.png", kPngHead, "image/png"); }, "img/a.png", 200, "image/png", kPngHead, {}, {} },
+        ScriptedCase{ "reply replaces the file under its action name",
+            [](TestServer& s) {
+                s.setFile("/img/b.png", kPngHead, "image/png");
+                s.setReply("img/b.png", { .body = "gone", .status = 404 });
+            },
+            "img/b.png", 404, "text/html", "gone", {}, {} }),
     RowNamed());
 
 struct JsonCase
@@ -162,20 +162,21 @@ TEST_P(TestServerJsonTest, JsonRepliesEnvelopesAndUnscriptedActions)
     EXPECT_EQ(QJsonDocument::fromJson(fetched.body).object(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, TestServerJsonTest,
-    ::testing::Values(
-        JsonCase{"json object", [](TestServer& s) { s.setJsonReply("Profile", {{"name", "Ann"}}); },
-                 "Profile", {{"name", "Ann"}}},
-        JsonCase{"envelope with data",
-                 [](TestServer& s) { s.setEnvelope("Login", 0, QJsonObject{{"uid", "7"}}, "ok"); },
-                 "Login", {{"errorcode", 0}, {"message", "ok"}, {"datastr", QJsonObject{{"uid", "7"}}}}},
-        JsonCase{"envelope without data", [](TestServer& s) { s.setEnvelope("Logout", 3); },
-                 "Logout", {{"errorcode", 3}, {"message", ""}}},
-        JsonCase{"envelope with explicit null data", [](TestServer& s) { s.setEnvelope("Feed", 0, QJsonValue::Null); },
-                 "Feed", {{"errorcode", 0}, {"message", ""}, {"datastr", QJsonValue::Null}}},
-        JsonCase{"unscripted action", [](TestServer&) {},
-                 "Nothing", {{"errorcode", 404}, {"message", "no reply scripted for Nothing"}}}),
+INSTANTIATE_TEST_SUITE_P(Replies, TestServerJsonTest,
+    ::testing::Values(JsonCase{ "json object",
+                          [](TestServer& s) {
+                              s.setJsonReply("Profile", { { "name", "Ann" } });
+                          },
+                          "Profile", { { "name", "Ann" } } },
+        JsonCase{ "envelope with data",
+            [](TestServer& s) {
+                s.setEnvelope("Login", 0, QJsonObject{ { "uid", "7" } }, "ok");
+            },
+            "Login", { { "errorcode", 0 }, { "message", "ok" }, { "datastr", QJsonObject{ { "uid", "7" } } } } },
+        JsonCase{ "envelope without data", [](TestServer& s) { s.setEnvelope("Logout", 3); }, "Logout", { { "errorcode", 3 }, { "message", "" } } },
+        JsonCase{ "envelope with explicit null data", [](TestServer& s) { s.setEnvelope("Feed", 0, QJsonValue::Null); }, "Feed",
+            { { "errorcode", 0 }, { "message", "" }, { "datastr", QJsonValue::Null } } },
+        JsonCase{ "unscripted action", [](TestServer&) {}, "Nothing", { { "errorcode", 404 }, { "message", "no reply scripted for Nothing" } } }),
     RowNamed());
 
 struct DropCase
@@ -190,21 +191,21 @@ class TestServerDropTest : public TestServerTest, public ::testing::WithParamInt
 
 TEST_P(TestServerDropTest, DroppedConnectionsFailTheRequestAndTheServerGoesOn)
 {
-    server.setReply("Flaky", {.body = QByteArray(4000, 'x'), .drop = GetParam().drop});
+    server.setReply("Flaky", { .body = QByteArray(4000, 'x'), .drop = GetParam().drop });
     EXPECT_NE(get(server.apiUrl("Flaky")).error, QNetworkReply::NoError);
     EXPECT_GE(server.requestCount("Flaky"), 1);
-    server.setReply("Steady", {.body = "fine"});
+    server.setReply("Steady", { .body = "fine" });
     EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drops, TestServerDropTest,
-                         ::testing::Values(DropCase{"before the reply", ScriptedReply::Drop::BeforeReply},
-                                           DropCase{"in the middle of the body", ScriptedReply::Drop::MidBody}),
-                         RowNamed());
+    ::testing::Values(
+        DropCase{ "before the reply", ScriptedReply::Drop::BeforeReply }, DropCase{ "in the middle of the body", ScriptedReply::Drop::MidBody }),
+    RowNamed());
 
 TEST_F(TestServerTest, MidBodyDropAnnouncesTheWholeBodyAndSendsHalf)
 {
-    server.setReply("Flaky", {.body = "0123456789", .drop = ScriptedReply::Drop::MidBody});
+    server.setReply("Flaky", { .body = "0123456789", .drop = ScriptedReply::Drop::MidBody });
     const auto socket = connectRaw();
     socket->write("GET /mirelo-war-2.0.0/Flaky/index.do HTTP/1.1\r\nHost: x\r\n\r\n");
     const QByteArray received = receive(*socket, [](const QByteArray&) { return false; });
@@ -216,7 +217,7 @@ TEST_F(TestServerTest, MidBodyDropAnnouncesTheWholeBodyAndSendsHalf)
 
 TEST_F(TestServerTest, DelayedReplyArrivesAfterTheDelayAndTheRequestIsRecordedAtOnce)
 {
-    server.setReply("Slow", {.body = "late", .delayMs = 250});
+    server.setReply("Slow", { .body = "late", .delayMs = 250 });
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(server.apiUrl("Slow")))));
@@ -256,15 +257,13 @@ TEST_P(TestServerParameterTest, DecodesQueryAndFormParameters)
     EXPECT_EQ(form.params.value(c.expected.last().first), c.expected.last().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Encodings, TestServerParameterTest,
-    ::testing::Values(ParameterCase{"plus is a space", "q=a+b", {{"q", "a b"}}},
-                      ParameterCase{"encoded plus", "q=a%2Bb", {{"q", "a+b"}}},
-                      ParameterCase{"encoded ampersand and equals", "q=%26%3D&r=1", {{"q", "&="}, {"r", "1"}}},
-                      ParameterCase{"encoded spaces in key and value", "q=x%20y%20z&key%20name=v", {{"q", "x y z"}, {"key name", "v"}}},
-                      ParameterCase{"utf8", "name=%E4%B8%AD%E6%96%87%E5%90%8D", {{"name", QStringLiteral(u"中文名")}}},
-                      ParameterCase{"valueless empty and equals in value", "flag&empty=&eq=a=b", {{"flag", ""}, {"empty", ""}, {"eq", "a=b"}}},
-                      ParameterCase{"repeated key and empty pair", "a=1&&a=2", {{"a", "1"}, {"a", "2"}}}),
+INSTANTIATE_TEST_SUITE_P(Encodings, TestServerParameterTest,
+    ::testing::Values(ParameterCase{ "plus is a space", "q=a+b", { { "q", "a b" } } }, ParameterCase{ "encoded plus", "q=a%2Bb", { { "q", "a+b" } } },
+        ParameterCase{ "encoded ampersand and equals", "q=%26%3D&r=1", { { "q", "&=" }, { "r", "1" } } },
+        ParameterCase{ "encoded spaces in key and value", "q=x%20y%20z&key%20name=v", { { "q", "x y z" }, { "key name", "v" } } },
+        ParameterCase{ "utf8", "name=%E4%B8%AD%E6%96%87%E5%90%8D", { { "name", QStringLiteral(u"中文名") } } },
+        ParameterCase{ "valueless empty and equals in value", "flag&empty=&eq=a=b", { { "flag", "" }, { "empty", "" }, { "eq", "a=b" } } },
+        ParameterCase{ "repeated key and empty pair", "a=1&&a=2", { { "a", "1" }, { "a", "2" } } }),
     RowNamed());
 
 TEST_F(TestServerTest, ParsesMultipartUploadAndMergesItsQuery)
@@ -300,8 +299,8 @@ TEST_F(TestServerTest, ParsesMultipartUploadAndMergesItsQuery)
     EXPECT_EQ(upload.parts[0].contentType, "image/*");
     EXPECT_EQ(upload.parts[0].data, image);
     EXPECT_EQ(upload.parts[1].fileName, "");
-    const Params expected{{"suburl", "avatar/small"}, {"uploadid", "12"}, {"token", "t+k"},
-                          {"token", "from-form"}, {"note", QStringLiteral(u"中文 a+b%2B")}};
+    const Params expected{ { "suburl", "avatar/small" }, { "uploadid", "12" }, { "token", "t+k" }, { "token", "from-form" },
+        { "note", QStringLiteral(u"中文 a+b%2B") } };
     EXPECT_EQ(upload.orderedParams, expected);
     EXPECT_EQ(upload.params.value("token"), "from-form");
     EXPECT_EQ(upload.params.value("suburl"), "avatar/small");
@@ -309,24 +308,24 @@ TEST_F(TestServerTest, ParsesMultipartUploadAndMergesItsQuery)
 
 TEST_F(TestServerTest, EnqueuedRepliesComeFirstInOrderThenTheStandingOne)
 {
-    server.setReply("Feed", {.body = "standing"});
-    server.enqueueReply("Feed", {.body = "first"});
-    server.enqueueReply("Feed", {.body = "second", .status = 500});
-    server.enqueueReply("Other", {.body = "other"});
+    server.setReply("Feed", { .body = "standing" });
+    server.enqueueReply("Feed", { .body = "first" });
+    server.enqueueReply("Feed", { .body = "second", .status = 500 });
+    server.enqueueReply("Other", { .body = "other" });
 
     EXPECT_EQ(get(server.apiUrl("Feed")).body, "first");
     const Fetched second = get(server.apiUrl("Feed"));
     EXPECT_EQ(second.body, "second");
     EXPECT_EQ(second.status, 500);
     EXPECT_EQ(get(server.apiUrl("Feed")).body, "standing");
-    server.setReply("Feed", {.body = "replaced"});
+    server.setReply("Feed", { .body = "replaced" });
     EXPECT_EQ(get(server.apiUrl("Feed")).body, "replaced");
     EXPECT_EQ(get(server.apiUrl("Other")).body, "other");
 }
 
 TEST_F(TestServerTest, SequentialRequestsShareOneKeptAliveConnection)
 {
-    server.setReply("Ping", {.body = "pong"});
+    server.setReply("Ping", { .body = "pong" });
     for (int i = 0; i < 3; ++i) {
         const Fetched fetched = get(server.apiUrl("Ping") + "?n=" + QString::number(i));
         EXPECT_EQ(fetched.body, "pong");
@@ -342,8 +341,8 @@ TEST_F(TestServerTest, SequentialRequestsShareOneKeptAliveConnection)
 
 TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
 {
-    server.setReply("Slow", {.body = "slow-reply", .delayMs = 150});
-    server.setReply("Fast", {.body = "fast-reply"});
+    server.setReply("Slow", { .body = "slow-reply", .delayMs = 150 });
+    server.setReply("Fast", { .body = "fast-reply" });
     const auto socket = connectRaw();
     const QByteArray pieces[] = {
         "GET /mirelo-war-2.0.0/Sl",
@@ -382,7 +381,7 @@ class TestServerMalformedTest : public TestServerTest, public ::testing::WithPar
 
 TEST_P(TestServerMalformedTest, MalformedRequestGets400AndACloseWhileOthersAreServed)
 {
-    server.setReply("Steady", {.body = "fine"});
+    server.setReply("Steady", { .body = "fine" });
     const auto socket = connectRaw();
     socket->write(GetParam().request);
     const QByteArray received = receive(*socket, [](const QByteArray&) { return false; });
@@ -391,17 +390,16 @@ TEST_P(TestServerMalformedTest, MalformedRequestGets400AndACloseWhileOthersAreSe
     EXPECT_EQ(get(server.apiUrl("Steady")).body, "fine");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Requests, TestServerMalformedTest,
-    ::testing::Values(MalformedCase{"no request line", "NONSENSE\r\n\r\n"},
-                      MalformedCase{"unreadable length", "GET /a HTTP/1.1\r\nContent-Length: lots\r\n\r\n"},
-                      MalformedCase{"header without colon", "GET /a HTTP/1.1\r\nno colon here\r\n\r\n"},
-                      MalformedCase{"chunked body", "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n"}),
+INSTANTIATE_TEST_SUITE_P(Requests, TestServerMalformedTest,
+    ::testing::Values(MalformedCase{ "no request line", "NONSENSE\r\n\r\n" },
+        MalformedCase{ "unreadable length", "GET /a HTTP/1.1\r\nContent-Length: lots\r\n\r\n" },
+        MalformedCase{ "header without colon", "GET /a HTTP/1.1\r\nno colon here\r\n\r\n" },
+        MalformedCase{ "chunked body", "POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n" }),
     RowNamed());
 
 TEST_F(TestServerTest, ClientLeavingDuringADelayedReplyIsHarmless)
 {
-    server.setReply("Slow", {.body = "late", .delayMs = 100});
+    server.setReply("Slow", { .body = "late", .delayMs = 100 });
     auto socket = connectRaw();
     socket->write("GET /mirelo-war-2.0.0/Slow/index.do HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(server.waitForRequests("Slow", 1));
@@ -410,7 +408,7 @@ TEST_F(TestServerTest, ClientLeavingDuringADelayedReplyIsHarmless)
     // The server lets the connection go with its reply still held back.
     ASSERT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
 
-    server.setReply("Slow", {.body = "now"});
+    server.setReply("Slow", { .body = "now" });
     EXPECT_EQ(get(server.apiUrl("Slow")).body, "now");
 }
 
@@ -418,7 +416,7 @@ TEST_F(TestServerTest, DestroyingTheServerDropsPendingReplies)
 {
     auto doomed = std::make_unique<TestServer>();
     ASSERT_TRUE(doomed->listen());
-    doomed->setReply("Slow", {.body = "late", .delayMs = 100});
+    doomed->setReply("Slow", { .body = "late", .delayMs = 100 });
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, doomed->port());
     ASSERT_TRUE(socket.waitForConnected(2000));

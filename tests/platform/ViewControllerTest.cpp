@@ -18,7 +18,7 @@ TEST(ViewControllerTest, ViewLoadsOnFirstUseOnly)
 
     View* view = controller.view();
     EXPECT_EQ(controller.view(), view);
-    EXPECT_EQ(log, QStringList{"a:load"});
+    EXPECT_EQ(log, QStringList{ "a:load" });
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(view->frame(), Screen::bounds());
     EXPECT_EQ(view->backgroundColor().alpha(), 0);
@@ -26,7 +26,7 @@ TEST(ViewControllerTest, ViewLoadsOnFirstUseOnly)
 
 TEST(ViewControllerTest, ReleaseTakesTheViewAlongWhateverGoesFirst)
 {
-    for (const bool viewGoesFirst : {false, true}) {
+    for (const bool viewGoesFirst : { false, true }) {
         SCOPED_TRACE(viewGoesFirst ? "view deleted by its parent widget first" : "controller deleted first");
         auto parentWidget = std::make_unique<QWidget>();
         auto* controller = new ViewController;
@@ -47,18 +47,17 @@ TEST(WindowTest, RootAppearsWhenTheWindowShowsAndLeavesWhenReplaced)
     QPointer<RecordingViewController> first = new RecordingViewController("first", &log);
     Window window;
     window.setRootViewController(first);
-    EXPECT_EQ(log, QStringList{"first:load"}) << "a window not on screen sends no appearance calls";
+    EXPECT_EQ(log, QStringList{ "first:load" }) << "a window not on screen sends no appearance calls";
     EXPECT_EQ(first->view()->geometry(), QRect(0, 0, 375, 667));
 
     window.makeKeyAndVisible();
     EXPECT_EQ(Window::keyWindow(), &window);
-    EXPECT_EQ(log, (QStringList{"first:load", "first:willAppear", "first:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "first:load", "first:willAppear", "first:didAppear" }));
 
     log.clear();
     auto* second = new RecordingViewController("second", &log);
     window.setRootViewController(second);
-    EXPECT_EQ(log, (QStringList{"second:load", "first:willDisappear", "second:willAppear", "first:didDisappear",
-                                "second:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "second:load", "first:willDisappear", "second:willAppear", "first:didDisappear", "second:didAppear" }));
     processDeferredDeletes();
     EXPECT_TRUE(first.isNull()) << "the window released the root it had adopted";
     EXPECT_EQ(second->view()->parentWidget(), &window);
@@ -74,7 +73,7 @@ protected:
         tabs = new Recording<TabBarController>("tabs", &log);
         home = new RecordingViewController("home", &log);
         navigation = new NavigationController(home);
-        tabs->setViewControllers({navigation, new RecordingViewController("other", &log)});
+        tabs->setViewControllers({ navigation, new RecordingViewController("other", &log) });
         window = shownWindow(tabs);
         log.clear();
     }
@@ -91,7 +90,7 @@ protected:
 
 TEST_F(PresentationTest, PresentedScreenCoversTheWindowWhoeverPresentsIt)
 {
-    const QStringList presenters{"tabs", "home", "presented"};
+    const QStringList presenters{ "tabs", "home", "presented" };
     for (const QString& presenterName : presenters) {
         SCOPED_TRACE(presenterName.toStdString());
         SetUp();
@@ -123,8 +122,8 @@ TEST_F(PresentationTest, PresentingSendsAppearanceCallsInOrder)
 {
     auto* modal = controller("modal");
     home->presentViewController(modal, false);
-    EXPECT_EQ(log, (QStringList{"modal:load", "tabs:willDisappear", "home:willDisappear", "modal:willAppear",
-                                "tabs:didDisappear", "home:didDisappear", "modal:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "modal:load", "tabs:willDisappear", "home:willDisappear", "modal:willAppear", "tabs:didDisappear",
+                       "home:didDisappear", "modal:didAppear" }));
     EXPECT_EQ(navigation->visibleViewController(), modal);
 }
 
@@ -138,14 +137,14 @@ TEST_F(PresentationTest, SecondPresentationIsRefusedWhilePresenting)
 
     EXPECT_FALSE(completed);
     EXPECT_EQ(home->presentedViewController(), first);
-    EXPECT_EQ(window->presentedViewControllers(), QList<ViewController*>{first});
+    EXPECT_EQ(window->presentedViewControllers(), QList<ViewController*>{ first });
     EXPECT_FALSE(second->isViewLoaded());
     EXPECT_EQ(second->presentingViewController(), nullptr);
 }
 
 struct DismissCase
 {
-    const char* caller; // "tabs", the window's root, presents nothing itself
+    const char* caller;    // "tabs", the window's root, presents nothing itself
     QStringList remaining; // presented controllers left in the window
     QStringList log;
 };
@@ -153,10 +152,10 @@ struct DismissCase
 TEST_F(PresentationTest, DismissTakesAwayTheRightPartOfAChain)
 {
     const DismissCase cases[] = {
-        {"a", {}, {"b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear"}},
-        {"b", {"a"}, {"b:willDisappear", "a:willAppear", "b:didDisappear", "a:didAppear"}},
-        {"home", {}, {"b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear"}},
-        {"tabs", {}, {"b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear"}},
+        { "a", {}, { "b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear" } },
+        { "b", { "a" }, { "b:willDisappear", "a:willAppear", "b:didDisappear", "a:didAppear" } },
+        { "home", {}, { "b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear" } },
+        { "tabs", {}, { "b:willDisappear", "tabs:willAppear", "home:willAppear", "b:didDisappear", "tabs:didAppear", "home:didAppear" } },
     };
     for (const DismissCase& dismissCase : cases) {
         SCOPED_TRACE(dismissCase.caller);
@@ -167,7 +166,7 @@ TEST_F(PresentationTest, DismissTakesAwayTheRightPartOfAChain)
         a->presentViewController(b, false);
         log.clear();
 
-        const QHash<QString, ViewController*> callers{{"a", a}, {"b", b}, {"home", home}, {"tabs", tabs}};
+        const QHash<QString, ViewController*> callers{ { "a", a }, { "b", b }, { "home", home }, { "tabs", tabs } };
         ViewController* caller = callers.value(dismissCase.caller);
         int completions = 0;
         caller->dismissViewController(false, [&] { ++completions; });
@@ -196,8 +195,8 @@ TEST_F(PresentationTest, DismissFromInsideAPresentedStackDismissesTheStack)
 
     registration->dismissViewController(false);
 
-    EXPECT_EQ(log, (QStringList{"register:willDisappear", "tabs:willAppear", "home:willAppear", "register:didDisappear",
-                                "tabs:didAppear", "home:didAppear"}))
+    EXPECT_EQ(log,
+        (QStringList{ "register:willDisappear", "tabs:willAppear", "home:willAppear", "register:didDisappear", "tabs:didAppear", "home:didAppear" }))
         << "the tab bar controller appears again once the login screens are gone";
     processDeferredDeletes();
     EXPECT_TRUE(loginStack.isNull());
@@ -224,8 +223,8 @@ TEST_F(PresentationTest, AnimatedPresentationSlidesUpAndDismissalReleasesAfterSl
     EXPECT_FALSE(modal.isNull()) << "kept until the slide ends";
     ASSERT_TRUE(clock.advanceUntil([&] { return modal.isNull(); }, 2000));
     EXPECT_TRUE(dismissed);
-    EXPECT_EQ(log, (QStringList{"modal:willDisappear", "tabs:willAppear", "home:willAppear", "modal:didDisappear",
-                                "tabs:didAppear", "home:didAppear"}));
+    EXPECT_EQ(
+        log, (QStringList{ "modal:willDisappear", "tabs:willAppear", "home:willAppear", "modal:didDisappear", "tabs:didAppear", "home:didAppear" }));
 }
 
 TEST_F(PresentationTest, ReleasingAPresentedScreenWithoutDismissalUncoversTheContent)
@@ -239,7 +238,7 @@ TEST_F(PresentationTest, ReleasingAPresentedScreenWithoutDismissalUncoversTheCon
     EXPECT_TRUE(window->presentedViewControllers().isEmpty());
     EXPECT_EQ(home->presentedViewController(), nullptr);
     EXPECT_TRUE(tabs->view()->isVisible());
-    EXPECT_EQ(log, (QStringList{"tabs:willAppear", "home:willAppear", "tabs:didAppear", "home:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "tabs:willAppear", "home:willAppear", "tabs:didAppear", "home:didAppear" }));
 }
 
 TEST_F(PresentationTest, ReplacingTheRootTakesPresentedScreensAway)
@@ -251,7 +250,7 @@ TEST_F(PresentationTest, ReplacingTheRootTakesPresentedScreensAway)
 
     window->setRootViewController(controller("next"));
 
-    EXPECT_EQ(log, (QStringList{"next:load", "modal:willDisappear", "next:willAppear", "modal:didDisappear", "next:didAppear"}));
+    EXPECT_EQ(log, (QStringList{ "next:load", "modal:willDisappear", "next:willAppear", "modal:didDisappear", "next:didAppear" }));
     EXPECT_TRUE(window->presentedViewControllers().isEmpty());
     processDeferredDeletes();
     EXPECT_TRUE(modal.isNull());

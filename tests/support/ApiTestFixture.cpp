@@ -73,10 +73,7 @@ AppFrame::~AppFrame()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-BaseNavigationController* AppFrame::stack(int index) const
-{
-    return qobject_cast<BaseNavigationController*>(m_tabs->viewControllers().value(index));
-}
+BaseNavigationController* AppFrame::stack(int index) const { return qobject_cast<BaseNavigationController*>(m_tabs->viewControllers().value(index)); }
 
 ViewController* AppFrame::presentedLoginStack() const { return LoginPresenter::presentedLoginStack(); }
 

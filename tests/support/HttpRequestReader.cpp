@@ -44,8 +44,7 @@ bool HttpRequestReader::parseHead(const QByteArray& head, RecordedRequest& reque
 {
     const QList<QByteArray> lines = head.split('\n');
     const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty()
-        || !requestLine[2].startsWith("HTTP/1."))
+    if (requestLine.size() != 3 || requestLine[0].isEmpty() || requestLine[1].isEmpty() || !requestLine[2].startsWith("HTTP/1."))
         return false;
     request.method = requestLine[0];
     splitTarget(requestLine[1], request);

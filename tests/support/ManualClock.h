@@ -18,9 +18,6 @@ public:
     ManualClock& operator=(const ManualClock&) = delete;
 
     static void advance(qint64 ms) { Clock::advance(ms); }
-    [[nodiscard]] static bool advanceUntil(const std::function<bool()>& condition, qint64 limitMs)
-    {
-        return Clock::advanceUntil(condition, limitMs);
-    }
+    [[nodiscard]] static bool advanceUntil(const std::function<bool()>& condition, qint64 limitMs) { return Clock::advanceUntil(condition, limitMs); }
     static qint64 now() { return Clock::now(); }
 };

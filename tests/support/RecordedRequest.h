@@ -19,15 +19,15 @@ struct RecordedRequest
     };
 
     QByteArray method;
-    QString path;    // percent-decoded, with the leading "/"
-    QString action;  // "Login" for ".../Login/index.do", otherwise the path without the leading "/"
+    QString path;   // percent-decoded, with the leading "/"
+    QString action; // "Login" for ".../Login/index.do", otherwise the path without the leading "/"
     QByteArray rawQuery;
     QByteArray body;
     // Query parameters merged with the form fields (url-encoded body or multipart fields without a
     // file name); a form field wins over a query parameter of the same name.
     QMap<QString, QString> params;
-    QList<QPair<QString, QString>> orderedParams;  // as sent: query first, then form
-    QHash<QByteArray, QByteArray> headers;         // lower-cased names
+    QList<QPair<QString, QString>> orderedParams; // as sent: query first, then form
+    QHash<QByteArray, QByteArray> headers;        // lower-cased names
     QList<Part> parts;
-    int connection = 0;  // serial number of the TCP connection it came on, from 1
+    int connection = 0; // serial number of the TCP connection it came on, from 1
 };

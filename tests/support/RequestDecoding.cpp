@@ -25,7 +25,7 @@ QList<QByteArray> splitParameters(const QByteArray& headerValue)
     for (qsizetype i = 0; i < headerValue.size(); ++i) {
         const char c = headerValue[i];
         if (quoted && c == '\\' && i + 1 < headerValue.size()) {
-            current += c;  // escapes are resolved by unquote()
+            current += c; // escapes are resolved by unquote()
             current += headerValue[++i];
             continue;
         }
@@ -96,9 +96,9 @@ QList<QPair<QString, QString>> decodeUrlEncoded(const QByteArray& encoded)
             continue;
         const qsizetype equals = field.indexOf('=');
         if (equals < 0)
-            fields.append({decodeComponent(field), QString()});
+            fields.append({ decodeComponent(field), QString() });
         else
-            fields.append({decodeComponent(field.left(equals)), decodeComponent(field.mid(equals + 1))});
+            fields.append({ decodeComponent(field.left(equals)), decodeComponent(field.mid(equals + 1)) });
     }
     return fields;
 }
@@ -135,8 +135,7 @@ QList<RecordedRequest::Part> parseMultipart(const QByteArray& body, const QByteA
         const qsizetype dataEnd = body.indexOf(nextDelimiter, dataStart);
         if (dataEnd < 0)
             break;
-        parts.append(parsePart(body.mid(headStart + 2, headEnd - headStart - 2),
-                               body.mid(dataStart, dataEnd - dataStart)));
+        parts.append(parsePart(body.mid(headStart + 2, headEnd - headStart - 2), body.mid(dataStart, dataEnd - dataStart)));
         pos = dataEnd + nextDelimiter.size();
     }
     return parts;
@@ -155,7 +154,7 @@ void decode(RecordedRequest& request)
         request.parts = parseMultipart(request.body, headerParameter(contentType, "boundary"));
         for (const RecordedRequest::Part& part : std::as_const(request.parts)) {
             if (part.fileName.isEmpty())
-                request.orderedParams.append({part.name, QString::fromUtf8(part.data)});
+                request.orderedParams.append({ part.name, QString::fromUtf8(part.data) });
         }
     }
     for (const auto& [name, value] : std::as_const(request.orderedParams))

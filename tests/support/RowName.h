@@ -28,7 +28,7 @@ inline std::string rowName(std::string_view description)
 // The name generator of INSTANTIATE_TEST_SUITE_P for rows that carry a `name`.
 struct RowNamed
 {
-    template <typename Row>
+    template<typename Row>
     std::string operator()(const ::testing::TestParamInfo<Row>& info) const
     {
         return rowName(info.param.name);

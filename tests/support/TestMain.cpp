@@ -16,8 +16,7 @@ namespace {
 struct RunFolders
 {
     QStringList paths{ QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
-        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) };
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation), QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) };
     ~RunFolders()
     {
         for (const QString& path : std::as_const(paths))

@@ -22,70 +22,41 @@ TestServer::~TestServer()
     qDeleteAll(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly));
 }
 
-bool TestServer::listen()
-{
-    return m_listener->listen(QHostAddress::LocalHost, 0);
-}
+bool TestServer::listen() { return m_listener->listen(QHostAddress::LocalHost, 0); }
 
-quint16 TestServer::port() const
-{
-    return m_listener->serverPort();
-}
+quint16 TestServer::port() const { return m_listener->serverPort(); }
 
-QString TestServer::baseUrl() const
-{
-    return QStringLiteral("http://127.0.0.1:%1/").arg(port());
-}
+QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port()); }
 
-QString TestServer::apiBase() const
-{
-    return baseUrl() + QStringLiteral("mirelo-war-2.0.0/");
-}
+QString TestServer::apiBase() const { return baseUrl() + QStringLiteral("mirelo-war-2.0.0/"); }
 
-QString TestServer::mediaBase() const
-{
-    return baseUrl();
-}
+QString TestServer::mediaBase() const { return baseUrl(); }
 
-QString TestServer::apiUrl(const QString& action) const
-{
-    return apiBase() + action + QStringLiteral("/index.do");
-}
+QString TestServer::apiUrl(const QString& action) const { return apiBase() + action + QStringLiteral("/index.do"); }
 
-void TestServer::setReply(const QString& action, const ScriptedReply& reply)
-{
-    m_replies.insert(action, reply);
-}
+void TestServer::setReply(const QString& action, const ScriptedReply& reply) { m_replies.insert(action, reply); }
 
 void TestServer::setJsonReply(const QString& action, const QJsonObject& object, const QByteArray& contentType, int status)
 {
-    setReply(action, {.body = QJsonDocument(object).toJson(QJsonDocument::Compact),
-                      .contentType = contentType,
-                      .status = status});
+    setReply(action, { .body = QJsonDocument(object).toJson(QJsonDocument::Compact), .contentType = contentType, .status = status });
 }
 
 void TestServer::setEnvelope(const QString& action, int errorcode, const QJsonValue& datastr, const QString& message)
 {
-    QJsonObject envelope{{QStringLiteral("errorcode"), errorcode}, {QStringLiteral("message"), message}};
+    QJsonObject envelope{ { QStringLiteral("errorcode"), errorcode }, { QStringLiteral("message"), message } };
     if (!datastr.isUndefined())
         envelope.insert(QStringLiteral("datastr"), datastr);
     setJsonReply(action, envelope);
 }
 
-void TestServer::enqueueReply(const QString& action, const ScriptedReply& reply)
-{
-    m_queued[action].enqueue(reply);
-}
+void TestServer::enqueueReply(const QString& action, const ScriptedReply& reply) { m_queued[action].enqueue(reply); }
 
 void TestServer::setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType)
 {
-    setReply(RequestDecoding::actionForPath(path), {.body = bytes, .contentType = contentType});
+    setReply(RequestDecoding::actionForPath(path), { .body = bytes, .contentType = contentType });
 }
 
-QList<RecordedRequest> TestServer::requests() const
-{
-    return m_requests;
-}
+QList<RecordedRequest> TestServer::requests() const { return m_requests; }
 
 QList<RecordedRequest> TestServer::requestsFor(const QString& action) const
 {
@@ -99,8 +70,7 @@ QList<RecordedRequest> TestServer::requestsFor(const QString& action) const
 
 int TestServer::requestCount(const QString& action) const
 {
-    return int(std::count_if(m_requests.cbegin(), m_requests.cend(),
-                             [&](const RecordedRequest& request) { return request.action == action; }));
+    return int(std::count_if(m_requests.cbegin(), m_requests.cend(), [&](const RecordedRequest& request) { return request.action == action; }));
 }
 
 RecordedRequest TestServer::lastRequest(const QString& action) const
@@ -117,10 +87,7 @@ bool TestServer::waitForRequests(const QString& action, int count, int timeoutMs
     return QTest::qWaitFor([&] { return requestCount(action) >= count; }, timeoutMs);
 }
 
-void TestServer::clearRequests()
-{
-    m_requests.clear();
-}
+void TestServer::clearRequests() { m_requests.clear(); }
 
 void TestServer::acceptConnections()
 {
@@ -133,10 +100,7 @@ void TestServer::acceptConnections()
     }
 }
 
-int TestServer::openConnectionCount() const
-{
-    return int(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly).size());
-}
+int TestServer::openConnectionCount() const { return int(findChildren<TestServerConnection*>(Qt::FindDirectChildrenOnly).size()); }
 
 ScriptedReply TestServer::handle(RecordedRequest request)
 {
@@ -151,8 +115,8 @@ ScriptedReply TestServer::handle(RecordedRequest request)
     } else if (m_replies.contains(action)) {
         reply = m_replies.value(action);
     } else {
-        const QJsonObject missing{{QStringLiteral("errorcode"), 404},
-                                  {QStringLiteral("message"), QStringLiteral("no reply scripted for ") + action}};
+        const QJsonObject missing{ { QStringLiteral("errorcode"), 404 },
+            { QStringLiteral("message"), QStringLiteral("no reply scripted for ") + action } };
         reply.body = QJsonDocument(missing).toJson(QJsonDocument::Compact);
     }
     return reply;

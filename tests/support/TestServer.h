@@ -31,20 +31,18 @@ public:
     // Listens on 127.0.0.1 on a free port.
     bool listen();
     quint16 port() const;
-    QString baseUrl() const;    // "http://127.0.0.1:<port>/"
-    QString apiBase() const;    // baseUrl() + "mirelo-war-2.0.0/"
-    QString mediaBase() const;  // baseUrl()
-    QString apiUrl(const QString& action) const;  // apiBase() + action + "/index.do"
+    QString baseUrl() const;                     // "http://127.0.0.1:<port>/"
+    QString apiBase() const;                     // baseUrl() + "mirelo-war-2.0.0/"
+    QString mediaBase() const;                   // baseUrl()
+    QString apiUrl(const QString& action) const; // apiBase() + action + "/index.do"
 
     // The standing reply for every request of the action, until replaced.
     void setReply(const QString& action, const ScriptedReply& reply);
-    void setJsonReply(const QString& action, const QJsonObject& object,
-                      const QByteArray& contentType = "text/html", int status = 200);
+    void setJsonReply(const QString& action, const QJsonObject& object, const QByteArray& contentType = "text/html", int status = 200);
     // {"errorcode": errorcode, "message": message, "datastr": datastr}; datastr is left out while
     // undefined, so a test can also send an explicit null.
-    void setEnvelope(const QString& action, int errorcode,
-                     const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined),
-                     const QString& message = {});
+    void setEnvelope(
+        const QString& action, int errorcode, const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined), const QString& message = {});
     // A one-shot reply served before the standing one; several are served first in, first out.
     void enqueueReply(const QString& action, const ScriptedReply& reply);
     // Static bytes at a path such as "/img/a.png" (action "img/a.png").
@@ -54,12 +52,12 @@ public:
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsFor(const QString& action) const;
     int requestCount(const QString& action) const;
-    RecordedRequest lastRequest(const QString& action) const;  // empty when there is none
+    RecordedRequest lastRequest(const QString& action) const; // empty when there is none
     // Runs the event loop until the action has been requested count times in all.
     bool waitForRequests(const QString& action, int count, int timeoutMs = 5000);
     void clearRequests();
 
-    int connectionCount() const { return m_connectionCount; }  // accepted since construction
+    int connectionCount() const { return m_connectionCount; } // accepted since construction
     // What became of a connection (RecordedRequest::connection): the replies written on it, and
     // whether it has closed.
     int repliesWrittenOn(int connection) const { return m_repliesWritten.value(connection); }

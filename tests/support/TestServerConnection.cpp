@@ -8,20 +8,34 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 304: return "Not Modified";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 304:
+        return "Not Modified";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 502:
+        return "Bad Gateway";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -86,14 +100,13 @@ void TestServerConnection::readIncoming()
     m_reader.append(incoming);
     while (std::optional<RecordedRequest> request = m_reader.takeRequest()) {
         request->connection = m_serial;
-        m_outgoing.push_back({m_handler(std::move(*request))});
+        m_outgoing.push_back({ m_handler(std::move(*request)) });
     }
     if (m_reader.hasError()) {
-        const ScriptedReply badRequest{.body = "malformed request",
-                                       .contentType = "text/plain",
-                                       .status = 400,
-                                       .extraHeaders = {{"Connection", "close"}}};
-        m_outgoing.push_back({badRequest, true});
+        const ScriptedReply badRequest{
+            .body = "malformed request", .contentType = "text/plain", .status = 400, .extraHeaders = { { "Connection", "close" } }
+        };
+        m_outgoing.push_back({ badRequest, true });
     }
     sendReplies();
 }

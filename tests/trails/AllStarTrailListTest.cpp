@@ -8,9 +8,9 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
-#include "trails/list/AllStarTrailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
+#include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "platform/net/HttpSessionManager.h"
@@ -38,8 +38,8 @@ protected:
         const int before = server.requestCount(kList);
         control->beginRefreshing();
         return server.waitForRequests(kList, before + 1)
-            && QTest::qWaitFor([this] { return header()->state() == RefreshComponent::State::Idle
-                                               && footer()->state() == RefreshComponent::State::Idle; }, 3000);
+               && QTest::qWaitFor(
+                   [this] { return header()->state() == RefreshComponent::State::Idle && footer()->state() == RefreshComponent::State::Idle; }, 3000);
     }
 
     QString lastStartRow() const { return server.lastRequest(kList).params.value(QStringLiteral("startRow")); }
@@ -64,9 +64,12 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
         server.clearRequests();
         open(c.typeID);
 
-        const QMap<QString, QString> expected {
-            { QStringLiteral("typeId"), c.typeID }, { QStringLiteral("dateId"), QString() }, { QStringLiteral("cityCode"), QString() },
-            { QStringLiteral("provinceCode"), QString() }, { QStringLiteral("startRow"), QStringLiteral("0") },
+        const QMap<QString, QString> expected{
+            { QStringLiteral("typeId"), c.typeID },
+            { QStringLiteral("dateId"), QString() },
+            { QStringLiteral("cityCode"), QString() },
+            { QStringLiteral("provinceCode"), QString() },
+            { QStringLiteral("startRow"), QStringLiteral("0") },
             { QStringLiteral("pageSize"), QStringLiteral("10") },
         };
         ASSERT_EQ(server.requestCount(kList), 1);
@@ -148,12 +151,12 @@ TEST_P(APageThatBringsNothingTest, KeepsTheRowsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, APageThatBringsNothingTest,
-    ::testing::Values(EmptyPageCase { "EmptyPage0", AllStarTrailScreen::envelope(QJsonArray()), {} },
-                      EmptyPageCase { "Refused", AllStarTrailScreen::envelope(QJsonArray(), 2), {} },
-                      // A refused reply may still carry a whole page: it is not shown.
-                      EmptyPageCase { "RefusedWithAFullPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("r"), 10), 2), {} },
-                      EmptyPageCase { "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject()), {} },
-                      EmptyPageCase { "TransportFailure", ScriptedReply { .drop = ScriptedReply::Drop::BeforeReply }, QStringLiteral("网络不太稳定哟~") }),
+    ::testing::Values(EmptyPageCase{ "EmptyPage0", AllStarTrailScreen::envelope(QJsonArray()), {} },
+        EmptyPageCase{ "Refused", AllStarTrailScreen::envelope(QJsonArray(), 2), {} },
+        // A refused reply may still carry a whole page: it is not shown.
+        EmptyPageCase{ "RefusedWithAFullPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("r"), 10), 2), {} },
+        EmptyPageCase{ "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject()), {} },
+        EmptyPageCase{ "TransportFailure", ScriptedReply{ .drop = ScriptedReply::Drop::BeforeReply }, QStringLiteral("网络不太稳定哟~") }),
     [](const ::testing::TestParamInfo<EmptyPageCase>& info) { return info.param.name; });
 
 // A server that takes the list request and never answers: the transfer time-out ends the wait.
@@ -213,16 +216,24 @@ TEST_P(ANewConditionAfterAPullUpTest, AsksForTheFirstPageAndShowsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, ANewConditionAfterAPullUpTest,
-    ::testing::Values(
-        NewConditionCase { "Time", [](AllStarTrailListTest& t) {
-            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
-            test.chooseFrom(test.view()->dateBtn(), { 3 * 45, 0, 0 }, test.view()->predicateTabView(), 2); }, QStringLiteral("未来一周") },
-        NewConditionCase { "Category", [](AllStarTrailListTest& t) {
-            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
-            test.chooseFrom(test.view()->categoryBtn(), { 5 * 45, 0, 0 }, test.view()->predicateTabView(), 0); }, QStringLiteral("商业活动") },
-        NewConditionCase { "City", [](AllStarTrailListTest& t) {
-            auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
-            test.chooseFrom(test.view()->cityBtn(), { 0, 4 * 45, 4 * 45 }, test.view()->cityTabView(), 1); }, QStringLiteral("上海市") }),
+    ::testing::Values(NewConditionCase{ "Time",
+                          [](AllStarTrailListTest& t) {
+                              auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+                              test.chooseFrom(test.view()->dateBtn(), { 3 * 45, 0, 0 }, test.view()->predicateTabView(), 2);
+                          },
+                          QStringLiteral("未来一周") },
+        NewConditionCase{ "Category",
+            [](AllStarTrailListTest& t) {
+                auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+                test.chooseFrom(test.view()->categoryBtn(), { 5 * 45, 0, 0 }, test.view()->predicateTabView(), 0);
+            },
+            QStringLiteral("商业活动") },
+        NewConditionCase{ "City",
+            [](AllStarTrailListTest& t) {
+                auto& test = static_cast<ANewConditionAfterAPullUpTest&>(t);
+                test.chooseFrom(test.view()->cityBtn(), { 0, 4 * 45, 4 * 45 }, test.view()->cityTabView(), 1);
+            },
+            QStringLiteral("上海市") }),
     [](const ::testing::TestParamInfo<NewConditionCase>& info) { return info.param.name; });
 
 TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinnerWithoutAWord)
@@ -255,7 +266,7 @@ TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinne
     EXPECT_EQ(footerStates.last(), RefreshComponent::State::Idle);
     EXPECT_TRUE(waitForHudGone());
     // Only the session's own notice; the reply's message is not shown.
-    EXPECT_EQ(frame->toastTexts(), QStringList { QStringLiteral("请重新登录") });
+    EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("请重新登录") });
     // The two superseded requests were cancelled: they end without a word.
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 0);
@@ -279,5 +290,6 @@ TEST_P(TappingARowTest, OpensThatRowsTrail)
     EXPECT_FALSE(trailList()->indexPathForSelectedRow().isValid());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TappingARowTest, ::testing::Values(0, 2, 9),
-    [](const ::testing::TestParamInfo<int>& info) { return info.param == 0 ? std::string("First") : info.param == 9 ? std::string("Last") : "Row" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Rows, TappingARowTest, ::testing::Values(0, 2, 9), [](const ::testing::TestParamInfo<int>& info) {
+    return info.param == 0 ? std::string("First") : info.param == 9 ? std::string("Last") : "Row" + std::to_string(info.param);
+});

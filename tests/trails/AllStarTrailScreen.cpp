@@ -23,8 +23,8 @@ namespace {
 
 QJsonArray dates()
 {
-    return { QJsonObject { { "dateId", "d1" }, { "dateName", "今天" } }, QJsonObject { { "dateId", "d2" }, { "dateName", "明天" } },
-             QJsonObject { { "dateId", "d3" }, { "dateName", "未来一周" } } };
+    return { QJsonObject{ { "dateId", "d1" }, { "dateName", "今天" } }, QJsonObject{ { "dateId", "d2" }, { "dateName", "明天" } },
+        QJsonObject{ { "dateId", "d3" }, { "dateName", "未来一周" } } };
 }
 
 QJsonArray categories()
@@ -32,28 +32,28 @@ QJsonArray categories()
     QJsonArray list;
     const QStringList names = { "商业活动", "影视拍摄", "机场街拍", "演唱会", "综艺录制" };
     for (int i = 0; i < names.size(); ++i)
-        list.append(QJsonObject { { "typeId", QStringLiteral("c%1").arg(i + 1) }, { "typeName", names.at(i) } });
+        list.append(QJsonObject{ { "typeId", QStringLiteral("c%1").arg(i + 1) }, { "typeName", names.at(i) } });
     return list;
 }
 
 QJsonArray provinces()
 {
-    return { QJsonObject { { "areaProvinceId", "19" }, { "provinceCode", "440000" }, { "provinceName", "广东省" } },
-             QJsonObject { { "areaProvinceId", "11" }, { "provinceCode", "330000" }, { "provinceName", "浙江省" } } };
+    return { QJsonObject{ { "areaProvinceId", "19" }, { "provinceCode", "440000" }, { "provinceName", "广东省" } },
+        QJsonObject{ { "areaProvinceId", "11" }, { "provinceCode", "330000" }, { "provinceName", "浙江省" } } };
 }
 
 QJsonArray hotCities()
 {
-    return { QJsonObject { { "areaCityId", "110100" }, { "areaProvinceId", "1" }, { "cityName", "北京市" }, { "remark", "" } },
-             QJsonObject { { "areaCityId", "310100" }, { "areaProvinceId", "3" }, { "cityName", "上海市" }, { "remark", "" } } };
+    return { QJsonObject{ { "areaCityId", "110100" }, { "areaProvinceId", "1" }, { "cityName", "北京市" }, { "remark", "" } },
+        QJsonObject{ { "areaCityId", "310100" }, { "areaProvinceId", "3" }, { "cityName", "上海市" }, { "remark", "" } } };
 }
 
 // The rows of a list on screen, ordered by their place in the list.
 QList<TableViewCell*> rowsInOrder(TableView* table)
 {
     QList<TableViewCell*> cells = table->visibleCells();
-    std::sort(cells.begin(), cells.end(),
-              [table](TableViewCell* a, TableViewCell* b) { return table->indexPathForCell(a) < table->indexPathForCell(b); });
+    std::sort(
+        cells.begin(), cells.end(), [table](TableViewCell* a, TableViewCell* b) { return table->indexPathForCell(a) < table->indexPathForCell(b); });
     return cells;
 }
 
@@ -114,31 +114,30 @@ bool AllStarTrailScreen::waitForFirstPage()
 {
     // The page, the filter lists and the hot cities that follow the provinces.
     return QTest::qWaitFor([this] { return screen && !screen->starTrailAry().isEmpty(); }, 5000)
-        && server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1)
-        && QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("HOT_PRO")) && !panel()->dateAry().isEmpty()
-                                           && !panel()->categoryAry().isEmpty(); }, 5000)
-        && waitForHudGone();
+           && server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1)
+           && QTest::qWaitFor(
+               [this] {
+                   return panel()->cityDic().contains(QStringLiteral("HOT_PRO")) && !panel()->dateAry().isEmpty()
+                          && !panel()->categoryAry().isEmpty();
+               },
+               5000)
+           && waitForHudGone();
 }
 
 QJsonArray AllStarTrailScreen::trails(const QString& prefix, int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i) {
-        list.append(QJsonObject { { "starTrailInfoId", QStringLiteral("%1%2").arg(prefix).arg(i) },
-                            { "title", QStringLiteral("%1%2").arg(prefix).arg(i) },
-                            { "starIds", "甲,乙" },
-                            { "holdTime", "2026-05-01 19:30:00" },
-                            { "city", "广州市" },
-                            { "address", "天河路 1 号" },
-                            { "collectCount", 3 },
-                            { "img", "" } });
+        list.append(QJsonObject{ { "starTrailInfoId", QStringLiteral("%1%2").arg(prefix).arg(i) },
+            { "title", QStringLiteral("%1%2").arg(prefix).arg(i) }, { "starIds", "甲,乙" }, { "holdTime", "2026-05-01 19:30:00" },
+            { "city", "广州市" }, { "address", "天河路 1 号" }, { "collectCount", 3 }, { "img", "" } });
     }
     return list;
 }
 
 ScriptedReply AllStarTrailScreen::envelope(const QJsonValue& datastr, int errorcode, int delayMs)
 {
-    const QJsonObject object { { "errorcode", errorcode }, { "message", errorcode ? "登录已过期" : "" }, { "datastr", datastr } };
+    const QJsonObject object{ { "errorcode", errorcode }, { "message", errorcode ? "登录已过期" : "" }, { "datastr", datastr } };
     ScriptedReply reply;
     reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
     reply.delayMs = delayMs;
@@ -147,13 +146,13 @@ ScriptedReply AllStarTrailScreen::envelope(const QJsonValue& datastr, int errorc
 
 QJsonArray AllStarTrailScreen::guangdongCities()
 {
-    return { QJsonObject { { "areaCityId", "440100" }, { "areaProvinceId", "19" }, { "cityName", "广州市" }, { "remark", "" } },
-             QJsonObject { { "areaCityId", "440300" }, { "areaProvinceId", "19" }, { "cityName", "深圳市" }, { "remark", "" } } };
+    return { QJsonObject{ { "areaCityId", "440100" }, { "areaProvinceId", "19" }, { "cityName", "广州市" }, { "remark", "" } },
+        QJsonObject{ { "areaCityId", "440300" }, { "areaProvinceId", "19" }, { "cityName", "深圳市" }, { "remark", "" } } };
 }
 
 QJsonArray AllStarTrailScreen::zhejiangCities()
 {
-    return { QJsonObject { { "areaCityId", "330100" }, { "areaProvinceId", "11" }, { "cityName", "杭州市" }, { "remark", "" } } };
+    return { QJsonObject{ { "areaCityId", "330100" }, { "areaProvinceId", "11" }, { "cityName", "杭州市" }, { "remark", "" } } };
 }
 
 void AllStarTrailScreen::tapView(QWidget* view)
@@ -203,11 +202,13 @@ QString AllStarTrailScreen::headerText() const
 
 bool AllStarTrailScreen::waitForDropDowns(double predicateH, double provinceH, double cityH, int timeoutMs) const
 {
-    return QTest::qWaitFor([&] {
-        const AllStarTrailView* v = view();
-        return v->predicateTabView()->frameHeight() == predicateH && v->provinceTabView()->frameHeight() == provinceH
-            && v->cityTabView()->frameHeight() == cityH;
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [&] {
+            const AllStarTrailView* v = view();
+            return v->predicateTabView()->frameHeight() == predicateH && v->provinceTabView()->frameHeight() == provinceH
+                   && v->cityTabView()->frameHeight() == cityH;
+        },
+        timeoutMs);
 }
 
 bool AllStarTrailScreen::hudShowing() const
@@ -215,19 +216,20 @@ bool AllStarTrailScreen::hudShowing() const
     const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
     return std::any_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
         return hud->mode() == ProgressHUD::Mode::Spinner
-            && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
+               && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
     });
 }
 
 bool AllStarTrailScreen::waitForHudGone(int timeoutMs) const
 {
     // Gone means fully faded: a fading panel still takes touches.
-    return QTest::qWaitFor([this] {
-        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-            return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden;
-        });
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [this] {
+            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+            return std::none_of(huds.cbegin(), huds.cend(),
+                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+        },
+        timeoutMs);
 }
 
 AllStarTrailView* AllStarTrailScreen::view() const { return screen->allStarTrailView(); }

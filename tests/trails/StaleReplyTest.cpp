@@ -8,8 +8,8 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
-#include "trails/list/AllStarTrailView.h"
 #include "trails/filter/AllStarTrailFilterController.h"
+#include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "platform/net/HttpSessionManager.h"
@@ -23,7 +23,7 @@ namespace {
 
 const QString kList = QStringLiteral("QueryStarTrailList");
 const QString kCities = QStringLiteral("QueryCityLimitList");
-constexpr int kLate = 400;  // ms a superseded reply is held back
+constexpr int kLate = 400; // ms a superseded reply is held back
 
 class StaleReplyTest : public AllStarTrailScreen
 {
@@ -50,8 +50,8 @@ public:
 struct SupersededCase
 {
     std::string name;
-    std::function<void(StaleReplyTest&)> earlier;  // answered late, with "old" trails
-    std::function<void(StaleReplyTest&)> later;    // answered at once, with "new" trails
+    std::function<void(StaleReplyTest&)> earlier; // answered late, with "old" trails
+    std::function<void(StaleReplyTest&)> later;   // answered at once, with "new" trails
     QString header;
     friend void PrintTo(const SupersededCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -89,13 +89,12 @@ TEST_P(SupersededListReplyTest, IsCancelledOnTheWireAndNeverShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, SupersededListReplyTest,
-    ::testing::Values(
-        SupersededCase { "ATimeThenACategory", [](StaleReplyTest& t) { t.chooseTime(1); }, [](StaleReplyTest& t) { t.chooseCategory(2); },
-                         QStringLiteral("机场街拍") },
-        SupersededCase { "APullUpThenAPullDown", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
-                         [](StaleReplyTest& t) { t.trailList()->refreshHeader()->beginRefreshing(); }, QStringLiteral("所有星踪") },
-        SupersededCase { "APullUpThenATime", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
-                         [](StaleReplyTest& t) { t.chooseTime(0); }, QStringLiteral("今天") }),
+    ::testing::Values(SupersededCase{ "ATimeThenACategory", [](StaleReplyTest& t) { t.chooseTime(1); },
+                          [](StaleReplyTest& t) { t.chooseCategory(2); }, QStringLiteral("机场街拍") },
+        SupersededCase{ "APullUpThenAPullDown", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
+            [](StaleReplyTest& t) { t.trailList()->refreshHeader()->beginRefreshing(); }, QStringLiteral("所有星踪") },
+        SupersededCase{ "APullUpThenATime", [](StaleReplyTest& t) { t.trailList()->refreshFooter()->beginRefreshing(); },
+            [](StaleReplyTest& t) { t.chooseTime(0); }, QStringLiteral("今天") }),
     [](const ::testing::TestParamInfo<SupersededCase>& info) { return info.param.name; });
 
 // The user chooses a time in the moment between the arrival of a pull-up's page and its delivery.
@@ -139,11 +138,11 @@ TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
 
     server.enqueueReply(kCities, envelope(zhejiangCities(), 0, kLate));
     server.enqueueReply(kCities, envelope(guangdongCities()));
-    tapRow(view()->provinceTabView(), 3);  // 浙江省, answered late
+    tapRow(view()->provinceTabView(), 3); // 浙江省, answered late
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
-    tapRow(view()->provinceTabView(), 2);  // 广东省
+    tapRow(view()->provinceTabView(), 2); // 广东省
     ASSERT_TRUE(server.waitForRequests(kCities, 2));
-    const QStringList guangdong { "全部", "广州市", "深圳市" };
+    const QStringList guangdong{ "全部", "广州市", "深圳市" };
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries(view()->cityTabView()) == guangdong; }, 3000));
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("330000")); }, 3000));

@@ -4,8 +4,8 @@
 
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
-#include "trails/list/AllStarTrailView.h"
 #include "trails/filter/AllStarTrailFilterController.h"
+#include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QTest>
@@ -20,8 +20,8 @@ using Params = QMap<QString, QString>;
 Params listParams(const QString& typeID, const QString& dateID, const QString& cityCode, const QString& provinceCode)
 {
     return { { QStringLiteral("typeId"), typeID }, { QStringLiteral("dateId"), dateID }, { QStringLiteral("cityCode"), cityCode },
-             { QStringLiteral("provinceCode"), provinceCode }, { QStringLiteral("startRow"), QStringLiteral("0") },
-             { QStringLiteral("pageSize"), QStringLiteral("10") } };
+        { QStringLiteral("provinceCode"), provinceCode }, { QStringLiteral("startRow"), QStringLiteral("0") },
+        { QStringLiteral("pageSize"), QStringLiteral("10") } };
 }
 
 class TrailFilterPanelTest : public AllStarTrailScreen
@@ -80,10 +80,10 @@ TEST_F(TrailFilterPanelTest, ATimeOrACategoryNamesTheHeaderAndIsTheOnlyCondition
         QString header;
     };
     const Case cases[] = {
-        { "time", &AllStarTrailView::dateBtn, 3 * 45, { "今天", "明天", "未来一周" }, 1,
-          listParams({}, QStringLiteral("d2"), {}, {}), QStringLiteral("明天") },
+        { "time", &AllStarTrailView::dateBtn, 3 * 45, { "今天", "明天", "未来一周" }, 1, listParams({}, QStringLiteral("d2"), {}, {}),
+            QStringLiteral("明天") },
         { "category", &AllStarTrailView::categoryBtn, 5 * 45, { "商业活动", "影视拍摄", "机场街拍", "演唱会", "综艺录制" }, 3,
-          listParams(QStringLiteral("c4"), {}, {}, {}), QStringLiteral("演唱会") },
+            listParams(QStringLiteral("c4"), {}, {}, {}), QStringLiteral("演唱会") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +128,7 @@ TEST_F(TrailFilterPanelTest, AProvinceThenACityFilterTheListByArea)
     tapRow(view()->provinceTabView(), 2);
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
     EXPECT_EQ(server.lastRequest(kCities).params,
-              Params({ { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("provinceCode"), QStringLiteral("440000") } }));
+        Params({ { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("provinceCode"), QStringLiteral("440000") } }));
     ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部", "广州市", "深圳市" }); }, 3000));
     EXPECT_EQ(highlightedProvinceRow(), 2);
 
@@ -189,9 +189,9 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     QJsonArray categories;
     QJsonArray provinces;
     for (int i = 0; i < 40; ++i) {
-        categories.append(QJsonObject { { "typeId", QString::number(i) }, { "typeName", QStringLiteral("类别%1").arg(i) } });
-        provinces.append(QJsonObject { { "areaProvinceId", QString::number(i) }, { "provinceCode", QString::number(100000 + i) },
-                                       { "provinceName", QStringLiteral("省%1").arg(i) } });
+        categories.append(QJsonObject{ { "typeId", QString::number(i) }, { "typeName", QStringLiteral("类别%1").arg(i) } });
+        provinces.append(QJsonObject{ { "areaProvinceId", QString::number(i) }, { "provinceCode", QString::number(100000 + i) },
+            { "provinceName", QStringLiteral("省%1").arg(i) } });
     }
     server.enqueueReply(kList, envelope(trails(QStringLiteral("t"), 10)));
     scriptFilterLists();
@@ -256,9 +256,9 @@ TEST_P(ACityListThatBringsNoCitiesTest, EmptiesTheCityColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ACityListThatBringsNoCitiesTest,
-    ::testing::Values(NoCitiesCase { "RefusedWithAFullList", AllStarTrailScreen::envelope(AllStarTrailScreen::guangdongCities(), 2) },
-                      NoCitiesCase { "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject { { "cities", AllStarTrailScreen::guangdongCities() } }) },
-                      NoCitiesCase { "Failed", broken() }),
+    ::testing::Values(NoCitiesCase{ "RefusedWithAFullList", AllStarTrailScreen::envelope(AllStarTrailScreen::guangdongCities(), 2) },
+        NoCitiesCase{ "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject{ { "cities", AllStarTrailScreen::guangdongCities() } }) },
+        NoCitiesCase{ "Failed", broken() }),
     [](const ::testing::TestParamInfo<NoCitiesCase>& info) { return info.param.name; });
 
 namespace {
@@ -279,10 +279,10 @@ class AFilterListThatFailsTest : public TrailFilterPanelTest, public ::testing::
 QJsonArray fullList(const QString& action)
 {
     if (action == QLatin1String("QueryStarTrailDateList"))
-        return { QJsonObject { { "dateId", "d1" }, { "dateName", "今天" } } };
+        return { QJsonObject{ { "dateId", "d1" }, { "dateName", "今天" } } };
     if (action == QLatin1String("QueryStarTrailTypeList"))
-        return { QJsonObject { { "typeId", "c1" }, { "typeName", "商业活动" } } };
-    return { QJsonObject { { "areaProvinceId", "19" }, { "provinceCode", "440000" }, { "provinceName", "广东省" } } };
+        return { QJsonObject{ { "typeId", "c1" }, { "typeName", "商业活动" } } };
+    return { QJsonObject{ { "areaProvinceId", "19" }, { "provinceCode", "440000" }, { "provinceName", "广东省" } } };
 }
 
 } // namespace
@@ -318,13 +318,15 @@ TEST_P(AFilterListThatFailsTest, LeavesItsDropDownEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, AFilterListThatFailsTest,
-    ::testing::Values(
-        FilterListCase { "DatesRefused", QStringLiteral("QueryStarTrailDateList"), AllStarTrailScreen::envelope(fullList("QueryStarTrailDateList"), 2) },
-        FilterListCase { "DatesFailed", QStringLiteral("QueryStarTrailDateList"), broken() },
-        FilterListCase { "CategoriesRefused", QStringLiteral("QueryStarTrailTypeList"), AllStarTrailScreen::envelope(fullList("QueryStarTrailTypeList"), 2) },
-        FilterListCase { "CategoriesFailed", QStringLiteral("QueryStarTrailTypeList"), broken() },
-        FilterListCase { "ProvincesRefused", QStringLiteral("QueryProvinceLimitList"), AllStarTrailScreen::envelope(fullList("QueryProvinceLimitList"), 2) },
-        FilterListCase { "ProvincesFailed", QStringLiteral("QueryProvinceLimitList"), broken() }),
+    ::testing::Values(FilterListCase{ "DatesRefused", QStringLiteral("QueryStarTrailDateList"),
+                          AllStarTrailScreen::envelope(fullList("QueryStarTrailDateList"), 2) },
+        FilterListCase{ "DatesFailed", QStringLiteral("QueryStarTrailDateList"), broken() },
+        FilterListCase{
+            "CategoriesRefused", QStringLiteral("QueryStarTrailTypeList"), AllStarTrailScreen::envelope(fullList("QueryStarTrailTypeList"), 2) },
+        FilterListCase{ "CategoriesFailed", QStringLiteral("QueryStarTrailTypeList"), broken() },
+        FilterListCase{
+            "ProvincesRefused", QStringLiteral("QueryProvinceLimitList"), AllStarTrailScreen::envelope(fullList("QueryProvinceLimitList"), 2) },
+        FilterListCase{ "ProvincesFailed", QStringLiteral("QueryProvinceLimitList"), broken() }),
     [](const ::testing::TestParamInfo<FilterListCase>& info) { return info.param.name; });
 
 // The hot cities failed at the start: nothing is held for "热门", so tapping it asks again.

@@ -20,11 +20,12 @@ QJsonValue json(const char* text) { return QJsonDocument::fromJson(text).object(
 // A null text stands for "no value".
 void expectNoValue(const QString& field) { EXPECT_TRUE(field.isNull()) << field.toStdString(); }
 
-}
+} // namespace
 
 TEST(TrailRecordsTest, AnythingButAnObjectGivesAnEmptyRecord)
 {
-    const QJsonValue notObjects[] = { QJsonArray { 1, 2 }, QJsonValue(QStringLiteral("text")), QJsonValue(), QJsonValue(QJsonValue::Null), QJsonValue(7) };
+    const QJsonValue notObjects[]
+        = { QJsonArray{ 1, 2 }, QJsonValue(QStringLiteral("text")), QJsonValue(), QJsonValue(QJsonValue::Null), QJsonValue(7) };
     for (const QJsonValue& value : notObjects) {
         const StarTrailModel trail = StarTrailModel::instanceFromDict(value);
         for (const QString& field : { trail.starTrailInfoID, trail.title, trail.holdTime, trail.collectCount, trail.isRec })
@@ -55,22 +56,46 @@ TEST(TrailRecordsTest, TrailListRecordFieldByField)
             R"({"starTrailInfoId":"T1","title":"发布会","viceTitle":"新片","starIds":"甲,乙","holdTime":"2016-05-01 19:30:00","starId":5,
                 "province":"浙江","city":"杭州","headImg":"h","img":"i","collectStatus":true,"collectCount":12,"address":"西湖","isRec":0})",
             with([](StarTrailModel& m) {
-                m.starTrailInfoID = "T1"; m.title = "发布会"; m.viceTitle = "新片"; m.starIDs = "甲,乙"; m.holdTime = "2016-05-01"; m.starID = "5";
-                m.province = "浙江"; m.city = "杭州"; m.headImg = "h"; m.imgURL = "i"; m.collectStatus = "1"; m.collectCount = "12";
-                m.address = "西湖"; m.isRec = "0";
+                m.starTrailInfoID = "T1";
+                m.title = "发布会";
+                m.viceTitle = "新片";
+                m.starIDs = "甲,乙";
+                m.holdTime = "2016-05-01";
+                m.starID = "5";
+                m.province = "浙江";
+                m.city = "杭州";
+                m.headImg = "h";
+                m.imgURL = "i";
+                m.collectStatus = "1";
+                m.collectCount = "12";
+                m.address = "西湖";
+                m.isRec = "0";
             }) },
-        { "numeric id, no count, short date", R"({"starTrailInfoId":1024,"holdTime":"2016-5-1"})",
-            with([](StarTrailModel& m) {
-                m.starTrailInfoID = "1024"; m.holdTime = "2016-5-1"; m.starID = "(null)"; m.collectStatus = "(null)"; m.collectCount = "(null)"; m.isRec = "(null)";
-            }) },
+        { "numeric id, no count, short date", R"({"starTrailInfoId":1024,"holdTime":"2016-5-1"})", with([](StarTrailModel& m) {
+             m.starTrailInfoID = "1024";
+             m.holdTime = "2016-5-1";
+             m.starID = "(null)";
+             m.collectStatus = "(null)";
+             m.collectCount = "(null)";
+             m.isRec = "(null)";
+         }) },
         { "ten-character date and nulls", R"({"holdTime":"2016-05-01","title":null,"collectCount":null,"starTrailInfoId":"x"})",
             with([](StarTrailModel& m) {
-                m.starTrailInfoID = "x"; m.holdTime = "2016-05-01"; m.starID = "(null)"; m.collectStatus = "(null)"; m.collectCount = "<null>"; m.isRec = "(null)";
+                m.starTrailInfoID = "x";
+                m.holdTime = "2016-05-01";
+                m.starID = "(null)";
+                m.collectStatus = "(null)";
+                m.collectCount = "<null>";
+                m.isRec = "(null)";
             }) },
-        { "wrong types where text is expected", R"({"title":15,"starIds":["a"],"city":{"x":1}})",
-            with([](StarTrailModel& m) {
-                m.title = "15"; m.starTrailInfoID = "(null)"; m.starID = "(null)"; m.collectStatus = "(null)"; m.collectCount = "(null)"; m.isRec = "(null)";
-            }) },
+        { "wrong types where text is expected", R"({"title":15,"starIds":["a"],"city":{"x":1}})", with([](StarTrailModel& m) {
+             m.title = "15";
+             m.starTrailInfoID = "(null)";
+             m.starID = "(null)";
+             m.collectStatus = "(null)";
+             m.collectCount = "(null)";
+             m.isRec = "(null)";
+         }) },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,7 +157,8 @@ TEST(TrailRecordsTest, ItineraryAndFilterRecords)
     const StarTrailCategoryModel category = StarTrailCategoryModel::instanceFromDict(json(R"({"typeId":24,"typeName":"活动"})"));
     EXPECT_EQ(category.typeID, QStringLiteral("24"));
     EXPECT_EQ(category.typeName, QStringLiteral("活动"));
-    const AreaProvinceModel province = AreaProvinceModel::instanceFromDict(json(R"({"areaProvinceId":"11","provinceCode":"330000","provinceName":"浙江"})"));
+    const AreaProvinceModel province
+        = AreaProvinceModel::instanceFromDict(json(R"({"areaProvinceId":"11","provinceCode":"330000","provinceName":"浙江"})"));
     EXPECT_EQ(province.areaProvinceID, QStringLiteral("11"));
     EXPECT_EQ(province.provinceCode, QStringLiteral("330000"));
     EXPECT_EQ(province.provinceName, QStringLiteral("浙江"));

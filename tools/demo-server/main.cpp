@@ -23,13 +23,16 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Mirelo demo API and media server"));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"), QStringLiteral("0"));
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the sample content."), QStringLiteral("DIR"), DemoOptions::defaultDataDir());
-    const QCommandLineOption token(QStringLiteral("upload-token"), QStringLiteral("Access token of the media upload server."), QStringLiteral("TOKEN"),
-                                   DemoOptions::defaultUploadToken());
-    const QCommandLineOption ttl(QStringLiteral("session-ttl"), QStringLiteral("Seconds a session lives; 0 = until logout."), QStringLiteral("SECONDS"),
-                                 QStringLiteral("0"));
+    const QCommandLineOption port(
+        QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption host(
+        QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("ADDRESS"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption data(
+        QStringLiteral("data"), QStringLiteral("Folder of the sample content."), QStringLiteral("DIR"), DemoOptions::defaultDataDir());
+    const QCommandLineOption token(QStringLiteral("upload-token"), QStringLiteral("Access token of the media upload server."),
+        QStringLiteral("TOKEN"), DemoOptions::defaultUploadToken());
+    const QCommandLineOption ttl(
+        QStringLiteral("session-ttl"), QStringLiteral("Seconds a session lives; 0 = until logout."), QStringLiteral("SECONDS"), QStringLiteral("0"));
     parser.addOptions({ port, host, data, token, ttl });
     parser.process(app);
 

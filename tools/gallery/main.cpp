@@ -34,8 +34,8 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Pictures of every Mirelo screen, against the demo server"));
     parser.addHelpOption();
-    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder for the pictures and index.html."), QStringLiteral("DIR"),
-                                 QStringLiteral("build/gallery"));
+    const QCommandLineOption out(
+        QStringLiteral("out"), QStringLiteral("Folder for the pictures and index.html."), QStringLiteral("DIR"), QStringLiteral("build/gallery"));
     parser.addOption(out);
     parser.process(app);
 

@@ -8,8 +8,8 @@
 #include "core/config/AppConfig.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
-#include "core/style/Palette.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/KeychainStore.h"
@@ -39,8 +39,7 @@ const QString kLatitudeKey = QStringLiteral("LATITUDE_KEY");
 
 QString keychainIdentifier()
 {
-    return KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService),
-                                             QString::fromLatin1(AppDelegate::kKeychainAccount))
+    return KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService), QString::fromLatin1(AppDelegate::kKeychainAccount))
         .value_or(QString());
 }
 
@@ -52,7 +51,7 @@ bool updateAlertShowing()
     }
     return false;
 }
-}
+} // namespace
 
 AppDelegate::AppDelegate(QObject* parent)
     : QObject(parent)
@@ -136,10 +135,8 @@ void AppDelegate::startAnalyticsAndPushWithOptions(const QVariantMap& launchOpti
     sessions->startWithAppId(AppConfig::serviceAppKey(), 1, QString());
 
     PushService* push = PushService::shared();
-    connect(push, &PushService::registered, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken,
-            Qt::UniqueConnection);
-    connect(push, &PushService::registrationFailed, this, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError,
-            Qt::UniqueConnection);
+    connect(push, &PushService::registered, this, &AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken, Qt::UniqueConnection);
+    connect(push, &PushService::registrationFailed, this, &AppDelegate::didFailToRegisterForRemoteNotificationsWithError, Qt::UniqueConnection);
     push->startWithAppkey(AppConfig::serviceAppKey(), launchOptions);
     push->registerRemoteNotificationAndUserNotificationSettings(PushService::Alert | PushService::Badge | PushService::Sound);
     push->setLogEnabled(true);
@@ -160,8 +157,7 @@ void AppDelegate::saveUUIDToKeychain()
 void AppDelegate::checkNewVersion()
 {
     m_requests.keep(NetworkManager::getRequestForCheckAppVersionWithAppVersion(
-        QStringLiteral("ios%1").arg(AppConfig::shortVersion()), keychainIdentifier(),
-        m_requests.guard([this](const ApiReply& reply) {
+        QStringLiteral("ios%1").arg(AppConfig::shortVersion()), keychainIdentifier(), m_requests.guard([this](const ApiReply& reply) {
             if (!reply.isSuccess())
                 return;
             const QJsonObject version = reply.data().toObject();
@@ -176,8 +172,8 @@ void AppDelegate::showUpdateAlert(bool mustUpgrade)
     // times before the user answers.
     if (updateAlertShowing())
         return;
-    auto* alert = new AlertView(QString(), QStringLiteral("请更新新版本"), this,
-                                mustUpgrade ? QString() : QStringLiteral("取消"), { QStringLiteral("确定") });
+    auto* alert = new AlertView(
+        QString(), QStringLiteral("请更新新版本"), this, mustUpgrade ? QString() : QStringLiteral("取消"), { QStringLiteral("确定") });
     alert->setTag(kUpdateAlertTag);
     alert->show();
 }
@@ -280,8 +276,7 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload)
     push->setAutoAlert(false);
     push->didReceiveRemoteNotification(payload);
 
-    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("收到一条消息！"), this, QStringLiteral("取消"),
-                                { QStringLiteral("查看") });
+    auto* alert = new AlertView(QStringLiteral("提示"), QStringLiteral("收到一条消息！"), this, QStringLiteral("取消"), { QStringLiteral("查看") });
     alert->setTag(kPushAlertTag);
     alert->show();
 }
@@ -302,8 +297,7 @@ bool AppDelegate::openURL(const QUrl& url, const QString& sourceApplication, con
         return true;
     if (url.host().compare(QLatin1String("safepay"), Qt::CaseInsensitive) == 0) {
         PaymentClient::shared()->processOrderWithPaymentResult(url, [](const QVariantMap& result) {
-            NotificationCenter::defaultCenter()->postNotification(
-                QStringLiteral("PAY_FINISH"), nullptr,
+            NotificationCenter::defaultCenter()->postNotification(QStringLiteral("PAY_FINISH"), nullptr,
                 { { QStringLiteral("responseCode"), result.value(QStringLiteral("resultStatus")).toString() } });
         });
     }

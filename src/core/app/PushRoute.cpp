@@ -48,7 +48,7 @@ std::optional<int> searchTypeForSeekType(qint64 seekType)
     }
 }
 
-}
+} // namespace
 
 std::optional<Route> PushRoute::fromPayload(const QVariantMap& payload)
 {
@@ -77,8 +77,8 @@ std::optional<Route> PushRoute::fromPayload(const QVariantMap& payload)
     case 3:
         return Route::searchResults(content, searchTypeForSeekType(JsonText::integer(fields, QStringLiteral("seekType"))));
     case 4:
-        return Route::starItinerary(content, JsonText::asSent(fields, QStringLiteral("starName")),
-                                    JsonText::asSent(fields, QStringLiteral("headImg")));
+        return Route::starItinerary(
+            content, JsonText::asSent(fields, QStringLiteral("starName")), JsonText::asSent(fields, QStringLiteral("headImg")));
     case 5:
         return Route::webPage(content, QStringLiteral("正文"));
     case 7:

@@ -7,15 +7,12 @@
 #include "platform/ui/widgets/Label.h"
 
 namespace {
-constexpr double kLogoBlock = 120;  // logo and label together, centred as one block
+constexpr double kLogoBlock = 120; // logo and label together, centred as one block
 constexpr double kLogoWidth = 45;
 constexpr double kLabelGap = 10;
 constexpr double kLabelWidth = 65;
 
-QString frameName(int number)
-{
-    return QStringLiteral("MRRefresh_%1.png").arg(number);
-}
+QString frameName(int number) { return QStringLiteral("MRRefresh_%1.png").arg(number); }
 } // namespace
 
 void MRRefreshHeader::prepare()
@@ -29,7 +26,7 @@ void MRRefreshHeader::prepare()
     m_refLab->setTextColor(Palette::kSecondaryText);
     m_refLab->setFontSize(Metrics::kCaptionFontSize);
     m_refLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_refLab->setText(QStringLiteral("下拉刷新..."));  // the resting text until the first pull
+    m_refLab->setText(QStringLiteral("下拉刷新...")); // the resting text until the first pull
 
     m_logoImgView = new ImageView(this);
     m_logoImgView->setObjectName(QStringLiteral("logoImgView"));
@@ -60,7 +57,7 @@ void MRRefreshHeader::setState(State state)
     const State old = this->state();
     RefreshHeader::setState(state);
     if (state == old || !m_refLab)
-        return;  // a repeat must not restart the animation
+        return; // a repeat must not restart the animation
     switch (state) {
     case State::Idle:
         m_refLab->setText(QStringLiteral("下拉刷新..."));

@@ -30,10 +30,7 @@ NoNetworkView::NoNetworkView(const QRectF&, QWidget* parent)
     build();
 }
 
-NoNetworkView* NoNetworkView::noNetwork()
-{
-    return new NoNetworkView();
-}
+NoNetworkView* NoNetworkView::noNetwork() { return new NoNetworkView(); }
 
 void NoNetworkView::build()
 {

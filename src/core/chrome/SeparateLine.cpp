@@ -11,7 +11,7 @@ View* SeparateLine::addSeparateLineWithFrame(TableViewCell* cell, const QRectF& 
     auto* line = new View(QRectF(rect.x(), rect.y() - thickness / 2, rect.width(), thickness), cell);
     line->setObjectName(QStringLiteral("separateLine"));
     line->setBackgroundColor(Palette::kSeparator);
-    line->setAttribute(Qt::WA_TransparentForMouseEvents);  // a drawing, never a touch target
+    line->setAttribute(Qt::WA_TransparentForMouseEvents); // a drawing, never a touch target
     line->show();
     line->raise();
     return line;

@@ -13,7 +13,4 @@ void BaseNavigationController::pushViewController(ViewController* controller, bo
     NavigationController::pushViewController(controller, animated);
 }
 
-bool BaseNavigationController::gestureRecognizerShouldBegin() const
-{
-    return isInteractivePopGestureEnabled() && viewControllers().size() > 1;
-}
+bool BaseNavigationController::gestureRecognizerShouldBegin() const { return isInteractivePopGestureEnabled() && viewControllers().size() > 1; }

@@ -3,9 +3,18 @@
 const QList<Destination>& allDestinations()
 {
     static const QList<Destination> all = {
-        Destination::Home,          Destination::Search,      Destination::Discover,      Destination::Login,
-        Destination::ActivityDetail, Destination::TrailDetail, Destination::AllStarTrails, Destination::StarItinerary,
-        Destination::NewsDetail,    Destination::SearchResults, Destination::WebPage,     Destination::LiveRoom,
+        Destination::Home,
+        Destination::Search,
+        Destination::Discover,
+        Destination::Login,
+        Destination::ActivityDetail,
+        Destination::TrailDetail,
+        Destination::AllStarTrails,
+        Destination::StarItinerary,
+        Destination::NewsDetail,
+        Destination::SearchResults,
+        Destination::WebPage,
+        Destination::LiveRoom,
     };
     return all;
 }
@@ -13,18 +22,30 @@ const QList<Destination>& allDestinations()
 QString destinationName(Destination destination)
 {
     switch (destination) {
-    case Destination::Home: return QStringLiteral("Home");
-    case Destination::Search: return QStringLiteral("Search");
-    case Destination::Discover: return QStringLiteral("Discover");
-    case Destination::Login: return QStringLiteral("Login");
-    case Destination::ActivityDetail: return QStringLiteral("ActivityDetail");
-    case Destination::TrailDetail: return QStringLiteral("TrailDetail");
-    case Destination::AllStarTrails: return QStringLiteral("AllStarTrails");
-    case Destination::StarItinerary: return QStringLiteral("StarItinerary");
-    case Destination::NewsDetail: return QStringLiteral("NewsDetail");
-    case Destination::SearchResults: return QStringLiteral("SearchResults");
-    case Destination::WebPage: return QStringLiteral("WebPage");
-    case Destination::LiveRoom: return QStringLiteral("LiveRoom");
+    case Destination::Home:
+        return QStringLiteral("Home");
+    case Destination::Search:
+        return QStringLiteral("Search");
+    case Destination::Discover:
+        return QStringLiteral("Discover");
+    case Destination::Login:
+        return QStringLiteral("Login");
+    case Destination::ActivityDetail:
+        return QStringLiteral("ActivityDetail");
+    case Destination::TrailDetail:
+        return QStringLiteral("TrailDetail");
+    case Destination::AllStarTrails:
+        return QStringLiteral("AllStarTrails");
+    case Destination::StarItinerary:
+        return QStringLiteral("StarItinerary");
+    case Destination::NewsDetail:
+        return QStringLiteral("NewsDetail");
+    case Destination::SearchResults:
+        return QStringLiteral("SearchResults");
+    case Destination::WebPage:
+        return QStringLiteral("WebPage");
+    case Destination::LiveRoom:
+        return QStringLiteral("LiveRoom");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

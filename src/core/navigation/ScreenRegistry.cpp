@@ -19,7 +19,7 @@ ScreenRegistry::MissingFactoryHandler& missingFactoryHandler()
     return handler;
 }
 
-}
+} // namespace
 
 void ScreenRegistry::registerFactory(Destination destination, Factory factory)
 {

@@ -21,7 +21,7 @@ void failWith(const NetworkManager::FailedCallback& failed, const QString& descr
     failed(error);
 }
 
-}
+} // namespace
 
 HttpSessionManager* NetworkManager::sharedHttpManager() { return HttpSessionManager::shared(); }
 
@@ -29,7 +29,8 @@ ApiEvents* NetworkManager::events() { return ApiEvents::shared(); }
 
 DataTask NetworkManager::get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
-    return sharedHttpManager()->GET(url, parameters,
+    return sharedHttpManager()->GET(
+        url, parameters,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, QStringLiteral("The reply is not a JSON object"));
@@ -48,7 +49,8 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
 DataTask NetworkManager::post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
     // POST replies are taken as they come: no session-expired test.
-    return sharedHttpManager()->POST(url, parameters,
+    return sharedHttpManager()->POST(
+        url, parameters,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, QStringLiteral("The reply is not a JSON object"));
@@ -66,7 +68,8 @@ DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& 
     part.contentType = QStringLiteral("image/*");
     // A failed upload is never handed to the success callback as if it were a reply: without a
     // failure callback it simply ends.
-    return sharedHttpManager()->upload(url, part,
+    return sharedHttpManager()->upload(
+        url, part,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, QStringLiteral("The upload reply is not a JSON object"));
@@ -85,10 +88,7 @@ DataTask NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData
     return uploadFile(imageData, uploadUrlForFolder(kLivePictureFolder), std::move(succeed), std::move(failed));
 }
 
-QString NetworkManager::urlForAction(const QString& action)
-{
-    return QStringLiteral("%1%2/index.do").arg(AppConfig::apiBase(), action);
-}
+QString NetworkManager::urlForAction(const QString& action) { return QStringLiteral("%1%2/index.do").arg(AppConfig::apiBase(), action); }
 
 QString NetworkManager::uploadUrlForFolder(const QString& folder)
 {
@@ -96,10 +96,7 @@ QString NetworkManager::uploadUrlForFolder(const QString& folder)
         .arg(AppConfig::mediaBase(), QStringLiteral("media/upload.do?"), folder, RandomText::upperCase(24), AppConfig::uploadToken());
 }
 
-QString NetworkManager::passwordTransferForm(const QString& password)
-{
-    return RandomText::lowerCase(6) + Digest::md5Hex(password);
-}
+QString NetworkManager::passwordTransferForm(const QString& password) { return RandomText::lowerCase(6) + Digest::md5Hex(password); }
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {

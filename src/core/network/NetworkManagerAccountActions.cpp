@@ -7,9 +7,11 @@ namespace {
 const QString kUnknown = QStringLiteral("unknown");
 }
 
-DataTask NetworkManager::getRequestForCheckAppVersionWithAppVersion(const QString& appVersion, const QString& deviceToken, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForCheckAppVersionWithAppVersion(
+    const QString& appVersion, const QString& deviceToken, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(QStringLiteral("CheckAppVersion"), { { QStringLiteral("appVersion"), appVersion }, { QStringLiteral("device_Token"), deviceToken } }, std::move(succeed), std::move(failed));
+    return getAction(QStringLiteral("CheckAppVersion"),
+        { { QStringLiteral("appVersion"), appVersion }, { QStringLiteral("device_Token"), deviceToken } }, std::move(succeed), std::move(failed));
 }
 
 DataTask NetworkManager::getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed)
@@ -30,8 +32,8 @@ DataTask NetworkManager::getRequestForLoginWithPhone(const QString& phone, const
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid, const QString& type,
-    const QString& nickName, const QString& headImg, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid,
+    const QString& type, const QString& nickName, const QString& headImg, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("UserThirdLogin"),
         {
@@ -46,7 +48,8 @@ DataTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& d
 }
 
 DataTask NetworkManager::getRequestForRegisterWithPhone(const QString& phone, const QString& psw, const QString& captcha, const QString& nickName,
-    const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg, SucceedCallback succeed, FailedCallback failed)
+    const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg, SucceedCallback succeed,
+    FailedCallback failed)
 {
     return getAction(QStringLiteral("UserRegistByMD5"),
         {
@@ -64,13 +67,16 @@ DataTask NetworkManager::getRequestForRegisterWithPhone(const QString& phone, co
 
 DataTask NetworkManager::getRequestForCaptchaWithPhone(const QString& phone, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), type } }, std::move(succeed), std::move(failed));
+    return getAction(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), type } }, std::move(succeed),
+        std::move(failed));
 }
 
-DataTask NetworkManager::getRequestQueryUserInfoDetailsWithSe(const QString& se, const QString& userId, const QString& userInfoId, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestQueryUserInfoDetailsWithSe(
+    const QString& se, const QString& userId, const QString& userInfoId, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("QueryUserInfoDetails"),
-        { { QStringLiteral("se"), se }, { QStringLiteral("userId"), userId }, { QStringLiteral("userInfoId"), userInfoId } }, std::move(succeed), std::move(failed));
+        { { QStringLiteral("se"), se }, { QStringLiteral("userId"), userId }, { QStringLiteral("userInfoId"), userInfoId } }, std::move(succeed),
+        std::move(failed));
 }
 
 DataTask NetworkManager::getRequestUserLoginOutWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
@@ -98,22 +104,25 @@ DataTask NetworkManager::getRequestQueryCitiesWithUrlType(const QString& urlType
     return getAction(urlType, {}, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& /*password: never sent*/, const QString& code,
-    const QString& type, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& /*password: never sent*/,
+    const QString& code, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("UserPhoneBind"),
         { { QStringLiteral("se"), se }, { QStringLiteral("phone"), phone }, { QStringLiteral("code"), code }, { QStringLiteral("type"), type } },
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestUpdateUserPhoneWithSe(const QString& se, const QString& phone, const QString& password, const QString& code, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestUpdateUserPhoneWithSe(
+    const QString& se, const QString& phone, const QString& password, const QString& code, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("UpdateUserPhone"),
-        { { QStringLiteral("se"), se }, { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password }, { QStringLiteral("code"), code } },
+        { { QStringLiteral("se"), se }, { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password },
+            { QStringLiteral("code"), code } },
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestUpdateUserPasswordWithSe(const QString& se, const QString& oldPassword, const QString& password, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestUpdateUserPasswordWithSe(
+    const QString& se, const QString& oldPassword, const QString& password, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("UpdateUserPasswordByMD5"),
         {
@@ -124,13 +133,16 @@ DataTask NetworkManager::getRequestUpdateUserPasswordWithSe(const QString& se, c
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestResetUserPasswordWithCode(const QString& code, const QString& password, const QString& phone, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestResetUserPasswordWithCode(
+    const QString& code, const QString& password, const QString& phone, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(QStringLiteral("ResetUserPassword"),
-        { { QStringLiteral("code"), code }, { QStringLiteral("password"), password }, { QStringLiteral("phone"), phone } }, std::move(succeed), std::move(failed));
+        { { QStringLiteral("code"), code }, { QStringLiteral("password"), password }, { QStringLiteral("phone"), phone } }, std::move(succeed),
+        std::move(failed));
 }
 
-DataTask NetworkManager::getRequestUserThirdBindWithSe(const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestUserThirdBindWithSe(
+    const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(isBindingOrCancel ? QStringLiteral("UserThirdBind") : QStringLiteral("UserUnThirdBind"),
         { { QStringLiteral("se"), se }, { QStringLiteral("uuid"), uuid }, { QStringLiteral("type"), type } }, std::move(succeed), std::move(failed));

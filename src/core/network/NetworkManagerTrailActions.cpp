@@ -24,9 +24,11 @@ DataTask NetworkManager::getRequestForProvinceListWithType(const QString& type, 
     return getAction(KEY("QueryProvinceLimitList"), { { KEY("type"), type } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForCityListWithType(const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForCityListWithType(
+    const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(succeed), std::move(failed));
+    return getAction(
+        KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(succeed), std::move(failed));
 }
 
 DataTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed)
@@ -34,8 +36,8 @@ DataTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCal
     return getAction(KEY("QueryStarTrailHotCityList"), {}, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode, const QString& provinceCode,
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
+    const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryStarTrailList"),
         {
@@ -49,34 +51,41 @@ DataTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typ
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
+    const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryStarTrailDetail"),
-        { { KEY("starTrailInfoId"), starTrailInfoID }, { KEY("isSeachIn"), isSeachIn }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+        { { KEY("starTrailInfoId"), starTrailInfoID }, { KEY("isSeachIn"), isSeachIn }, { KEY("se"), session() } }, std::move(succeed),
+        std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForPerformerWithUnionID(const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForPerformerWithUnionID(
+    const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
+    const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
+    const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryStarTrailOfNewsById"),
         { { KEY("starTrailId"), starTrailID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
+    const QString& starTrailID, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryRecStarTrailList"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForHighlightsWithID(const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForHighlightsWithID(
+    const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
     const bool activity = resourceType == 0;
     return getAction(activity ? KEY("QueryActMultimediaList") : KEY("QueryStarTrailMultimediaList"),
@@ -89,32 +98,37 @@ DataTask NetworkManager::getRequestForRecommendActivityWithStarTrailID(const QSt
     return getAction(KEY("QueryActByStarTrailId"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForStarTravelListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID, const QString& holdTime, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForStarTravelListWithPage(
+    const QString& page, const QString& pageSize, const QString& starInfoID, const QString& holdTime, SucceedCallback succeed, FailedCallback failed)
 {
     return getAction(KEY("QueryStarJourney"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID }, { KEY("holdTime"), holdTime } },
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForStarTravelCalendarListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
+    const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarJourneyCalendar"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed));
+    return getAction(KEY("QueryStarJourneyCalendar"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
+        std::move(succeed), std::move(failed));
 }
 
 DataTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return getAction(
+        KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
+    const QString& userId, const QString& se, const QString& starInfoId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("PayOrCancelAttentionStar"),
-        { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } }, std::move(succeed), std::move(failed));
+    return getAction(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } },
+        std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude, const QString& latitude,
-    const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
+    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SucceedCallback succeed,
+    FailedCallback failed)
 {
     return postAction(KEY("AddStarTrail"),
         {
@@ -130,31 +144,40 @@ DataTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString&
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
-}
-
-DataTask NetworkManager::getRequestForCommentListWithPage(const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed)
-{
-    return getAction(KEY("QueryUserQueByActId"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("actId"), actID }, { KEY("type"), type } }, std::move(succeed), std::move(failed));
-}
-
-DataTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type, const QString& actID,
-    const QString& userQueAnswerID, SucceedCallback succeed, FailedCallback failed)
-{
-    return getAction(KEY("InsertUserQueNew"),
-        { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID }, { KEY("userQueAnswerId"), userQueAnswerID } },
+    return getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
         std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForCommentListWithPage(
+    const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } }, std::move(succeed), std::move(failed));
+    return getAction(KEY("QueryUserQueByActId"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("actId"), actID }, { KEY("type"), type } }, std::move(succeed),
+        std::move(failed));
 }
 
-DataTask NetworkManager::getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
+    const QString& actID, const QString& userQueAnswerID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return getAction(KEY("InsertUserQueNew"),
+        { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
+            { KEY("userQueAnswerId"), userQueAnswerID } },
+        std::move(succeed), std::move(failed));
+}
+
+DataTask NetworkManager::getRequestForCollectWithUserID(
+    const QString& userID, const QString& destType, const QString& destID, SucceedCallback succeed, FailedCallback failed)
+{
+    return getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } },
+        std::move(succeed), std::move(failed));
+}
+
+DataTask NetworkManager::getRequestForShareSucceedWithContentID(
+    const QString& contentID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+{
+    return getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed),
+        std::move(failed));
 }

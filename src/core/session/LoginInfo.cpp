@@ -40,7 +40,7 @@ std::unique_ptr<LoginInfo>& instanceSlot()
 
 QString keyOf(const SessionField& field) { return QString::fromLatin1(field.defaultsKey); }
 
-}
+} // namespace
 
 LoginInfo& LoginInfo::sharedInstance()
 {
@@ -73,8 +73,8 @@ void LoginInfo::load()
     m_userPhone = read("user_phone_key");
     const QString points = read("userAllPoint_key");
     m_userAllPoint = points.isNull() ? QStringLiteral("0") : points;
-    for (QString* field : { &m_session, &m_userID, &m_headImgUrl, &m_nickName, &m_focusCount, &m_fansCount, &m_birthday,
-             &m_hostcity, &m_userSetCity, &m_sex, &m_userInfoId, &m_userPhone }) {
+    for (QString* field : { &m_session, &m_userID, &m_headImgUrl, &m_nickName, &m_focusCount, &m_fansCount, &m_birthday, &m_hostcity, &m_userSetCity,
+             &m_sex, &m_userInfoId, &m_userPhone }) {
         if (field->isNull())
             *field = QLatin1String("");
     }

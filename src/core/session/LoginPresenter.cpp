@@ -24,7 +24,7 @@ bool isLoginStack(ViewController* controller)
     return navigation->viewControllers().first()->objectName() == QLatin1String(LoginPresenter::loginScreenClass);
 }
 
-}
+} // namespace
 
 ViewController* LoginPresenter::presentedLoginStack()
 {

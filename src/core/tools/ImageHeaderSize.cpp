@@ -33,7 +33,7 @@ QSize gifSize(const QByteArray& bytes)
 QSize jpegSize(const QByteArray& bytes)
 {
     constexpr int kRequested = 210;
-    constexpr int kShortestSize = 98;  // enough to hold bytes 94-97
+    constexpr int kShortestSize = 98; // enough to hold bytes 94-97
     const qsizetype length = bytes.size();
     if (length < kShortestSize || length > kRequested)
         return {};

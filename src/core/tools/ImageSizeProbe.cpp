@@ -16,7 +16,11 @@ void ImageSizeProbe::start(const QVariant& address, Completion completion)
     if (!url.isValid()) {
         // Answer from the event loop all the same, so that callers see one behaviour.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [completion = std::move(completion)] { if (completion) completion(QSize()); },
+            QCoreApplication::instance(),
+            [completion = std::move(completion)] {
+                if (completion)
+                    completion(QSize());
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -4,15 +4,9 @@
 #include <QRegularExpression>
 
 namespace {
-bool matchesWhole(const QRegularExpression& expression, const QString& text)
-{
-    return expression.match(text).hasMatch();
-}
+bool matchesWhole(const QRegularExpression& expression, const QString& text) { return expression.match(text).hasMatch(); }
 
-QRegularExpression whole(const QString& pattern)
-{
-    return QRegularExpression(QRegularExpression::anchoredPattern(pattern));
-}
+QRegularExpression whole(const QString& pattern) { return QRegularExpression(QRegularExpression::anchoredPattern(pattern)); }
 } // namespace
 
 QString InputValidator::testPhonePrefix()
@@ -54,8 +48,7 @@ bool InputValidator::validatePsw(const QString& text)
 {
     // The ranges a-z, A-Z, 0-9 and "+" to "<" (+ , - . / 0-9 : ; <) with the listed punctuation:
     // every printable ASCII character but space, "'" and "`", plus the left single quotation mark.
-    static const QRegularExpression password =
-        whole(QStringLiteral("[a-zA-Z0-9_.,!\"#$%&\\x{2018}*+-<=>?@\\[\\]\\\\^{}~|()]{5,32}"));
+    static const QRegularExpression password = whole(QStringLiteral("[a-zA-Z0-9_.,!\"#$%&\\x{2018}*+-<=>?@\\[\\]\\\\^{}~|()]{5,32}"));
     return matchesWhole(password, text);
 }
 

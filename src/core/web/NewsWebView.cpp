@@ -32,10 +32,8 @@ NewsWebView::NewsWebView(const QRectF& frame, QWidget* parent)
     m_toolbar->setObjectName(QStringLiteral("webToolbar"));
     m_toolbar->setBackgroundColor(Palette::kWebToolbarBackground);
     m_recedeBtn = toolbarButton(QRectF(10, 0, 10.5, kToolbarHeight), QStringLiteral("last_web.png"), QStringLiteral("webRecedeButton"));
-    m_forwardBtn = toolbarButton(QRectF(47.5, 0, 10.5, kToolbarHeight), QStringLiteral("newsDetail_arrow.png"),
-                                 QStringLiteral("webForwardButton"));
-    m_closeBtn = toolbarButton(QRectF(width - 32, 0, 22.5, kToolbarHeight), QStringLiteral("dismiss_btn.png"),
-                               QStringLiteral("webCloseButton"));
+    m_forwardBtn = toolbarButton(QRectF(47.5, 0, 10.5, kToolbarHeight), QStringLiteral("newsDetail_arrow.png"), QStringLiteral("webForwardButton"));
+    m_closeBtn = toolbarButton(QRectF(width - 32, 0, 22.5, kToolbarHeight), QStringLiteral("dismiss_btn.png"), QStringLiteral("webCloseButton"));
 
     const double top = kStripHeight + kProgressHeight;
     m_webView = new WebView(QRectF(0, top, width, height - kToolbarHeight - top), this);

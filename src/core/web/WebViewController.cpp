@@ -1,7 +1,7 @@
 #include "core/web/WebViewController.h"
 
-#include "core/web/NewsWebView.h"
 #include "core/style/Palette.h"
+#include "core/web/NewsWebView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"

@@ -38,10 +38,7 @@ ManualAnimationDriver& animationDriver()
 
 qint64 Clock::now() { return s_manual ? s_manualNow : realTimer().elapsed() + s_realOffset; }
 
-qint64 Clock::nsecsNow()
-{
-    return s_manual ? s_manualNow * 1000000 : realTimer().nsecsElapsed() + s_realOffset * 1000000;
-}
+qint64 Clock::nsecsNow() { return s_manual ? s_manualNow * 1000000 : realTimer().nsecsElapsed() + s_realOffset * 1000000; }
 
 bool Clock::isManual() { return s_manual; }
 
@@ -150,8 +147,7 @@ ClockTimer* Clock::earliestDueTimer()
     for (ClockTimer* timer : std::as_const(s_timers)) {
         if (!timer->m_manualActive)
             continue;
-        if (!earliest || timer->m_due < earliest->m_due
-            || (timer->m_due == earliest->m_due && timer->m_order < earliest->m_order))
+        if (!earliest || timer->m_due < earliest->m_due || (timer->m_due == earliest->m_due && timer->m_order < earliest->m_order))
             earliest = timer;
     }
     return earliest;

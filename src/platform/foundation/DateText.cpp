@@ -13,8 +13,7 @@ std::optional<QDateTime> DateText::parseUtcSeconds(const QString& text)
 {
     // QDateTime::fromString accepts one-digit fields and surrounding space; the server's form has
     // fixed widths, so the shape is checked first.
-    static const QRegularExpression shape(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    static const QRegularExpression shape(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
     const QRegularExpressionMatch match = shape.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -28,7 +27,7 @@ std::optional<QDateTime> DateText::parseUtcSeconds(const QString& text)
 
 QString DateText::weekdayName(const QDateTime& date)
 {
-    static const char16_t* const names[] = {u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六"};
+    static const char16_t* const names[] = { u"周日", u"周一", u"周二", u"周三", u"周四", u"周五", u"周六" };
     if (!date.isValid())
         return {};
     // dayOfWeek() counts Monday as 1 and Sunday as 7; the names start on Sunday.

@@ -8,10 +8,7 @@
 
 namespace {
 
-bool isIntegral(double number)
-{
-    return std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9.2e18;
-}
+bool isIntegral(double number) { return std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9.2e18; }
 
 QString numberText(double number)
 {
@@ -26,7 +23,7 @@ QString missingText() { return QStringLiteral("(null)"); }
 // The readers below take a QJsonValue or a reference into a parsed object alike. A member read in
 // place (QJsonObject::constFind) costs neither the QJsonValue copy of QJsonObject::value nor the
 // reference counting that comes with it; a list reply reads thousands of members.
-template <typename Value>
+template<typename Value>
 QString describeValue(const Value& value)
 {
     switch (value.type()) {
@@ -48,7 +45,7 @@ QString describeValue(const Value& value)
     return missingText();
 }
 
-template <typename Value>
+template<typename Value>
 QString asSentValue(const Value& value)
 {
     switch (value.type()) {
@@ -61,7 +58,7 @@ QString asSentValue(const Value& value)
     }
 }
 
-template <typename Value>
+template<typename Value>
 qint64 integerValue(const Value& value)
 {
     switch (value.type()) {
@@ -84,7 +81,7 @@ qint64 integerValue(const Value& value)
     }
 }
 
-template <typename Value>
+template<typename Value>
 bool flagValue(const Value& value)
 {
     switch (value.type()) {
@@ -101,35 +98,35 @@ bool flagValue(const Value& value)
 
 // The same rules for a member of an object, looked up by a key of either kind. The parser keeps
 // ASCII keys one byte a character, so a Latin-1 key is compared without widening either side.
-template <typename Key>
+template<typename Key>
 QString describeMember(const QJsonObject& object, const Key& key)
 {
     const auto member = object.constFind(key);
     return member == object.constEnd() ? missingText() : describeValue(*member);
 }
 
-template <typename Key>
+template<typename Key>
 QString asSentMember(const QJsonObject& object, const Key& key)
 {
     const auto member = object.constFind(key);
     return member == object.constEnd() ? QString() : asSentValue(*member);
 }
 
-template <typename Key>
+template<typename Key>
 qint64 integerMember(const QJsonObject& object, const Key& key)
 {
     const auto member = object.constFind(key);
     return member == object.constEnd() ? 0 : integerValue(*member);
 }
 
-template <typename Key>
+template<typename Key>
 bool flagMember(const QJsonObject& object, const Key& key)
 {
     const auto member = object.constFind(key);
     return member != object.constEnd() && flagValue(*member);
 }
 
-}
+} // namespace
 
 QString JsonText::describe(const QJsonValue& value) { return describeValue(value); }
 
@@ -203,5 +200,5 @@ bool JsonText::flagFromText(const QString& text)
         return false;
     const QChar c = text.at(i);
     return c == QLatin1Char('Y') || c == QLatin1Char('y') || c == QLatin1Char('T') || c == QLatin1Char('t')
-        || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
+           || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
 }

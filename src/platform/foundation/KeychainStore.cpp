@@ -32,12 +32,9 @@ bool writeItems(const QJsonObject& items)
     return file.commit();
 }
 
-}
+} // namespace
 
-QString KeychainStore::filePath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/keychain.json");
-}
+QString KeychainStore::filePath() { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/keychain.json"); }
 
 std::optional<QString> KeychainStore::passwordForService(const QString& service, const QString& account)
 {

@@ -35,7 +35,7 @@ void NotificationCenter::removeObserver(QObject* observer, const QString& name)
 
 void NotificationCenter::postNotification(const QString& name, QObject* object, const QVariantMap& userInfo)
 {
-    const Notification notification { name, object, userInfo };
+    const Notification notification{ name, object, userInfo };
     // Blocks may add or remove observers while they run: deliver to a snapshot, and skip any
     // registration that has been removed (or whose observer died) by the time its turn comes.
     const QList<Registration> snapshot = m_registrations.value(name);
@@ -45,8 +45,7 @@ void NotificationCenter::postNotification(const QString& name, QObject* object, 
         if (!registration.anySender && (registration.sender.isNull() || registration.sender != object))
             continue;
         const QList<Registration>& current = m_registrations[name];
-        const bool stillRegistered = std::any_of(current.begin(), current.end(),
-            [&](const Registration& r) { return r.id == registration.id; });
+        const bool stillRegistered = std::any_of(current.begin(), current.end(), [&](const Registration& r) { return r.id == registration.id; });
         if (stillRegistered)
             registration.block(notification);
     }

@@ -7,6 +7,6 @@
 class RandomText
 {
 public:
-    static QString upperCase(int length);  // from "1234567890ABC…Z"
-    static QString lowerCase(int length);  // from "1234567890abc…z"
+    static QString upperCase(int length); // from "1234567890ABC…Z"
+    static QString lowerCase(int length); // from "1234567890abc…z"
 };

@@ -48,10 +48,7 @@ void SystemFont::installAsApplicationFont()
     QGuiApplication::setFont(font);
 }
 
-qreal SystemFont::qtPointSize(qreal points)
-{
-    return points * kTypographicPointsPerInch / logicalDotsPerInch();
-}
+qreal SystemFont::qtPointSize(qreal points) { return points * kTypographicPointsPerInch / logicalDotsPerInch(); }
 
 QFont SystemFont::ofSize(qreal points)
 {

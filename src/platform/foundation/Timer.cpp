@@ -52,7 +52,4 @@ void Dispatch::after(QObject* owner, double seconds, std::function<void()> block
     Clock::singleShot(qMax(0, qRound(seconds * 1000)), owner, std::move(block));
 }
 
-void Dispatch::async(QObject* owner, std::function<void()> block)
-{
-    QMetaObject::invokeMethod(owner, std::move(block), Qt::QueuedConnection);
-}
+void Dispatch::async(QObject* owner, std::function<void()> block) { QMetaObject::invokeMethod(owner, std::move(block), Qt::QueuedConnection); }

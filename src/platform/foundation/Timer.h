@@ -33,4 +33,4 @@ namespace Dispatch {
 void after(QObject* owner, double seconds, std::function<void()> block);
 // Calls `block` on the main run loop as soon as the current work is done.
 void async(QObject* owner, std::function<void()> block);
-}
+} // namespace Dispatch

@@ -11,7 +11,7 @@ std::unique_ptr<UserDefaults>& instanceSlot()
     static std::unique_ptr<UserDefaults> instance;
     return instance;
 }
-}
+} // namespace
 
 UserDefaults& UserDefaults::standard()
 {

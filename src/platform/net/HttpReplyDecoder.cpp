@@ -13,15 +13,12 @@ HttpError makeError(HttpError::Kind kind, int status, const QString& description
     return error;
 }
 
-}
+} // namespace
 
-QString HttpReplyDecoder::mimeType(const QString& contentTypeHeader)
-{
-    return contentTypeHeader.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-}
+QString HttpReplyDecoder::mimeType(const QString& contentTypeHeader) { return contentTypeHeader.section(QLatin1Char(';'), 0, 0).trimmed().toLower(); }
 
-std::variant<QJsonValue, HttpError> HttpReplyDecoder::decode(const QString& contentTypeHeader, const QByteArray& body,
-                                                             const QSet<QString>& acceptableContentTypes, int status)
+std::variant<QJsonValue, HttpError> HttpReplyDecoder::decode(
+    const QString& contentTypeHeader, const QByteArray& body, const QSet<QString>& acceptableContentTypes, int status)
 {
     const QString type = mimeType(contentTypeHeader);
     if (!acceptableContentTypes.contains(type))

@@ -23,6 +23,6 @@ public:
 
     // The JSON object or array of the body, or the ContentType or Decoding error (carrying
     // `status`) that the failure callback receives.
-    static std::variant<QJsonValue, HttpError> decode(const QString& contentTypeHeader, const QByteArray& body,
-                                                      const QSet<QString>& acceptableContentTypes, int status);
+    static std::variant<QJsonValue, HttpError> decode(
+        const QString& contentTypeHeader, const QByteArray& body, const QSet<QString>& acceptableContentTypes, int status);
 };

@@ -30,7 +30,7 @@ HttpError makeError(HttpError::Kind kind, int status, const QString& description
     return error;
 }
 
-}
+} // namespace
 
 HttpSessionManager* HttpSessionManager::shared()
 {
@@ -185,8 +185,8 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
     if (reply->error() != QNetworkReply::NoError)
         return fail(HttpError::Kind::Network, status, reply->errorString());
 
-    const auto decoded = HttpReplyDecoder::decode(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll(),
-                                                  m_contentTypes, status);
+    const auto decoded
+        = HttpReplyDecoder::decode(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll(), m_contentTypes, status);
     if (const HttpError* error = std::get_if<HttpError>(&decoded))
         return fail(error->kind, error->httpStatus, error->description);
     success(std::get<QJsonValue>(decoded));

@@ -12,7 +12,7 @@
 namespace {
 const QString kPushKey = QStringLiteral("push");
 const QString kOpenURLKey = QStringLiteral("openURL");
-}
+} // namespace
 
 ApplicationEvents::ApplicationEvents(QObject* parent)
     : QObject(parent)

@@ -20,10 +20,7 @@ ApplicationState::ApplicationState(QObject* parent)
     });
 }
 
-Qt::ApplicationState ApplicationState::current() const
-{
-    return m_pinned ? m_pinnedState : QGuiApplication::applicationState();
-}
+Qt::ApplicationState ApplicationState::current() const { return m_pinned ? m_pinnedState : QGuiApplication::applicationState(); }
 
 void ApplicationState::setForTesting(Qt::ApplicationState state)
 {

@@ -7,7 +7,7 @@
 namespace {
 const QString kService = QStringLiteral("location");
 constexpr LocationCoordinate kDefaultCoordinate{ 39.908692, 116.397477 };
-}
+} // namespace
 
 LocalLocationService::LocalLocationService(QObject* parent)
     : LocationService(parent)
@@ -38,9 +38,8 @@ void LocalLocationService::startUserLocationService()
     m_running = true;
     const int generation = ++m_generation;
     ServiceLog::shared()->append(kService, QStringLiteral("start"),
-                                 { { QStringLiteral("accuracy"), m_accuracy },
-                                   { QStringLiteral("distanceFilter"), m_distanceFilter },
-                                   { QStringLiteral("background"), m_background } });
+        { { QStringLiteral("accuracy"), m_accuracy }, { QStringLiteral("distanceFilter"), m_distanceFilter },
+            { QStringLiteral("background"), m_background } });
     QTimer::singleShot(0, this, [this, generation] {
         if (m_running && generation == m_generation)
             report();
@@ -52,16 +51,15 @@ void LocalLocationService::report()
     LocationServiceDelegate* target = delegate();
     const std::optional<LocationCoordinate> coordinate = configuredCoordinate();
     if (qEnvironmentVariableIntValue("MIRELO_LOCATION_FAIL") == 1 || !coordinate) {
-        const QString error = coordinate ? QStringLiteral("location access is refused")
-                                         : QStringLiteral("MIRELO_LOCATION holds no valid \"latitude,longitude\"");
+        const QString error
+            = coordinate ? QStringLiteral("location access is refused") : QStringLiteral("MIRELO_LOCATION holds no valid \"latitude,longitude\"");
         ServiceLog::shared()->append(kService, QStringLiteral("fail"), { { QStringLiteral("error"), error } });
         if (target)
             target->didFailToLocateUserWithError(this, error);
         return;
     }
     ServiceLog::shared()->append(kService, QStringLiteral("update"),
-                                 { { QStringLiteral("latitude"), coordinate->latitude },
-                                   { QStringLiteral("longitude"), coordinate->longitude } });
+        { { QStringLiteral("latitude"), coordinate->latitude }, { QStringLiteral("longitude"), coordinate->longitude } });
     if (target)
         target->didUpdateUserLocation(this, *coordinate);
 }

@@ -9,7 +9,7 @@ const QString kService = QStringLiteral("payment");
 const QString kOrderIdKey = QStringLiteral("out_trade_no");
 const QString kStatusKey = QStringLiteral("resultStatus");
 const QString kMemoKey = QStringLiteral("memo");
-}
+} // namespace
 
 LocalPaymentClient::LocalPaymentClient(QObject* parent)
     : PaymentClient(parent)
@@ -53,8 +53,8 @@ QString LocalPaymentClient::startPayment(const QString& orderString, const QStri
         return {};
     }
     m_pending.insert(orderId);
-    ServiceLog::shared()->append(kService, QStringLiteral("start"),
-                                 { { QStringLiteral("orderId"), orderId }, { QStringLiteral("scheme"), fromScheme } });
+    ServiceLog::shared()->append(
+        kService, QStringLiteral("start"), { { QStringLiteral("orderId"), orderId }, { QStringLiteral("scheme"), fromScheme } });
     return orderId;
 }
 
@@ -74,16 +74,15 @@ void LocalPaymentClient::processOrderWithPaymentResult(const QUrl& url, Completi
     // A result without a status is an unfinished payment: it travels as an empty status, which
     // no reader takes for "paid".
     const QVariantMap result{ { kStatusKey, query.queryItemValue(kStatusKey, QUrl::FullyDecoded) },
-                              { kMemoKey, query.queryItemValue(kMemoKey, QUrl::FullyDecoded) },
-                              { kOrderIdKey, orderId } };
-    ServiceLog::shared()->append(kService, QStringLiteral("result"),
-                                 { { QStringLiteral("orderId"), orderId }, { kStatusKey, result.value(kStatusKey) } });
+        { kMemoKey, query.queryItemValue(kMemoKey, QUrl::FullyDecoded) }, { kOrderIdKey, orderId } };
+    ServiceLog::shared()->append(
+        kService, QStringLiteral("result"), { { QStringLiteral("orderId"), orderId }, { kStatusKey, result.value(kStatusKey) } });
     if (completion)
         completion(result);
 }
 
 void LocalPaymentClient::drop(const QUrl& url, const QString& reason)
 {
-    ServiceLog::shared()->append(kService, QStringLiteral("dropped"),
-                                 { { QStringLiteral("reason"), reason }, { QStringLiteral("host"), url.host() } });
+    ServiceLog::shared()->append(
+        kService, QStringLiteral("dropped"), { { QStringLiteral("reason"), reason }, { QStringLiteral("host"), url.host() } });
 }

@@ -36,7 +36,7 @@ QByteArray machineToken()
     return token;
 }
 
-}
+} // namespace
 
 LocalPushService::LocalPushService(QObject* parent)
     : PushService(parent)
@@ -45,9 +45,8 @@ LocalPushService::LocalPushService(QObject* parent)
 
 void LocalPushService::startWithAppkey(const QString& appKey, const QVariantMap& launchOptions)
 {
-    ServiceLog::shared()->append(kService, QStringLiteral("start"),
-                                 { { QStringLiteral("appKey"), appKey },
-                                   { QStringLiteral("launchOptions"), launchOptions.keys() } });
+    ServiceLog::shared()->append(
+        kService, QStringLiteral("start"), { { QStringLiteral("appKey"), appKey }, { QStringLiteral("launchOptions"), launchOptions.keys() } });
 }
 
 void LocalPushService::registerRemoteNotificationAndUserNotificationSettings(NotificationTypes types)
@@ -72,14 +71,13 @@ void LocalPushService::answerRegistration()
 void LocalPushService::registerDeviceToken(const QByteArray& deviceToken)
 {
     m_deviceToken = deviceToken;
-    ServiceLog::shared()->append(kService, QStringLiteral("device-token"),
-                                 { { QStringLiteral("token"), QString::fromLatin1(deviceToken.toHex()) } });
+    ServiceLog::shared()->append(kService, QStringLiteral("device-token"), { { QStringLiteral("token"), QString::fromLatin1(deviceToken.toHex()) } });
 }
 
 void LocalPushService::didReceiveRemoteNotification(const QVariantMap& payload)
 {
-    ServiceLog::shared()->append(kService, QStringLiteral("receive"),
-                                 { { QStringLiteral("payload"), payload }, { QStringLiteral("autoAlert"), m_autoAlert } });
+    ServiceLog::shared()->append(
+        kService, QStringLiteral("receive"), { { QStringLiteral("payload"), payload }, { QStringLiteral("autoAlert"), m_autoAlert } });
 }
 
 void LocalPushService::setAutoAlert(bool on)

@@ -13,8 +13,6 @@ void LocalSessionAnalytics::startWithAppId(const QString& appKey, int reportPoli
 {
     ++m_sessions;
     ServiceLog::shared()->append(QStringLiteral("session-analytics"), QStringLiteral("start"),
-                                 { { QStringLiteral("appKey"), appKey },
-                                   { QStringLiteral("appVersion"), m_appVersion },
-                                   { QStringLiteral("reportPolicy"), reportPolicy },
-                                   { QStringLiteral("channel"), channel } });
+        { { QStringLiteral("appKey"), appKey }, { QStringLiteral("appVersion"), m_appVersion }, { QStringLiteral("reportPolicy"), reportPolicy },
+            { QStringLiteral("channel"), channel } });
 }

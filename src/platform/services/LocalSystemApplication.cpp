@@ -11,8 +11,7 @@ bool LocalSystemApplication::openURL(const QUrl& url)
 {
     if (!url.isValid() || url.scheme().isEmpty())
         return false;
-    ServiceLog::shared()->append(QStringLiteral("system"), QStringLiteral("open-url"),
-                                 { { QStringLiteral("url"), url.toString() } });
+    ServiceLog::shared()->append(QStringLiteral("system"), QStringLiteral("open-url"), { { QStringLiteral("url"), url.toString() } });
     return true;
 }
 

@@ -14,8 +14,7 @@ LocalUsageAnalytics::LocalUsageAnalytics(QObject* parent)
 void LocalUsageAnalytics::startWithAppkey(const QString& appKey, const QString& channel)
 {
     m_started = true;
-    ServiceLog::shared()->append(kService, QStringLiteral("start"),
-                                 { { QStringLiteral("appKey"), appKey }, { QStringLiteral("channel"), channel } });
+    ServiceLog::shared()->append(kService, QStringLiteral("start"), { { QStringLiteral("appKey"), appKey }, { QStringLiteral("channel"), channel } });
 }
 
 void LocalUsageAnalytics::beginLogPageView(const QString& pageName)

@@ -15,8 +15,8 @@ QNetworkInformation* systemInformation()
     static const bool loaded = [] {
         // Any backend that knows reachability: the platform's default one (NetworkManager on Linux)
         // is often missing where another (GLib's monitor) works.
-        const bool ok = QNetworkInformation::loadDefaultBackend()
-            || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+        const bool ok
+            = QNetworkInformation::loadDefaultBackend() || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
         if (!ok)
             qInfo() << "network reachability: no system monitor on this machine";
         return ok;
@@ -24,7 +24,7 @@ QNetworkInformation* systemInformation()
     return loaded ? QNetworkInformation::instance() : nullptr;
 }
 
-}
+} // namespace
 
 NetworkReachability::NetworkReachability(QObject* parent)
     : QObject(parent)
@@ -58,8 +58,7 @@ NetworkReachability::Status NetworkReachability::systemStatus() const
     case QNetworkInformation::Reachability::Online:
         break;
     }
-    return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ReachableViaWWAN
-                                                                                           : Status::ReachableViaWiFi;
+    return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ReachableViaWWAN : Status::ReachableViaWiFi;
 }
 
 void NetworkReachability::connectSystemMonitor()

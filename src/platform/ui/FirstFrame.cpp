@@ -12,7 +12,7 @@ namespace {
 // However the first frame is held up (a window that never gets on screen), the work waits no
 // longer than this.
 constexpr int kLongestWaitMs = 1000;
-}
+} // namespace
 
 FirstFrame::FirstFrame(QObject* parent)
     : QObject(parent)
@@ -61,7 +61,7 @@ void FirstFrame::whenShown(QObject* context, std::function<void()> work)
         QTimer::singleShot(0, owner, std::move(work));
         return;
     }
-    watcher->m_pending.append({owner, std::move(work)});
+    watcher->m_pending.append({ owner, std::move(work) });
     watcher->watch();
 }
 

@@ -53,8 +53,8 @@ QTransform flipY(qreal height) { return QTransform(1, 0, 0, -1, 0, height); }
 
 bool ImageOrientation::isQuarterTurned(Orientation orientation)
 {
-    return orientation == Orientation::Left || orientation == Orientation::Right
-        || orientation == Orientation::LeftMirrored || orientation == Orientation::RightMirrored;
+    return orientation == Orientation::Left || orientation == Orientation::Right || orientation == Orientation::LeftMirrored
+           || orientation == Orientation::RightMirrored;
 }
 
 OrientedImage ImageOrientation::fixOrientation(const OrientedImage& photo)
@@ -82,7 +82,7 @@ OrientedImage ImageOrientation::fixOrientation(const OrientedImage& photo)
     const QSize target = photo.size().toSize();
     if (upright.size() != target && !target.isEmpty())
         upright = upright.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return OrientedImage{upright, Orientation::Up};
+    return OrientedImage{ upright, Orientation::Up };
 }
 
 QSizeF OrientedImage::size() const

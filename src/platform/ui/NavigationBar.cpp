@@ -32,10 +32,7 @@ QImage& sharedBackgroundImage()
     return image;
 }
 
-int centredTop(int height)
-{
-    return int(NavigationBar::statusBarHeight) + (int(NavigationBar::contentHeight) - height) / 2;
-}
+int centredTop(int height) { return int(NavigationBar::statusBarHeight) + (int(NavigationBar::contentHeight) - height) / 2; }
 
 } // namespace
 
@@ -45,7 +42,7 @@ NavigationBar::NavigationBar(QWidget* parent)
     setBackgroundColor(SystemColors::kBarBackground);
 
     m_titleLabel = new QLabel(this);
-    m_titleLabel->setTextFormat(Qt::PlainText);  // titles carry star names and other server text
+    m_titleLabel->setTextFormat(Qt::PlainText); // titles carry star names and other server text
     m_titleLabel->setObjectName(QStringLiteral("navigationTitleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setFont(SystemFont::boldOfSize(kTitleFontSize));

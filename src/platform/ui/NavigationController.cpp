@@ -55,7 +55,7 @@ NavigationController::NavigationController(ViewController* rootViewController, Q
     d->bar = new NavigationBar;
     connect(d->bar, &NavigationBar::backButtonClicked, this, [this] { popViewControllerAnimated(true); });
     if (rootViewController)
-        setViewControllers({rootViewController});
+        setViewControllers({ rootViewController });
     else
         updateNavigationBar();
 }
@@ -202,10 +202,7 @@ bool NavigationController::isInteractivePopGestureEnabled() const { return d->in
 
 void NavigationController::setInteractivePopGestureEnabled(bool enabled) { d->interactivePopEnabled = enabled; }
 
-bool NavigationController::gestureRecognizerShouldBegin() const
-{
-    return d->interactivePopEnabled && viewControllers().size() > 1;
-}
+bool NavigationController::gestureRecognizerShouldBegin() const { return d->interactivePopEnabled && viewControllers().size() > 1; }
 
 bool NavigationController::performInteractivePop()
 {
@@ -234,7 +231,7 @@ void NavigationController::loadView()
 QList<ViewController*> NavigationController::childrenForAppearanceForwarding() const
 {
     ViewController* top = topViewController();
-    return top ? QList<ViewController*>{top} : QList<ViewController*>{};
+    return top ? QList<ViewController*>{ top } : QList<ViewController*>{};
 }
 
 bool NavigationController::eventFilter(QObject* watched, QEvent* event)
@@ -246,8 +243,7 @@ bool NavigationController::eventFilter(QObject* watched, QEvent* event)
     return ViewController::eventFilter(watched, event);
 }
 
-void NavigationController::transition(ViewController* from, ViewController* to, bool forward, bool animated,
-                                      const QList<ViewController*>& removed)
+void NavigationController::transition(ViewController* from, ViewController* to, bool forward, bool animated, const QList<ViewController*>& removed)
 {
     const QList<QPointer<ViewController>> releasing = guarded(removed);
     updateNavigationBar();
@@ -370,7 +366,7 @@ void NavigationController::layoutViews()
 void NavigationController::watchRelease(ViewController* controller)
 {
     connect(controller, &ViewController::released, this, &NavigationController::pruneReleasedControllers,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
 }
 
 void NavigationController::pruneReleasedControllers()

@@ -52,8 +52,7 @@ protected:
 private:
     // Moves from the screen that was on top to the one on top now (the stack is already
     // updated), sliding forward or back; `removed` are released once it ends.
-    void transition(ViewController* from, ViewController* to, bool forward, bool animated,
-                    const QList<ViewController*>& removed);
+    void transition(ViewController* from, ViewController* to, bool forward, bool animated, const QList<ViewController*>& removed);
     // Jumps a running push or pop animation to its end, so that the next change starts clean.
     void completeTransition();
     void releaseRemoved(const QList<QPointer<ViewController>>& removed);

@@ -63,10 +63,7 @@ void NavigationItem::setTitleView(QWidget* view)
 
 QList<QWidget*> NavigationItem::leftBarButtonItems() const { return alive(m_left); }
 
-void NavigationItem::setLeftBarButtonItem(QWidget* item)
-{
-    setLeftBarButtonItems(item ? QList<QWidget*>{item} : QList<QWidget*>{});
-}
+void NavigationItem::setLeftBarButtonItem(QWidget* item) { setLeftBarButtonItems(item ? QList<QWidget*>{ item } : QList<QWidget*>{}); }
 
 void NavigationItem::setLeftBarButtonItems(const QList<QWidget*>& items)
 {
@@ -78,10 +75,7 @@ void NavigationItem::setLeftBarButtonItems(const QList<QWidget*>& items)
 
 QList<QWidget*> NavigationItem::rightBarButtonItems() const { return alive(m_right); }
 
-void NavigationItem::setRightBarButtonItem(QWidget* item)
-{
-    setRightBarButtonItems(item ? QList<QWidget*>{item} : QList<QWidget*>{});
-}
+void NavigationItem::setRightBarButtonItem(QWidget* item) { setRightBarButtonItems(item ? QList<QWidget*>{ item } : QList<QWidget*>{}); }
 
 void NavigationItem::setRightBarButtonItems(const QList<QWidget*>& items)
 {

@@ -18,7 +18,7 @@ namespace {
 // blurs what lies beneath, which a widget cannot do cheaply, so the translucency is kept light.
 const QColor kPanelColor(242, 242, 242, 235);
 constexpr int kSpinnerSpokes = 12;
-constexpr int kSpinnerStepMs = 1000 / kSpinnerSpokes;  // one turn a second
+constexpr int kSpinnerStepMs = 1000 / kSpinnerSpokes; // one turn a second
 constexpr qreal kStartScale = 0.1;
 constexpr qreal kOvershootScale = 1.1;
 } // namespace
@@ -31,8 +31,7 @@ ProgressHUD::ProgressHUD(QWidget* host)
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     m_animation->setDuration(kFadeMs);
-    connect(m_animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { applyProgress(value.toReal()); });
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) { applyProgress(value.toReal()); });
     connect(m_animation, &QVariantAnimation::finished, this, &ProgressHUD::animationFinished);
 
     m_spinnerTimer->setInterval(kSpinnerStepMs);
@@ -71,7 +70,7 @@ void ProgressHUD::setHost(QWidget* host)
         setState(State::Hidden);
         return;
     }
-    setParent(host);  // hides the panel; it comes back if it was on screen
+    setParent(host); // hides the panel; it comes back if it was on screen
     host->installEventFilter(this);
     relayout();
     if (m_state != State::Hidden) {
@@ -259,10 +258,7 @@ QSizeF ProgressHUD::contentSize() const
     return QSizeF(qCeil(width), qCeil(bounds.height()));
 }
 
-QSizeF ProgressHUD::panelSize() const
-{
-    return contentSize() + QSizeF(2 * kPadding, 2 * kPadding);
-}
+QSizeF ProgressHUD::panelSize() const { return contentSize() + QSizeF(2 * kPadding, 2 * kPadding); }
 
 void ProgressHUD::relayout()
 {

@@ -59,13 +59,13 @@ public:
     // The panel's size at full scale for the current content and host.
     QSizeF panelSize() const;
 
-    static constexpr qreal kMargin = 20;     // least distance from the host's edges
-    static constexpr qreal kPadding = 20;    // space around the content inside the panel
+    static constexpr qreal kMargin = 20;  // least distance from the host's edges
+    static constexpr qreal kPadding = 20; // space around the content inside the panel
     static constexpr qreal kCornerRadius = 10;
     static constexpr qreal kSpinnerSize = 37;
     static constexpr qreal kFontSize = 15;
     static constexpr int kFadeMs = 300;
-    static constexpr int kZoomUpMs = 200;  // 0.1 → 1.1, then 1.1 → 1.0 over the rest of the fade
+    static constexpr int kZoomUpMs = 200; // 0.1 → 1.1, then 1.1 → 1.0 over the rest of the fade
 
 Q_SIGNALS:
     void stateChanged(ProgressHUD::State state);

@@ -3,7 +3,7 @@
 namespace {
 QSizeF g_size(Screen::defaultWidth, Screen::defaultHeight);
 double g_scale = 2.0;
-}
+} // namespace
 
 double Screen::width() { return g_size.width(); }
 double Screen::height() { return g_size.height(); }

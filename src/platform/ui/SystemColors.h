@@ -20,15 +20,15 @@ inline constexpr QColor kLabelOnTint{ 255, 255, 255 };       // text on a tinted
 inline constexpr QColor kButtonTitle{ 255, 255, 255 };       // a custom button's title until coloured
 
 // Tints
-inline constexpr QColor kTint{ 0, 122, 255 };                // buttons of alerts, segments, the back button, checkmarks, index
-inline constexpr QColor kDestructive{ 255, 59, 48 };         // a destructive button
+inline constexpr QColor kTint{ 0, 122, 255 };        // buttons of alerts, segments, the back button, checkmarks, index
+inline constexpr QColor kDestructive{ 255, 59, 48 }; // a destructive button
 inline constexpr QColor kSwitchOn{ 76, 217, 100 };
 inline constexpr QColor kSwitchOff{ 229, 229, 229 };
 inline constexpr QColor kSwitchThumb{ 255, 255, 255 };
 inline constexpr QColor kSwitchThumbEdge{ 0, 0, 0, 40 };
 inline constexpr QColor kPageIndicator{ 255, 255, 255, 90 };
 inline constexpr QColor kCurrentPageIndicator{ 255, 255, 255 };
-inline constexpr QColor kClearButton{ 142, 142, 147, 200 };   // the round clear button of a text field
+inline constexpr QColor kClearButton{ 142, 142, 147, 200 }; // the round clear button of a text field
 
 // Backgrounds
 inline constexpr QColor kBackground{ 255, 255, 255 };        // windows, plain tables, cells, tab bars
@@ -36,14 +36,14 @@ inline constexpr QColor kGroupedBackground{ 239, 239, 244 }; // grouped tables
 inline constexpr QColor kBarBackground{ 248, 248, 248 };     // navigation bars, alert panels, action sheet cards
 inline constexpr QColor kSectionHeaderBackground{ 247, 247, 247 };
 inline constexpr QColor kCellSelection{ 217, 217, 217 };
-inline constexpr QColor kDimming{ 0, 0, 0 };                 // under alerts and sheets, faded in to their dim alpha
+inline constexpr QColor kDimming{ 0, 0, 0 }; // under alerts and sheets, faded in to their dim alpha
 
 // Lines
-inline constexpr QColor kSeparator{ 200, 199, 204 };         // between table rows
-inline constexpr QColor kPickerBandLine{ 200, 200, 200 };    // above and below a picker's selected row
-inline constexpr QColor kHairline{ 0, 0, 0, 46 };            // between the buttons of alerts and sheets
-inline constexpr QColor kBarShadow{ 0, 0, 0, 77 };           // under a navigation bar
-inline constexpr QColor kAccessory{ 199, 199, 204 };         // a cell's disclosure chevron
-inline constexpr QColor kBorder{ 0, 0, 0 };                  // a view's border until set
+inline constexpr QColor kSeparator{ 200, 199, 204 };      // between table rows
+inline constexpr QColor kPickerBandLine{ 200, 200, 200 }; // above and below a picker's selected row
+inline constexpr QColor kHairline{ 0, 0, 0, 46 };         // between the buttons of alerts and sheets
+inline constexpr QColor kBarShadow{ 0, 0, 0, 77 };        // under a navigation bar
+inline constexpr QColor kAccessory{ 199, 199, 204 };      // a cell's disclosure chevron
+inline constexpr QColor kBorder{ 0, 0, 0 };               // a view's border until set
 
 } // namespace SystemColors

@@ -169,7 +169,7 @@ void TabBarController::loadView()
 QList<ViewController*> TabBarController::childrenForAppearanceForwarding() const
 {
     ViewController* selected = selectedViewController();
-    return selected ? QList<ViewController*>{selected} : QList<ViewController*>{};
+    return selected ? QList<ViewController*>{ selected } : QList<ViewController*>{};
 }
 
 bool TabBarController::shouldSelectViewController(ViewController* controller)

@@ -65,16 +65,12 @@ View::View(const QRectF& frame, QWidget* parent)
     setFrame(frame);
 }
 
-View::~View()
-{
-    GestureRecognizer::detachAll(this);
-}
+View::~View() { GestureRecognizer::detachAll(this); }
 
 QRectF View::frame() const
 {
     if (m_transformed) {
-        const QRectF bounds(-m_boundsSize.width() / 2, -m_boundsSize.height() / 2, m_boundsSize.width(),
-                            m_boundsSize.height());
+        const QRectF bounds(-m_boundsSize.width() / 2, -m_boundsSize.height() / 2, m_boundsSize.width(), m_boundsSize.height());
         return m_transform.mapRect(bounds).translated(m_center);
     }
     // Someone may have moved the widget directly (a container sliding screens); then the pixels win.
@@ -97,8 +93,7 @@ void View::applyGeometry(const QRectF& frame)
         // back the scale to find the bounds.
         const QSizeF scales = axisScales(m_transform);
         m_center = frame.center();
-        m_boundsSize = QSizeF(scales.width() > 0 ? frame.width() / scales.width() : 0,
-                              scales.height() > 0 ? frame.height() / scales.height() : 0);
+        m_boundsSize = QSizeF(scales.width() > 0 ? frame.width() / scales.width() : 0, scales.height() > 0 ? frame.height() / scales.height() : 0);
         applyTransformedGeometry();
         return;
     }
@@ -347,7 +342,8 @@ void View::setNeedsLayout()
     if (m_needsLayout)
         return;
     m_needsLayout = true;
-    QMetaObject::invokeMethod(this, [this] { layoutIfNeeded(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { layoutIfNeeded(); }, Qt::QueuedConnection);
 }
 
 void View::layoutIfNeeded()
@@ -441,8 +437,7 @@ void View::resizeEvent(QResizeEvent* event)
 void View::childEvent(QChildEvent* event)
 {
     QWidget::childEvent(event);
-    if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) && m_clipsToBounds
-        && m_cornerRadius > 0)
+    if ((event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) && m_clipsToBounds && m_cornerRadius > 0)
         updateClipMask();
 }
 

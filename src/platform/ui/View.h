@@ -144,8 +144,8 @@ private:
     qreal m_borderWidth = 0;
     qreal m_alpha = 1;
     QTransform m_transform;
-    QPointF m_center;      // while transformed
-    QSizeF m_boundsSize;   // while transformed
+    QPointF m_center;    // while transformed
+    QSizeF m_boundsSize; // while transformed
     QSizeF m_laidOutSize;
     int m_tag = 0;
     bool m_transformed = false;

@@ -13,8 +13,7 @@ namespace {
 // How long a presented screen takes to slide up, or down when dismissed.
 constexpr int presentationDurationMs = 300;
 
-void slide(QWidget* view, QPoint from, QPoint to, QEasingCurve::Type easing, QObject* owner,
-           const std::function<void()>& finished)
+void slide(QWidget* view, QPoint from, QPoint to, QEasingCurve::Type easing, QObject* owner, const std::function<void()>& finished)
 {
     auto* animation = new QPropertyAnimation(view, "pos", owner);
     animation->setDuration(presentationDurationMs);
@@ -80,10 +79,7 @@ void ViewController::setView(View* view)
     old->deleteLater();
 }
 
-void ViewController::loadView()
-{
-    setView(new View(Screen::bounds()));
-}
+void ViewController::loadView() { setView(new View(Screen::bounds())); }
 
 QString ViewController::title() const { return m_title; }
 
@@ -179,8 +175,7 @@ void ViewController::presentViewController(ViewController* controller, bool anim
         return;
     }
     if (m_presented) {
-        qWarning() << "presentViewController:" << this << "already presents" << m_presented.data()
-                   << "and cannot also present" << controller;
+        qWarning() << "presentViewController:" << this << "already presents" << m_presented.data() << "and cannot also present" << controller;
         return;
     }
     if (m_dismissing) {
@@ -225,8 +220,7 @@ void ViewController::presentViewController(ViewController* controller, bool anim
         if (!presented)
             return;
         // Full-screen presentation: what lies beneath leaves the screen once covered.
-        if (guardedCovered && guardedCovered->m_view && guardedWindow
-            && guardedWindow->topContentController() != guardedCovered.data())
+        if (guardedCovered && guardedCovered->m_view && guardedWindow && guardedWindow->topContentController() != guardedCovered.data())
             guardedCovered->m_view->hide();
         if (onScreen) {
             if (guardedCovered)
@@ -281,7 +275,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
             break;
         }
     }
-    QList<ViewController*> dismissed{target};
+    QList<ViewController*> dismissed{ target };
     ViewController* uncovered = nullptr;
     if (window) {
         const QList<ViewController*> stack = window->presentedViewControllers();
@@ -340,10 +334,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     }
 }
 
-bool ViewController::isVisible() const
-{
-    return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared;
-}
+bool ViewController::isVisible() const { return m_appearance == Appearance::Appearing || m_appearance == Appearance::Appeared; }
 
 void ViewController::beginAppearanceTransition(bool appearing, bool animated)
 {

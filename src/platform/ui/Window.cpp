@@ -151,9 +151,7 @@ void Window::removePresented(ViewController* controller)
 {
     if (!controller)
         return;
-    m_presented.removeIf([controller](const QPointer<ViewController>& presented) {
-        return presented == controller || !presented;
-    });
+    m_presented.removeIf([controller](const QPointer<ViewController>& presented) { return presented == controller || !presented; });
     disconnect(controller, &ViewController::released, this, nullptr);
 }
 

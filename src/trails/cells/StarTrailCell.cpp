@@ -19,10 +19,7 @@ constexpr double kDateWidth = 81;
 constexpr int kShownStarCount = 3;
 
 // The height of one line of the system font at `points`.
-double lineHeight(double points)
-{
-    return QFontMetricsF(SystemFont::ofSize(points)).height();
-}
+double lineHeight(double points) { return QFontMetricsF(SystemFont::ofSize(points)).height(); }
 
 Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, const char* name)
 {
@@ -69,22 +66,22 @@ void StarTrailCell::buildViews()
     const double textLeft = m_imgView->right() + 8;
     const double textWidth = w - m_imgView->right() - 18;
     m_titleLab = makeLabel(content, QRectF(textLeft, m_imgView->top(), textWidth, lineHeight(Metrics::kBodyFontSize)), Metrics::kBodyFontSize,
-                           Palette::kTitleText, "titleLab");
+        Palette::kTitleText, "titleLab");
     m_attentionNumLab = makeLabel(content, QRectF(textLeft, m_titleLab->bottom() + 9, textWidth, lineHeight(Metrics::kCaptionFontSize)),
-                                  Metrics::kCaptionFontSize, Palette::kHighlightText, "attentionNumLab");
+        Metrics::kCaptionFontSize, Palette::kHighlightText, "attentionNumLab");
 
     ImageView* starIcon = makeIcon(content, QRectF(textLeft, m_attentionNumLab->bottom() + 7, kIconSize, kIconSize), "trail_icon_star.png");
     m_starLab = makeLabel(content, QRectF(starIcon->right() + kIconGap, starIcon->top(), textWidth - kIconSize - kIconGap, kIconSize),
-                          Metrics::kDetailFontSize, Palette::kSecondaryText, "starLab");
+        Metrics::kDetailFontSize, Palette::kSecondaryText, "starLab");
 
     ImageView* dateIcon = makeIcon(content, QRectF(textLeft, starIcon->bottom() + 7, kIconSize, kIconSize), "trail_icon_date");
-    m_dateLab = makeLabel(content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize), Metrics::kDetailFontSize,
-                          Palette::kSecondaryText, "dateLab");
+    m_dateLab = makeLabel(
+        content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize), Metrics::kDetailFontSize, Palette::kSecondaryText, "dateLab");
 
     ImageView* placeIcon = makeIcon(content, QRectF(m_dateLab->right() + 15, dateIcon->top(), kIconSize, kIconSize), "trail_icon_locatio");
     const double placeLeft = placeIcon->right() + kIconGap;
-    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize),
-                             Metrics::kDetailFontSize, Palette::kSecondaryText, "addressLab");
+    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize), Metrics::kDetailFontSize,
+        Palette::kSecondaryText, "addressLab");
 
     auto* separator = new View(QRectF(kMargin, kRowHeight - 0.5, w - 2 * kMargin, 0.5), content);
     separator->setBackgroundColor(Palette::kRowSeparator);
@@ -96,8 +93,7 @@ QString StarTrailCell::starLineForStarIDs(const QString& starIDs)
     if (names.size() <= kShownStarCount)
         return starIDs;
     // Joined by hand rather than through arg(): a star name may itself hold a "%1".
-    return names.mid(0, kShownStarCount).join(QLatin1Char(',')) + QStringLiteral("等共") + QString::number(names.size())
-        + QStringLiteral("位");
+    return names.mid(0, kShownStarCount).join(QLatin1Char(',')) + QStringLiteral("等共") + QString::number(names.size()) + QStringLiteral("位");
 }
 
 void StarTrailCell::setValueForCell(const StarTrailModel& model)

@@ -233,8 +233,8 @@ void AllStarTrailFilterController::filterConditionViewStretch(double predicateTa
     if (!v)
         return;
     TableView* tables[] = { v->predicateTabView(), v->provinceTabView(), v->cityTabView() };
-    const std::array<double, 3> from { tables[0]->frameHeight(), tables[1]->frameHeight(), tables[2]->frameHeight() };
-    const std::array<double, 3> to { predicateTabViewH, provinceTabViewH, cityTabViewH };
+    const std::array<double, 3> from{ tables[0]->frameHeight(), tables[1]->frameHeight(), tables[2]->frameHeight() };
+    const std::array<double, 3> to{ predicateTabViewH, provinceTabViewH, cityTabViewH };
     // Stepped by hand rather than as a block animation: the lists lay out their rows as they
     // grow, and rows filled inside a block would have their highlight animated along, over the
     // highlight a reload gives them a moment later. A newer stretch takes over from this one.
@@ -261,7 +261,9 @@ int AllStarTrailFilterController::numberOfRowsInSection(TableView* tableView, in
     if (!m_view)
         return 0;
     if (tableView == m_view->predicateTabView())
-        return int(m_predicateList == PredicateList::Dates ? m_dateAry.size() : m_predicateList == PredicateList::Categories ? m_categoryAry.size() : 0);
+        return int(m_predicateList == PredicateList::Dates        ? m_dateAry.size()
+                   : m_predicateList == PredicateList::Categories ? m_categoryAry.size()
+                                                                  : 0);
     if (tableView == m_view->provinceTabView())
         return int(m_provinceAry.size());
     if (tableView == m_view->cityTabView())

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kTitleFontSize = 16;
-constexpr double kArrowGap = 8;  // between a filter button's title and its arrow
+constexpr double kArrowGap = 8; // between a filter button's title and its arrow
 
 TableView* makeDropDown(const QRectF& frame, QWidget* parent, const char* name)
 {

@@ -58,8 +58,7 @@ void AllStarTrailViewController::viewDidLoad()
     if (!m_typeID.isEmpty()) {
         // The opener's category is the condition in force from the start, named in the header.
         const QString openerTypeID = m_typeID;
-        reelectFilterCondition(JsonText::integerFromText(openerTypeID) == kHotTypeID ? QStringLiteral("热门星踪")
-                                                                                      : QStringLiteral("今日推荐"));
+        reelectFilterCondition(JsonText::integerFromText(openerTypeID) == kHotTypeID ? QStringLiteral("热门星踪") : QStringLiteral("今日推荐"));
         m_typeID = openerTypeID;
     } else {
         resettingFilterCondition();
@@ -175,8 +174,7 @@ void AllStarTrailViewController::loadStarTrailListData()
     // or another page.
     const quint64 page = m_page;
     const RequestTicket list = m_requests.renew(kListRequest);
-    list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow,
-        QString::number(kPageSize),
+    list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow, QString::number(kPageSize),
         list.guard([this, page](const ApiReply& reply) { starTrailListDidArrive(reply, page); }),
         list.guardFailure([this](const HttpError&) { starTrailListDidFail(); })));
 }
@@ -224,10 +222,7 @@ void AllStarTrailViewController::openTrail(int row)
 
 // ---- Data source and delegate of the trail list -------------------------------------------------
 
-int AllStarTrailViewController::numberOfRowsInSection(TableView* tableView, int section)
-{
-    return int(m_starTrailAry.size());
-}
+int AllStarTrailViewController::numberOfRowsInSection(TableView* tableView, int section) { return int(m_starTrailAry.size()); }
 
 TableViewCell* AllStarTrailViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {

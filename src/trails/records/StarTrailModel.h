@@ -9,7 +9,7 @@ struct StarTrailModel
     QString starTrailInfoID;
     QString title;
     QString viceTitle;
-    QString starIDs; // the star names joined by ","
+    QString starIDs;  // the star names joined by ","
     QString holdTime; // the date part of the trail's time
     QString starID;
     QString province;

@@ -1,8 +1,8 @@
 #include "core/chrome/NoNetworkView.h"
-#include "support/ScreenSize.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ScreenSize.h"
 
 #include <QTest>
 
@@ -23,10 +23,7 @@ class SilentScreen : public NoNetworkViewDelegate
 {
 };
 
-void tapCentre(QWidget* widget)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
-}
+void tapCentre(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center()); }
 
 } // namespace
 
@@ -39,7 +36,7 @@ struct ScreenCase
 class NoNetworkViewScreenTest : public ::testing::TestWithParam<ScreenCase>
 {
 protected:
-    ScreenSize screen{GetParam().width, GetParam().height};
+    ScreenSize screen{ GetParam().width, GetParam().height };
 };
 
 TEST_P(NoNetworkViewScreenTest, LaysItselfOutForTheScreenWhateverFrameItGets)
@@ -47,7 +44,7 @@ TEST_P(NoNetworkViewScreenTest, LaysItselfOutForTheScreenWhateverFrameItGets)
     const ScreenCase& c = GetParam();
     const std::unique_ptr<NoNetworkView> fromNothing(NoNetworkView::noNetwork());
     const NoNetworkView framed(QRectF(5, 5, 10, 10));
-    for (const NoNetworkView* view : std::initializer_list<const NoNetworkView*>{fromNothing.get(), &framed}) {
+    for (const NoNetworkView* view : std::initializer_list<const NoNetworkView*>{ fromNothing.get(), &framed }) {
         EXPECT_EQ(view->frame(), QRectF(0, 0, c.width, c.height));
         EXPECT_EQ(view->backgroundColor(), QColor(243, 243, 243));
         EXPECT_EQ(view->noNetworkImg()->frame(), QRectF(c.imageX, 55, 120, 120));
@@ -60,17 +57,14 @@ TEST_P(NoNetworkViewScreenTest, LaysItselfOutForTheScreenWhateverFrameItGets)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, NoNetworkViewScreenTest,
-                         ::testing::Values(ScreenCase{320, 568, 100, 102}, ScreenCase{375, 667, 127.5, 129.5}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             return "Width" + std::to_string(int(info.param.width));
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, NoNetworkViewScreenTest, ::testing::Values(ScreenCase{ 320, 568, 100, 102 }, ScreenCase{ 375, 667, 127.5, 129.5 }),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return "Width" + std::to_string(int(info.param.width)); });
 
 TEST(NoNetworkViewTest, TheButtonAsksTheDelegateToReload)
 {
     NoNetworkView view;
     view.show();
-    tapCentre(view.reloadBtn());  // no delegate: nothing happens
+    tapCentre(view.reloadBtn()); // no delegate: nothing happens
 
     CountingScreen screen;
     view.setDelegate(&screen);
@@ -92,5 +86,5 @@ TEST(NoNetworkViewTest, ADestroyedDelegateIsNeverCalled)
     view.setDelegate(screen.get());
     screen.reset();
     EXPECT_EQ(view.delegate(), nullptr);
-    tapCentre(view.reloadBtn());  // ASan reports a call into the freed screen
+    tapCentre(view.reloadBtn()); // ASan reports a call into the freed screen
 }

@@ -10,10 +10,10 @@ TEST(SeparateLineTest, EachCallAddsAGreyLineAsThickAsTheRectangleIsHigh)
     const struct
     {
         QRectF rect;
-        QRectF line;  // the stroke is centred on the line through the origin
+        QRectF line; // the stroke is centred on the line through the origin
     } cases[] = {
-        {QRectF(15, 59.5, 360, 0.5), QRectF(15, 59.25, 360, 0.5)},
-        {QRectF(0, 30, 375, 1), QRectF(0, 29.5, 375, 1)},
+        { QRectF(15, 59.5, 360, 0.5), QRectF(15, 59.25, 360, 0.5) },
+        { QRectF(0, 30, 375, 1), QRectF(0, 29.5, 375, 1) },
     };
     QList<View*> lines;
     for (const auto& c : cases) {

@@ -23,13 +23,16 @@ ScriptedReply envelope(const QString& id, int delayMs = 0)
 class RequestScopeTest : public ApiTestFixture
 {
 protected:
-    static bool waitForEnd(const DataTask& task) { return QTest::qWaitFor([&] { return task.isNull(); }, 5000); }
+    static bool waitForEnd(const DataTask& task)
+    {
+        return QTest::qWaitFor([&] { return task.isNull(); }, 5000);
+    }
     static QString url() { return NetworkManager::urlForAction(kAction); }
 
     QStringList heard;
 };
 
-}
+} // namespace
 
 TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
 {
@@ -37,8 +40,7 @@ TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
     DataTask task;
     {
         RequestScope scope;
-        task = scope.keep(NetworkManager::get(url(), {},
-            scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+        task = scope.keep(NetworkManager::get(url(), {}, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
             scope.guardFailure([this](const HttpError& error) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, 1));
     }
@@ -59,7 +61,7 @@ TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlr
     const auto start = [&] {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
         return ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-                                               ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+            ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
     };
     // The user acts again in the moment between the first reply's arrival and its delivery.
     QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
@@ -72,7 +74,7 @@ TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlr
     QObject::disconnect(arrival);
     ASSERT_FALSE(later.isNull());
     ASSERT_TRUE(waitForEnd(later));
-    EXPECT_EQ(heard, QStringList { QStringLiteral("new") });
+    EXPECT_EQ(heard, QStringList{ QStringLiteral("new") });
 }
 
 TEST_F(RequestScopeTest, ARenewedSlotCancelsTheTaskItHeldWithoutAWord)
@@ -84,12 +86,12 @@ TEST_F(RequestScopeTest, ARenewedSlotCancelsTheTaskItHeldWithoutAWord)
     for (DataTask& task : tasks) {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
         task = ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-                                               ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+            ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, int(&task - tasks) + 1));
     }
     ASSERT_TRUE(waitForEnd(tasks[0]));
     ASSERT_TRUE(waitForEnd(tasks[1]));
-    EXPECT_EQ(heard, QStringList { QStringLiteral("new") });
+    EXPECT_EQ(heard, QStringList{ QStringLiteral("new") });
     EXPECT_FALSE(scope.isRunning(QStringLiteral("list")));
 }
 
@@ -103,19 +105,19 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     QList<HttpError::Kind> failures;
     const auto onFailure = scope.guardFailure([&](const HttpError& error) { failures << error.kind; });
     const DataTask failing = scope.keep(NetworkManager::get(url(), {}, scope.guard([](const ApiReply&) {}), onFailure));
-    DataTask slow = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
-                                                         scope.guard([](const ApiReply&) {}), onFailure));
+    DataTask slow = scope.keep(
+        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(waitForEnd(failing));
     EXPECT_EQ(scope.runningCount(), 1);
     // Cancelled through its handle rather than the scope: still no word of it.
     slow.cancel();
     ASSERT_TRUE(waitForEnd(slow));
-    EXPECT_EQ(failures, QList<HttpError::Kind> { HttpError::Kind::Status });
+    EXPECT_EQ(failures, QList<HttpError::Kind>{ HttpError::Kind::Status });
     EXPECT_EQ(scope.runningCount(), 0);
 
     // Whatever the scope cancels, it silences too.
-    const DataTask another = scope.keep(NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {},
-                                                            scope.guard([](const ApiReply&) {}), onFailure));
+    const DataTask another = scope.keep(
+        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 2));
     scope.cancelAll();
     ASSERT_TRUE(waitForEnd(another));
@@ -131,7 +133,7 @@ TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
     NetworkManager::get(url(), {}, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
     NetworkManager::get(url(), {}, [this](const ApiReply& reply) { heard << reply.data().toString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
-    EXPECT_EQ(heard, (QStringList { QStringLiteral("kept by nobody"), QStringLiteral("kept by nobody") }));
+    EXPECT_EQ(heard, (QStringList{ QStringLiteral("kept by nobody"), QStringLiteral("kept by nobody") }));
     EXPECT_EQ(scope.runningCount(), 0);
 }
 

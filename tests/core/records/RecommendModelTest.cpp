@@ -22,10 +22,10 @@ struct ScreenCase
 class RecommendModelScreenTest : public ::testing::TestWithParam<ScreenCase>
 {
 protected:
-    ScreenSize screen{320, GetParam().height};
+    ScreenSize screen{ 320, GetParam().height };
 };
 
-}
+} // namespace
 
 TEST_P(RecommendModelScreenTest, ChoosesTheLastPictureMadeForTheScreenHeight)
 {
@@ -35,11 +35,9 @@ TEST_P(RecommendModelScreenTest, ChoosesTheLastPictureMadeForTheScreenHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, RecommendModelScreenTest,
-                         ::testing::Values(ScreenCase{480, "b960"}, ScreenCase{500, "b960"}, ScreenCase{568, "c1136"},
-                                           ScreenCase{667, "c1136"}, ScreenCase{736, "c1136"}),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
-                             return "Height" + std::to_string(int(info.param.height));
-                         });
+    ::testing::Values(
+        ScreenCase{ 480, "b960" }, ScreenCase{ 500, "b960" }, ScreenCase{ 568, "c1136" }, ScreenCase{ 667, "c1136" }, ScreenCase{ 736, "c1136" }),
+    [](const ::testing::TestParamInfo<ScreenCase>& info) { return "Height" + std::to_string(int(info.param.height)); });
 
 TEST(RecommendModelTest, FieldsListAndBottomPicture)
 {

@@ -12,10 +12,19 @@ namespace {
 
 QJsonObject userDetails()
 {
-    return QJsonObject {
-        { "userId", "u42" }, { "headImg", "http://img/h.png" }, { "nickName", "小星" }, { "attentionCount", 3 },
-        { "attentionedCount", "12" }, { "borth", "1999-01-02" }, { "commonAddress", "杭州" }, { "userSetCity", "上海" },
-        { "sex", "1" }, { "userInfoId", "100086" }, { "phone", "13800138000" }, { "userAllPoint", "250" },
+    return QJsonObject{
+        { "userId", "u42" },
+        { "headImg", "http://img/h.png" },
+        { "nickName", "小星" },
+        { "attentionCount", 3 },
+        { "attentionedCount", "12" },
+        { "borth", "1999-01-02" },
+        { "commonAddress", "杭州" },
+        { "userSetCity", "上海" },
+        { "sex", "1" },
+        { "userInfoId", "100086" },
+        { "phone", "13800138000" },
+        { "userAllPoint", "250" },
     };
 }
 
@@ -23,7 +32,7 @@ class LoginInfoTest : public ApiTestFixture
 {
 };
 
-}
+} // namespace
 
 TEST_F(LoginInfoTest, AFirstLaunchHasNobodyLoggedInAndZeroPoints)
 {

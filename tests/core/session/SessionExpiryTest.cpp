@@ -32,16 +32,21 @@ protected:
         ApiTestFixture::TearDown();
     }
 
-    bool waitForLoginScreen() { return QTest::qWaitFor([&] { return frame->presentedLoginStack() != nullptr; }, 3000); }
+    bool waitForLoginScreen()
+    {
+        return QTest::qWaitFor([&] { return frame->presentedLoginStack() != nullptr; }, 3000);
+    }
     // A task has ended, and its reply is gone, once its handle is empty: nothing follows then.
-    static bool waitForEnd(const DataTask& task) { return QTest::qWaitFor([&] { return task.isNull(); }, 3000); }
+    static bool waitForEnd(const DataTask& task)
+    {
+        return QTest::qWaitFor([&] { return task.isNull(); }, 3000);
+    }
 
     bool spinnerIn(ProgressHUD::State state) const
     {
         const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::any_of(huds.cbegin(), huds.cend(), [state](ProgressHUD* hud) {
-            return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() == state;
-        });
+        return std::any_of(
+            huds.cbegin(), huds.cend(), [state](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() == state; });
     }
     bool spinnerShowing() const { return spinnerIn(ProgressHUD::State::Shown) || spinnerIn(ProgressHUD::State::FadingIn); }
 
@@ -59,7 +64,7 @@ class ExpiredGetReplyTest : public SessionExpiryTest, public ::testing::WithPara
 {
 };
 
-}
+} // namespace
 
 TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
 {
@@ -67,12 +72,11 @@ TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
     int calls = 0;
     bool sawExpiry = false;
     bool sessionStillSetDuringCallback = false;
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {},
-        [&](const ApiReply& reply) {
-            ++calls;
-            sawExpiry = reply.isSessionExpired() && !reply.isSuccess() && reply.data().isUndefined() && reply.envelope().isEmpty();
-            sessionStillSetDuringCallback = LoginInfo::isLogin();
-        });
+    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {}, [&](const ApiReply& reply) {
+        ++calls;
+        sawExpiry = reply.isSessionExpired() && !reply.isSuccess() && reply.data().isUndefined() && reply.envelope().isEmpty();
+        sessionStillSetDuringCallback = LoginInfo::isLogin();
+    });
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(sawExpiry);
@@ -84,16 +88,16 @@ TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, ExpiredGetReplyTest,
-    ::testing::Values(ExpiredCase { "Errorcode1", { { "errorcode", 1 }, { "message", "expired" } } },
-                      ExpiredCase { "Errorcode0AndErrorid1", { { "errorcode", 0 }, { "errorid", 1 } } },
-                      ExpiredCase { "ErroridAsText", { { "errorcode", "0" }, { "errorid", "1" } } }),
+    ::testing::Values(ExpiredCase{ "Errorcode1", { { "errorcode", 1 }, { "message", "expired" } } },
+        ExpiredCase{ "Errorcode0AndErrorid1", { { "errorcode", 0 }, { "errorid", 1 } } },
+        ExpiredCase{ "ErroridAsText", { { "errorcode", "0" }, { "errorid", "1" } } }),
     [](const ::testing::TestParamInfo<ExpiredCase>& info) { return info.param.name; });
 
 TEST_F(SessionExpiryTest, TheSpinnerIsGoneOnceTheLoginScreenShowsThoughTheScreenIgnoredTheReply)
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return spinnerIn(ProgressHUD::State::Shown); }, 2000));
-    server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject { { "errorcode", 1 } });
+    server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
     NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_FALSE(spinnerShowing());
@@ -101,9 +105,10 @@ TEST_F(SessionExpiryTest, TheSpinnerIsGoneOnceTheLoginScreenShowsThoughTheScreen
 
 TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
 {
-    server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject { { "errorcode", 1 }, { "message", "expired" } });
+    server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject{ { "errorcode", 1 }, { "message", "expired" } });
     std::optional<ApiReply> received;
-    const DataTask task = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
+    const DataTask task
+        = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
     ASSERT_TRUE(waitForEnd(task));
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->code(), 1);
@@ -117,11 +122,12 @@ TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
 
 TEST_F(SessionExpiryTest, ThreeExpiredRepliesInFlightShowOneLoginScreen)
 {
-    server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject { { "errorcode", 1 } });
+    server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
     int nothings = 0;
     QList<DataTask> tasks;
     for (int i = 0; i < 3; ++i)
-        tasks << NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [&](const ApiReply& reply) { nothings += reply.isSessionExpired() ? 1 : 0; });
+        tasks << NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {},
+            [&](const ApiReply& reply) { nothings += reply.isSessionExpired() ? 1 : 0; });
     for (const DataTask& task : tasks)
         ASSERT_TRUE(waitForEnd(task));
     EXPECT_EQ(nothings, 3);
@@ -136,7 +142,7 @@ TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
     frame->stack(0)->presentViewController(results, false);
     ASSERT_EQ(frame->stack(0)->presentedViewController(), results);
 
-    server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject { { "errorcode", 1 } });
+    server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject{ { "errorcode", 1 } });
     NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));

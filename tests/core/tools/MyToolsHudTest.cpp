@@ -25,10 +25,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     }
 
-    QList<ProgressHUD*> panels(QWidget* in = nullptr) const
-    {
-        return (in ? in : host.get())->findChildren<ProgressHUD*>(Qt::FindDirectChildrenOnly);
-    }
+    QList<ProgressHUD*> panels(QWidget* in = nullptr) const { return (in ? in : host.get())->findChildren<ProgressHUD*>(Qt::FindDirectChildrenOnly); }
 
     bool waitForState(ProgressHUD* hud, State state, int limitMs = 2000)
     {
@@ -37,10 +34,7 @@ protected:
 
     static QRect shrunk(const QRect& rect, int by) { return rect.adjusted(by, by, -by, -by); }
     // Centres may differ by the rounding of an odd size.
-    static bool centredIn(const QRect& inner, const QRect& outer)
-    {
-        return (inner.center() - outer.center()).manhattanLength() <= 2;
-    }
+    static bool centredIn(const QRect& inner, const QRect& outer) { return (inner.center() - outer.center()).manhattanLength() <= 2; }
 
     ManualClock clock;
     std::unique_ptr<QWidget> host;
@@ -66,7 +60,7 @@ TEST_F(MyToolsHudTest, SpinnerShownTwiceIsOnePanelAndOneDismissHidesIt)
     MyTools::dismissHUD();
     ASSERT_TRUE(waitForState(hud, State::Hidden));
     EXPECT_FALSE(hud->isVisible());
-    EXPECT_EQ(panels().size(), 1);  // the shared spinner stays for the next use
+    EXPECT_EQ(panels().size(), 1); // the shared spinner stays for the next use
 }
 
 TEST_F(MyToolsHudTest, DismissDuringFadeInWaitsForTheFadeInToEnd)
@@ -83,9 +77,9 @@ TEST_F(MyToolsHudTest, DismissDuringFadeInWaitsForTheFadeInToEnd)
     QList<State> seen;
     for (const QList<QVariant>& change : states)
         seen.append(change.at(0).value<State>());
-    EXPECT_EQ(seen, (QList<State>{State::Shown, State::FadingOut, State::Hidden}));
+    EXPECT_EQ(seen, (QList<State>{ State::Shown, State::FadingOut, State::Hidden }));
 
-    MyTools::dismissHUD();  // nothing left to hide
+    MyTools::dismissHUD(); // nothing left to hide
     EXPECT_EQ(hud->state(), State::Hidden);
 }
 
@@ -114,7 +108,7 @@ TEST_F(MyToolsHudTest, SpinnerIsMadeAgainWhenItsScreenIsGone)
         MyTools::showHUDInView(&screen);
         ASSERT_EQ(panels(&screen).size(), 1);
     }
-    MyTools::dismissHUD();  // the spinner went with its screen: nothing to hide, no crash
+    MyTools::dismissHUD(); // the spinner went with its screen: nothing to hide, no crash
     MyTools::showHUDInView(host.get());
     ASSERT_EQ(panels().size(), 1);
     EXPECT_TRUE(waitForState(panels().first(), State::Shown));
@@ -197,7 +191,7 @@ TEST_F(MyToolsHudTest, BottomToastSitsInsideTheMarginAndLongTextWraps)
     EXPECT_EQ(frame.bottom() + 1, host->height() - 20);
     EXPECT_LE(qAbs(frame.center().x() - host->rect().center().x()), 1);
     EXPECT_TRUE(shrunk(host->rect(), 20).contains(frame));
-    EXPECT_GT(frame.height(), 2 * 20 + 2 * 15);  // more than one line of text
+    EXPECT_GT(frame.height(), 2 * 20 + 2 * 15); // more than one line of text
 }
 
 TEST_F(MyToolsHudTest, ToastWithoutAScreenIsDroppedAndAnUnshownOneGoesAway)

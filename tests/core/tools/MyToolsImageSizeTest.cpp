@@ -91,19 +91,18 @@ TEST_P(MyToolsHeadBytesTest, SizeFromTheHeadBytesOfEachKind)
 
 const QByteArray kPng640x480 = QByteArray::fromHex("00000280000001e0");
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, MyToolsHeadBytesTest,
-    ::testing::Values(HeadBytesCase{"png", "png", kPng640x480, QSize(640, 480)},
-                      HeadBytesCase{"png answer of another length", "png", kPng640x480 + '\0', QSize()},
-                      HeadBytesCase{"gif, little-endian", "gif", QByteArray::fromHex("80029001"), QSize(640, 400)},
-                      HeadBytesCase{"gif answer of another length", "gif", QByteArray::fromHex("800290"), QSize()},
-                      HeadBytesCase{"jpeg, short answer", "jpg", jpegHead(150, 0, 0), QSize(640, 480)},
-                      HeadBytesCase{"jpeg, full answer, one table", "jpeg", jpegHead(210, 0xDB, 0x00), QSize(640, 480)},
-                      HeadBytesCase{"jpeg, full answer, two tables", "jpg", jpegHead(210, 0xDB, 0xDB), QSize(1920, 1080)},
-                      HeadBytesCase{"jpeg, full answer, unknown layout", "jpg", jpegHead(210, 0xC4, 0xDB), QSize()},
-                      HeadBytesCase{"jpeg, too short to hold the size", "jpg", jpegHead(90, 0, 0), QSize()},
-                      HeadBytesCase{"jpeg, 88 bytes", "", jpegHead(88, 0, 0), QSize()},
-                      HeadBytesCase{"jpeg, longer than asked", "jpg", jpegHead(211, 0xDB, 0xDB), QSize()}),
+INSTANTIATE_TEST_SUITE_P(Kinds, MyToolsHeadBytesTest,
+    ::testing::Values(HeadBytesCase{ "png", "png", kPng640x480, QSize(640, 480) },
+        HeadBytesCase{ "png answer of another length", "png", kPng640x480 + '\0', QSize() },
+        HeadBytesCase{ "gif, little-endian", "gif", QByteArray::fromHex("80029001"), QSize(640, 400) },
+        HeadBytesCase{ "gif answer of another length", "gif", QByteArray::fromHex("800290"), QSize() },
+        HeadBytesCase{ "jpeg, short answer", "jpg", jpegHead(150, 0, 0), QSize(640, 480) },
+        HeadBytesCase{ "jpeg, full answer, one table", "jpeg", jpegHead(210, 0xDB, 0x00), QSize(640, 480) },
+        HeadBytesCase{ "jpeg, full answer, two tables", "jpg", jpegHead(210, 0xDB, 0xDB), QSize(1920, 1080) },
+        HeadBytesCase{ "jpeg, full answer, unknown layout", "jpg", jpegHead(210, 0xC4, 0xDB), QSize() },
+        HeadBytesCase{ "jpeg, too short to hold the size", "jpg", jpegHead(90, 0, 0), QSize() },
+        HeadBytesCase{ "jpeg, 88 bytes", "", jpegHead(88, 0, 0), QSize() },
+        HeadBytesCase{ "jpeg, longer than asked", "jpg", jpegHead(211, 0xDB, 0xDB), QSize() }),
     RowNamed());
 
 } // namespace
@@ -124,7 +123,7 @@ TEST(MyToolsImageSizeTest, AsksForTheHeadBytesOnly)
     {
         const char* action;
         const char* range;
-    } sent[] = {{"img/star.PNG", "bytes=16-23"}, {"img/banner.gif", "bytes=6-9"}, {"img/photo", "bytes=0-209"}};
+    } sent[] = { { "img/star.PNG", "bytes=16-23" }, { "img/banner.gif", "bytes=6-9" }, { "img/photo", "bytes=0-209" } };
     for (const auto& s : sent) {
         const QList<RecordedRequest> requests = server.requestsFor(QString::fromLatin1(s.action));
         ASSERT_EQ(requests.size(), 1) << s.action;
@@ -156,8 +155,7 @@ TEST(MyToolsImageSizeTest, FailuresGiveNoSize)
     EXPECT_EQ(server.requestCount(QStringLiteral("missing.png")), 2);
     EXPECT_EQ(probe(server.baseUrl() + "garbage.jpg"), QSize());
 
-    for (const QVariant& refused : {QVariant(QUrl(QStringLiteral("file:///etc/hostname"))),
-                                    QVariant(QStringLiteral("ftp://127.0.0.1/a.png")), QVariant(QStringLiteral("not a url")),
-                                    QVariant(QUrl()), QVariant(42), QVariant()})
+    for (const QVariant& refused : { QVariant(QUrl(QStringLiteral("file:///etc/hostname"))), QVariant(QStringLiteral("ftp://127.0.0.1/a.png")),
+             QVariant(QStringLiteral("not a url")), QVariant(QUrl()), QVariant(42), QVariant() })
         EXPECT_EQ(probe(refused), QSize()) << refused.toString().toStdString();
 }

@@ -89,7 +89,7 @@ TEST_F(WebViewControllerTest, ThePageHasAStripAProgressLineAndAToolbarButNoBar)
     EXPECT_EQ(body->recedeBtn()->frame(), QRectF(10, 0, 10.5, 49));
     EXPECT_EQ(body->forwardBtn()->frame(), QRectF(47.5, 0, 10.5, 49));
     EXPECT_EQ(body->closeBtn()->frame(), QRectF(375 - 32, 0, 22.5, 49));
-    for (Button* button : {body->recedeBtn(), body->forwardBtn(), body->closeBtn()})
+    for (Button* button : { body->recedeBtn(), body->forwardBtn(), body->closeBtn() })
         EXPECT_FALSE(button->image().isNull()) << button->objectName().toStdString();
     EXPECT_EQ(webView(page)->frame(), QRectF(0, 23, 375, 667 - 49 - 23));
     EXPECT_TRUE(stack->isInteractivePopGestureEnabled());
@@ -106,7 +106,7 @@ TEST_F(WebViewControllerTest, ThePageHasAStripAProgressLineAndAToolbarButNoBar)
 
 TEST_F(WebViewControllerTest, TheProgressLineFollowsEachLoadAndTheButtonsWalkTheHistory)
 {
-    server.setReply(QStringLiteral("slow.html"), ScriptedReply{page(QStringLiteral("Slow")), "text/html", 200, 900});
+    server.setReply(QStringLiteral("slow.html"), ScriptedReply{ page(QStringLiteral("Slow")), "text/html", 200, 900 });
     server.setFile(QStringLiteral("/next.html"), page(QStringLiteral("Next")), "text/html");
     WebViewController* shown = open(server.baseUrl() + QStringLiteral("slow.html"));
     NewsWebView* body = shown->webBgView();
@@ -136,7 +136,7 @@ TEST_F(WebViewControllerTest, TheProgressLineFollowsEachLoadAndTheButtonsWalkThe
 
 TEST_F(WebViewControllerTest, AFailedLoadDropsTheLineWithoutAMessage)
 {
-    server.setReply(QStringLiteral("gone.html"), ScriptedReply{{}, "text/html", 200, 300, ScriptedReply::Drop::BeforeReply});
+    server.setReply(QStringLiteral("gone.html"), ScriptedReply{ {}, "text/html", 200, 300, ScriptedReply::Drop::BeforeReply });
     WebViewController* shown = open(server.baseUrl() + QStringLiteral("gone.html"));
     ASSERT_TRUE(waitForLoad(shown, false));
     EXPECT_EQ(progress(shown), 0);
@@ -156,12 +156,12 @@ class WebViewControllerRefusalTest : public WebViewControllerTest, public testin
 };
 
 const RefusedAddressRow kRefusedRows[] = {
-    {"local file", "file:///etc/passwd"},
-    {"empty", ""},
-    {"not an address", "not an address"},
-    {"http without a host", "http://"},
-    {"https with an empty host and a path", "https:///path"},
-    {"script", "javascript:document.title='x'"},
+    { "local file", "file:///etc/passwd" },
+    { "empty", "" },
+    { "not an address", "not an address" },
+    { "http without a host", "http://" },
+    { "https with an empty host and a path", "https:///path" },
+    { "script", "javascript:document.title='x'" },
 };
 
 } // namespace

@@ -19,12 +19,12 @@ class DesktopRecorder : public QObject
 public:
     DesktopRecorder()
     {
-        for (const char* scheme : {"file", "mirelo-test"})
+        for (const char* scheme : { "file", "mirelo-test" })
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
     }
     ~DesktopRecorder() override
     {
-        for (const char* scheme : {"file", "mirelo-test"})
+        for (const char* scheme : { "file", "mirelo-test" })
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     }
     QList<QUrl> opened;
@@ -72,9 +72,9 @@ TEST_F(WebViewTest, RefusesEveryAddressButHttpAndNeverHandsItToTheDesktop)
 
     // A page whose one big link leads out of the web.
     server.setFile(QStringLiteral("/start.html"),
-                   page(QStringLiteral("Start"), QStringLiteral("<a href='mirelo-test:ping' style='display:block;"
-                                                                "position:absolute;inset:0'>out</a>")),
-                   "text/html");
+        page(QStringLiteral("Start"), QStringLiteral("<a href='mirelo-test:ping' style='display:block;"
+                                                     "position:absolute;inset:0'>out</a>")),
+        "text/html");
     const QUrl start(server.baseUrl() + QStringLiteral("start.html"));
     ASSERT_TRUE(loadAndWait(start));
 

@@ -25,7 +25,7 @@ TEST_F(ClockTest, TimeStandsStillUntilAdvanced)
     timer.setSingleShot(true);
     QSignalSpy fired(&timer, &ClockTimer::timeout);
     timer.start(10);
-    QTest::qWait(30);  // real time passes, the clock's does not
+    QTest::qWait(30); // real time passes, the clock's does not
     EXPECT_EQ(clock.now(), start);
     EXPECT_EQ(fired.count(), 0);
     EXPECT_EQ(timer.remainingTime(), 10);

@@ -12,7 +12,8 @@ QJsonObject sample()
         "text": "星光", "int": 42, "negative": -7, "big": 12345678901234, "real": 3.5,
         "yes": true, "no": false, "nothing": null, "list": [1, "a"], "object": {"k": "v"},
         "leading": "12abc", "word": "abc", "spaced": "  -8 ", "yesText": "YES", "zeroText": "007", "tText": "true"
-    })").object();
+    })")
+        .object();
 }
 
 struct Case
@@ -44,7 +45,7 @@ const Case kCases[] = {
     { "tText", "true", "true", 0, true },
 };
 
-}
+} // namespace
 
 TEST(JsonTextTest, ReadsEveryKindOfValueByTheSameRules)
 {
@@ -87,7 +88,7 @@ class JsonTextIntegerTextTest : public ::testing::TestWithParam<IntegerTextRow>
 {
 };
 
-}
+} // namespace
 
 // A text is read by its leading digits after blanks and one sign; past either end of 64 bits it
 // clamps to that end, and the minimum, one farther from zero than the maximum, is read exactly.
@@ -102,30 +103,16 @@ TEST_P(JsonTextIntegerTextTest, ReadsTheLeadingDigitsAndClampsAtTheEdgesOf64Bits
     EXPECT_EQ(JsonText::integer(reply, QLatin1StringView("errorcode")), row.integer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, JsonTextIntegerTextTest,
-    ::testing::Values(IntegerTextRow{ "Max", "9223372036854775807", kMax },
-                      IntegerTextRow{ "MaxPlusOne", "9223372036854775808", kMax },
-                      IntegerTextRow{ "MaxWithPlusSign", "+9223372036854775807", kMax },
-                      IntegerTextRow{ "MaxMinusOne", "9223372036854775806", kMax - 1 },
-                      IntegerTextRow{ "MaxTimesTen", "92233720368547758070", kMax },
-                      IntegerTextRow{ "MaxAfterZeros", "00000009223372036854775807", kMax },
-                      IntegerTextRow{ "MaxThenLetters", "9223372036854775807abc", kMax },
-                      IntegerTextRow{ "Min", "-9223372036854775808", kMin },
-                      IntegerTextRow{ "MinMinusOne", "-9223372036854775809", kMin },
-                      IntegerTextRow{ "MinPlusOne", "-9223372036854775807", kMin + 1 },
-                      IntegerTextRow{ "MinBetweenBlanks", " \t\n-9223372036854775808 ", kMin },
-                      IntegerTextRow{ "MinThenDigitsPastIt", "-92233720368547758080", kMin },
-                      IntegerTextRow{ "LongPositive", "99999999999999999999999", kMax },
-                      IntegerTextRow{ "LongNegative", "-99999999999999999999999", kMin },
-                      IntegerTextRow{ "SmallNegative", "-42", -42 },
-                      IntegerTextRow{ "NegativeZero", "-0", 0 },
-                      IntegerTextRow{ "SignOnly", "-", 0 },
-                      IntegerTextRow{ "TwoSigns", "--5", 0 },
-                      IntegerTextRow{ "BlankAfterSign", "- 5", 0 },
-                      IntegerTextRow{ "Blanks", "   ", 0 },
-                      IntegerTextRow{ "Empty", "", 0 },
-                      IntegerTextRow{ "FullWidthDigits", "１２", 0 },
-                      IntegerTextRow{ "Fraction", "3.99", 3 },
-                      IntegerTextRow{ "Exponent", "1e3", 1 }),
+INSTANTIATE_TEST_SUITE_P(Edges, JsonTextIntegerTextTest,
+    ::testing::Values(IntegerTextRow{ "Max", "9223372036854775807", kMax }, IntegerTextRow{ "MaxPlusOne", "9223372036854775808", kMax },
+        IntegerTextRow{ "MaxWithPlusSign", "+9223372036854775807", kMax }, IntegerTextRow{ "MaxMinusOne", "9223372036854775806", kMax - 1 },
+        IntegerTextRow{ "MaxTimesTen", "92233720368547758070", kMax }, IntegerTextRow{ "MaxAfterZeros", "00000009223372036854775807", kMax },
+        IntegerTextRow{ "MaxThenLetters", "9223372036854775807abc", kMax }, IntegerTextRow{ "Min", "-9223372036854775808", kMin },
+        IntegerTextRow{ "MinMinusOne", "-9223372036854775809", kMin }, IntegerTextRow{ "MinPlusOne", "-9223372036854775807", kMin + 1 },
+        IntegerTextRow{ "MinBetweenBlanks", " \t\n-9223372036854775808 ", kMin },
+        IntegerTextRow{ "MinThenDigitsPastIt", "-92233720368547758080", kMin }, IntegerTextRow{ "LongPositive", "99999999999999999999999", kMax },
+        IntegerTextRow{ "LongNegative", "-99999999999999999999999", kMin }, IntegerTextRow{ "SmallNegative", "-42", -42 },
+        IntegerTextRow{ "NegativeZero", "-0", 0 }, IntegerTextRow{ "SignOnly", "-", 0 }, IntegerTextRow{ "TwoSigns", "--5", 0 },
+        IntegerTextRow{ "BlankAfterSign", "- 5", 0 }, IntegerTextRow{ "Blanks", "   ", 0 }, IntegerTextRow{ "Empty", "", 0 },
+        IntegerTextRow{ "FullWidthDigits", "１２", 0 }, IntegerTextRow{ "Fraction", "3.99", 3 }, IntegerTextRow{ "Exponent", "1e3", 1 }),
     [](const ::testing::TestParamInfo<IntegerTextRow>& info) { return std::string(info.param.name); });

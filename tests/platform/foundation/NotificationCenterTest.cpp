@@ -14,7 +14,8 @@ TEST(NotificationCenterTest, DeliversNameObjectAndUserInfo)
         received = n;
         ++calls;
     });
-    NotificationCenter::defaultCenter()->postNotification(QStringLiteral("PAY_FINISH"), &sender, { { QStringLiteral("responseCode"), QStringLiteral("9000") } });
+    NotificationCenter::defaultCenter()->postNotification(
+        QStringLiteral("PAY_FINISH"), &sender, { { QStringLiteral("responseCode"), QStringLiteral("9000") } });
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("OTHER"));
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(received.object, &sender);
@@ -28,7 +29,8 @@ TEST(NotificationCenterTest, ObserverForOneSenderIgnoresOthers)
     QObject wanted;
     QObject other;
     int calls = 0;
-    NotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("N"), [&](const Notification&) { ++calls; }, &wanted);
+    NotificationCenter::defaultCenter()->addObserver(
+        &observer, QStringLiteral("N"), [&](const Notification&) { ++calls; }, &wanted);
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("N"), &other);
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("N"));
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("N"), &wanted);

@@ -22,7 +22,7 @@ TEST(SystemFontTest, LatinAndChineseTextDrawInTheOneFace)
         EXPECT_EQ(QFontInfo(font).family(), SystemFont::family());
         const QFontMetricsF metrics(font);
         EXPECT_TRUE(metrics.inFont(QLatin1Char('2')));
-        EXPECT_TRUE(metrics.inFont(QChar(0x661F)));  // 星
+        EXPECT_TRUE(metrics.inFont(QChar(0x661F))); // 星
     }
     // Plain Qt widgets that are never given a font get the face too (set at start-up).
     EXPECT_EQ(QFontInfo(QApplication::font()).family(), SystemFont::family());

@@ -26,7 +26,7 @@ TEST_F(TimerTest, RepeatingTimerFiresEveryIntervalUntilInvalidated)
     clock.advance(19);
     EXPECT_TRUE(firedAt.isEmpty());
     clock.advance(200);
-    EXPECT_EQ(firedAt, (QList<qint64>{20, 40, 60}));
+    EXPECT_EQ(firedAt, (QList<qint64>{ 20, 40, 60 }));
 }
 
 TEST_F(TimerTest, ReleasingTheOwnerCancelsTimersAndDelayedCalls)
@@ -60,7 +60,7 @@ TEST_F(TimerTest, DelayedCallsDueTogetherRunInTheOrderTheyWereMade)
     Dispatch::after(&owner, 0.01, [&] { order << QStringLiteral("first"); });
     Dispatch::after(&owner, 0.03, [&] { order << QStringLiteral("last"); });
     clock.advance(30);
-    EXPECT_EQ(order, (QStringList{QStringLiteral("first"), QStringLiteral("later"), QStringLiteral("last")}));
+    EXPECT_EQ(order, (QStringList{ QStringLiteral("first"), QStringLiteral("later"), QStringLiteral("last") }));
 }
 
 TEST(TimerRealTimeTest, DelayedCallRunsOnTheRunLoop)

@@ -4,20 +4,21 @@
 
 TEST(FormEncoderTest, KeysAscendAndValuesAreFullyEncoded)
 {
-    const FormEncoder::Parameters parameters {
+    const FormEncoder::Parameters parameters{
         { QStringLiteral("startRow"), QStringLiteral("0") },
         { QStringLiteral("password"), QStringLiteral("a+b&c=d e") },
         { QStringLiteral("keyWord"), QStringLiteral("星 光") },
         { QStringLiteral("Zeta"), QStringLiteral("~-._") },
     };
-    EXPECT_EQ(FormEncoder::encode(parameters),
-        QByteArray("Zeta=~-._&keyWord=%E6%98%9F%20%E5%85%89&password=a%2Bb%26c%3Dd%20e&startRow=0"));
+    EXPECT_EQ(FormEncoder::encode(parameters), QByteArray("Zeta=~-._&keyWord=%E6%98%9F%20%E5%85%89&password=a%2Bb%26c%3Dd%20e&startRow=0"));
 }
 
 TEST(FormEncoderTest, QueryIsAppendedToAnAddressThatHasOne)
 {
-    EXPECT_EQ(FormEncoder::urlWithQuery(QStringLiteral("http://h/a.do"), { { QStringLiteral("k"), QStringLiteral("v") } }), QByteArray("http://h/a.do?k=v"));
-    EXPECT_EQ(FormEncoder::urlWithQuery(QStringLiteral("http://h/a.do?x=1"), { { QStringLiteral("k"), QStringLiteral("v") } }), QByteArray("http://h/a.do?x=1&k=v"));
+    EXPECT_EQ(FormEncoder::urlWithQuery(QStringLiteral("http://h/a.do"), { { QStringLiteral("k"), QStringLiteral("v") } }),
+        QByteArray("http://h/a.do?k=v"));
+    EXPECT_EQ(FormEncoder::urlWithQuery(QStringLiteral("http://h/a.do?x=1"), { { QStringLiteral("k"), QStringLiteral("v") } }),
+        QByteArray("http://h/a.do?x=1&k=v"));
     EXPECT_EQ(FormEncoder::urlWithQuery(QStringLiteral("http://h/a.do"), {}), QByteArray("http://h/a.do"));
 }
 

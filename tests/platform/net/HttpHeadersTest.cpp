@@ -14,6 +14,7 @@ TEST(HttpHeadersTest, LanguagesAreWeightedDownFromOneAtMostSix)
 TEST(HttpHeadersTest, UserAgentNamesTheProgramItsVersionAndTheScale)
 {
     const QString agent = QString::fromUtf8(HttpSessionManager::userAgent());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^/ ]+/[^ ]+ \\([^;]+; [^;]+; Scale/\\d\\.\\d\\d\\)$")).match(agent).hasMatch()) << agent.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[^/ ]+/[^ ]+ \\([^;]+; [^;]+; Scale/\\d\\.\\d\\d\\)$")).match(agent).hasMatch())
+        << agent.toStdString();
     EXPECT_TRUE(agent.startsWith(QCoreApplication::applicationName() + QLatin1Char('/')));
 }

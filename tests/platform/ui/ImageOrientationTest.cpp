@@ -27,19 +27,19 @@ struct OrientationCase
 };
 
 const OrientationCase kCases[] = {
-    {Orientation::Down, "Down", [](int u, int v, int W, int H) { return QPoint(W - 1 - u, H - 1 - v); }},
-    {Orientation::Left, "Left", [](int u, int v, int W, int) { return QPoint(v, W - 1 - u); }},
-    {Orientation::Right, "Right", [](int u, int v, int, int H) { return QPoint(H - 1 - v, u); }},
-    {Orientation::UpMirrored, "UpMirrored", [](int u, int v, int W, int) { return QPoint(W - 1 - u, v); }},
-    {Orientation::DownMirrored, "DownMirrored", [](int u, int v, int, int H) { return QPoint(u, H - 1 - v); }},
-    {Orientation::LeftMirrored, "LeftMirrored", [](int u, int v, int, int) { return QPoint(v, u); }},
-    {Orientation::RightMirrored, "RightMirrored", [](int u, int v, int W, int H) { return QPoint(H - 1 - v, W - 1 - u); }},
+    { Orientation::Down, "Down", [](int u, int v, int W, int H) { return QPoint(W - 1 - u, H - 1 - v); } },
+    { Orientation::Left, "Left", [](int u, int v, int W, int) { return QPoint(v, W - 1 - u); } },
+    { Orientation::Right, "Right", [](int u, int v, int, int H) { return QPoint(H - 1 - v, u); } },
+    { Orientation::UpMirrored, "UpMirrored", [](int u, int v, int W, int) { return QPoint(W - 1 - u, v); } },
+    { Orientation::DownMirrored, "DownMirrored", [](int u, int v, int, int H) { return QPoint(u, H - 1 - v); } },
+    { Orientation::LeftMirrored, "LeftMirrored", [](int u, int v, int, int) { return QPoint(v, u); } },
+    { Orientation::RightMirrored, "RightMirrored", [](int u, int v, int W, int H) { return QPoint(H - 1 - v, W - 1 - u); } },
 };
 } // namespace
 
 TEST(ImageOrientationTest, UpPhotoComesBackAsItIs)
 {
-    const OrientedImage photo{numberedImage(3, 2), Orientation::Up};
+    const OrientedImage photo{ numberedImage(3, 2), Orientation::Up };
     const OrientedImage fixed = ImageOrientation::fixOrientation(photo);
     EXPECT_EQ(fixed.orientation, Orientation::Up);
     EXPECT_EQ(fixed.image.cacheKey(), photo.image.cacheKey());
@@ -50,15 +50,14 @@ TEST(ImageOrientationTest, EveryOrientationIsRedrawnUpright)
     const QImage stored = numberedImage(3, 2);
     for (const OrientationCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        const OrientedImage photo{stored, c.orientation};
+        const OrientedImage photo{ stored, c.orientation };
         const OrientedImage fixed = ImageOrientation::fixOrientation(photo);
         EXPECT_EQ(fixed.orientation, Orientation::Up);
         ASSERT_EQ(fixed.image.size(), photo.size().toSize());
         EXPECT_EQ(fixed.image.format(), stored.format());
         for (int v = 0; v < stored.height(); ++v)
             for (int u = 0; u < stored.width(); ++u)
-                EXPECT_EQ(fixed.image.pixel(c.seenAt(u, v, stored.width(), stored.height())), stored.pixel(u, v))
-                    << "stored pixel " << u << "," << v;
+                EXPECT_EQ(fixed.image.pixel(c.seenAt(u, v, stored.width(), stored.height())), stored.pixel(u, v)) << "stored pixel " << u << "," << v;
     }
 }
 
@@ -70,8 +69,8 @@ TEST(ImageOrientationTest, PortraitPhotoOfOrientationRightComesBackUpright)
     const QRgb marker = qRgb(255, 0, 0);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 20; ++x)
-            stored.setPixel(x, y, marker);  // the stored top-left corner: the seen top-right one
-    const OrientedImage photo{stored, Orientation::Right};
+            stored.setPixel(x, y, marker); // the stored top-left corner: the seen top-right one
+    const OrientedImage photo{ stored, Orientation::Right };
     ASSERT_EQ(photo.size(), QSizeF(3000, 4000));
 
     const OrientedImage fixed = ImageOrientation::fixOrientation(photo);

@@ -28,13 +28,13 @@ TEST(PlainTextLabelsTest, MarkupInServerTextShowsLiterally)
         const char* name;
         QLabel* label;
     } cases[] = {
-        {"cell text", cell.textLabel()},
-        {"cell detail", cell.detailTextLabel()},
-        {"section header", headerView.textLabel()},
-        {"navigation title", bar.titleLabel()},
-        {"refresh header state", header->stateLabel()},
-        {"refresh header time", header->lastUpdatedTimeLabel()},
-        {"refresh footer state", footer->stateLabel()},
+        { "cell text", cell.textLabel() },
+        { "cell detail", cell.detailTextLabel() },
+        { "section header", headerView.textLabel() },
+        { "navigation title", bar.titleLabel() },
+        { "refresh header state", header->stateLabel() },
+        { "refresh header time", header->lastUpdatedTimeLabel() },
+        { "refresh footer state", footer->stateLabel() },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,10 +20,7 @@ ImageCache* ImageCache::shared()
     return &instance;
 }
 
-QString ImageCache::defaultDirectory()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
-}
+QString ImageCache::defaultDirectory() { return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"); }
 
 ImageCache::ImageCache(const QString& directory)
     : m_directory(directory)
@@ -31,10 +28,7 @@ ImageCache::ImageCache(const QString& directory)
 {
 }
 
-QString ImageCache::keyForUrl(const QUrl& url)
-{
-    return url.toString(QUrl::FullyEncoded);
-}
+QString ImageCache::keyForUrl(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 
 QString ImageCache::cachePathForKey(const QString& key) const
 {
@@ -103,15 +97,9 @@ qint64 ImageCache::diskCacheSize() const
     return total;
 }
 
-int ImageCache::diskCount() const
-{
-    return int(QDir(m_directory).entryList(kCacheFiles).size());
-}
+int ImageCache::diskCount() const { return int(QDir(m_directory).entryList(kCacheFiles).size()); }
 
-void ImageCache::clearMemory()
-{
-    m_memory.clear();
-}
+void ImageCache::clearMemory() { m_memory.clear(); }
 
 void ImageCache::clearDisk()
 {

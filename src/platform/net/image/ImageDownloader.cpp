@@ -86,14 +86,15 @@ QImage ImageDownloader::decodeImage(const QByteArray& data)
 ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion)
 {
     const Ticket ticket = ++m_lastTicket;
-    m_waiters.insert(ticket, Waiter{url, std::move(completion)});
+    m_waiters.insert(ticket, Waiter{ url, std::move(completion) });
     if (!isFetchable(url)) {
         deliverLater(ticket, Result::failure(QStringLiteral("unsupported image address")));
         return ticket;
     }
     // Even a memory hit is answered from the run loop, so a caller never sees its completion run
     // inside its own call.
-    QMetaObject::invokeMethod(this, [this, ticket] { begin(ticket); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ticket] { begin(ticket); }, Qt::QueuedConnection);
     return ticket;
 }
 
@@ -122,7 +123,7 @@ void ImageDownloader::begin(Ticket ticket)
 {
     const auto waiter = m_waiters.constFind(ticket);
     if (waiter == m_waiters.constEnd())
-        return;  // cancelled meanwhile
+        return; // cancelled meanwhile
     const QUrl url = waiter->url;
     const QString key = ImageCache::keyForUrl(url);
     if (deliverFromCache(ticket, key))
@@ -166,11 +167,11 @@ void ImageDownloader::startFetch(const QString& key, const QUrl& url)
     m_fetches[key].reply = reply;
     qCDebug(lcImage) << "GET image" << m_fetches.size() << "in flight";
 
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, key, reply](qint64 received, qint64 total) {
-        watchSize(key, reply, received, total);
-    });
+    connect(
+        reply, &QNetworkReply::downloadProgress, this, [this, key, reply](qint64 received, qint64 total) { watchSize(key, reply, received, total); });
     // Queued, so that an abort from cancel() is answered after cancel() has returned.
-    connect(reply, &QNetworkReply::finished, this, [this, key, reply] { finishFetch(key, reply); }, Qt::QueuedConnection);
+    connect(
+        reply, &QNetworkReply::finished, this, [this, key, reply] { finishFetch(key, reply); }, Qt::QueuedConnection);
 }
 
 void ImageDownloader::watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total)
@@ -189,7 +190,7 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     reply->deleteLater();
     const auto found = m_fetches.find(key);
     if (found == m_fetches.end() || found->reply != reply)
-        return;  // cancelled; a later fetch of the same address may be under way
+        return; // cancelled; a later fetch of the same address may be under way
     const Fetch fetch = found.value();
     m_fetches.erase(found);
 
@@ -233,5 +234,6 @@ void ImageDownloader::deliver(Ticket ticket, const Result& result)
 
 void ImageDownloader::deliverLater(Ticket ticket, const Result& result)
 {
-    QMetaObject::invokeMethod(this, [this, ticket, result] { deliver(ticket, result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, ticket, result] { deliver(ticket, result); }, Qt::QueuedConnection);
 }

@@ -29,16 +29,16 @@ class ImageDownloader : public QObject
 public:
     struct Result
     {
-        QImage image;      // null on failure
-        QString error;     // empty on success
+        QImage image;  // null on failure
+        QString error; // empty on success
         bool fromCache = false;
 
         bool succeeded() const { return !image.isNull(); }
-        static Result success(const QImage& image, bool fromCache) { return Result{image, QString(), fromCache}; }
-        static Result failure(const QString& error) { return Result{QImage(), error, false}; }
+        static Result success(const QImage& image, bool fromCache) { return Result{ image, QString(), fromCache }; }
+        static Result failure(const QString& error) { return Result{ QImage(), error, false }; }
     };
     using Completion = std::function<void(const Result& result)>;
-    using Ticket = quint64;  // never 0
+    using Ticket = quint64; // never 0
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
@@ -88,7 +88,7 @@ private:
     ImageCache* m_cache;
     QNetworkAccessManager* m_network;
     QHash<Ticket, Waiter> m_waiters;
-    QHash<QString, Fetch> m_fetches;  // by cache key
+    QHash<QString, Fetch> m_fetches; // by cache key
     Ticket m_lastTicket = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;

@@ -35,7 +35,7 @@ public:
         unbind(target, slot);
         watch(target);
         const quint64 generation = ++m_lastGeneration;
-        m_bindings[target].insert(slot, Binding{generation, 0});
+        m_bindings[target].insert(slot, Binding{ generation, 0 });
         return generation;
     }
 
@@ -44,13 +44,10 @@ public:
         if (Binding* binding = find(target, slot, generation))
             binding->ticket = ticket;
         else if (m_downloader)
-            m_downloader->cancel(ticket);  // replaced while it was being started
+            m_downloader->cancel(ticket); // replaced while it was being started
     }
 
-    bool isCurrent(QObject* target, const QString& slot, quint64 generation)
-    {
-        return find(target, slot, generation) != nullptr;
-    }
+    bool isCurrent(QObject* target, const QString& slot, quint64 generation) { return find(target, slot, generation) != nullptr; }
 
     bool isLoading(QObject* target, const QString& slot) const
     {
@@ -77,7 +74,7 @@ private:
     struct Binding
     {
         quint64 generation = 0;
-        ImageDownloader::Ticket ticket = 0;  // 0 while no download runs
+        ImageDownloader::Ticket ticket = 0; // 0 while no download runs
     };
 
     Binding* find(QObject* target, const QString& slot, quint64 generation)
@@ -118,10 +115,9 @@ private:
     quint64 m_lastGeneration = 0;
 };
 
-}
+} // namespace
 
-void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder,
-                       Apply apply, Completion completion)
+void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion)
 {
     if (!target)
         return;
@@ -130,29 +126,30 @@ void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, co
     ImageDownloader* downloader = bindings.downloader();
     const QPointer<QObject> guard(target);
 
-    const QImage cached = ImageDownloader::isFetchable(url)
-        ? downloader->cache()->imageFromMemory(ImageCache::keyForUrl(url))
-        : QImage();
+    const QImage cached = ImageDownloader::isFetchable(url) ? downloader->cache()->imageFromMemory(ImageCache::keyForUrl(url)) : QImage();
     if (apply)
         apply(cached.isNull() ? placeholder : cached);
     if (!guard || !bindings.isCurrent(target, slot, generation))
-        return;  // apply destroyed the target or started another load of the slot
+        return; // apply destroyed the target or started another load of the slot
 
     if (!cached.isNull()) {
         // The slot stays bound until the completion has run, so a newer load still replaces it.
-        QMetaObject::invokeMethod(downloader, [guard, target, slot, generation, cached, completion] {
-            Bindings& bindings = Bindings::instance();
-            if (!guard || !bindings.isCurrent(target, slot, generation))
-                return;
-            bindings.release(target, slot, generation);
-            if (completion)
-                completion(cached, true, QString());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            downloader,
+            [guard, target, slot, generation, cached, completion] {
+                Bindings& bindings = Bindings::instance();
+                if (!guard || !bindings.isCurrent(target, slot, generation))
+                    return;
+                bindings.release(target, slot, generation);
+                if (completion)
+                    completion(cached, true, QString());
+            },
+            Qt::QueuedConnection);
         return;
     }
 
-    const ImageDownloader::Ticket ticket = downloader->downloadImage(url,
-        [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
+    const ImageDownloader::Ticket ticket = downloader->downloadImage(
+        url, [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
             Bindings& bindings = Bindings::instance();
             if (!guard || !bindings.isCurrent(target, slot, generation))
                 return;
@@ -165,18 +162,13 @@ void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, co
     bindings.setTicket(target, slot, generation, ticket);
 }
 
-void ImageLoader::cancel(QObject* target, const QString& slot)
-{
-    Bindings::instance().unbind(target, slot);
-}
+void ImageLoader::cancel(QObject* target, const QString& slot) { Bindings::instance().unbind(target, slot); }
 
-bool ImageLoader::isLoading(QObject* target, const QString& slot)
-{
-    return Bindings::instance().isLoading(target, slot);
-}
+bool ImageLoader::isLoading(QObject* target, const QString& slot) { return Bindings::instance().isLoading(target, slot); }
 
 void ImageLoader::setImageWithURL(QLabel* label, const QUrl& url, const QImage& placeholder, Completion completion)
 {
-    load(label, QStringLiteral("image"), url, placeholder,
-         [label](const QImage& image) { label->setPixmap(QPixmap::fromImage(image)); }, std::move(completion));
+    load(
+        label, QStringLiteral("image"), url, placeholder, [label](const QImage& image) { label->setPixmap(QPixmap::fromImage(image)); },
+        std::move(completion));
 }

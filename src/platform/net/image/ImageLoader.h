@@ -34,8 +34,7 @@ public:
     using Apply = std::function<void(const QImage& image)>;
     using Completion = std::function<void(const QImage& image, bool fromCache, const QString& error)>;
 
-    static void load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder,
-                     Apply apply, Completion completion = {});
+    static void load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion = {});
     // Drops the target's pending request for the slot; what the slot shows stays as it is.
     static void cancel(QObject* target, const QString& slot);
     // Whether a request for the slot is still waiting for its picture.

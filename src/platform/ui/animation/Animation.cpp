@@ -21,22 +21,20 @@ AnimationTiming Animation::timing(Curve curve)
     return AnimationTiming::easeInOut();
 }
 
-void Animation::animate(double duration, const std::function<void()>& animations, Completion completion,
-                        Options options)
+void Animation::animate(double duration, const std::function<void()>& animations, Completion completion, Options options)
 {
     AnimationEngine::run(duration, options.delay, timing(options.curve), animations, std::move(completion));
 }
 
-void Animation::animateWithSpring(double duration, double delay, double damping, double initialVelocity,
-                                  const std::function<void()>& animations, Completion completion)
+void Animation::animateWithSpring(
+    double duration, double delay, double damping, double initialVelocity, const std::function<void()>& animations, Completion completion)
 {
     // The spring's own velocity unit is distances per duration.
     const AnimationTiming spring = AnimationTiming::spring(damping, initialVelocity * qMax(duration, 0.0));
     AnimationEngine::run(duration, delay, spring, animations, std::move(completion));
 }
 
-void Animation::animateKeyframes(double duration, const std::function<void()>& animations, Completion completion,
-                                 Options options)
+void Animation::animateKeyframes(double duration, const std::function<void()>& animations, Completion completion, Options options)
 {
     AnimationEngine::run(duration, options.delay, timing(options.curve), animations, std::move(completion), true);
 }
@@ -49,27 +47,45 @@ void Animation::addKeyframe(double relativeStart, double relativeDuration, const
 void Animation::animateFrame(View* view, const QRectF& frame, double duration, Curve curve, Completion completion)
 {
     QPointer<View> guard(view);
-    animate(duration, [guard, frame] { if (guard) guard->setFrame(frame); }, std::move(completion), {0, curve});
+    animate(duration,
+        [guard, frame] {
+            if (guard)
+                guard->setFrame(frame);
+        },
+        std::move(completion), { 0, curve });
 }
 
 void Animation::animateCenter(View* view, const QPointF& center, double duration, Curve curve, Completion completion)
 {
     QPointer<View> guard(view);
-    animate(duration, [guard, center] { if (guard) guard->setCenter(center); }, std::move(completion), {0, curve});
+    animate(duration,
+        [guard, center] {
+            if (guard)
+                guard->setCenter(center);
+        },
+        std::move(completion), { 0, curve });
 }
 
 void Animation::animateAlpha(View* view, qreal alpha, double duration, Curve curve, Completion completion)
 {
     QPointer<View> guard(view);
-    animate(duration, [guard, alpha] { if (guard) guard->setAlpha(alpha); }, std::move(completion), {0, curve});
+    animate(duration,
+        [guard, alpha] {
+            if (guard)
+                guard->setAlpha(alpha);
+        },
+        std::move(completion), { 0, curve });
 }
 
-void Animation::animateTransform(View* view, const QTransform& transform, double duration, Curve curve,
-                                 Completion completion)
+void Animation::animateTransform(View* view, const QTransform& transform, double duration, Curve curve, Completion completion)
 {
     QPointer<View> guard(view);
-    animate(duration, [guard, transform] { if (guard) guard->setTransform(transform); }, std::move(completion),
-            {0, curve});
+    animate(duration,
+        [guard, transform] {
+            if (guard)
+                guard->setTransform(transform);
+        },
+        std::move(completion), { 0, curve });
 }
 
 void Animation::animateScale(View* view, qreal scale, double duration, Curve curve, Completion completion)
@@ -77,20 +93,27 @@ void Animation::animateScale(View* view, qreal scale, double duration, Curve cur
     animateTransform(view, QTransform::fromScale(scale, scale), duration, curve, std::move(completion));
 }
 
-void Animation::animateBackgroundColor(View* view, const QColor& color, double duration, Curve curve,
-                                       Completion completion)
+void Animation::animateBackgroundColor(View* view, const QColor& color, double duration, Curve curve, Completion completion)
 {
     QPointer<View> guard(view);
-    animate(duration, [guard, color] { if (guard) guard->setBackgroundColor(color); }, std::move(completion),
-            {0, curve});
+    animate(duration,
+        [guard, color] {
+            if (guard)
+                guard->setBackgroundColor(color);
+        },
+        std::move(completion), { 0, curve });
 }
 
-void Animation::springCenter(View* view, const QPointF& center, double duration, double damping,
-                             double initialVelocity, Completion completion)
+void Animation::springCenter(View* view, const QPointF& center, double duration, double damping, double initialVelocity, Completion completion)
 {
     QPointer<View> guard(view);
-    animateWithSpring(duration, 0, damping, initialVelocity, [guard, center] { if (guard) guard->setCenter(center); },
-                      std::move(completion));
+    animateWithSpring(
+        duration, 0, damping, initialVelocity,
+        [guard, center] {
+            if (guard)
+                guard->setCenter(center);
+        },
+        std::move(completion));
 }
 
 void Animation::animateKeyframes(View* view, double duration, const QList<Keyframe>& keyframes, Completion completion)
@@ -117,8 +140,7 @@ void Animation::animateKeyframes(View* view, double duration, const QList<Keyfra
         std::move(completion));
 }
 
-void Animation::animateAlongPath(View* view, const QPainterPath& path, double duration, Curve curve,
-                                 bool rotatesAlongPath, Completion completion)
+void Animation::animateAlongPath(View* view, const QPainterPath& path, double duration, Curve curve, bool rotatesAlongPath, Completion completion)
 {
     QPointer<View> guard(view);
     const QTransform base = view ? view->transform() : QTransform();
@@ -139,8 +161,7 @@ void Animation::animateAlongPath(View* view, const QPainterPath& path, double du
         std::move(completion));
 }
 
-void Animation::animateProgress(View* view, double duration, Curve curve, std::function<void(qreal)> step,
-                                Completion completion)
+void Animation::animateProgress(View* view, double duration, Curve curve, std::function<void(qreal)> step, Completion completion)
 {
     AnimationEngine::runCustom(view, duration, 0, timing(curve), std::move(step), std::move(completion));
 }

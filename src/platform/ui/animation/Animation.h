@@ -37,33 +37,26 @@ public:
     using Curve = AnimationCurve;
     using Options = AnimationOptions;
 
-    static void animate(double duration, const std::function<void()>& animations, Completion completion = {},
-                        Options options = {});
+    static void animate(double duration, const std::function<void()>& animations, Completion completion = {}, Options options = {});
     // A damped spring: `damping` 1 settles without overshoot, lower values bounce; the initial
     // velocity is in whole distances per second, as on the phone.
-    static void animateWithSpring(double duration, double delay, double damping, double initialVelocity,
-                                  const std::function<void()>& animations, Completion completion = {});
+    static void animateWithSpring(
+        double duration, double delay, double damping, double initialVelocity, const std::function<void()>& animations, Completion completion = {});
     // Keyframes: `animations` calls addKeyframe() for the parts of the time; the curve applies to
     // the whole (linear unless given).
-    static void animateKeyframes(double duration, const std::function<void()>& animations,
-                                 Completion completion = {}, Options options = {0, Curve::Linear});
+    static void animateKeyframes(
+        double duration, const std::function<void()>& animations, Completion completion = {}, Options options = { 0, Curve::Linear });
     static void addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& animations);
 
     // The same, for one view and one property.
-    static void animateFrame(View* view, const QRectF& frame, double duration, Curve curve = Curve::EaseInOut,
-                             Completion completion = {});
-    static void animateCenter(View* view, const QPointF& center, double duration, Curve curve = Curve::EaseInOut,
-                              Completion completion = {});
-    static void animateAlpha(View* view, qreal alpha, double duration, Curve curve = Curve::EaseInOut,
-                             Completion completion = {});
-    static void animateTransform(View* view, const QTransform& transform, double duration,
-                                 Curve curve = Curve::EaseInOut, Completion completion = {});
-    static void animateScale(View* view, qreal scale, double duration, Curve curve = Curve::EaseInOut,
-                             Completion completion = {});
-    static void animateBackgroundColor(View* view, const QColor& color, double duration,
-                                       Curve curve = Curve::EaseInOut, Completion completion = {});
-    static void springCenter(View* view, const QPointF& center, double duration, double damping,
-                             double initialVelocity, Completion completion = {});
+    static void animateFrame(View* view, const QRectF& frame, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void animateCenter(View* view, const QPointF& center, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void animateAlpha(View* view, qreal alpha, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void animateTransform(
+        View* view, const QTransform& transform, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void animateScale(View* view, qreal scale, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void animateBackgroundColor(View* view, const QColor& color, double duration, Curve curve = Curve::EaseInOut, Completion completion = {});
+    static void springCenter(View* view, const QPointF& center, double duration, double damping, double initialVelocity, Completion completion = {});
 
     struct Keyframe
     {
@@ -74,17 +67,15 @@ public:
         std::optional<qreal> alpha;
         std::optional<QTransform> transform;
     };
-    static void animateKeyframes(View* view, double duration, const QList<Keyframe>& keyframes,
-                                 Completion completion = {});
+    static void animateKeyframes(View* view, double duration, const QList<Keyframe>& keyframes, Completion completion = {});
 
     // Moves the view's centre along `path` (in its superview's coordinates); with
     // `rotatesAlongPath` the view turns to follow the path's direction.
-    static void animateAlongPath(View* view, const QPainterPath& path, double duration, Curve curve,
-                                 bool rotatesAlongPath, Completion completion = {});
+    static void animateAlongPath(
+        View* view, const QPainterPath& path, double duration, Curve curve, bool rotatesAlongPath, Completion completion = {});
     // Calls `step` with the progress (0 to 1, curve applied) on every frame, for animations that
     // the properties above cannot express. One per view: a newer one replaces it.
-    static void animateProgress(View* view, double duration, Curve curve, std::function<void(qreal progress)> step,
-                                Completion completion = {});
+    static void animateProgress(View* view, double duration, Curve curve, std::function<void(qreal progress)> step, Completion completion = {});
 
     static void stopAnimations(View* view);
     static bool isAnimating(const View* view);

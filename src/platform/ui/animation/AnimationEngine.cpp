@@ -110,8 +110,7 @@ QVariant interpolate(Property property, const QVariant& from, const QVariant& to
     case Property::Frame: {
         const QRectF a = from.toRectF();
         const QRectF b = to.toRectF();
-        return QRectF(lerp(a.x(), b.x(), f), lerp(a.y(), b.y(), f), lerp(a.width(), b.width(), f),
-                      lerp(a.height(), b.height(), f));
+        return QRectF(lerp(a.x(), b.x(), f), lerp(a.y(), b.y(), f), lerp(a.width(), b.width(), f), lerp(a.height(), b.height(), f));
     }
     case Property::Center: {
         const QPointF a = from.toPointF();
@@ -140,8 +139,8 @@ QVariant interpolate(Property property, const QVariant& from, const QVariant& to
         const QColor a = from.value<QColor>().toRgb();
         const QColor b = to.value<QColor>().toRgb();
         const qreal g = qBound<qreal>(0, f, 1);
-        return QColor::fromRgbF(float(lerp(a.redF(), b.redF(), g)), float(lerp(a.greenF(), b.greenF(), g)),
-                                float(lerp(a.blueF(), b.blueF(), g)), float(lerp(a.alphaF(), b.alphaF(), g)));
+        return QColor::fromRgbF(float(lerp(a.redF(), b.redF(), g)), float(lerp(a.greenF(), b.greenF(), g)), float(lerp(a.blueF(), b.blueF(), g)),
+            float(lerp(a.alphaF(), b.alphaF(), g)));
     }
     case Property::Custom:
         break;
@@ -174,7 +173,11 @@ void applyValue(View* view, Property property, const QVariant& value)
 
 struct ApplyingScope
 {
-    ApplyingScope() : previous(applying) { applying = true; }
+    ApplyingScope()
+        : previous(applying)
+    {
+        applying = true;
+    }
     ~ApplyingScope() { applying = previous; }
     bool previous;
 };
@@ -401,7 +404,7 @@ void AnimationEngine::willChange(View* view, Property property, const QVariant& 
                 }
             }
         }
-        capture->changes.append({view, property, from, to, capture->keyframeStart, capture->keyframeDuration});
+        capture->changes.append({ view, property, from, to, capture->keyframeStart, capture->keyframeDuration });
         return;
     }
     const SlotKey key(view, slotOf(property));
@@ -409,8 +412,8 @@ void AnimationEngine::willChange(View* view, Property property, const QVariant& 
         owner->dropChannel(key, false);
 }
 
-void AnimationEngine::run(double duration, double delay, const AnimationTiming& timing,
-                          const std::function<void()>& changes, Completion completion, bool keyframes)
+void AnimationEngine::run(
+    double duration, double delay, const AnimationTiming& timing, const std::function<void()>& changes, Completion completion, bool keyframes)
 {
     Capture capture;
     capture.keyframes = keyframes;
@@ -433,14 +436,13 @@ void AnimationEngine::run(double duration, double delay, const AnimationTiming& 
                 channel = &existing;
         }
         if (!channel) {
-            channels.append(Channel{change.view, change.view.data(), change.property, {}, {}});
+            channels.append(Channel{ change.view, change.view.data(), change.property, {}, {} });
             channel = &channels.last();
         }
-        channel->segments.append({change.from, change.to, change.start, change.duration});
+        channel->segments.append({ change.from, change.to, change.start, change.duration });
     }
     for (Channel& channel : channels) {
-        std::stable_sort(channel.segments.begin(), channel.segments.end(),
-                         [](const Segment& a, const Segment& b) { return a.start < b.start; });
+        std::stable_sort(channel.segments.begin(), channel.segments.end(), [](const Segment& a, const Segment& b) { return a.start < b.start; });
         group->addChannel(std::move(channel));
     }
     group->begin();
@@ -465,12 +467,12 @@ void AnimationEngine::addKeyframe(double relativeStart, double relativeDuration,
     capture->keyframeDuration = savedDuration;
 }
 
-void AnimationEngine::runCustom(View* view, double duration, double delay, const AnimationTiming& timing,
-                                std::function<void(qreal)> step, Completion completion)
+void AnimationEngine::runCustom(
+    View* view, double duration, double delay, const AnimationTiming& timing, std::function<void(qreal)> step, Completion completion)
 {
     auto* group = new AnimationGroup(duration, delay, timing, std::move(completion));
     if (view)
-        group->addChannel(Channel{view, view, Property::Custom, {}, std::move(step)});
+        group->addChannel(Channel{ view, view, Property::Custom, {}, std::move(step) });
     group->begin();
 }
 

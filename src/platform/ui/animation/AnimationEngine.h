@@ -30,12 +30,12 @@ public:
 
     // Runs `changes` and animates what it changed over `duration` seconds after `delay` seconds.
     // With `keyframes`, the changes are made in addKeyframe() calls, each over its part of the time.
-    static void run(double duration, double delay, const AnimationTiming& timing, const std::function<void()>& changes,
-                    Completion completion, bool keyframes = false);
+    static void run(double duration, double delay, const AnimationTiming& timing, const std::function<void()>& changes, Completion completion,
+        bool keyframes = false);
     static void addKeyframe(double relativeStart, double relativeDuration, const std::function<void()>& changes);
     // Calls `step` with the progress (timing applied) on every frame; one such animation per view.
-    static void runCustom(View* view, double duration, double delay, const AnimationTiming& timing,
-                          std::function<void(qreal progress)> step, Completion completion);
+    static void runCustom(
+        View* view, double duration, double delay, const AnimationTiming& timing, std::function<void(qreal progress)> step, Completion completion);
 
     // Ends the view's animations at their end values; their completions are told they did not finish.
     static void stopAnimations(View* view);

@@ -31,8 +31,8 @@ ActionSheet::ActionSheet(QWidget* parent)
     setObjectName(QStringLiteral("actionSheet"));
 }
 
-ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
-                         const QString& destructiveButtonTitle, const QStringList& otherButtonTitles, QWidget* parent)
+ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
+    const QStringList& otherButtonTitles, QWidget* parent)
     : ActionSheet(parent)
 {
     setTitle(title);
@@ -102,7 +102,7 @@ void ActionSheet::buildPanel()
         if (hasHeader) {
             cardY = kHeaderPadding;
             const qreal textWidth = width - 2 * kHeaderInset;
-            for (const auto& [text, bold] : {std::pair{title(), true}, std::pair{message(), false}}) {
+            for (const auto& [text, bold] : { std::pair{ title(), true }, std::pair{ message(), false } }) {
                 if (text.isEmpty())
                     continue;
                 auto* label = new QLabel(text, card);

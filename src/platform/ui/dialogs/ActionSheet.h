@@ -21,8 +21,8 @@ class ActionSheet : public DialogOverlay
     Q_OBJECT
 public:
     explicit ActionSheet(QWidget* parent = nullptr);
-    ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle,
-                const QString& destructiveButtonTitle, const QStringList& otherButtonTitles, QWidget* parent = nullptr);
+    ActionSheet(const QString& title, ActionSheetDelegate* delegate, const QString& cancelButtonTitle, const QString& destructiveButtonTitle,
+        const QStringList& otherButtonTitles, QWidget* parent = nullptr);
 
     ActionSheetDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(ActionSheetDelegate* delegate) { m_delegate.reset(delegate); }

@@ -14,6 +14,6 @@ struct AlertAction
 
     static AlertAction actionWithTitle(const QString& title, Style style, std::function<void()> handler = {})
     {
-        return AlertAction{title, style, std::move(handler)};
+        return AlertAction{ title, style, std::move(handler) };
     }
 };

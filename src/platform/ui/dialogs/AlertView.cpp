@@ -41,8 +41,8 @@ AlertView::AlertView(QWidget* parent)
     setObjectName(QStringLiteral("alertView"));
 }
 
-AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
-                     const QString& cancelButtonTitle, const QStringList& otherButtonTitles, QWidget* parent)
+AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate, const QString& cancelButtonTitle,
+    const QStringList& otherButtonTitles, QWidget* parent)
     : AlertView(parent)
 {
     setTitle(title);

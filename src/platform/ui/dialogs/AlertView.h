@@ -23,7 +23,7 @@ class AlertView : public DialogOverlay
 public:
     explicit AlertView(QWidget* parent = nullptr);
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate, const QString& cancelButtonTitle,
-              const QStringList& otherButtonTitles = {}, QWidget* parent = nullptr);
+        const QStringList& otherButtonTitles = {}, QWidget* parent = nullptr);
 
     AlertViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(AlertViewDelegate* delegate) { m_delegate.reset(delegate); }

@@ -18,7 +18,6 @@ QList<DialogOverlay*>& shownRegistry()
     return shown;
 }
 
-
 } // namespace
 
 DialogOverlay::DialogOverlay(QWidget* parent)
@@ -32,10 +31,7 @@ DialogOverlay::DialogOverlay(QWidget* parent)
 
 DialogOverlay::~DialogOverlay() { shownRegistry().removeAll(this); }
 
-QString DialogOverlay::buttonTitleAtIndex(int index) const
-{
-    return index >= 0 && index < m_buttons.size() ? m_buttons.at(index).title : QString();
-}
+QString DialogOverlay::buttonTitleAtIndex(int index) const { return index >= 0 && index < m_buttons.size() ? m_buttons.at(index).title : QString(); }
 
 DialogOverlay::ButtonRole DialogOverlay::buttonRoleAtIndex(int index) const
 {
@@ -50,7 +46,7 @@ int DialogOverlay::addButton(const QString& title, ButtonRole role)
         qWarning() << "DialogOverlay: a second cancel button" << title << "is kept as an ordinary one";
         role = ButtonRole::Default;
     }
-    m_buttons.append({title, role, {}});
+    m_buttons.append({ title, role, {} });
     return int(m_buttons.size() - 1);
 }
 
@@ -112,8 +108,7 @@ QPushButton* DialogOverlay::makeButton(int index, QWidget* parent, qreal fontSiz
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                          "QPushButton:pressed { background: rgba(0, 0, 0, 24); }")
                               .arg(color.name()));
-    button->setFont(boldCancel && item.role == ButtonRole::Cancel ? SystemFont::boldOfSize(fontSize)
-                                                                  : SystemFont::ofSize(fontSize));
+    button->setFont(boldCancel && item.role == ButtonRole::Cancel ? SystemFont::boldOfSize(fontSize) : SystemFont::ofSize(fontSize));
     connect(button, &QPushButton::clicked, this, [this, index] { clickButtonAtIndex(index); });
     item.widget = button;
     return button;

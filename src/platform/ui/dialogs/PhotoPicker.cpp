@@ -70,10 +70,7 @@ PhotoPicker::~PhotoPicker()
     }
 }
 
-bool PhotoPicker::isSourceTypeAvailable(SourceType source)
-{
-    return source != SourceType::Camera || cameraAvailable();
-}
+bool PhotoPicker::isSourceTypeAvailable(SourceType source) { return source != SourceType::Camera || cameraAvailable(); }
 
 void PhotoPicker::presentFrom(ViewController* presenter, bool animated)
 {
@@ -95,7 +92,7 @@ void PhotoPicker::presentFrom(ViewController* presenter, bool animated)
     if (script().active) {
         QTimer::singleShot(0, this, [this, scripted = script()] {
             if (scripted.image)
-                finish(resultForImage({*scripted.image, scripted.orientation}));
+                finish(resultForImage({ *scripted.image, scripted.orientation }));
             else
                 cancel();
         });
@@ -108,8 +105,7 @@ void PhotoPicker::presentFrom(ViewController* presenter, bool animated)
 void PhotoPicker::openDialog(QWidget* parentWindow)
 {
     const QString title = m_navigationTitle.isEmpty() ? QStringLiteral("照片") : m_navigationTitle;
-    auto* dialog = new QFileDialog(parentWindow, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   kNameFilter);
+    auto* dialog = new QFileDialog(parentWindow, title, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), kNameFilter);
     dialog->setObjectName(QStringLiteral("photoPickerDialog"));
     // Qt's own dialog: the same on every desktop, and it does not stop the run loop.
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -153,7 +149,7 @@ std::optional<PhotoPickerResult> PhotoPicker::resultForFile(const QString& path)
     const QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;
-    return resultForImage({image, orientationFor(reader.transformation())});
+    return resultForImage({ image, orientationFor(reader.transformation()) });
 }
 
 PhotoPickerResult PhotoPicker::resultForImage(const OrientedImage& image) const
@@ -164,7 +160,7 @@ PhotoPickerResult PhotoPicker::resultForImage(const OrientedImage& image) const
         const QImage upright = ImageOrientation::fixOrientation(image).image;
         const int side = qMin(upright.width(), upright.height());
         const QRect square((upright.width() - side) / 2, (upright.height() - side) / 2, side, side);
-        result.editedImage = {upright.copy(square), ImageOrientation::Orientation::Up};
+        result.editedImage = { upright.copy(square), ImageOrientation::Orientation::Up };
     }
     return result;
 }
@@ -204,7 +200,7 @@ void PhotoPicker::cancel()
 
 void PhotoPicker::setScriptedResultForTesting(std::optional<QImage> image, ImageOrientation::Orientation orientation)
 {
-    script() = Script{true, std::move(image), orientation};
+    script() = Script{ true, std::move(image), orientation };
 }
 
 void PhotoPicker::clearScriptedResultForTesting() { script() = Script{}; }

@@ -63,8 +63,8 @@ public:
     std::optional<PhotoPickerResult> resultForFile(const QString& path) const;
     PhotoPickerResult resultForImage(const OrientedImage& image) const;
 
-    static void setScriptedResultForTesting(std::optional<QImage> image,
-                                            ImageOrientation::Orientation orientation = ImageOrientation::Orientation::Up);
+    static void setScriptedResultForTesting(
+        std::optional<QImage> image, ImageOrientation::Orientation orientation = ImageOrientation::Orientation::Up);
     static void clearScriptedResultForTesting();
     static void setCameraAvailableForTesting(bool available);
 

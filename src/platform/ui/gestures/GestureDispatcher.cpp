@@ -24,19 +24,16 @@ namespace {
 // Widgets that handle a tap themselves: taps on them are not taps on the views around them.
 bool isControl(const QWidget* widget)
 {
-    return qobject_cast<const Button*>(widget) || qobject_cast<const Switch*>(widget)
-           || qobject_cast<const SegmentedControl*>(widget) || qobject_cast<const PageControl*>(widget)
-           || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSlider*>(widget)
-           || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget)
-           || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QPlainTextEdit*>(widget);
+    return qobject_cast<const Button*>(widget) || qobject_cast<const Switch*>(widget) || qobject_cast<const SegmentedControl*>(widget)
+           || qobject_cast<const PageControl*>(widget) || qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QAbstractSlider*>(widget)
+           || qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QComboBox*>(widget) || qobject_cast<const QLineEdit*>(widget)
+           || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 bool isActive(const GestureRecognizer* recognizer)
 {
     const GestureRecognizer::State state = recognizer->state();
-    return state == GestureRecognizer::State::Possible || state == GestureRecognizer::State::Began
-           || state == GestureRecognizer::State::Changed;
+    return state == GestureRecognizer::State::Possible || state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed;
 }
 
 } // namespace
@@ -134,8 +131,8 @@ bool GestureDispatcher::isDuplicate(QWidget* receiver, QEvent* event)
     auto* input = static_cast<QSinglePointEvent*>(event);
     const quint64 timestamp = input->timestamp();
     const QPointF global = input->globalPosition();
-    const bool handedOn = event->type() == m_lastType && timestamp == m_lastTimestamp && global == m_lastGlobalPosition
-                          && m_lastReceiver && m_lastReceiver != receiver && receiver->isAncestorOf(m_lastReceiver);
+    const bool handedOn = event->type() == m_lastType && timestamp == m_lastTimestamp && global == m_lastGlobalPosition && m_lastReceiver
+                          && m_lastReceiver != receiver && receiver->isAncestorOf(m_lastReceiver);
     if (handedOn)
         return true;
     m_lastType = event->type();
@@ -148,8 +145,8 @@ bool GestureDispatcher::isDuplicate(QWidget* receiver, QEvent* event)
 bool GestureDispatcher::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease
-        && type != QEvent::Wheel && type != QEvent::NativeGesture)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease && type != QEvent::Wheel
+        && type != QEvent::NativeGesture)
         return false;
     if (!watched->isWidgetType() || m_attached.isEmpty())
         return false;
@@ -159,9 +156,8 @@ bool GestureDispatcher::eventFilter(QObject* watched, QEvent* event)
 
     if (type == QEvent::Wheel || type == QEvent::NativeGesture) {
         for (GestureRecognizer* recognizer : candidates(receiver)) {
-            const bool taken = type == QEvent::Wheel
-                                   ? recognizer->wheelEvent(static_cast<QWheelEvent*>(event))
-                                   : recognizer->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
+            const bool taken = type == QEvent::Wheel ? recognizer->wheelEvent(static_cast<QWheelEvent*>(event))
+                                                     : recognizer->nativeGestureEvent(static_cast<QNativeGestureEvent*>(event));
             if (taken) {
                 event->accept();
                 return true;

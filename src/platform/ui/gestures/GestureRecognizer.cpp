@@ -6,14 +6,12 @@
 namespace {
 bool hasRecognized(GestureRecognizer::State state)
 {
-    return state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed
-           || state == GestureRecognizer::State::Ended;
+    return state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Changed || state == GestureRecognizer::State::Ended;
 }
 
 bool isFinal(GestureRecognizer::State state)
 {
-    return state == GestureRecognizer::State::Ended || state == GestureRecognizer::State::Cancelled
-           || state == GestureRecognizer::State::Failed;
+    return state == GestureRecognizer::State::Ended || state == GestureRecognizer::State::Cancelled || state == GestureRecognizer::State::Failed;
 }
 } // namespace
 
@@ -63,10 +61,7 @@ void GestureRecognizer::requireGestureRecognizerToFail(GestureRecognizer* other)
     other->m_dependents.append(this);
 }
 
-void GestureRecognizer::setShouldBegin(std::function<bool(GestureRecognizer*)> shouldBegin)
-{
-    m_shouldBegin = std::move(shouldBegin);
-}
+void GestureRecognizer::setShouldBegin(std::function<bool(GestureRecognizer*)> shouldBegin) { m_shouldBegin = std::move(shouldBegin); }
 
 void GestureRecognizer::attachTo(View* view)
 {

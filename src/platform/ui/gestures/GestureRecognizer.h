@@ -98,6 +98,6 @@ private:
     QList<QPointer<GestureRecognizer>> m_dependents;
     QPointF m_globalPosition;
     State m_state = State::Possible;
-    State m_pendingTarget = State::Possible;  // Began or Ended while waiting for others to fail
+    State m_pendingTarget = State::Possible; // Began or Ended while waiting for others to fail
     bool m_enabled = true;
 };

@@ -21,8 +21,7 @@ void InteractivePopGesture::install(NavigationController* navigationController, 
             navigation->performInteractivePop();
     });
     swipe->setObjectName(QStringLiteral("interactivePopGesture"));
-    swipe->setShouldBegin([navigation](GestureRecognizer*) {
-        return navigation && navigation->gestureRecognizerShouldBegin() && !navigation->isTransitioning();
-    });
+    swipe->setShouldBegin(
+        [navigation](GestureRecognizer*) { return navigation && navigation->gestureRecognizerShouldBegin() && !navigation->isTransitioning(); });
     view->addGestureRecognizer(swipe);
 }

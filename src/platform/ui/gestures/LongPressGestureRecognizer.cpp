@@ -4,14 +4,13 @@
 
 #include <QLineF>
 
-LongPressGestureRecognizer::LongPressGestureRecognizer(std::function<void(LongPressGestureRecognizer*)> action,
-                                                       QObject* parent)
+LongPressGestureRecognizer::LongPressGestureRecognizer(std::function<void(LongPressGestureRecognizer*)> action, QObject* parent)
     : GestureRecognizer(
-          [action = std::move(action)](GestureRecognizer* recognizer) {
-              if (action)
-                  action(static_cast<LongPressGestureRecognizer*>(recognizer));
-          },
-          parent)
+        [action = std::move(action)](GestureRecognizer* recognizer) {
+            if (action)
+                action(static_cast<LongPressGestureRecognizer*>(recognizer));
+        },
+        parent)
     , m_timer(new ClockTimer(this))
 {
     m_timer->setSingleShot(true);

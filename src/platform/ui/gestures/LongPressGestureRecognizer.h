@@ -10,8 +10,7 @@ class LongPressGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
 public:
-    explicit LongPressGestureRecognizer(std::function<void(LongPressGestureRecognizer*)> action = {},
-                                        QObject* parent = nullptr);
+    explicit LongPressGestureRecognizer(std::function<void(LongPressGestureRecognizer*)> action = {}, QObject* parent = nullptr);
 
     double minimumPressDuration() const { return m_minimumPressDuration; }
     void setMinimumPressDuration(double seconds);

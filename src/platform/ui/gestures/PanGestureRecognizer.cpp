@@ -9,11 +9,11 @@ constexpr qint64 kVelocityWindowMs = 100;
 
 PanGestureRecognizer::PanGestureRecognizer(std::function<void(PanGestureRecognizer*)> action, QObject* parent)
     : GestureRecognizer(
-          [action = std::move(action)](GestureRecognizer* recognizer) {
-              if (action)
-                  action(static_cast<PanGestureRecognizer*>(recognizer));
-          },
-          parent)
+        [action = std::move(action)](GestureRecognizer* recognizer) {
+            if (action)
+                action(static_cast<PanGestureRecognizer*>(recognizer));
+        },
+        parent)
 {
 }
 
@@ -62,7 +62,7 @@ void PanGestureRecognizer::touchEnded(const QPointF& position, qint64 time)
 
 void PanGestureRecognizer::addSample(const QPointF& position, qint64 time)
 {
-    m_samples.append({position, time});
+    m_samples.append({ position, time });
     while (m_samples.size() > 2 && time - m_samples.first().time > kVelocityWindowMs)
         m_samples.removeFirst();
     const Sample& first = m_samples.first();

@@ -41,7 +41,7 @@ private:
     QList<Sample> m_samples;
     QPointF m_start;
     QPointF m_current;
-    QPointF m_origin;  // the point translations count from
+    QPointF m_origin; // the point translations count from
     QPointF m_velocity;
     bool m_pressed = false;
 };

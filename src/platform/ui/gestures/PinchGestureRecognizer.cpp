@@ -8,11 +8,11 @@
 
 PinchGestureRecognizer::PinchGestureRecognizer(std::function<void(PinchGestureRecognizer*)> action, QObject* parent)
     : GestureRecognizer(
-          [action = std::move(action)](GestureRecognizer* recognizer) {
-              if (action)
-                  action(static_cast<PinchGestureRecognizer*>(recognizer));
-          },
-          parent)
+        [action = std::move(action)](GestureRecognizer* recognizer) {
+            if (action)
+                action(static_cast<PinchGestureRecognizer*>(recognizer));
+        },
+        parent)
     , m_wheelEnd(new ClockTimer(this))
 {
     m_wheelEnd->setSingleShot(true);

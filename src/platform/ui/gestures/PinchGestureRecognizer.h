@@ -12,8 +12,7 @@ class PinchGestureRecognizer : public GestureRecognizer
 {
     Q_OBJECT
 public:
-    explicit PinchGestureRecognizer(std::function<void(PinchGestureRecognizer*)> action = {},
-                                    QObject* parent = nullptr);
+    explicit PinchGestureRecognizer(std::function<void(PinchGestureRecognizer*)> action = {}, QObject* parent = nullptr);
 
     qreal scale() const { return m_scale; }
     void setScale(qreal scale) { m_scale = scale; }

@@ -7,8 +7,7 @@ class ScreenEdgePanGestureRecognizer : public PanGestureRecognizer
 {
     Q_OBJECT
 public:
-    explicit ScreenEdgePanGestureRecognizer(std::function<void(ScreenEdgePanGestureRecognizer*)> action = {},
-                                            QObject* parent = nullptr);
+    explicit ScreenEdgePanGestureRecognizer(std::function<void(ScreenEdgePanGestureRecognizer*)> action = {}, QObject* parent = nullptr);
 
     qreal edgeWidth() const { return m_edgeWidth; }
     void setEdgeWidth(qreal points) { m_edgeWidth = points; }

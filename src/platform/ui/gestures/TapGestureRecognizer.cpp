@@ -6,11 +6,11 @@
 
 TapGestureRecognizer::TapGestureRecognizer(std::function<void(TapGestureRecognizer*)> action, QObject* parent)
     : GestureRecognizer(
-          [action = std::move(action)](GestureRecognizer* recognizer) {
-              if (action)
-                  action(static_cast<TapGestureRecognizer*>(recognizer));
-          },
-          parent)
+        [action = std::move(action)](GestureRecognizer* recognizer) {
+            if (action)
+                action(static_cast<TapGestureRecognizer*>(recognizer));
+        },
+        parent)
     , m_interval(new ClockTimer(this))
 {
     m_interval->setSingleShot(true);

@@ -14,9 +14,7 @@ QRectF ImageDrawing::contentRect(ContentMode mode, const QSizeF& imageSize, cons
         return QRectF();
     const qreal bw = bounds.width();
     const qreal bh = bounds.height();
-    const auto placed = [&](qreal w, qreal h, qreal fx, qreal fy) {
-        return QRectF(bounds.x() + (bw - w) * fx, bounds.y() + (bh - h) * fy, w, h);
-    };
+    const auto placed = [&](qreal w, qreal h, qreal fx, qreal fy) { return QRectF(bounds.x() + (bw - w) * fx, bounds.y() + (bh - h) * fy, w, h); };
     switch (mode) {
     case ContentMode::ScaleToFill:
         return bounds;
@@ -66,10 +64,9 @@ void ImageDrawing::drawStretched(QPainter& painter, const QRectF& target, const 
     if (caps.top + caps.bottom > target.height() && caps.top + caps.bottom > 0)
         vertical = target.height() / (caps.top + caps.bottom);
     const qreal density = pixmap.devicePixelRatio();
-    const QMargins source(qRound(caps.left * density), qRound(caps.top * density), qRound(caps.right * density),
-                          qRound(caps.bottom * density));
-    const QMargins drawn(qRound(caps.left * horizontal), qRound(caps.top * vertical), qRound(caps.right * horizontal),
-                         qRound(caps.bottom * vertical));
+    const QMargins source(qRound(caps.left * density), qRound(caps.top * density), qRound(caps.right * density), qRound(caps.bottom * density));
+    const QMargins drawn(
+        qRound(caps.left * horizontal), qRound(caps.top * vertical), qRound(caps.right * horizontal), qRound(caps.bottom * vertical));
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     qDrawBorderPixmap(&painter, target.toRect(), drawn, pixmap, pixmap.rect(), source);
@@ -94,8 +91,7 @@ void ImageDrawing::ScaledCache::clear()
     m_size = QSize();
 }
 
-void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPixmap& pixmap, ScaledCache* cache,
-                              const QRectF& clip, qreal radius)
+void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPixmap& pixmap, ScaledCache* cache, const QRectF& clip, qreal radius)
 {
     if (pixmap.isNull() || target.isEmpty())
         return;
@@ -110,9 +106,7 @@ void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPi
     // Pixels that already fit (a picture made at another density but with as many pixels as the
     // target, say) are drawn one to one: a scaled copy would only repeat them.
     const bool oneToOne = samePixels && radius <= 0;
-    const QPixmap& drawn = (plain && cache && !sameSize && !oneToOne && !pixels.isEmpty())
-        ? cache->scaled(pixmap, pixels, density)
-        : pixmap;
+    const QPixmap& drawn = (plain && cache && !sameSize && !oneToOne && !pixels.isEmpty()) ? cache->scaled(pixmap, pixels, density) : pixmap;
     if (cache && oneToOne)
         cache->clear();
     if (radius <= 0) {
@@ -132,9 +126,7 @@ void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPi
     QTransform brushTransform = QTransform::fromTranslate(target.x(), target.y());
     const QSizeF drawnPoints = drawn.deviceIndependentSize();
     if (drawnPoints.width() > 0 && drawnPoints.height() > 0) {
-        brushTransform = QTransform::fromScale(target.width() / drawnPoints.width(),
-                                               target.height() / drawnPoints.height())
-                         * brushTransform;
+        brushTransform = QTransform::fromScale(target.width() / drawnPoints.width(), target.height() / drawnPoints.height()) * brushTransform;
     }
     brush.setTransform(brushTransform);
     painter.save();

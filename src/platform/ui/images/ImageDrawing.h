@@ -9,10 +9,10 @@ class QPainter;
 
 // How a picture fills the rectangle it is drawn in.
 enum class ContentMode {
-    ScaleToFill,  // stretched to the rectangle
-    AspectFit,    // scaled to fit inside, centred, keeping its proportions
-    AspectFill,   // scaled to cover, centred, keeping its proportions (the overflow is cut off)
-    Center,       // its own size, centred
+    ScaleToFill, // stretched to the rectangle
+    AspectFit,   // scaled to fit inside, centred, keeping its proportions
+    AspectFill,  // scaled to cover, centred, keeping its proportions (the overflow is cut off)
+    Center,      // its own size, centred
     Top,
     Bottom,
     Left,
@@ -54,6 +54,6 @@ public:
 
     // Draws `pixmap` into `target` (widget pixels at the painter's current transform), cut to
     // `clip` with rounded corners of `radius` when the radius is above 0.
-    static void drawPixmap(QPainter& painter, const QRectF& target, const QPixmap& pixmap, ScaledCache* cache,
-                           const QRectF& clip = QRectF(), qreal radius = 0);
+    static void drawPixmap(
+        QPainter& painter, const QRectF& target, const QPixmap& pixmap, ScaledCache* cache, const QRectF& clip = QRectF(), qreal radius = 0);
 };

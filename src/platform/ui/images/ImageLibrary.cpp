@@ -29,8 +29,8 @@ qreal screenDensity()
 
 bool hasExtension(const QString& name)
 {
-    static const QStringList extensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                           QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("svg")};
+    static const QStringList extensions = { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+        QStringLiteral("webp"), QStringLiteral("svg") };
     return extensions.contains(QFileInfo(name).suffix().toLower());
 }
 
@@ -38,10 +38,9 @@ QStringList candidates(const QString& name)
 {
     if (hasExtension(name)) {
         const QString base = name.left(name.lastIndexOf(QLatin1Char('.')));
-        return {name, base + QStringLiteral(".svg"), base + QStringLiteral("@2x.png"), base + QStringLiteral("@3x.png")};
+        return { name, base + QStringLiteral(".svg"), base + QStringLiteral("@2x.png"), base + QStringLiteral("@3x.png") };
     }
-    return {name + QStringLiteral(".png"), name + QStringLiteral(".svg"), name + QStringLiteral("@2x.png"),
-            name + QStringLiteral(".jpg"), name};
+    return { name + QStringLiteral(".png"), name + QStringLiteral(".svg"), name + QStringLiteral("@2x.png"), name + QStringLiteral(".jpg"), name };
 }
 
 bool isSvg(const QString& path) { return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive); }
@@ -64,7 +63,7 @@ std::optional<SizedName> sizedName(const QString& name)
     if (size.isEmpty())
         return std::nullopt;
     const QString stem = match.captured(1);
-    return SizedName{(stem.isEmpty() ? QLatin1String(ImageLibrary::kLaunchImage) : stem) + QStringLiteral(".svg"), size};
+    return SizedName{ (stem.isEmpty() ? QLatin1String(ImageLibrary::kLaunchImage) : stem) + QStringLiteral(".svg"), size };
 }
 
 // Pixels per point for a picture made for a whole screen. One larger than our screen is only ever
@@ -137,8 +136,7 @@ QPixmap load(const QString& name, const QSizeF& size)
 {
     if (name.isEmpty())
         return {};
-    const QString key = size.isValid() ? QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height())
-                                       : name;
+    const QString key = size.isValid() ? QStringLiteral("%1@%2x%3").arg(name).arg(size.width()).arg(size.height()) : name;
     auto found = cache().constFind(key);
     if (found != cache().constEnd())
         return *found;

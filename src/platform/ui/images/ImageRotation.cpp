@@ -11,7 +11,7 @@ QImage ImageRotation::imageRotatedByDegrees(const QImage& image, double degrees)
     const double w = image.width();
     const double h = image.height();
     QImage canvas(image.size(), QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);  // painted in pixels; the density is set back afterwards
+    canvas.fill(Qt::transparent); // painted in pixels; the density is set back afterwards
 
     QPainter painter(&canvas);
     // Quarter turns map pixels exactly onto pixels and stay unsmoothed, so that no colour is

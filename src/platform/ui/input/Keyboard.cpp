@@ -284,19 +284,16 @@ void Keyboard::slide(const QRectF& to, std::function<void()> completion)
 void Keyboard::post(const QString& name, const QRectF& begin, const QRectF& end)
 {
     const QVariantMap userInfo{
-        {KeyboardNotifications::frameBeginUserInfoKey, begin},
-        {KeyboardNotifications::frameEndUserInfoKey, end},
-        {KeyboardNotifications::animationDurationUserInfoKey, kAnimationDuration},
-        {KeyboardNotifications::animationCurveUserInfoKey, int(kAnimationCurve)},
-        {KeyboardNotifications::isLocalUserInfoKey, true},
+        { KeyboardNotifications::frameBeginUserInfoKey, begin },
+        { KeyboardNotifications::frameEndUserInfoKey, end },
+        { KeyboardNotifications::animationDurationUserInfoKey, kAnimationDuration },
+        { KeyboardNotifications::animationCurveUserInfoKey, int(kAnimationCurve) },
+        { KeyboardNotifications::isLocalUserInfoKey, true },
     };
     NotificationCenter::defaultCenter()->postNotification(name, this, userInfo);
 }
 
-double Keyboard::currentHeight() const
-{
-    return heightFor(m_keyboardType, m_host ? m_host->width() : Screen::width());
-}
+double Keyboard::currentHeight() const { return heightFor(m_keyboardType, m_host ? m_host->width() : Screen::width()); }
 
 QRectF Keyboard::shownFrame() const
 {
@@ -369,34 +366,32 @@ QList<Keyboard::Key> Keyboard::letterKeys(const QRectF& area) const
     QList<Key> keys;
     const auto addRow = [&](const QString& letters, int row, double left) {
         for (qsizetype i = 0; i < letters.size(); ++i)
-            keys.append({QRectF(left + i * pitch, rowTop(row), keyWidth, keyHeight), letters.mid(i, 1), KeyRole::Character});
+            keys.append({ QRectF(left + i * pitch, rowTop(row), keyWidth, keyHeight), letters.mid(i, 1), KeyRole::Character });
     };
     addRow(QStringLiteral("qwertyuiop"), 0, kLetterSideMargin);
     addRow(QStringLiteral("asdfghjkl"), 1, kLetterSideMargin + pitch / 2);
     addRow(QStringLiteral("zxcvbnm"), 2, kLetterSideMargin + pitch * 1.5);
 
     const double wideKey = pitch * 1.5 - kLetterKeyGap;
-    keys.append({QRectF(kLetterSideMargin, rowTop(2), wideKey, keyHeight), QStringLiteral("⇧"), KeyRole::Inert});
-    keys.append({QRectF(area.width() - kLetterSideMargin - wideKey, rowTop(2), wideKey, keyHeight), QStringLiteral("⌫"),
-                 KeyRole::Delete});
+    keys.append({ QRectF(kLetterSideMargin, rowTop(2), wideKey, keyHeight), QStringLiteral("⇧"), KeyRole::Inert });
+    keys.append({ QRectF(area.width() - kLetterSideMargin - wideKey, rowTop(2), wideKey, keyHeight), QStringLiteral("⌫"), KeyRole::Delete });
 
     // Bottom row: the symbols switch (inert here), the e-mail keys, space and return.
     double left = kLetterSideMargin;
     const double switchWidth = pitch * 2 - kLetterKeyGap;
-    keys.append({QRectF(left, rowTop(3), switchWidth, keyHeight), QStringLiteral("123"), KeyRole::Inert});
+    keys.append({ QRectF(left, rowTop(3), switchWidth, keyHeight), QStringLiteral("123"), KeyRole::Inert });
     left += switchWidth + kLetterKeyGap;
     const double returnWidth = pitch * 2.5 - kLetterKeyGap;
     const double right = area.width() - kLetterSideMargin - returnWidth;
     if (m_keyboardType == TextInput::KeyboardType::EmailAddress) {
-        keys.append({QRectF(left, rowTop(3), keyWidth, keyHeight), QStringLiteral("@"), KeyRole::Character});
+        keys.append({ QRectF(left, rowTop(3), keyWidth, keyHeight), QStringLiteral("@"), KeyRole::Character });
         left += pitch;
-        keys.append({QRectF(right - pitch, rowTop(3), keyWidth, keyHeight), QStringLiteral("."), KeyRole::Character});
-        keys.append({QRectF(left, rowTop(3), right - pitch - kLetterKeyGap - left, keyHeight), QStringLiteral("space"),
-                     KeyRole::Space});
+        keys.append({ QRectF(right - pitch, rowTop(3), keyWidth, keyHeight), QStringLiteral("."), KeyRole::Character });
+        keys.append({ QRectF(left, rowTop(3), right - pitch - kLetterKeyGap - left, keyHeight), QStringLiteral("space"), KeyRole::Space });
     } else {
-        keys.append({QRectF(left, rowTop(3), right - kLetterKeyGap - left, keyHeight), QStringLiteral("space"), KeyRole::Space});
+        keys.append({ QRectF(left, rowTop(3), right - kLetterKeyGap - left, keyHeight), QStringLiteral("space"), KeyRole::Space });
     }
-    keys.append({QRectF(right, rowTop(3), returnWidth, keyHeight), returnKeyTitle(), KeyRole::Return});
+    keys.append({ QRectF(right, rowTop(3), returnWidth, keyHeight), returnKeyTitle(), KeyRole::Return });
     return keys;
 }
 
@@ -410,13 +405,13 @@ QList<Keyboard::Key> Keyboard::padKeys(const QRectF& area) const
     };
     QList<Key> keys;
     for (int digit = 1; digit <= 9; ++digit)
-        keys.append({cell((digit - 1) / 3, (digit - 1) % 3), QString::number(digit), KeyRole::Character});
+        keys.append({ cell((digit - 1) / 3, (digit - 1) % 3), QString::number(digit), KeyRole::Character });
     if (m_keyboardType == TextInput::KeyboardType::PhonePad)
-        keys.append({cell(3, 0), QStringLiteral("+"), KeyRole::Character});
+        keys.append({ cell(3, 0), QStringLiteral("+"), KeyRole::Character });
     else
-        keys.append({cell(3, 0), QString(), KeyRole::Inert});
-    keys.append({cell(3, 1), QStringLiteral("0"), KeyRole::Character});
-    keys.append({cell(3, 2), QStringLiteral("⌫"), KeyRole::Delete});
+        keys.append({ cell(3, 0), QString(), KeyRole::Inert });
+    keys.append({ cell(3, 1), QStringLiteral("0"), KeyRole::Character });
+    keys.append({ cell(3, 2), QStringLiteral("⌫"), KeyRole::Delete });
     return keys;
 }
 

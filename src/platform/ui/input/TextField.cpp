@@ -53,10 +53,7 @@ TextField::TextField(const QRectF& frame, QWidget* parent)
     build();
 }
 
-TextField::~TextField()
-{
-    m_edit->removeEventFilter(this);
-}
+TextField::~TextField() { m_edit->removeEventFilter(this); }
 
 void TextField::build()
 {
@@ -130,10 +127,7 @@ void TextField::setTextColor(const QColor& color)
 
 Qt::Alignment TextField::textAlignment() const { return m_edit->alignment() & Qt::AlignHorizontal_Mask; }
 
-void TextField::setTextAlignment(Qt::Alignment alignment)
-{
-    m_edit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
-}
+void TextField::setTextAlignment(Qt::Alignment alignment) { m_edit->setAlignment((alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter); }
 
 bool TextField::isSecureTextEntry() const { return m_edit->echoMode() == QLineEdit::Password; }
 
@@ -152,10 +146,7 @@ void TextField::setClearButtonMode(ViewMode mode)
     layoutContent();
 }
 
-void TextField::setLeftView(QWidget* view)
-{
-    adoptAccessory(m_leftView, view);
-}
+void TextField::setLeftView(QWidget* view) { adoptAccessory(m_leftView, view); }
 
 void TextField::setLeftViewMode(ViewMode mode)
 {
@@ -163,10 +154,7 @@ void TextField::setLeftViewMode(ViewMode mode)
     layoutContent();
 }
 
-void TextField::setRightView(QWidget* view)
-{
-    adoptAccessory(m_rightView, view);
-}
+void TextField::setRightView(QWidget* view) { adoptAccessory(m_rightView, view); }
 
 void TextField::setRightViewMode(ViewMode mode)
 {
@@ -213,10 +201,7 @@ void TextField::setKeyboardType(KeyboardType type)
 
 void TextField::setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
 
-void TextField::limitTextLength(int length)
-{
-    setProperty(kLimitTextLengthKey, length < 0 ? QVariant() : QVariant(length));
-}
+void TextField::limitTextLength(int length) { setProperty(kLimitTextLengthKey, length < 0 ? QVariant() : QVariant(length)); }
 
 int TextField::textLengthLimit() const
 {
@@ -268,9 +253,7 @@ void TextField::shake()
             move(pos() + QPoint(offset - m_shakeOffset, 0));
             m_shakeOffset = offset;
         });
-        connect(m_shake, &QVariantAnimation::finished, this, [this] {
-            move(pos() - QPoint(std::exchange(m_shakeOffset, 0), 0));
-        });
+        connect(m_shake, &QVariantAnimation::finished, this, [this] { move(pos() - QPoint(std::exchange(m_shakeOffset, 0), 0)); });
     }
     m_shake->stop();
     move(pos() - QPoint(std::exchange(m_shakeOffset, 0), 0));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/ui/View.h"
-#include "platform/ui/scroll/DelegatePointer.h"
 #include "platform/ui/input/TextFieldDelegate.h"
 #include "platform/ui/input/TextInput.h"
+#include "platform/ui/scroll/DelegatePointer.h"
 
 #include <QPointer>
 

@@ -19,10 +19,7 @@ public:
     virtual void textFieldDidEndEditing(TextField* textField) {}
     // Before a change made by the user: `range` of the current text is about to be replaced by
     // `replacement` (empty for a deletion). False refuses the change; the text stays as it was.
-    virtual bool textFieldShouldChangeCharactersInRange(TextField* textField, TextRange range, const QString& replacement)
-    {
-        return true;
-    }
+    virtual bool textFieldShouldChangeCharactersInRange(TextField* textField, TextRange range, const QString& replacement) { return true; }
     // The clear button was tapped; false keeps the text.
     virtual bool textFieldShouldClear(TextField* textField) { return true; }
     // The return key was pressed. The field itself does nothing more; true also emits

@@ -173,9 +173,7 @@ bool TextInput::endEditing(QWidget* view, bool force)
 
 bool TextInput::keyboardAccepts(KeyboardType type, const QString& text)
 {
-    const auto all = [&text](auto accepts) {
-        return std::all_of(text.cbegin(), text.cend(), accepts);
-    };
+    const auto all = [&text](auto accepts) { return std::all_of(text.cbegin(), text.cend(), accepts); };
     switch (type) {
     case KeyboardType::NumberPad:
         return all([](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -223,5 +221,5 @@ TextRange TextInput::changedRange(const QString& before, const QString& after, Q
     if (suffix > 0 && before.at(before.size() - suffix).isLowSurrogate())
         --suffix;
     *replacement = after.mid(prefix, after.size() - prefix - suffix);
-    return TextRange{prefix, before.size() - prefix - suffix};
+    return TextRange{ prefix, before.size() - prefix - suffix };
 }

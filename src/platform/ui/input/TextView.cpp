@@ -63,10 +63,7 @@ void TextView::build()
 
 QString TextView::text() const { return m_edit->toPlainText(); }
 
-void TextView::setText(const QString& text)
-{
-    setTextSilently(text);
-}
+void TextView::setText(const QString& text) { setTextSilently(text); }
 
 void TextView::setTextSilently(const QString& text)
 {
@@ -120,10 +117,7 @@ void TextView::setTextColor(const QColor& color)
     m_edit->setPalette(palette);
 }
 
-Qt::Alignment TextView::textAlignment() const
-{
-    return m_edit->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
-}
+Qt::Alignment TextView::textAlignment() const { return m_edit->document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask; }
 
 void TextView::setTextAlignment(Qt::Alignment alignment)
 {

@@ -2,9 +2,9 @@
 
 #include "platform/foundation/AttributedString.h"
 #include "platform/ui/View.h"
-#include "platform/ui/scroll/DelegatePointer.h"
 #include "platform/ui/input/TextInput.h"
 #include "platform/ui/input/TextViewDelegate.h"
+#include "platform/ui/scroll/DelegatePointer.h"
 
 #include <QMarginsF>
 
@@ -97,7 +97,7 @@ private:
     bool m_selectable = true;
     bool m_scrollEnabled = true;
     bool m_settingText = false;
-    QMarginsF m_inset{0, 8, 0, 8};
+    QMarginsF m_inset{ 0, 8, 0, 8 };
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     DelegatePointer<TextViewDelegate> m_delegate;

@@ -20,10 +20,7 @@ public:
     virtual bool textViewShouldEndEditing(TextView* textView) { return true; }
     virtual void textViewDidEndEditing(TextView* textView) {}
     // Before a change made by the user (a line break is the replacement "\n"); false refuses it.
-    virtual bool textViewShouldChangeTextInRange(TextView* textView, TextRange range, const QString& replacement)
-    {
-        return true;
-    }
+    virtual bool textViewShouldChangeTextInRange(TextView* textView, TextRange range, const QString& replacement) { return true; }
     // After every change made by the user, never after setText().
     virtual void textViewDidChange(TextView* textView) {}
 };

@@ -6,7 +6,4 @@ CollectionReusableView::CollectionReusableView(const QString& reuseIdentifier, Q
 {
 }
 
-void CollectionReusableView::applyLayoutAttributes(const CollectionViewLayoutAttributes& attributes)
-{
-    setFrame(attributes.frame);
-}
+void CollectionReusableView::applyLayoutAttributes(const CollectionViewLayoutAttributes& attributes) { setFrame(attributes.frame); }

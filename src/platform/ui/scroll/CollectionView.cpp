@@ -63,10 +63,7 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate)
     layoutInvalidated();
 }
 
-void CollectionView::setNeedsReload()
-{
-    m_reload.setNeeded();
-}
+void CollectionView::setNeedsReload() { m_reload.setNeeded(); }
 
 void CollectionView::layoutInvalidated()
 {
@@ -81,10 +78,7 @@ void CollectionView::layoutInvalidated()
 
 // Registration and reuse -------------------------------------------------------------------------
 
-void CollectionView::registerCellClass(const QString& identifier, CellFactory factory)
-{
-    m_cellPool.registerFactory(identifier, std::move(factory));
-}
+void CollectionView::registerCellClass(const QString& identifier, CellFactory factory) { m_cellPool.registerFactory(identifier, std::move(factory)); }
 
 void CollectionView::registerSupplementaryViewClass(const QString& kind, const QString& identifier, SupplementaryFactory factory)
 {
@@ -114,8 +108,7 @@ CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const
     return cell;
 }
 
-CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(const QString& kind, const QString& identifier,
-                                                                               const IndexPath&)
+CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(const QString& kind, const QString& identifier, const IndexPath&)
 {
     ReusePool<CollectionReusableView>& pool = m_supplementaryPools[kind];
     if (CollectionReusableView* view = pool.take(identifier)) {
@@ -268,7 +261,7 @@ void CollectionView::updateVisibleContent()
         const bool supplementary = a.category == CollectionViewLayoutAttributes::Category::SupplementaryView;
         if (!supplementary && !containsItem(a.indexPath))
             continue;
-        wanted[ElementKey{supplementary, supplementary ? a.representedElementKind : QString(), a.indexPath}] = a;
+        wanted[ElementKey{ supplementary, supplementary ? a.representedElementKind : QString(), a.indexPath }] = a;
     }
     for (auto it = m_visible.begin(); it != m_visible.end();) {
         const ElementKey key = it->first;
@@ -380,13 +373,13 @@ QList<IndexPath> CollectionView::indexPathsForVisibleItems() const
 CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const
 {
     ensureLoaded();
-    const auto it = m_visible.find(ElementKey{false, QString(), indexPath});
+    const auto it = m_visible.find(ElementKey{ false, QString(), indexPath });
     return it != m_visible.end() ? static_cast<CollectionViewCell*>(it->second.data()) : nullptr;
 }
 
 CollectionReusableView* CollectionView::supplementaryViewForElementKind(const QString& kind, const IndexPath& indexPath) const
 {
-    const auto it = m_visible.find(ElementKey{true, kind, indexPath});
+    const auto it = m_visible.find(ElementKey{ true, kind, indexPath });
     return it != m_visible.end() ? it->second.data() : nullptr;
 }
 
@@ -452,7 +445,7 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollP
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     offset = QPointF(std::clamp(offset.x(), minimum.x(), std::max(minimum.x(), maximum.x())),
-                     std::clamp(offset.y(), minimum.y(), std::max(minimum.y(), maximum.y())));
+        std::clamp(offset.y(), minimum.y(), std::max(minimum.y(), maximum.y())));
     setContentOffset(offset, animated);
 }
 
@@ -491,15 +484,9 @@ void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool anim
         scrollToItemAtIndexPath(indexPath, position, animated);
 }
 
-void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool animated)
-{
-    m_selection.setSelected(indexPath, false, animated);
-}
+void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool animated) { m_selection.setSelected(indexPath, false, animated); }
 
-QList<IndexPath> CollectionView::indexPathsForSelectedItems() const
-{
-    return m_selection.sortedPaths();
-}
+QList<IndexPath> CollectionView::indexPathsForSelectedItems() const { return m_selection.sortedPaths(); }
 
 void CollectionView::mousePressEvent(QMouseEvent* event)
 {
@@ -521,7 +508,4 @@ void CollectionView::mouseReleaseEvent(QMouseEvent* event)
     m_press.release(indexPathForItemAtPoint(convertToContent(event->position())));
 }
 
-void CollectionView::touchesCancelled()
-{
-    m_press.cancel();
-}
+void CollectionView::touchesCancelled() { m_press.cancel(); }

@@ -60,8 +60,7 @@ public:
     // A waiting cell (after prepareForReuse()) or a new one; null with a warning when the
     // identifier was never registered.
     CollectionViewCell* dequeueReusableCellWithReuseIdentifier(const QString& identifier, const IndexPath& indexPath);
-    CollectionReusableView* dequeueReusableSupplementaryViewOfKind(const QString& kind, const QString& identifier,
-                                                                   const IndexPath& indexPath);
+    CollectionReusableView* dequeueReusableSupplementaryViewOfKind(const QString& kind, const QString& identifier, const IndexPath& indexPath);
 
     void reloadData();
     // Updates reload everything.
@@ -135,17 +134,17 @@ private:
     DelegatePointer<CollectionViewDataSource> m_dataSource;
     DelegatePointer<CollectionViewDelegate> m_collectionDelegate;
     ReusePool<CollectionViewCell> m_cellPool;
-    QHash<QString, ReusePool<CollectionReusableView>> m_supplementaryPools;  // by kind
+    QHash<QString, ReusePool<CollectionReusableView>> m_supplementaryPools; // by kind
     std::map<ElementKey, QPointer<CollectionReusableView>> m_visible;
     std::vector<int> m_itemCounts;
-    SelectionModel m_selection{selectionHooks()};
-    CellPressTracker m_press{m_selection, [this](const IndexPath& path, bool on) { showItemHighlighted(path, on); }};
+    SelectionModel m_selection{ selectionHooks() };
+    CellPressTracker m_press{ m_selection, [this](const IndexPath& path, bool on) { showItemHighlighted(path, on); } };
     QRectF m_lastVisibleRect;
-    QList<CollectionViewLayoutAttributes> m_attributes;  // the layout's answer for m_attributesRect
+    QList<CollectionViewLayoutAttributes> m_attributes; // the layout's answer for m_attributesRect
     QRectF m_attributesRect;
     bool m_attributesValid = false;
     bool m_layoutValid = false;
-    ReloadCoalescer m_reload{this, [this] { reloadData(); }};
+    ReloadCoalescer m_reload{ this, [this] { reloadData(); } };
     bool m_inLayout = false;
 };
 

@@ -60,7 +60,7 @@ void CollectionViewCell::updateSelectedBackground()
 void CollectionViewCell::layoutLayers()
 {
     // Back to front: background, selected background, content.
-    for (QWidget* layer : {m_backgroundView.data(), m_selectedBackgroundView.data(), static_cast<QWidget*>(m_contentView)}) {
+    for (QWidget* layer : { m_backgroundView.data(), m_selectedBackgroundView.data(), static_cast<QWidget*>(m_contentView) }) {
         if (!layer)
             continue;
         if (auto* view = qobject_cast<View*>(layer))

@@ -21,8 +21,7 @@ public:
     virtual CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) = 0;
     // A supplementary view (CollectionView::elementKindSectionHeader or ...Footer) dequeued from
     // the collection; null shows nothing there.
-    virtual CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind,
-                                                                      const IndexPath& indexPath)
+    virtual CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath)
     {
         return nullptr;
     }

@@ -3,10 +3,7 @@
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
 
 namespace {
-const CollectionViewFlowLayout* flowOf(CollectionViewLayout* layout)
-{
-    return qobject_cast<const CollectionViewFlowLayout*>(layout);
-}
+const CollectionViewFlowLayout* flowOf(CollectionViewLayout* layout) { return qobject_cast<const CollectionViewFlowLayout*>(layout); }
 } // namespace
 
 QSizeF CollectionViewDelegateFlowLayout::sizeForItemAtIndexPath(CollectionView*, CollectionViewLayout* layout, const IndexPath&)

@@ -7,15 +7,9 @@
 #include <cmath>
 
 namespace {
-double cleanLength(double value)
-{
-    return std::isfinite(value) && value > 0 ? std::min(value, 1.0e6) : 0;
-}
+double cleanLength(double value) { return std::isfinite(value) && value > 0 ? std::min(value, 1.0e6) : 0; }
 
-QSizeF cleanSize(const QSizeF& size)
-{
-    return QSizeF(cleanLength(size.width()), cleanLength(size.height()));
-}
+QSizeF cleanSize(const QSizeF& size) { return QSizeF(cleanLength(size.width()), cleanLength(size.height())); }
 } // namespace
 
 CollectionViewFlowLayout::CollectionViewFlowLayout(QObject* parent)
@@ -95,8 +89,7 @@ QSizeF CollectionViewFlowLayout::sizeForItem(const IndexPath& indexPath) const
 {
     CollectionView* collection = collectionView();
     auto* delegate = collection ? dynamic_cast<CollectionViewDelegateFlowLayout*>(collection->delegate()) : nullptr;
-    const QSizeF size = delegate ? delegate->sizeForItemAtIndexPath(collection, const_cast<CollectionViewFlowLayout*>(this), indexPath)
-                                 : m_itemSize;
+    const QSizeF size = delegate ? delegate->sizeForItemAtIndexPath(collection, const_cast<CollectionViewFlowLayout*>(this), indexPath) : m_itemSize;
     return cleanSize(size);
 }
 
@@ -109,8 +102,8 @@ void CollectionViewFlowLayout::prepareLayout()
     if (!collection)
         return;
     const QMarginsF contentInset = collection->contentInset();
-    const QSizeF viewport(collection->width() - contentInset.left() - contentInset.right(),
-                          collection->height() - contentInset.top() - contentInset.bottom());
+    const QSizeF viewport(
+        collection->width() - contentInset.left() - contentInset.right(), collection->height() - contentInset.top() - contentInset.bottom());
     m_preparedSize = QSizeF(collection->size());
     // Breadth: across the scroll direction; position: along it.
     const double breadth = std::max(0.0, vertical() ? viewport.width() : viewport.height());
@@ -176,8 +169,7 @@ double CollectionViewFlowLayout::layoutItems(int section, int count, const Measu
             const QSizeF size = sizes[size_t(i)];
             const double centred = position + (lineLength - along(size)) / 2;
             Item item;
-            item.frame = vertical() ? QRectF(offset, centred, size.width(), size.height())
-                                    : QRectF(centred, offset, size.width(), size.height());
+            item.frame = vertical() ? QRectF(offset, centred, size.width(), size.height()) : QRectF(centred, offset, size.width(), size.height());
             item.lineStart = position;
             item.lineEnd = position + lineLength;
             m_items.push_back(item);
@@ -191,10 +183,7 @@ double CollectionViewFlowLayout::layoutItems(int section, int count, const Measu
     return position;
 }
 
-QSizeF CollectionViewFlowLayout::collectionViewContentSize() const
-{
-    return m_contentSize;
-}
+QSizeF CollectionViewFlowLayout::collectionViewContentSize() const { return m_contentSize; }
 
 QList<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForElementsInRect(const QRectF& rect)
 {
@@ -204,8 +193,8 @@ QList<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributes
     for (int s = 0; s < int(m_sections.size()); ++s) {
         const Section& section = m_sections[size_t(s)];
         if (!section.header.isEmpty() && section.header.intersects(rect))
-            attributes.append(CollectionViewLayoutAttributes::forSupplementaryView(CollectionView::elementKindSectionHeader,
-                                                                                   IndexPath(s, 0), section.header));
+            attributes.append(
+                CollectionViewLayoutAttributes::forSupplementaryView(CollectionView::elementKindSectionHeader, IndexPath(s, 0), section.header));
         // Lines come in order: find the first that ends after the rectangle starts.
         const auto begin = m_items.begin() + section.firstItem;
         const auto end = begin + section.itemCount;
@@ -214,8 +203,8 @@ QList<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributes
             if (it->frame.intersects(rect))
                 attributes.append(CollectionViewLayoutAttributes::forCell(IndexPath(s, int(it - begin)), it->frame));
         if (!section.footer.isEmpty() && section.footer.intersects(rect))
-            attributes.append(CollectionViewLayoutAttributes::forSupplementaryView(CollectionView::elementKindSectionFooter,
-                                                                                   IndexPath(s, 0), section.footer));
+            attributes.append(
+                CollectionViewLayoutAttributes::forSupplementaryView(CollectionView::elementKindSectionFooter, IndexPath(s, 0), section.footer));
     }
     return attributes;
 }
@@ -230,21 +219,17 @@ CollectionViewLayoutAttributes CollectionViewFlowLayout::layoutAttributesForItem
     return CollectionViewLayoutAttributes::forCell(indexPath, m_items[size_t(section.firstItem + indexPath.row)].frame);
 }
 
-CollectionViewLayoutAttributes CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(const QString& kind,
-                                                                                                   const IndexPath& indexPath)
+CollectionViewLayoutAttributes CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(const QString& kind, const IndexPath& indexPath)
 {
     if (indexPath.section < 0 || indexPath.section >= int(m_sections.size()))
         return CollectionViewLayoutAttributes();
     const Section& section = m_sections[size_t(indexPath.section)];
     const QRectF frame = kind == CollectionView::elementKindSectionHeader   ? section.header
                          : kind == CollectionView::elementKindSectionFooter ? section.footer
-                                                                             : QRectF();
+                                                                            : QRectF();
     if (frame.isEmpty())
         return CollectionViewLayoutAttributes();
     return CollectionViewLayoutAttributes::forSupplementaryView(kind, IndexPath(indexPath.section, 0), frame);
 }
 
-bool CollectionViewFlowLayout::shouldInvalidateLayoutForBoundsChange(const QRectF& newBounds)
-{
-    return newBounds.size() != m_preparedSize;
-}
+bool CollectionViewFlowLayout::shouldInvalidateLayoutForBoundsChange(const QRectF& newBounds) { return newBounds.size() != m_preparedSize; }

@@ -52,7 +52,7 @@ private:
     struct Item
     {
         QRectF frame;
-        double lineStart = 0;  // along the scroll direction
+        double lineStart = 0; // along the scroll direction
         double lineEnd = 0;
     };
     struct Section
@@ -86,7 +86,7 @@ private:
     QSizeF m_headerReferenceSize;
     QSizeF m_footerReferenceSize;
 
-    std::vector<Item> m_items;  // all sections, in order
+    std::vector<Item> m_items; // all sections, in order
     std::vector<Section> m_sections;
     QSizeF m_contentSize;
     QSizeF m_preparedSize;

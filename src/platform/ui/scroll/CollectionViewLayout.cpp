@@ -14,10 +14,7 @@ CollectionViewLayoutAttributes CollectionViewLayout::layoutAttributesForSuppleme
     return CollectionViewLayoutAttributes();
 }
 
-bool CollectionViewLayout::shouldInvalidateLayoutForBoundsChange(const QRectF&)
-{
-    return false;
-}
+bool CollectionViewLayout::shouldInvalidateLayoutForBoundsChange(const QRectF&) { return false; }
 
 QPointF CollectionViewLayout::targetContentOffsetForProposedContentOffset(const QPointF& proposedContentOffset, const QPointF&)
 {

@@ -12,7 +12,7 @@ struct CollectionViewLayoutAttributes
     enum class Category { Cell, SupplementaryView };
 
     Category category = Category::Cell;
-    QString representedElementKind;  // supplementary views only
+    QString representedElementKind; // supplementary views only
     IndexPath indexPath;
     QRectF frame;
     int zIndex = 0;
@@ -25,8 +25,7 @@ struct CollectionViewLayoutAttributes
         attributes.frame = frame;
         return attributes;
     }
-    static CollectionViewLayoutAttributes forSupplementaryView(const QString& kind, const IndexPath& indexPath,
-                                                               const QRectF& frame = QRectF())
+    static CollectionViewLayoutAttributes forSupplementaryView(const QString& kind, const IndexPath& indexPath, const QRectF& frame = QRectF())
     {
         CollectionViewLayoutAttributes attributes;
         attributes.category = Category::SupplementaryView;

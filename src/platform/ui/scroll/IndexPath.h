@@ -15,7 +15,8 @@ struct IndexPath
 
     constexpr IndexPath() = default;
     constexpr IndexPath(int section, int row)
-        : section(section), row(row)
+        : section(section)
+        , row(row)
     {
     }
 
@@ -30,10 +31,7 @@ struct IndexPath
     friend constexpr auto operator<=>(const IndexPath&, const IndexPath&) = default;
 };
 
-inline size_t qHash(const IndexPath& path, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, path.section, path.row);
-}
+inline size_t qHash(const IndexPath& path, size_t seed = 0) noexcept { return qHashMulti(seed, path.section, path.row); }
 
 inline QDebug operator<<(QDebug debug, const IndexPath& path)
 {
@@ -42,7 +40,4 @@ inline QDebug operator<<(QDebug debug, const IndexPath& path)
     return debug;
 }
 
-inline std::ostream& operator<<(std::ostream& out, const IndexPath& path)
-{
-    return out << "IndexPath(" << path.section << ", " << path.row << ')';
-}
+inline std::ostream& operator<<(std::ostream& out, const IndexPath& path) { return out << "IndexPath(" << path.section << ", " << path.row << ')'; }

@@ -57,15 +57,9 @@ void RefreshComponent::beginRefreshing()
     executeRefreshingCallback();
 }
 
-void RefreshComponent::endRefreshing()
-{
-    setState(State::Idle);
-}
+void RefreshComponent::endRefreshing() { setState(State::Idle); }
 
-void RefreshComponent::setPullingPercent(double percent)
-{
-    m_pullingPercent = percent;
-}
+void RefreshComponent::setPullingPercent(double percent) { m_pullingPercent = percent; }
 
 void RefreshComponent::prepare() {}
 
@@ -85,10 +79,7 @@ void RefreshComponent::setOccupiedInset(const QMarginsF& inset)
         m_scrollView->setRefreshInset(this, inset);
 }
 
-double RefreshComponent::scaledSeconds(double seconds) const
-{
-    return seconds * (m_scrollView ? m_scrollView->animationTimeScale() : 1.0);
-}
+double RefreshComponent::scaledSeconds(double seconds) const { return seconds * (m_scrollView ? m_scrollView->animationTimeScale() : 1.0); }
 
 void RefreshComponent::resizeEvent(QResizeEvent* event)
 {

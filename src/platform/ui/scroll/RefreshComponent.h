@@ -31,11 +31,11 @@ class RefreshComponent : public View
     Q_OBJECT
 public:
     enum class State {
-        Idle,         // at rest
-        Pulling,      // pulled far enough: let go now and it refreshes
-        Refreshing,   // the callback ran; waiting for endRefreshing()
-        WillRefresh,  // asked to refresh before it could show
-        NoMoreData,   // footers: the list is complete
+        Idle,        // at rest
+        Pulling,     // pulled far enough: let go now and it refreshes
+        Refreshing,  // the callback ran; waiting for endRefreshing()
+        WillRefresh, // asked to refresh before it could show
+        NoMoreData,  // footers: the list is complete
     };
     Q_ENUM(State)
 

@@ -81,10 +81,7 @@ void RefreshFooter::updateLook()
     placeSubviews();
 }
 
-void RefreshFooter::endRefreshingWithNoMoreData()
-{
-    setState(State::NoMoreData);
-}
+void RefreshFooter::endRefreshingWithNoMoreData() { setState(State::NoMoreData); }
 
 void RefreshFooter::resetNoMoreData()
 {
@@ -110,10 +107,7 @@ void RefreshFooter::resizeEvent(QResizeEvent* event)
     updateOccupiedInset();
 }
 
-void RefreshFooter::updateOccupiedInset()
-{
-    setOccupiedInset(isHidden() ? QMarginsF() : QMarginsF(0, 0, 0, height()));
-}
+void RefreshFooter::updateOccupiedInset() { setOccupiedInset(isHidden() ? QMarginsF() : QMarginsF(0, 0, 0, height())); }
 
 void RefreshFooter::updateHiddenForRows()
 {
@@ -174,7 +168,7 @@ void RefreshFooter::scrollViewContentOffsetDidChange(const QPointF& oldOffset, c
         return;
     const double visibleBottom = newOffset.y() + scroll->height();
     if (visibleBottom < endOfContent()) {
-        m_armed = true;  // the end is out of view again
+        m_armed = true; // the end is out of view again
         return;
     }
     // Lists shorter than the screen start on release (below); long ones when scrolled to the end.
@@ -192,7 +186,7 @@ void RefreshFooter::scrollViewPanStateDidChange()
     if (!scroll)
         return;
     if (scroll->isDragging()) {
-        m_armed = true;  // a new pull may load again
+        m_armed = true; // a new pull may load again
         return;
     }
     if (!canStart())
@@ -210,10 +204,7 @@ void RefreshFooter::scrollViewPanStateDidChange()
     }
 }
 
-void RefreshFooter::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-}
+void RefreshFooter::mousePressEvent(QMouseEvent* event) { event->accept(); }
 
 void RefreshFooter::mouseReleaseEvent(QMouseEvent* event)
 {

@@ -7,10 +7,7 @@ RefreshHeader::RefreshHeader(std::function<void()> refreshingCallback, QWidget* 
 {
 }
 
-void RefreshHeader::prepare()
-{
-    resize(width(), int(kDefaultHeight));
-}
+void RefreshHeader::prepare() { resize(width(), int(kDefaultHeight)); }
 
 void RefreshHeader::placeInScrollView()
 {

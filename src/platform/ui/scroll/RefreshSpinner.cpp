@@ -7,7 +7,7 @@
 namespace {
 constexpr int kSpokes = 12;
 constexpr int kStepMs = 80;
-}
+} // namespace
 
 RefreshSpinner::RefreshSpinner(QWidget* parent)
     : QWidget(parent)

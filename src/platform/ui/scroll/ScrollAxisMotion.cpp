@@ -6,7 +6,7 @@
 namespace {
 // Below half a point the content is where it is going; the last step lands exactly there.
 constexpr double kRestDistance = 0.5;
-constexpr double kRestVelocity = 0.05;  // points per millisecond
+constexpr double kRestVelocity = 0.05; // points per millisecond
 constexpr double kSpringSubstepMs = 1.0;
 } // namespace
 

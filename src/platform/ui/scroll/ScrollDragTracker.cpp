@@ -35,8 +35,7 @@ ScrollDragTracker::ScrollDragTracker(QObject* parent)
 bool ScrollDragTracker::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove
-        && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     if (m_sendingCancel || !watched->isWidgetType())
         return false;
@@ -44,7 +43,7 @@ bool ScrollDragTracker::eventFilter(QObject* watched, QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     switch (type) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:  // the second press of a quick double tap may drag too
+    case QEvent::MouseButtonDblClick: // the second press of a quick double tap may drag too
         return mousePressed(widget, mouse);
     case QEvent::MouseMove:
         return mouseMoved(widget, mouse);
@@ -163,8 +162,7 @@ void ScrollDragTracker::cancelPress()
         return;
     // Far outside any widget: a button that sees it lets go without a click.
     const QPointF away(-100000, -100000);
-    QMouseEvent cancel(QEvent::MouseButtonRelease, away, pressed->mapToGlobal(away), Qt::LeftButton, Qt::NoButton,
-                       Qt::NoModifier);
+    QMouseEvent cancel(QEvent::MouseButtonRelease, away, pressed->mapToGlobal(away), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     m_sendingCancel = true;
     QCoreApplication::sendEvent(pressed, &cancel);
     m_sendingCancel = false;

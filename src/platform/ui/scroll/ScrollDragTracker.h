@@ -40,8 +40,8 @@ private:
     void reset();
 
     QPointer<QWidget> m_pressed;
-    const QEvent* m_pressEvent = nullptr;  // tells the press's own way up from a new press
-    QList<QPointer<ScrollView>> m_candidates;  // innermost first
+    const QEvent* m_pressEvent = nullptr;     // tells the press's own way up from a new press
+    QList<QPointer<ScrollView>> m_candidates; // innermost first
     QPointer<ScrollView> m_dragging;
     QPointF m_pressGlobal;
     quint64 m_pressTime = 0;

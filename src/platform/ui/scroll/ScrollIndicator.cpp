@@ -34,7 +34,7 @@ void ScrollIndicator::fadeOut(int delayMs, double timeScale)
     const int fade = qMax(1, qRound(kFadeDurationMs * timeScale));
     const int delay = qMax(0, qRound(delayMs * timeScale));
     m_fade->setDuration(delay + fade);
-    m_fade->setKeyValues({{0.0, 1.0}, {double(delay) / (delay + fade), 1.0}, {1.0, 0.0}});
+    m_fade->setKeyValues({ { 0.0, 1.0 }, { double(delay) / (delay + fade), 1.0 }, { 1.0, 0.0 } });
     m_fade->start();
 }
 

@@ -31,21 +31,12 @@ constexpr double kLongestTickMs = 100;
 
 double g_defaultTimeScale = 1.0;
 
-double cleanTimeScale(double scale)
-{
-    return std::isfinite(scale) ? std::clamp(scale, 0.001, 100.0) : 1.0;
-}
+double cleanTimeScale(double scale) { return std::isfinite(scale) ? std::clamp(scale, 0.001, 100.0) : 1.0; }
 
-double clampToEdges(double value, double minEdge, double maxEdge)
-{
-    return std::clamp(value, minEdge, std::max(minEdge, maxEdge));
-}
+double clampToEdges(double value, double minEdge, double maxEdge) { return std::clamp(value, minEdge, std::max(minEdge, maxEdge)); }
 
 // A dimension's share for the rubber band's pull; never zero, so that the formula stays finite.
-double bandDimension(double dimension)
-{
-    return std::max(dimension, 1.0);
-}
+double bandDimension(double dimension) { return std::max(dimension, 1.0); }
 } // namespace
 
 ScrollView::ScrollView(QWidget* parent)
@@ -86,10 +77,7 @@ void ScrollView::setUp()
     layoutContentView();
 }
 
-void ScrollView::addSubview(QWidget* subview)
-{
-    m_contentView->addSubview(subview);
-}
+void ScrollView::addSubview(QWidget* subview) { m_contentView->addSubview(subview); }
 
 // Geometry ---------------------------------------------------------------------------------------
 
@@ -157,8 +145,9 @@ void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated)
             shift = low - visibleLow;
         return shift;
     };
-    QPointF offset = m_contentOffset + QPointF(move(rect.left(), rect.right(), visible.left(), visible.right()),
-                                               move(rect.top(), rect.bottom(), visible.top(), visible.bottom()));
+    QPointF offset = m_contentOffset
+                     + QPointF(move(rect.left(), rect.right(), visible.left(), visible.right()),
+                         move(rect.top(), rect.bottom(), visible.top(), visible.bottom()));
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     offset = QPointF(clampToEdges(offset.x(), minimum.x(), maximum.x()), clampToEdges(offset.y(), minimum.y(), maximum.y()));
@@ -175,10 +164,7 @@ void ScrollView::setContentInset(const QMarginsF& inset)
     layoutIndicators();
 }
 
-QMarginsF ScrollView::adjustedContentInset() const
-{
-    return m_contentInset + m_headerInset + m_footerInset;
-}
+QMarginsF ScrollView::adjustedContentInset() const { return m_contentInset + m_headerInset + m_footerInset; }
 
 QPointF ScrollView::minimumContentOffset() const
 {
@@ -191,13 +177,10 @@ QPointF ScrollView::maximumContentOffset() const
     const QMarginsF inset = adjustedContentInset();
     const QPointF minimum = minimumContentOffset();
     return QPointF(std::max(minimum.x(), m_contentSize.width() + inset.right() - width()),
-                   std::max(minimum.y(), m_contentSize.height() + inset.bottom() - height()));
+        std::max(minimum.y(), m_contentSize.height() + inset.bottom() - height()));
 }
 
-QRectF ScrollView::visibleContentRect() const
-{
-    return QRectF(m_contentOffset, QSizeF(size()));
-}
+QRectF ScrollView::visibleContentRect() const { return QRectF(m_contentOffset, QSizeF(size())); }
 
 void ScrollView::setScrollEnabled(bool enabled)
 {
@@ -230,17 +213,11 @@ void ScrollView::setDecelerationRate(double rate)
     m_decelerationRate = std::isfinite(rate) ? std::clamp(rate, 0.5, 0.9999) : decelerationRateNormal;
 }
 
-void ScrollView::setAnimationTimeScale(double scale)
-{
-    m_timeScale = cleanTimeScale(scale);
-}
+void ScrollView::setAnimationTimeScale(double scale) { m_timeScale = cleanTimeScale(scale); }
 
 double ScrollView::defaultAnimationTimeScale() { return g_defaultTimeScale; }
 
-void ScrollView::setDefaultAnimationTimeScale(double scale)
-{
-    g_defaultTimeScale = cleanTimeScale(scale);
-}
+void ScrollView::setDefaultAnimationTimeScale(double scale) { g_defaultTimeScale = cleanTimeScale(scale); }
 
 void ScrollView::setBackgroundView(QWidget* view)
 {
@@ -287,8 +264,8 @@ void ScrollView::layoutContentView()
     // content size was never set still show.
     const double w = std::max(m_contentSize.width(), double(width()));
     const double h = std::max(m_contentSize.height(), double(height()));
-    const QRect geometry(-qRound(m_contentOffset.x()), -qRound(m_contentOffset.y()), qMin(qCeil(w), QWIDGETSIZE_MAX),
-                         qMin(qCeil(h), QWIDGETSIZE_MAX));
+    const QRect geometry(
+        -qRound(m_contentOffset.x()), -qRound(m_contentOffset.y()), qMin(qCeil(w), QWIDGETSIZE_MAX), qMin(qCeil(h), QWIDGETSIZE_MAX));
     if (m_contentView->geometry() != geometry)
         m_contentView->setFrame(QRectF(geometry));
 }
@@ -321,8 +298,8 @@ void ScrollView::layoutIndicators()
     const double thickness = std::ceil(ScrollIndicator::kThickness);
     const double edge = ScrollIndicator::kEdgeInset;
 
-    auto place = [&](ScrollIndicator* indicator, bool shown, double trackStart, double trackEnd, double offset,
-                     double minimumOffset, double maximumOffset, double visibleShare) {
+    auto place = [&](ScrollIndicator* indicator, bool shown, double trackStart, double trackEnd, double offset, double minimumOffset,
+                     double maximumOffset, double visibleShare) {
         if (!shown) {
             indicator->hide();
             return QRectF();
@@ -343,13 +320,14 @@ void ScrollView::layoutIndicators()
 
     const double extentH = m_contentSize.height() + inset.top() + inset.bottom();
     const QRectF v = place(m_verticalIndicator, vertical, inset.top() + edge, height() - inset.bottom() - edge - (horizontal ? edge + thickness : 0),
-                           m_contentOffset.y(), minimum.y(), maximum.y(), extentH > 0 ? height() / extentH : 1);
+        m_contentOffset.y(), minimum.y(), maximum.y(), extentH > 0 ? height() / extentH : 1);
     if (vertical)
         m_verticalIndicator->setGeometry(QRect(qRound(width() - edge - thickness), qRound(v.y()), int(thickness), qRound(v.height())));
 
     const double extentW = m_contentSize.width() + inset.left() + inset.right();
-    const QRectF hz = place(m_horizontalIndicator, horizontal, inset.left() + edge, width() - inset.right() - edge - (vertical ? edge + thickness : 0),
-                            m_contentOffset.x(), minimum.x(), maximum.x(), extentW > 0 ? width() / extentW : 1);
+    const QRectF hz
+        = place(m_horizontalIndicator, horizontal, inset.left() + edge, width() - inset.right() - edge - (vertical ? edge + thickness : 0),
+            m_contentOffset.x(), minimum.x(), maximum.x(), extentW > 0 ? width() / extentW : 1);
     if (horizontal)
         m_horizontalIndicator->setGeometry(QRect(qRound(hz.y()), qRound(height() - edge - thickness), qRound(hz.height()), int(thickness)));
 }
@@ -357,7 +335,7 @@ void ScrollView::layoutIndicators()
 void ScrollView::showIndicators()
 {
     layoutIndicators();
-    for (ScrollIndicator* indicator : {m_verticalIndicator, m_horizontalIndicator}) {
+    for (ScrollIndicator* indicator : { m_verticalIndicator, m_horizontalIndicator }) {
         const bool shown = indicator == m_verticalIndicator ? m_showsVertical && scrollableAlong(Qt::Vertical)
                                                             : m_showsHorizontal && scrollableAlong(Qt::Horizontal);
         if (shown) {
@@ -489,10 +467,7 @@ bool ScrollView::shouldBeginDragFrom(QWidget* pressed) const
     return true;
 }
 
-bool ScrollView::acceptsDragFrom(QWidget* pressed) const
-{
-    return m_scrollEnabled && isEnabled() && isVisible() && shouldBeginDragFrom(pressed);
-}
+bool ScrollView::acceptsDragFrom(QWidget* pressed) const { return m_scrollEnabled && isEnabled() && isVisible() && shouldBeginDragFrom(pressed); }
 
 bool ScrollView::canScrollAlong(Qt::Orientation orientation) const
 {
@@ -544,11 +519,11 @@ void ScrollView::beginDrag(const QPointF& pressGlobal, quint64 pressTime, const 
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     // Caught while beyond an edge: continue from the pull that shows it there.
-    m_dragRaw = QPointF(unrubberBand(m_contentOffset.x(), minimum.x(), maximum.x(), width()),
-                        unrubberBand(m_contentOffset.y(), minimum.y(), maximum.y(), height()));
+    m_dragRaw = QPointF(
+        unrubberBand(m_contentOffset.x(), minimum.x(), maximum.x(), width()), unrubberBand(m_contentOffset.y(), minimum.y(), maximum.y(), height()));
     m_lastDragGlobal = pressGlobal;
     m_samples.clear();
-    m_samples.append({pressGlobal, pressTime});
+    m_samples.append({ pressGlobal, pressTime });
     touchesCancelled();
     QPointer<ScrollView> self(this);
     for (RefreshComponent* component : refreshComponents())
@@ -571,13 +546,13 @@ void ScrollView::dragMoved(const QPointF& global, quint64 time)
         m_dragRaw.rx() -= step.x();
     if (m_dragVertical)
         m_dragRaw.ry() -= step.y();
-    m_samples.append({global, time});
+    m_samples.append({ global, time });
     while (m_samples.size() > 2 && m_samples.first().time + kVelocityWindowMs < time)
         m_samples.removeFirst();
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     const QPointF offset(m_dragHorizontal ? rubberBand(m_dragRaw.x(), minimum.x(), maximum.x(), width()) : m_contentOffset.x(),
-                         m_dragVertical ? rubberBand(m_dragRaw.y(), minimum.y(), maximum.y(), height()) : m_contentOffset.y());
+        m_dragVertical ? rubberBand(m_dragRaw.y(), minimum.y(), maximum.y(), height()) : m_contentOffset.y());
     showIndicators();
     applyContentOffset(offset);
 }
@@ -623,8 +598,7 @@ void ScrollView::endDrag(const QPointF& global, quint64 time)
     // Left alone, a free fling runs on into the edge and bounces off it.
     const bool freeFling = !m_pagingEnabled && target == clampedNatural;
 
-    auto plan = [&](ScrollAxisMotion& motion, double position, double targetValue, double naturalValue, double v,
-                    double minEdge, double maxEdge) {
+    auto plan = [&](ScrollAxisMotion& motion, double position, double targetValue, double naturalValue, double v, double minEdge, double maxEdge) {
         if (position < minEdge || position > maxEdge)
             motion.spring(position, v);
         else if (freeFling && m_bounces && (naturalValue < minEdge || naturalValue > maxEdge))
@@ -694,13 +668,10 @@ QPointF ScrollView::pagingTarget(const QPointF& velocity) const
         return clampToEdges(index * page, minEdge, maxEdge);
     };
     return QPointF(axis(m_contentOffset.x(), m_dragStartOffset.x(), width(), velocity.x(), minimum.x(), maximum.x()),
-                   axis(m_contentOffset.y(), m_dragStartOffset.y(), height(), velocity.y(), minimum.y(), maximum.y()));
+        axis(m_contentOffset.y(), m_dragStartOffset.y(), height(), velocity.y(), minimum.y(), maximum.y()));
 }
 
-QPointF ScrollView::targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF&)
-{
-    return proposed;
-}
+QPointF ScrollView::targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF&) { return proposed; }
 
 double ScrollView::rubberBand(double raw, double minEdge, double maxEdge, double dimension) const
 {
@@ -768,7 +739,7 @@ void ScrollView::motionTick()
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
     const QPointF offset(m_motionX.isActive() ? m_motionX.step(dt, minimum.x(), maximum.x()) : m_contentOffset.x(),
-                         m_motionY.isActive() ? m_motionY.step(dt, minimum.y(), maximum.y()) : m_contentOffset.y());
+        m_motionY.isActive() ? m_motionY.step(dt, minimum.y(), maximum.y()) : m_contentOffset.y());
     const MotionKind kind = m_motionKind;
     QPointer<ScrollView> self(this);
     if (kind != MotionKind::Silent)
@@ -822,8 +793,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (kWheelPointsPerNotch / 120.0)
-                                                 : QPointF(event->pixelDelta());
+    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) * (kWheelPointsPerNotch / 120.0) : QPointF(event->pixelDelta());
     const bool vertical = scrollableAlong(Qt::Vertical);
     const bool horizontal = scrollableAlong(Qt::Horizontal);
     // A plain wheel turns a sideways-only view sideways, as desktop users expect.
@@ -837,7 +807,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
     const QPointF maximum = maximumContentOffset();
     if (m_pagingEnabled) {
         if (m_motionKind == MotionKind::Deceleration) {
-            event->accept();  // one page per turn of the wheel, not per notch of it
+            event->accept(); // one page per turn of the wheel, not per notch of it
             return;
         }
         auto page = [](double offset, double step, double pageSize, double minEdge, double maxEdge) {
@@ -847,7 +817,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
             return clampToEdges(index * pageSize, minEdge, maxEdge);
         };
         const QPointF target(page(m_contentOffset.x(), delta.x(), width(), minimum.x(), maximum.x()),
-                             page(m_contentOffset.y(), delta.y(), height(), minimum.y(), maximum.y()));
+            page(m_contentOffset.y(), delta.y(), height(), minimum.y(), maximum.y()));
         if (target == m_contentOffset) {
             event->ignore();
             return;
@@ -860,7 +830,7 @@ void ScrollView::wheelEvent(QWheelEvent* event)
         return;
     }
     const QPointF target(clampToEdges(m_contentOffset.x() - delta.x(), minimum.x(), maximum.x()),
-                         clampToEdges(m_contentOffset.y() - delta.y(), minimum.y(), maximum.y()));
+        clampToEdges(m_contentOffset.y() - delta.y(), minimum.y(), maximum.y()));
     if (target == m_contentOffset) {
         // At the edge: an enclosing scroll view may take the wheel.
         event->ignore();

@@ -7,10 +7,7 @@ SelectionModel::SelectionModel(Hooks hooks)
 {
 }
 
-SelectionModel::~SelectionModel()
-{
-    *m_alive = false;
-}
+SelectionModel::~SelectionModel() { *m_alive = false; }
 
 QList<IndexPath> SelectionModel::sortedPaths() const
 {
@@ -19,10 +16,7 @@ QList<IndexPath> SelectionModel::sortedPaths() const
     return paths;
 }
 
-IndexPath SelectionModel::first() const
-{
-    return m_selected.isEmpty() ? IndexPath() : *std::min_element(m_selected.begin(), m_selected.end());
-}
+IndexPath SelectionModel::first() const { return m_selected.isEmpty() ? IndexPath() : *std::min_element(m_selected.begin(), m_selected.end()); }
 
 void SelectionModel::setSelected(const IndexPath& indexPath, bool selected, bool animated)
 {

@@ -9,12 +9,12 @@
 
 namespace {
 const QColor kTextColor = SystemColors::kRefreshText;
-constexpr double kArrowOffsetFromCentre = 100;  // the arrow sits left of the centred texts
+constexpr double kArrowOffsetFromCentre = 100; // the arrow sits left of the centred texts
 
 QLabel* makeLabel(QWidget* parent, double fontSize)
 {
     auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);  // titles are set by callers, never markup
+    label->setTextFormat(Qt::PlainText); // titles are set by callers, never markup
     label->setFont(fontSize >= 14 ? SystemFont::boldOfSize(fontSize) : SystemFont::ofSize(fontSize));
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();

@@ -59,29 +59,22 @@ void TableGeometry::endSection(double footerHeight)
     section.height = m_height - section.top;
 }
 
-int TableGeometry::rowCount(int section) const
-{
-    return section >= 0 && section < sectionCount() ? m_sections[size_t(section)].rowCount : 0;
-}
+int TableGeometry::rowCount(int section) const { return section >= 0 && section < sectionCount() ? m_sections[size_t(section)].rowCount : 0; }
 
 bool TableGeometry::contains(const IndexPath& path) const
 {
     return path.section >= 0 && path.section < sectionCount() && path.row >= 0 && path.row < rowCount(path.section);
 }
 
-int TableGeometry::flatIndex(const IndexPath& path) const
-{
-    return contains(path) ? m_sections[size_t(path.section)].firstRow + path.row : -1;
-}
+int TableGeometry::flatIndex(const IndexPath& path) const { return contains(path) ? m_sections[size_t(path.section)].firstRow + path.row : -1; }
 
 IndexPath TableGeometry::indexPath(int flatIndex) const
 {
     if (flatIndex < 0 || flatIndex >= totalRows())
         return IndexPath();
     // The first section that ends after the row; empty sections end where they begin.
-    const int section = partitionPoint(0, sectionCount(), [&](int s) {
-        return m_sections[size_t(s)].firstRow + m_sections[size_t(s)].rowCount <= flatIndex;
-    });
+    const int section
+        = partitionPoint(0, sectionCount(), [&](int s) { return m_sections[size_t(s)].firstRow + m_sections[size_t(s)].rowCount <= flatIndex; });
     return IndexPath(section, flatIndex - m_sections[size_t(section)].firstRow);
 }
 
@@ -90,14 +83,14 @@ std::pair<int, int> TableGeometry::rowsIn(double top, double bottom) const
     // The first row whose bottom lies below `top`, then every row that starts above `bottom`.
     const int first = partitionPoint(0, totalRows(), [&](int i) { return rowTop(i) + rowHeight(i) <= top; });
     const int end = partitionPoint(first, totalRows(), [&](int i) { return rowTop(i) < bottom; });
-    return {first, end - 1};
+    return { first, end - 1 };
 }
 
 std::pair<int, int> TableGeometry::sectionsIn(double top, double bottom) const
 {
     const int first = partitionPoint(0, sectionCount(), [&](int s) { return section(s).top + section(s).height <= top; });
     const int end = partitionPoint(first, sectionCount(), [&](int s) { return section(s).top < bottom; });
-    return {first, end - 1};
+    return { first, end - 1 };
 }
 
 int TableGeometry::rowAt(double y) const

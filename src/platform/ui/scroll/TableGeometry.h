@@ -16,8 +16,8 @@ public:
         double top = 0;
         double headerHeight = 0;
         double footerHeight = 0;
-        double height = 0;   // header, rows and footer
-        int firstRow = 0;    // flat index of its first row
+        double height = 0; // header, rows and footer
+        int firstRow = 0;  // flat index of its first row
         int rowCount = 0;
     };
 

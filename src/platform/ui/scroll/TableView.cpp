@@ -96,17 +96,11 @@ void TableView::setDelegate(TableViewDelegate* delegate)
     setNeedsReload();
 }
 
-void TableView::setNeedsReload()
-{
-    m_reload.setNeeded();
-}
+void TableView::setNeedsReload() { m_reload.setNeeded(); }
 
 // Registration and reuse -------------------------------------------------------------------------
 
-void TableView::registerCellClass(const QString& identifier, CellFactory factory)
-{
-    m_cellPool.registerFactory(identifier, std::move(factory));
-}
+void TableView::registerCellClass(const QString& identifier, CellFactory factory) { m_cellPool.registerFactory(identifier, std::move(factory)); }
 
 void TableView::registerHeaderFooterClass(const QString& identifier, HeaderFooterFactory factory)
 {
@@ -235,10 +229,7 @@ void TableView::replaceTableDecoration(QPointer<QWidget>& slot, QWidget* view)
     updateVisibleContent();
 }
 
-double TableView::tableHeaderHeight() const
-{
-    return heightOf(m_tableHeaderView);
-}
+double TableView::tableHeaderHeight() const { return heightOf(m_tableHeaderView); }
 
 bool TableView::eventFilter(QObject* watched, QEvent* event)
 {
@@ -344,16 +335,13 @@ void TableView::reloadAfterUpdate()
     const QList<IndexPath> selected = m_selection.paths();
     reloadData();
     if (m_reload.isNeeded())
-        return;  // inside beginUpdates(): endUpdates() reloads
+        return; // inside beginUpdates(): endUpdates() reloads
     for (const IndexPath& path : selected)
         if (m_geometry.contains(path))
             m_selection.setSelected(path, true, false);
 }
 
-void TableView::beginUpdates()
-{
-    ++m_updateDepth;
-}
+void TableView::beginUpdates() { ++m_updateDepth; }
 
 void TableView::endUpdates()
 {
@@ -535,7 +523,7 @@ QWidget* TableView::sectionViewFor(SectionPart part, int section)
         return nullptr;
     if (!view) {
         TableViewDataSource* source = m_dataSource.get();
-        const QString title = !source ? QString()
+        const QString title = !source                       ? QString()
                               : part == SectionPart::Header ? source->titleForHeaderInSection(this, section)
                                                             : source->titleForFooterInSection(this, section);
         if (!title.isEmpty()) {
@@ -566,7 +554,7 @@ void TableView::layoutSectionViews(double top, double bottom)
 {
     const double base = contentTopOfSections();
     const auto [first, last] = m_geometry.sectionsIn(top - base, bottom - base);
-    for (SectionPart part : {SectionPart::Header, SectionPart::Footer}) {
+    for (SectionPart part : { SectionPart::Header, SectionPart::Footer }) {
         auto& views = sectionViews(part);
         // Sections that left the screen give their views back.
         for (auto it = views.begin(); it != views.end();) {
@@ -615,7 +603,7 @@ void TableView::hideSectionView(SectionView& entry)
 
 void TableView::retireSectionViews()
 {
-    for (SectionPart part : {SectionPart::Header, SectionPart::Footer}) {
+    for (SectionPart part : { SectionPart::Header, SectionPart::Footer }) {
         for (auto& [section, entry] : sectionViews(part)) {
             hideSectionView(entry);
             if (entry.view && !entry.reusable && m_ownedSectionViews.contains(entry.view))
@@ -642,7 +630,7 @@ void TableView::releaseRetiredViews()
 bool TableView::isInSectionView(QWidget* widget) const
 {
     for (QWidget* w = widget; w && w != contentView(); w = w->parentWidget())
-        for (const auto* views : {&m_headers, &m_footers})
+        for (const auto* views : { &m_headers, &m_footers })
             for (const auto& [section, entry] : *views)
                 if (entry.view == w)
                     return true;
@@ -832,10 +820,7 @@ void TableView::setAllowsSelection(bool allows)
         m_selection.deselectAll(false);
 }
 
-void TableView::setAllowsMultipleSelection(bool allows)
-{
-    m_selection.setAllowsMultipleSelection(allows);
-}
+void TableView::setAllowsMultipleSelection(bool allows) { m_selection.setAllowsMultipleSelection(allows); }
 
 void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, ScrollPosition position)
 {
@@ -849,28 +834,18 @@ void TableView::selectRowAtIndexPath(const IndexPath& indexPath, bool animated, 
         scrollToRowAtIndexPath(indexPath, position, animated);
 }
 
-void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated)
-{
-    m_selection.setSelected(indexPath, false, animated);
-}
+void TableView::deselectRowAtIndexPath(const IndexPath& indexPath, bool animated) { m_selection.setSelected(indexPath, false, animated); }
 
-IndexPath TableView::indexPathForSelectedRow() const
-{
-    return m_selection.first();
-}
+IndexPath TableView::indexPathForSelectedRow() const { return m_selection.first(); }
 
-QList<IndexPath> TableView::indexPathsForSelectedRows() const
-{
-    return m_selection.sortedPaths();
-}
+QList<IndexPath> TableView::indexPathsForSelectedRows() const { return m_selection.sortedPaths(); }
 
 void TableView::mousePressEvent(QMouseEvent* event)
 {
     const QPointF point = convertToContent(event->position());
     // A press that caught moving content, or one on a pinned header, is no press on the row
     // beneath it.
-    const bool onRows = event->button() == Qt::LeftButton && !touchStoppedMotion()
-                        && !isInSectionView(contentView()->childAt(point.toPoint()));
+    const bool onRows = event->button() == Qt::LeftButton && !touchStoppedMotion() && !isInSectionView(contentView()->childAt(point.toPoint()));
     if (m_press.press(onRows ? indexPathForRowAtPoint(point) : IndexPath()))
         event->accept();
     else
@@ -887,10 +862,7 @@ void TableView::mouseReleaseEvent(QMouseEvent* event)
     m_press.release(indexPathForRowAtPoint(convertToContent(event->position())));
 }
 
-void TableView::touchesCancelled()
-{
-    m_press.cancel();
-}
+void TableView::touchesCancelled() { m_press.cancel(); }
 
 // Separators and the section index ---------------------------------------------------------------
 

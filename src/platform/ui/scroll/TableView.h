@@ -205,7 +205,7 @@ private:
     TableGeometry m_geometry;
     ReusePool<TableViewCell> m_cellPool;
     ReusePool<TableViewHeaderFooterView> m_headerFooterPool;
-    std::map<int, QPointer<TableViewCell>> m_visibleCells;  // by flat row
+    std::map<int, QPointer<TableViewCell>> m_visibleCells; // by flat row
     std::map<int, SectionView> m_headers;
     std::map<int, SectionView> m_footers;
     // Views the delegate handed over without a parent: ours. At a reload they wait here and are
@@ -219,13 +219,13 @@ private:
     double m_rowHeight = 44;
     double m_sectionHeaderHeight = -1;
     double m_sectionFooterHeight = -1;
-    SelectionModel m_selection{selectionHooks()};
-    CellPressTracker m_press{m_selection, [this](const IndexPath& path, bool on) { showRowHighlighted(path, on); }};
+    SelectionModel m_selection{ selectionHooks() };
+    CellPressTracker m_press{ m_selection, [this](const IndexPath& path, bool on) { showRowHighlighted(path, on); } };
     SeparatorStyle m_separatorStyle = SeparatorStyle::SingleLine;
     QColor m_separatorColor = SystemColors::kSeparator;
     QMarginsF m_separatorInset = QMarginsF(15, 0, 0, 0);
 
-    ReloadCoalescer m_reload{this, [this] { reloadData(); }};
+    ReloadCoalescer m_reload{ this, [this] { reloadData(); } };
     bool m_inLayout = false;
     bool m_stackingChanged = false;
     int m_updateDepth = 0;
@@ -235,8 +235,8 @@ private:
 template<class T>
 void TableView::registerClass(const QString& identifier)
 {
-    static_assert(std::is_base_of_v<TableViewCell, T> || std::is_base_of_v<TableViewHeaderFooterView, T>,
-                  "registerClass takes cells and header/footer views");
+    static_assert(
+        std::is_base_of_v<TableViewCell, T> || std::is_base_of_v<TableViewHeaderFooterView, T>, "registerClass takes cells and header/footer views");
     auto make = [](const QString& id) -> T* {
         if constexpr (std::is_constructible_v<T, const QString&>)
             return new T(id);

@@ -3,9 +3,9 @@
 #include "platform/foundation/SystemFont.h"
 
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPaintEvent>
 #include <QVariantAnimation>
 
 namespace {
@@ -53,7 +53,7 @@ QLabel* TableViewCell::textLabel()
 {
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_contentView);
-        m_textLabel->setTextFormat(Qt::PlainText);  // rows show server and user text
+        m_textLabel->setTextFormat(Qt::PlainText); // rows show server and user text
         m_textLabel->setFont(SystemFont::ofSize(17));
         m_textLabel->show();
         layoutCell();

@@ -91,7 +91,7 @@ private:
     SelectionStyle m_selectionStyle = SelectionStyle::Default;
     AccessoryType m_accessoryType = AccessoryType::None;
     QColor m_selectionColor = SystemColors::kCellSelection;
-    double m_shade = 0;  // 0..1, how much of the selection colour shows
+    double m_shade = 0; // 0..1, how much of the selection colour shows
     QVariantAnimation* m_shadeAnimation = nullptr;
     bool m_selected = false;
     bool m_highlighted = false;

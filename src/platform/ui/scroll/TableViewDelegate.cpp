@@ -2,17 +2,8 @@
 
 #include "platform/ui/scroll/TableView.h"
 
-double TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath&)
-{
-    return tableView->rowHeight();
-}
+double TableViewDelegate::heightForRowAtIndexPath(TableView* tableView, const IndexPath&) { return tableView->rowHeight(); }
 
-double TableViewDelegate::heightForHeaderInSection(TableView* tableView, int section)
-{
-    return tableView->defaultHeightForHeaderInSection(section);
-}
+double TableViewDelegate::heightForHeaderInSection(TableView* tableView, int section) { return tableView->defaultHeightForHeaderInSection(section); }
 
-double TableViewDelegate::heightForFooterInSection(TableView* tableView, int section)
-{
-    return tableView->defaultHeightForFooterInSection(section);
-}
+double TableViewDelegate::heightForFooterInSection(TableView* tableView, int section) { return tableView->defaultHeightForFooterInSection(section); }

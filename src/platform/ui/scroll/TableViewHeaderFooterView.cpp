@@ -18,7 +18,7 @@ QLabel* TableViewHeaderFooterView::textLabel()
 {
     if (!m_textLabel) {
         m_textLabel = new QLabel(m_contentView);
-        m_textLabel->setTextFormat(Qt::PlainText);  // section titles may come from the server
+        m_textLabel->setTextFormat(Qt::PlainText); // section titles may come from the server
         m_textLabel->setFont(SystemFont::ofSize(14));
         QPalette palette = m_textLabel->palette();
         palette.setColor(QPalette::WindowText, SystemColors::kSectionHeaderText);

@@ -34,8 +34,8 @@ LoadState& state()
 QString pluginFileIn(const QString& folder)
 {
     const QString base = QLatin1String(WebEngineLoader::pluginBaseName);
-    const QStringList names = {QStringLiteral("lib") + base + QStringLiteral(".so"), base + QStringLiteral(".dll"),
-                               QStringLiteral("lib") + base + QStringLiteral(".dylib")};
+    const QStringList names = { QStringLiteral("lib") + base + QStringLiteral(".so"), base + QStringLiteral(".dll"),
+        QStringLiteral("lib") + base + QStringLiteral(".dylib") };
     for (const QString& name : names) {
         const QString path = QDir(folder).filePath(name);
         if (QFileInfo::exists(path))
@@ -123,4 +123,3 @@ void WebEngineLoader::setDisabledForTesting(bool disabled) { state().disabled = 
 bool WebEngineLoader::isLoaded() { return state().tried && state().factory; }
 
 QString WebEngineLoader::errorString() { return state().error; }
-

@@ -27,8 +27,8 @@ QSizeF fitted(const QSizeF& size, const QSizeF& room)
     // An image larger than its room shrinks to fit, keeping its proportions.
     if (size.isEmpty())
         return QSizeF(0, 0);
-    const qreal scale = std::min<qreal>({1.0, room.width() > 0 ? room.width() / size.width() : 0,
-                                     room.height() > 0 ? room.height() / size.height() : 0});
+    const qreal scale
+        = std::min<qreal>({ 1.0, room.width() > 0 ? room.width() / size.width() : 0, room.height() > 0 ? room.height() / size.height() : 0 });
     return size * qMax<qreal>(scale, 0);
 }
 } // namespace
@@ -118,7 +118,7 @@ QPixmap Button::backgroundImage(int state) const
 
 void Button::setBackgroundImage(const QPixmap& image, int state, const EdgeInsets& capInsets)
 {
-    m_backgrounds[size_t(state & (kStates - 1))] = Background{image, capInsets};
+    m_backgrounds[size_t(state & (kStates - 1))] = Background{ image, capInsets };
     update();
 }
 
@@ -129,15 +129,16 @@ void Button::setBackgroundImage(const QImage& image, int state, const EdgeInsets
 
 void Button::setImageWithURL(const QString& address, int state, const QImage& placeholder, ImageLoader::Completion completion)
 {
-    ImageLoader::load(this, QStringLiteral("image.%1").arg(state), QUrl(address), placeholder,
-                      [this, state](const QImage& image) { setImage(image, state); }, std::move(completion));
+    ImageLoader::load(
+        this, QStringLiteral("image.%1").arg(state), QUrl(address), placeholder, [this, state](const QImage& image) { setImage(image, state); },
+        std::move(completion));
 }
 
-void Button::setBackgroundImageWithURL(const QString& address, int state, const QImage& placeholder,
-                                       ImageLoader::Completion completion)
+void Button::setBackgroundImageWithURL(const QString& address, int state, const QImage& placeholder, ImageLoader::Completion completion)
 {
-    ImageLoader::load(this, QStringLiteral("backgroundImage.%1").arg(state), QUrl(address), placeholder,
-                      [this, state](const QImage& image) { setBackgroundImage(image, state); }, std::move(completion));
+    ImageLoader::load(
+        this, QStringLiteral("backgroundImage.%1").arg(state), QUrl(address), placeholder,
+        [this, state](const QImage& image) { setBackgroundImage(image, state); }, std::move(completion));
 }
 
 int Button::currentState() const
@@ -168,10 +169,7 @@ void Button::setHighlighted(bool highlighted)
     changed();
 }
 
-void Button::setTitleFontSize(qreal points, bool bold)
-{
-    setFont(bold ? SystemFont::boldOfSize(points) : SystemFont::ofSize(points));
-}
+void Button::setTitleFontSize(qreal points, bool bold) { setFont(bold ? SystemFont::boldOfSize(points) : SystemFont::ofSize(points)); }
 
 void Button::setContentEdgeInsets(const EdgeInsets& insets)
 {
@@ -282,8 +280,8 @@ QRectF Button::titleRectFor(int state) const
     if (text.isEmpty())
         return QRectF();
     const QRectF room = m_titleInsets.inset(m_contentInsets.inset(bounds()));
-    const qreal image = qMin(fitted(imageSize(state), m_imageInsets.inset(m_contentInsets.inset(bounds())).size()).width(),
-                             qMax<qreal>(room.width(), 0));
+    const qreal image
+        = qMin(fitted(imageSize(state), m_imageInsets.inset(m_contentInsets.inset(bounds())).size()).width(), qMax<qreal>(room.width(), 0));
     const qreal width = qMin(text.width(), qMax<qreal>(0, room.width() - image));
     const qreal x = pairStart(room, image + width) + image;
     return QRectF(x, room.y() + (room.height() - text.height()) / 2, width, text.height());
@@ -302,8 +300,7 @@ QSizeF Button::sizeThatFits(const QSizeF& size) const
     QSizeF content(image.width() + title.width(), qMax(image.height(), title.height()));
     if (const Background* background = lookup(m_backgrounds, state); background && content.isEmpty())
         content = ImageDrawing::pointSize(background->image);
-    return QSizeF(content.width() + m_contentInsets.left + m_contentInsets.right,
-                  content.height() + m_contentInsets.top + m_contentInsets.bottom);
+    return QSizeF(content.width() + m_contentInsets.left + m_contentInsets.right, content.height() + m_contentInsets.top + m_contentInsets.bottom);
 }
 
 void Button::drawContent(QPainter& painter)
@@ -315,7 +312,7 @@ void Button::drawContent(QPainter& painter)
     const size_t exact = size_t(state);
 
     if (const Background* background = lookup(m_backgrounds, state); background && !background->image.isNull()) {
-        const qreal opacity = (ownHighlight && !m_backgrounds[exact]) ? kHighlightedImageOpacity
+        const qreal opacity = (ownHighlight && !m_backgrounds[exact])  ? kHighlightedImageOpacity
                               : (ownDisabled && !m_backgrounds[exact]) ? kDisabledImageOpacity
                                                                        : 1.0;
         painter.setOpacity(opacity);
@@ -329,7 +326,7 @@ void Button::drawContent(QPainter& painter)
     }
 
     if (const QPixmap* image = lookup(m_images, state); image && !image->isNull()) {
-        const qreal opacity = (ownHighlight && !m_images[exact]) ? kHighlightedImageOpacity
+        const qreal opacity = (ownHighlight && !m_images[exact])  ? kHighlightedImageOpacity
                               : (ownDisabled && !m_images[exact]) ? kDisabledImageOpacity
                                                                   : 1.0;
         painter.setOpacity(opacity);
@@ -374,9 +371,7 @@ const QStaticText& Button::titleText(int state, qreal width) const
     const QString* title = lookup(m_titles, state);
     const QString full = title ? *title : QString();
     // Titles too wide for their room lose their middle, as on the phone.
-    const QString shown = width + 0.5 < titleSize(state).width()
-                              ? QFontMetricsF(font()).elidedText(full, Qt::ElideMiddle, width)
-                              : full;
+    const QString shown = width + 0.5 < titleSize(state).width() ? QFontMetricsF(font()).elidedText(full, Qt::ElideMiddle, width) : full;
     if (shown != m_titleText.text() || font() != m_titleTextFont) {
         m_titleText.setTextFormat(Qt::PlainText);
         m_titleText.setText(shown);

@@ -50,10 +50,9 @@ public:
     // it arrives (ImageLoader slots "image.<state>" and "backgroundImage.<state>", so each state
     // loads on its own and a newer call for the same state wins). An empty or non-http(s)
     // address keeps the placeholder and reports the error to the completion.
-    void setImageWithURL(const QString& address, int state = Normal, const QImage& placeholder = {},
-                         ImageLoader::Completion completion = {});
-    void setBackgroundImageWithURL(const QString& address, int state = Normal, const QImage& placeholder = {},
-                                   ImageLoader::Completion completion = {});
+    void setImageWithURL(const QString& address, int state = Normal, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
+    void setBackgroundImageWithURL(
+        const QString& address, int state = Normal, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
 
     // What the button shows in its current state.
     int currentState() const;

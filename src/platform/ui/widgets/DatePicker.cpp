@@ -30,13 +30,13 @@ QList<DatePicker::Column> DatePicker::columns() const
 {
     switch (m_mode) {
     case Mode::Time:
-        return {Column::Hour, Column::Minute};
+        return { Column::Hour, Column::Minute };
     case Mode::Date:
-        return {Column::Year, Column::Month, Column::Day};
+        return { Column::Year, Column::Month, Column::Day };
     case Mode::DateAndTime:
         break;
     }
-    return {Column::Year, Column::Month, Column::Day, Column::Hour, Column::Minute};
+    return { Column::Year, Column::Month, Column::Day, Column::Hour, Column::Minute };
 }
 
 int DatePicker::firstYear() const { return m_minimum.isValid() ? m_minimum.date().year() : kFirstYear; }

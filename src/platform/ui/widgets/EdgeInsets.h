@@ -14,7 +14,10 @@ struct EdgeInsets
 
     constexpr EdgeInsets() = default;
     constexpr EdgeInsets(qreal top, qreal left, qreal bottom, qreal right)
-        : top(top), left(left), bottom(bottom), right(right)
+        : top(top)
+        , left(left)
+        , bottom(bottom)
+        , right(right)
     {
     }
 

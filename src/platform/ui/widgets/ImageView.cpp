@@ -32,15 +32,12 @@ void ImageView::setImage(const QPixmap& image, const EdgeInsets& capInsets)
     update();
 }
 
-void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets)
-{
-    setImage(QPixmap::fromImage(image), capInsets);
-}
+void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets) { setImage(QPixmap::fromImage(image), capInsets); }
 
 void ImageView::setImageWithURL(const QString& address, const QImage& placeholder, ImageLoader::Completion completion)
 {
-    ImageLoader::load(this, QStringLiteral("image"), QUrl(address), placeholder,
-                      [this](const QImage& image) { setImage(image); }, std::move(completion));
+    ImageLoader::load(
+        this, QStringLiteral("image"), QUrl(address), placeholder, [this](const QImage& image) { setImage(image); }, std::move(completion));
 }
 
 void ImageView::setHighlightedImage(const QPixmap& image)

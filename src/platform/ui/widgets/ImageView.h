@@ -31,8 +31,7 @@ public:
     // Shows the placeholder now and the picture at the address once it arrives (slot "image" of
     // ImageLoader: a newer call wins, a cached picture shows at once). An empty or non-http(s)
     // address keeps the placeholder and reports the error to the completion.
-    void setImageWithURL(const QString& address, const QImage& placeholder = {},
-                         ImageLoader::Completion completion = {});
+    void setImageWithURL(const QString& address, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
 
     QPixmap highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(const QPixmap& image);

@@ -111,8 +111,7 @@ void Label::invalidate()
 bool Label::wraps() const
 {
     // A single line with a truncation mode stays on one line and is cut short.
-    return m_numberOfLines != 1 || m_lineBreakMode == LineBreakMode::WordWrap
-           || m_lineBreakMode == LineBreakMode::CharWrap;
+    return m_numberOfLines != 1 || m_lineBreakMode == LineBreakMode::WordWrap || m_lineBreakMode == LineBreakMode::CharWrap;
 }
 
 QTextOption Label::textOption(bool wrap) const

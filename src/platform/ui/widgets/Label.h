@@ -78,8 +78,8 @@ private:
     QSizeF m_layoutBox;
     int m_visibleLines = 0;
     qreal m_blockHeight = 0;
-    QString m_elided;        // the last line, cut short with an ellipsis
-    QPointF m_elidedOrigin;  // its baseline's start
+    QString m_elided;       // the last line, cut short with an ellipsis
+    QPointF m_elidedOrigin; // its baseline's start
     bool m_truncated = false;
     bool m_layoutValid = false;
 };

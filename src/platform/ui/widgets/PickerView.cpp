@@ -188,8 +188,8 @@ void PickerView::settle(int component, int row, bool animated, bool reportChange
     wheel.settle->setStartValue(wheel.position);
     wheel.settle->setEndValue(qreal(row));
     if (reportChange && changed)
-        connect(wheel.settle, &QVariantAnimation::finished, this, [this, component] { report(component); },
-                Qt::SingleShotConnection);
+        connect(
+            wheel.settle, &QVariantAnimation::finished, this, [this, component] { report(component); }, Qt::SingleShotConnection);
     wheel.settle->start();
 }
 

@@ -65,7 +65,7 @@ private:
     {
         int rows = 0;
         int selected = 0;
-        qreal position = 0;  // the row in the middle band, fractional while spinning
+        qreal position = 0; // the row in the middle band, fractional while spinning
         QVariantAnimation* settle = nullptr;
     };
 

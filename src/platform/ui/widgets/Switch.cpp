@@ -11,8 +11,7 @@ constexpr qreal kKnobInset = 2;
 QColor mix(const QColor& a, const QColor& b, qreal f)
 {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * f),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
+        float(a.blueF() + (b.blueF() - a.blueF()) * f), float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
 }
 } // namespace
 

@@ -45,7 +45,7 @@ private:
     QColor m_onTint = SystemColors::kSwitchOn;
     QColor m_tint = SystemColors::kSwitchOff;
     QColor m_thumbTint = SystemColors::kSwitchThumb;
-    qreal m_position = 0;  // 0 off, 1 on
+    qreal m_position = 0; // 0 off, 1 on
     bool m_on = false;
     bool m_pressed = false;
 };

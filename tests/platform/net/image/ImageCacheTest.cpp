@@ -28,16 +28,16 @@ TEST(ImageCacheTest, DiskBeyondItsLimitDropsTheLeastRecentlyUsedFirst)
     // Stored an hour apart, a first: dated by hand rather than waiting for the file clock to tick.
     const QDateTime now = QDateTime::currentDateTimeUtc();
     int hoursAgo = 3;
-    for (const char* key : {"a", "b", "c"}) {
+    for (const char* key : { "a", "b", "c" }) {
         ASSERT_TRUE(cache.storeDataOnDisk(QString::fromLatin1(key), kilobyte));
         ASSERT_TRUE(setLastUse(cache, key, now.addSecs(-3600 * hoursAgo--)));
     }
-    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("a")), kilobyte);  // a is used again: the newest now
+    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("a")), kilobyte); // a is used again: the newest now
     ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("d"), kilobyte));
 
-    for (const char* key : {"a", "d"})
+    for (const char* key : { "a", "d" })
         EXPECT_TRUE(QFile::exists(cache.cachePathForKey(QString::fromLatin1(key)))) << key;
-    for (const char* key : {"b", "c"})
+    for (const char* key : { "b", "c" })
         EXPECT_FALSE(QFile::exists(cache.cachePathForKey(QString::fromLatin1(key)))) << key;
     EXPECT_EQ(cache.diskCacheSize(), 2000);
     EXPECT_LE(cache.diskCacheSize(), cache.diskLimit());

@@ -47,8 +47,8 @@ protected:
 
     TestServer server;
     QTemporaryDir folder;
-    ImageCache cache{folder.filePath(QStringLiteral("cache"))};
-    ImageDownloader downloader{&cache};
+    ImageCache cache{ folder.filePath(QStringLiteral("cache")) };
+    ImageDownloader downloader{ &cache };
 };
 
 struct FormatCase
@@ -67,19 +67,18 @@ TEST_P(ImageDownloaderFormatTest, DecodesTheFormatFromTheBytes)
     const QByteArray bytes = GetParam().bytes();
     ASSERT_FALSE(bytes.isEmpty());
     // Labelled wrongly on purpose: the bytes decide.
-    server.setReply(QStringLiteral("pic"), {.body = bytes, .contentType = "application/octet-stream"});
+    server.setReply(QStringLiteral("pic"), { .body = bytes, .contentType = "application/octet-stream" });
 
     const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("pic")));
     ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
     EXPECT_TRUE(near(result.image.pixelColor(0, 0), GetParam().color));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Common, ImageDownloaderFormatTest,
-    ::testing::Values(FormatCase{"PNG", [] { return TestPictures::encoded(Qt::red, "PNG"); }, Qt::red},
-                      FormatCase{"JPEG", [] { return TestPictures::encoded(Qt::blue, "JPEG"); }, Qt::blue},
-                      FormatCase{"WebP", [] { return TestPictures::encoded(Qt::green, "WEBP"); }, Qt::green},
-                      FormatCase{"GIF, first frame", [] { return TestPictures::twoFrameGif(); }, Qt::red}),
+INSTANTIATE_TEST_SUITE_P(Common, ImageDownloaderFormatTest,
+    ::testing::Values(FormatCase{ "PNG", [] { return TestPictures::encoded(Qt::red, "PNG"); }, Qt::red },
+        FormatCase{ "JPEG", [] { return TestPictures::encoded(Qt::blue, "JPEG"); }, Qt::blue },
+        FormatCase{ "WebP", [] { return TestPictures::encoded(Qt::green, "WEBP"); }, Qt::green },
+        FormatCase{ "GIF, first frame", [] { return TestPictures::twoFrameGif(); }, Qt::red }),
     RowNamed());
 
 struct RefusedCase
@@ -104,28 +103,26 @@ TEST_P(ImageDownloaderRefusalTest, RefusesTheAddressWithoutTouchingDiskOrNetwork
     EXPECT_FALSE(result.error.isEmpty());
 
     // A download that is allowed, started later: a connection of the refused one came before it.
-    server.setReply(QStringLiteral("later"), {.body = "gone", .status = 404});
+    server.setReply(QStringLiteral("later"), { .body = "gone", .status = 404 });
     EXPECT_FALSE(finish(QUrl(server.baseUrl() + QStringLiteral("later"))).succeeded());
     EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(cache.diskCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Addresses, ImageDownloaderRefusalTest,
-    ::testing::Values(
-        RefusedCase{"local file", [](const QString&, const QString& local) { return QUrl::fromLocalFile(local).toString(); }},
-        RefusedCase{"data",
-                    [](const QString&, const QString&) {
-                        return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::encoded(Qt::red).toBase64());
-                    }},
-        RefusedCase{"ftp", [](const QString& host, const QString&) { return QStringLiteral("ftp://%1/img/a.png").arg(host); }},
-        RefusedCase{"websocket", [](const QString& host, const QString&) { return QStringLiteral("ws://%1/img/a.png").arg(host); }},
-        RefusedCase{"no scheme", [](const QString& host, const QString&) { return QStringLiteral("//%1/img/a.png").arg(host); }},
-        RefusedCase{"relative path", [](const QString&, const QString&) { return QStringLiteral("img/a.png"); }},
-        RefusedCase{"http without host", [](const QString&, const QString&) { return QStringLiteral("http:///img/a.png"); }},
-        RefusedCase{"unparseable", [](const QString&, const QString&) { return QStringLiteral("http://[::1/img/a.png"); }},
-        RefusedCase{"empty", [](const QString&, const QString&) { return QString(); }}),
+INSTANTIATE_TEST_SUITE_P(Addresses, ImageDownloaderRefusalTest,
+    ::testing::Values(RefusedCase{ "local file", [](const QString&, const QString& local) { return QUrl::fromLocalFile(local).toString(); } },
+        RefusedCase{ "data",
+            [](const QString&, const QString&) {
+                return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(TestPictures::encoded(Qt::red).toBase64());
+            } },
+        RefusedCase{ "ftp", [](const QString& host, const QString&) { return QStringLiteral("ftp://%1/img/a.png").arg(host); } },
+        RefusedCase{ "websocket", [](const QString& host, const QString&) { return QStringLiteral("ws://%1/img/a.png").arg(host); } },
+        RefusedCase{ "no scheme", [](const QString& host, const QString&) { return QStringLiteral("//%1/img/a.png").arg(host); } },
+        RefusedCase{ "relative path", [](const QString&, const QString&) { return QStringLiteral("img/a.png"); } },
+        RefusedCase{ "http without host", [](const QString&, const QString&) { return QStringLiteral("http:///img/a.png"); } },
+        RefusedCase{ "unparseable", [](const QString&, const QString&) { return QStringLiteral("http://[::1/img/a.png"); } },
+        RefusedCase{ "empty", [](const QString&, const QString&) { return QString(); } }),
     RowNamed());
 
 TEST(ImageDownloaderAddressTest, SchemeIsMatchedWhateverItsCase)
@@ -136,7 +133,7 @@ TEST(ImageDownloaderAddressTest, SchemeIsMatchedWhateverItsCase)
 TEST_F(ImageDownloaderTest, BodyBeyondTheLimitFailsAndIsNotKept)
 {
     const QByteArray big = TestPictures::encoded(Qt::red, "PNG", 400);
-    server.setReply(QStringLiteral("big.png"), {.body = big, .contentType = "image/png"});
+    server.setReply(QStringLiteral("big.png"), { .body = big, .contentType = "image/png" });
     downloader.setMaximumBytes(big.size() - 1);
 
     const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("big.png")));
@@ -166,4 +163,4 @@ TEST_F(ImageDownloaderTest, DamagedCacheFileIsDownloadedAgain)
     EXPECT_EQ(cache.dataFromDisk(ImageCache::keyForUrl(url)), bytes);
 }
 
-}
+} // namespace

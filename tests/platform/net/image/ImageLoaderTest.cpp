@@ -39,7 +39,10 @@ struct Outcome
             error = message;
         };
     }
-    bool waitForCall() { return waitUntil([this] { return calls > 0; }); }
+    bool waitForCall()
+    {
+        return waitUntil([this] { return calls > 0; });
+    }
 };
 
 class ImageLoaderTest : public ::testing::Test
@@ -64,7 +67,7 @@ protected:
     QByteArray serve(const QString& path, const QColor& color, int delayMs = 0)
     {
         const QByteArray bytes = TestPictures::encoded(color);
-        server.setReply(path, {.body = bytes, .contentType = "image/png", .delayMs = delayMs});
+        server.setReply(path, { .body = bytes, .contentType = "image/png", .delayMs = delayMs });
         return bytes;
     }
 
@@ -84,7 +87,7 @@ protected:
     void waitForALaterLoad()
     {
         const QString path = QStringLiteral("img/later-%1.png").arg(++m_laterLoads);
-        server.setReply(path, {.body = "gone", .status = 404});
+        server.setReply(path, { .body = "gone", .status = 404 });
         QLabel label;
         const Outcome later = loadAndWait(label, url(path));
         EXPECT_FALSE(later.error.isEmpty());
@@ -123,7 +126,7 @@ TEST_F(ImageLoaderTest, PlaceholderShowsAtOnceThenThePictureArrives)
 struct FailureCase
 {
     const char* name;
-    ScriptedReply reply;  // carrying a whole picture when `pictureBody`
+    ScriptedReply reply; // carrying a whole picture when `pictureBody`
     const char* errorPart;
     bool pictureBody = false;
 };
@@ -151,15 +154,13 @@ TEST_P(ImageLoaderFailureTest, KeepsThePlaceholderAndReportsTheError)
     EXPECT_EQ(ImageCache::shared()->diskCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, ImageLoaderFailureTest,
-    ::testing::Values(
-        FailureCase{"not found", {.body = {}, .contentType = "image/png", .status = 404}, "404", true},
-        FailureCase{"server error", {.body = {}, .contentType = "image/png", .status = 500}, "500", true},
-        FailureCase{"garbage bytes", {.body = "<html>not a picture</html>", .contentType = "image/png"}, "undecodable"},
-        FailureCase{"empty body", {.body = {}, .contentType = "image/png"}, "undecodable"},
-        FailureCase{"dropped before the reply", {.body = {}, .drop = ScriptedReply::Drop::BeforeReply}, "", true},
-        FailureCase{"dropped in the middle of the body", {.body = {}, .drop = ScriptedReply::Drop::MidBody}, "", true}),
+INSTANTIATE_TEST_SUITE_P(Replies, ImageLoaderFailureTest,
+    ::testing::Values(FailureCase{ "not found", { .body = {}, .contentType = "image/png", .status = 404 }, "404", true },
+        FailureCase{ "server error", { .body = {}, .contentType = "image/png", .status = 500 }, "500", true },
+        FailureCase{ "garbage bytes", { .body = "<html>not a picture</html>", .contentType = "image/png" }, "undecodable" },
+        FailureCase{ "empty body", { .body = {}, .contentType = "image/png" }, "undecodable" },
+        FailureCase{ "dropped before the reply", { .body = {}, .drop = ScriptedReply::Drop::BeforeReply }, "", true },
+        FailureCase{ "dropped in the middle of the body", { .body = {}, .drop = ScriptedReply::Drop::MidBody }, "", true }),
     RowNamed());
 
 // Alone, the old download is aborted; while another view wants the old picture too, its reply
@@ -206,9 +207,7 @@ TEST_P(ImageLoaderReplacedTest, NewerRequestForTheSameTargetReplacesAnOlderSlowe
 }
 
 INSTANTIATE_TEST_SUITE_P(OldPicture, ImageLoaderReplacedTest,
-                         ::testing::Values(ReplacedLoadCase{"wanted by nobody else", false},
-                                           ReplacedLoadCase{"wanted elsewhere", true}),
-                         RowNamed());
+    ::testing::Values(ReplacedLoadCase{ "wanted by nobody else", false }, ReplacedLoadCase{ "wanted elsewhere", true }), RowNamed());
 
 TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
 {
@@ -253,7 +252,7 @@ TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
     EXPECT_EQ(result.image.pixelColor(0, 0), QColor(Qt::red));
 
     // A later download through the same downloader: any request of the first one came before it.
-    server.setReply(QStringLiteral("img/later.png"), {.body = "gone", .status = 404});
+    server.setReply(QStringLiteral("img/later.png"), { .body = "gone", .status = 404 });
     bool laterDone = false;
     downloader.downloadImage(url(QStringLiteral("img/later.png")), [&](const ImageDownloader::Result&) { laterDone = true; });
     ASSERT_TRUE(waitUntil([&] { return laterDone; }));
@@ -330,8 +329,8 @@ TEST_F(ImageLoaderTest, DestroyedTargetGetsNothing)
     int applied = 0;
     Outcome outcome;
     auto* doomed = new QLabel;
-    ImageLoader::load(doomed, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder,
-                      [&](const QImage&) { ++applied; }, outcome.recorder());
+    ImageLoader::load(
+        doomed, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder, [&](const QImage&) { ++applied; }, outcome.recorder());
     // A second view wants the same picture, so it does arrive.
     QLabel survivor;
     Outcome survivorOutcome;
@@ -344,8 +343,8 @@ TEST_F(ImageLoaderTest, DestroyedTargetGetsNothing)
 
     // Now a memory hit: the picture is applied inside the call, the completion would come later.
     auto* shortLived = new QLabel;
-    ImageLoader::load(shortLived, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder,
-                      [&](const QImage&) { ++applied; }, outcome.recorder());
+    ImageLoader::load(
+        shortLived, QStringLiteral("image"), url(QStringLiteral("img/slow.png")), placeholder, [&](const QImage&) { ++applied; }, outcome.recorder());
     delete shortLived;
 
     // Another memory hit's completion, queued after the short-lived one's.
@@ -353,7 +352,7 @@ TEST_F(ImageLoaderTest, DestroyedTargetGetsNothing)
     ImageLoader::setImageWithURL(&survivor, url(QStringLiteral("img/slow.png")), placeholder, laterHit.recorder());
     ASSERT_TRUE(laterHit.waitForCall());
     EXPECT_TRUE(laterHit.fromCache);
-    EXPECT_EQ(applied, 2);  // the placeholder and the cached picture, both inside load()
+    EXPECT_EQ(applied, 2); // the placeholder and the cached picture, both inside load()
     EXPECT_EQ(outcome.calls, 0);
 }
 
@@ -404,10 +403,12 @@ TEST_F(ImageLoaderTest, SlotsOfOneTargetLoadIndependently)
     QImage background;
     Outcome imageOutcome;
     Outcome backgroundOutcome;
-    ImageLoader::load(&button, QStringLiteral("image"), url(QStringLiteral("img/image.png")), {},
-                      [&](const QImage& shown) { image = shown; }, imageOutcome.recorder());
-    ImageLoader::load(&button, QStringLiteral("backgroundImage"), url(QStringLiteral("img/background.png")), {},
-                      [&](const QImage& shown) { background = shown; }, backgroundOutcome.recorder());
+    ImageLoader::load(
+        &button, QStringLiteral("image"), url(QStringLiteral("img/image.png")), {}, [&](const QImage& shown) { image = shown; },
+        imageOutcome.recorder());
+    ImageLoader::load(
+        &button, QStringLiteral("backgroundImage"), url(QStringLiteral("img/background.png")), {}, [&](const QImage& shown) { background = shown; },
+        backgroundOutcome.recorder());
 
     ASSERT_TRUE(imageOutcome.waitForCall());
     ASSERT_TRUE(backgroundOutcome.waitForCall());
@@ -429,4 +430,4 @@ TEST_F(ImageLoaderTest, NullPlaceholderClearsAReusedView)
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
 }
 
-}
+} // namespace

@@ -32,14 +32,40 @@ inline QByteArray encoded(const QColor& color, const char* format = "PNG", int s
 // red (palette index 0) and the second blue (index 1).
 inline QByteArray twoFrameGif()
 {
-    return QByteArray::fromHex(
-        "474946383961" "01000100" "80" "00" "00"             // GIF89a, 1x1, global palette of 2
-        "ff0000" "0000ff"                                     // red, blue
-        "21f904" "00" "0a00" "00" "00"                        // frame delay
-        "2c" "00000000" "01000100" "00" "02" "02" "4401" "00" // first frame: index 0
-        "21f904" "00" "0a00" "00" "00"
-        "2c" "00000000" "01000100" "00" "02" "02" "4c01" "00" // second frame: index 1
-        "3b");
+    return QByteArray::fromHex("474946383961"
+                               "01000100"
+                               "80"
+                               "00"
+                               "00" // GIF89a, 1x1, global palette of 2
+                               "ff0000"
+                               "0000ff" // red, blue
+                               "21f904"
+                               "00"
+                               "0a00"
+                               "00"
+                               "00" // frame delay
+                               "2c"
+                               "00000000"
+                               "01000100"
+                               "00"
+                               "02"
+                               "02"
+                               "4401"
+                               "00" // first frame: index 0
+                               "21f904"
+                               "00"
+                               "0a00"
+                               "00"
+                               "00"
+                               "2c"
+                               "00000000"
+                               "01000100"
+                               "00"
+                               "02"
+                               "02"
+                               "4c01"
+                               "00" // second frame: index 1
+                               "3b");
 }
 
 // The colour in the middle of what the label shows; invalid when it shows nothing.
@@ -49,4 +75,4 @@ inline QColor shownColor(const QLabel& label)
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
-}
+} // namespace TestPictures

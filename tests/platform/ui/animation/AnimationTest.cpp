@@ -59,7 +59,7 @@ TEST_F(AnimationTest, ABlockMovesWhatItChangesAndCompletesFinished)
     EXPECT_EQ(box->frame(), QRectF(100, 0, 100, 100));
     EXPECT_EQ(shade->alpha(), 0);
     EXPECT_EQ(shade->backgroundColor(), QColor(Qt::black));
-    EXPECT_EQ(log, QStringList({"block:finished"}));
+    EXPECT_EQ(log, QStringList({ "block:finished" }));
 }
 
 TEST_F(AnimationTest, CompletionsTellWhetherTheAnimationRanToItsEnd)
@@ -71,16 +71,15 @@ TEST_F(AnimationTest, CompletionsTellWhetherTheAnimationRanToItsEnd)
         QStringList expected;
     };
     const Case cases[] = {
-        {"left alone", [](AnimationTest&, View*) {}, {"first:finished"}},
-        {"replaced on the same property",
-         [](AnimationTest& t, View* v) { Animation::animateFrame(v, QRectF(5, 5, 10, 10), 0.1, {}, t.record("second")); },
-         {"first:cut", "second:finished"}},
-        {"another property animates too",
-         [](AnimationTest& t, View* v) { Animation::animateAlpha(v, 0.5, 0.1, {}, t.record("second")); },
-         {"second:finished", "first:finished"}},
-        {"stopped", [](AnimationTest&, View* v) { Animation::stopAnimations(v); }, {"first:cut"}},
-        {"view destroyed", [](AnimationTest&, View* v) { delete v; }, {"first:cut"}},
-        {"set directly", [](AnimationTest&, View* v) { v->setFrame(QRectF(1, 2, 3, 4)); }, {"first:finished"}},
+        { "left alone", [](AnimationTest&, View*) {}, { "first:finished" } },
+        { "replaced on the same property",
+            [](AnimationTest& t, View* v) { Animation::animateFrame(v, QRectF(5, 5, 10, 10), 0.1, {}, t.record("second")); },
+            { "first:cut", "second:finished" } },
+        { "another property animates too", [](AnimationTest& t, View* v) { Animation::animateAlpha(v, 0.5, 0.1, {}, t.record("second")); },
+            { "second:finished", "first:finished" } },
+        { "stopped", [](AnimationTest&, View* v) { Animation::stopAnimations(v); }, { "first:cut" } },
+        { "view destroyed", [](AnimationTest&, View* v) { delete v; }, { "first:cut" } },
+        { "set directly", [](AnimationTest&, View* v) { v->setFrame(QRectF(1, 2, 3, 4)); }, { "first:finished" } },
     };
     for (const Case& c : cases) {
         log.clear();
@@ -104,18 +103,20 @@ TEST_F(AnimationTest, CompletionsTellWhetherTheAnimationRanToItsEnd)
 TEST_F(AnimationTest, ABlockWithoutChangesOrDurationCompletesOnTheNextTurn)
 {
     View* box = view();
-    Animation::animate(0.3, [] {}, record("empty"));
-    Animation::animate(0, [&] { box->setAlpha(0.2); }, record("instant"));
+    Animation::animate(
+        0.3, [] {}, record("empty"));
+    Animation::animate(
+        0, [&] { box->setAlpha(0.2); }, record("instant"));
     EXPECT_TRUE(log.isEmpty()) << "never inside the call";
     EXPECT_EQ(box->alpha(), 0.2);
     runQueued();
-    EXPECT_EQ(log, QStringList({"empty:finished", "instant:finished"}));
+    EXPECT_EQ(log, QStringList({ "empty:finished", "instant:finished" }));
 }
 
 TEST_F(AnimationTest, DelayHoldsTheStartValue)
 {
     View* box = view();
-    Animation::animate(0.1, [&] { box->setAlpha(0); }, record("delayed"), {0.2, Animation::Curve::Linear});
+    Animation::animate(0.1, [&] { box->setAlpha(0); }, record("delayed"), { 0.2, Animation::Curve::Linear });
     runFor(150);
     EXPECT_EQ(box->alpha(), 1);
     runFor(100);
@@ -123,7 +124,7 @@ TEST_F(AnimationTest, DelayHoldsTheStartValue)
     EXPECT_LT(box->alpha(), 1);
     runFor(100);
     EXPECT_EQ(box->alpha(), 0);
-    EXPECT_EQ(log, QStringList({"delayed:finished"}));
+    EXPECT_EQ(log, QStringList({ "delayed:finished" }));
 }
 
 TEST_F(AnimationTest, ASpringOvershootsThenSettlesOnTheTarget)
@@ -142,7 +143,7 @@ TEST_F(AnimationTest, ASpringOvershootsThenSettlesOnTheTarget)
     runQueued();
     EXPECT_LT(lowest, centre.y() - 10) << "a damping of 0.5 overshoots";
     EXPECT_EQ(popup->center(), centre);
-    EXPECT_EQ(log, QStringList({"spring:finished"}));
+    EXPECT_EQ(log, QStringList({ "spring:finished" }));
 }
 
 TEST_F(AnimationTest, KeyframesMoveEachChangeInItsPartOfTheTime)
@@ -165,7 +166,7 @@ TEST_F(AnimationTest, KeyframesMoveEachChangeInItsPartOfTheTime)
     runFor(300);
     EXPECT_EQ(page->left(), 0);
     EXPECT_EQ(page->alpha(), 0);
-    EXPECT_EQ(log, QStringList({"keys:finished"}));
+    EXPECT_EQ(log, QStringList({ "keys:finished" }));
 }
 
 TEST_F(AnimationTest, TransformsScaleAroundTheCentreAndPathsCarryTheView)
@@ -185,5 +186,5 @@ TEST_F(AnimationTest, TransformsScaleAroundTheCentreAndPathsCarryTheView)
     runFor(1000);
     EXPECT_EQ(thrown->center(), QPointF(200, 300));
     EXPECT_TRUE(thrown->hasTransform()) << "turned along the path";
-    EXPECT_EQ(log, QStringList({"scale:finished", "path:finished"}));
+    EXPECT_EQ(log, QStringList({ "scale:finished", "path:finished" }));
 }

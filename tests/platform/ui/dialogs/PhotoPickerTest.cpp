@@ -96,9 +96,8 @@ TEST_P(PhotoPickerEditingTest, AScriptedPictureArrivesLaterWithItsSquareCropWhen
     QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000); // released once dismissed
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, PhotoPickerEditingTest,
-                         ::testing::Values(EditingCase{"without editing", false}, EditingCase{"with editing", true}),
-                         RowNamed());
+INSTANTIATE_TEST_SUITE_P(
+    Modes, PhotoPickerEditingTest, ::testing::Values(EditingCase{ "without editing", false }, EditingCase{ "with editing", true }), RowNamed());
 
 TEST_F(PhotoPickerTest, CancelsWhenScriptedSoOrWhenTheSourceIsMissing)
 {
@@ -148,7 +147,7 @@ TEST_P(PhotoPickerFileDialogTest, TheFileDialogOffersPicturesAndReportsTheChoice
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
-    EXPECT_EQ(dialog->nameFilters(), QStringList{PhotoPicker::kNameFilter});
+    EXPECT_EQ(dialog->nameFilters(), QStringList{ PhotoPicker::kNameFilter });
     dialog->setDirectory(folder.path());
     switch (c.answer) {
     case FileChoiceCase::Answer::Picture:
@@ -172,9 +171,9 @@ TEST_P(PhotoPickerFileDialogTest, TheFileDialogOffersPicturesAndReportsTheChoice
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PhotoPickerFileDialogTest,
-                         ::testing::Values(FileChoiceCase{"a picture", FileChoiceCase::Answer::Picture, 1, 0},
-                                           FileChoiceCase{"a file that is no picture", FileChoiceCase::Answer::FileThatIsNoPicture, 0, 1},
-                                           FileChoiceCase{"cancel", FileChoiceCase::Answer::Cancel, 0, 1}),
-                         RowNamed());
+    ::testing::Values(FileChoiceCase{ "a picture", FileChoiceCase::Answer::Picture, 1, 0 },
+        FileChoiceCase{ "a file that is no picture", FileChoiceCase::Answer::FileThatIsNoPicture, 0, 1 },
+        FileChoiceCase{ "cancel", FileChoiceCase::Answer::Cancel, 0, 1 }),
+    RowNamed());
 
 } // namespace

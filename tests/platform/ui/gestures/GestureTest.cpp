@@ -55,8 +55,7 @@ public:
 
     void sendWheel(const QPointF& at, int notches, Qt::KeyboardModifiers modifiers)
     {
-        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(target, &wheel);
     }
 
@@ -75,7 +74,7 @@ TEST_F(GestureTest, TapsAreRecognisedOnTheViewAndAroundItButNotThroughButtons)
     add<TapGestureRecognizer>(container, "outer");
     screen.tap(QPointF(100, 120));
     // The first recogniser to recognise wins the touch; the innermost goes first.
-    EXPECT_EQ(log, QStringList({"tap:ended"}));
+    EXPECT_EQ(log, QStringList({ "tap:ended" }));
     EXPECT_EQ(tap->locationInView(), QPointF(50, 70));
 
     log.clear();
@@ -99,13 +98,13 @@ TEST_F(GestureTest, ASingleTapWaitsForADoubleTapToFail)
 
     screen.tap(QPointF(100, 100));
     screen.tap(QPointF(102, 101));
-    EXPECT_EQ(log, QStringList({"double:ended"}));
+    EXPECT_EQ(log, QStringList({ "double:ended" }));
 
     log.clear();
     screen.tap(QPointF(100, 100));
     EXPECT_TRUE(log.isEmpty()) << "still waiting for a second tap";
     EXPECT_TRUE(clock.advanceUntil([&] { return !log.isEmpty(); }, 1000));
-    EXPECT_EQ(log, QStringList({"single:ended"}));
+    EXPECT_EQ(log, QStringList({ "single:ended" }));
 }
 
 TEST_F(GestureTest, ALongPressBeginsAfterItsDurationAndEndsAtTheRelease)
@@ -118,15 +117,15 @@ TEST_F(GestureTest, ALongPressBeginsAfterItsDurationAndEndsAtTheRelease)
     clock.advance(49);
     EXPECT_TRUE(log.isEmpty());
     clock.advance(1);
-    EXPECT_EQ(log, QStringList({"long:began"}));
+    EXPECT_EQ(log, QStringList({ "long:began" }));
     screen.move(QPointF(130, 100));
     screen.release(QPointF(130, 100));
-    EXPECT_EQ(log, QStringList({"long:began", "long:changed", "long:ended"})) << "and the tap lost the touch";
+    EXPECT_EQ(log, QStringList({ "long:began", "long:changed", "long:ended" })) << "and the tap lost the touch";
 
     log.clear();
     screen.tap(QPointF(100, 100));
     clock.advance(80);
-    EXPECT_EQ(log, QStringList({"tap:ended"})) << "a quick tap is no long press";
+    EXPECT_EQ(log, QStringList({ "tap:ended" })) << "a quick tap is no long press";
 }
 
 TEST_F(GestureTest, APanReportsTranslationAndVelocity)
@@ -146,7 +145,7 @@ TEST_F(GestureTest, APanReportsTranslationAndVelocity)
     screen.move(QPointF(100, 80), 10);
     screen.move(QPointF(160, 100), 10);
     screen.release(QPointF(160, 100), 10);
-    EXPECT_EQ(log, QStringList({"began", "changed", "ended"}));
+    EXPECT_EQ(log, QStringList({ "began", "changed", "ended" }));
     EXPECT_EQ(translations.first(), QPointF(40, 20));
     EXPECT_EQ(translations.last(), QPointF(100, 40));
     EXPECT_GT(velocity.x(), 1000) << "100 points in under a tenth of a second";
@@ -167,7 +166,7 @@ TEST_F(GestureTest, CtrlWheelAndProgrammaticPinchesScale)
     sendWheel(QPointF(100, 100), 1, Qt::ControlModifier);
     sendWheel(QPointF(100, 100), 1, Qt::ControlModifier);
     EXPECT_TRUE(clock.advanceUntil([&] { return log.size() == 3; }, 1000));
-    EXPECT_EQ(log, QStringList({"began", "changed", "ended"}));
+    EXPECT_EQ(log, QStringList({ "began", "changed", "ended" }));
     EXPECT_NEAR(scales.at(1), 1.21, 1e-9);
 
     log.clear();
@@ -175,7 +174,7 @@ TEST_F(GestureTest, CtrlWheelAndProgrammaticPinchesScale)
     pinch->pinch(GestureRecognizer::State::Began, 1.0);
     pinch->pinch(GestureRecognizer::State::Changed, 0.6);
     pinch->pinch(GestureRecognizer::State::Ended, 0.6);
-    EXPECT_EQ(log, QStringList({"began", "changed", "ended"}));
+    EXPECT_EQ(log, QStringList({ "began", "changed", "ended" }));
     EXPECT_EQ(scales.last(), 0.6);
     EXPECT_EQ(pinch->state(), GestureRecognizer::State::Possible) << "ready for the next pinch";
 }
@@ -184,7 +183,7 @@ namespace {
 struct SwipeCase
 {
     const char* name;
-    int pushed;  // screens above the root
+    int pushed; // screens above the root
     QPointF from;
     QPointF to;
     int stepDelay;
@@ -218,12 +217,12 @@ TEST_P(EdgeSwipeTest, ASwipeFromTheLeftEdgePopsOnlyAStackDeeperThanOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Swipes, EdgeSwipeTest,
-                         ::testing::Values(SwipeCase{"PastHalfTheWidth", 1, QPointF(5, 300), QPointF(250, 300), 30, 1},
-                                           SwipeCase{"ShortFastFlick", 1, QPointF(5, 300), QPointF(80, 300), 5, 1},
-                                           SwipeCase{"ShortSlowDrag", 1, QPointF(5, 300), QPointF(80, 300), 200, 2},
-                                           SwipeCase{"StartingAwayFromTheEdge", 1, QPointF(60, 300), QPointF(330, 300), 30, 2},
-                                           SwipeCase{"RootScreenOnly", 0, QPointF(5, 300), QPointF(300, 300), 30, 1}),
-                         [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(SwipeCase{ "PastHalfTheWidth", 1, QPointF(5, 300), QPointF(250, 300), 30, 1 },
+        SwipeCase{ "ShortFastFlick", 1, QPointF(5, 300), QPointF(80, 300), 5, 1 },
+        SwipeCase{ "ShortSlowDrag", 1, QPointF(5, 300), QPointF(80, 300), 200, 2 },
+        SwipeCase{ "StartingAwayFromTheEdge", 1, QPointF(60, 300), QPointF(330, 300), 30, 2 },
+        SwipeCase{ "RootScreenOnly", 0, QPointF(5, 300), QPointF(300, 300), 30, 1 }),
+    [](const ::testing::TestParamInfo<SwipeCase>& info) { return std::string(info.param.name); });
 
 TEST(EdgeSwipeSwitchTest, TheSwipeRespectsTheStacksSwitch)
 {
@@ -234,7 +233,7 @@ TEST(EdgeSwipeSwitchTest, TheSwipeRespectsTheStacksSwitch)
     auto window = shownWindow(navigation);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, QPoint(5, 300));
-    for (int x : {60, 120, 200, 280})
+    for (int x : { 60, 120, 200, 280 })
         QTest::mouseMove(window->windowHandle(), QPoint(x, 300), 30);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(280, 300), 30);
     EXPECT_EQ(navigation->viewControllers().size(), 2);

@@ -1,5 +1,5 @@
-#include "platform/ui/images/ImageDrawing.h"
 #include "platform/ui/images/ImageLibrary.h"
+#include "platform/ui/images/ImageDrawing.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -9,21 +9,21 @@ TEST(ImageLibraryTest, NamesResolveWithOrWithoutExtensionAndMissingOnesGiveNothi
     const struct
     {
         const char* name;
-        QSizeF size;  // points; empty when no picture is expected
+        QSizeF size; // points; empty when no picture is expected
     } cases[] = {
-        {"navbar_back.png", QSizeF(12, 21)},
-        {"navbar_back", QSizeF(12, 21)},
-        {"navbar_back.svg", QSizeF(12, 21)},
-        {"User_Head_Default.png", QSizeF(80, 80)},
-        {"news_list_default.png", QSizeF(100, 75)},
-        {"icon_networksucks", QSizeF(120, 120)},
-        {"btn_networksucks", QSizeF(116, 46)},
-        {"MRRefresh_1.png", QSizeF(30, 30)},
-        {"MRRefresh_11.png", QSizeF(30, 30)},
-        {"MRRefresh_12.png", QSizeF()},
-        {"no_such_picture.png", QSizeF()},
-        {"", QSizeF()},
-        {"../../etc/passwd", QSizeF()},
+        { "navbar_back.png", QSizeF(12, 21) },
+        { "navbar_back", QSizeF(12, 21) },
+        { "navbar_back.svg", QSizeF(12, 21) },
+        { "User_Head_Default.png", QSizeF(80, 80) },
+        { "news_list_default.png", QSizeF(100, 75) },
+        { "icon_networksucks", QSizeF(120, 120) },
+        { "btn_networksucks", QSizeF(116, 46) },
+        { "MRRefresh_1.png", QSizeF(30, 30) },
+        { "MRRefresh_11.png", QSizeF(30, 30) },
+        { "MRRefresh_12.png", QSizeF() },
+        { "no_such_picture.png", QSizeF() },
+        { "", QSizeF() },
+        { "../../etc/passwd", QSizeF() },
     };
     for (const auto& c : cases) {
         const QPixmap pixmap = ImageLibrary::named(QString::fromUtf8(c.name));

@@ -51,15 +51,14 @@ TEST_P(ImageRotationQuarterTurnTest, QuarterTurnsMoveTheMarkedCornerClockwise)
     for (int y = 0; y < kSide; ++y)
         for (int x = 0; x < kSide; ++x)
             marks += turned.pixel(x, y) != QColor(Qt::gray).rgb();
-    EXPECT_EQ(marks, 2);  // moved whole, not smeared
+    EXPECT_EQ(marks, 2); // moved whole, not smeared
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, ImageRotationQuarterTurnTest,
-                         ::testing::Values(QuarterTurnCase{"plus 90", 90, {kSide - 1, 0}, {kSide - 1, 1}},
-                                           QuarterTurnCase{"plus 180", 180, {kSide - 1, kSide - 1}, {kSide - 2, kSide - 1}},
-                                           QuarterTurnCase{"minus 90", -90, {0, kSide - 1}, {0, kSide - 2}},
-                                           QuarterTurnCase{"plus 360", 360, {0, 0}, {1, 0}}),
-                         RowNamed());
+    ::testing::Values(QuarterTurnCase{ "plus 90", 90, { kSide - 1, 0 }, { kSide - 1, 1 } },
+        QuarterTurnCase{ "plus 180", 180, { kSide - 1, kSide - 1 }, { kSide - 2, kSide - 1 } },
+        QuarterTurnCase{ "minus 90", -90, { 0, kSide - 1 }, { 0, kSide - 2 } }, QuarterTurnCase{ "plus 360", 360, { 0, 0 }, { 1, 0 } }),
+    RowNamed());
 
 TEST(ImageRotationTest, OtherAnglesKeepTheSizeAndCutTheCorners)
 {
@@ -67,8 +66,8 @@ TEST(ImageRotationTest, OtherAnglesKeepTheSizeAndCutTheCorners)
     wide.fill(Qt::gray);
     const QImage turned = ImageRotation::imageRotatedByDegrees(wide, 45);
     EXPECT_EQ(turned.size(), wide.size());
-    EXPECT_EQ(qAlpha(turned.pixel(0, 0)), 0);      // uncovered corner
-    EXPECT_EQ(turned.pixel(20, 10), QColor(Qt::gray).rgb());  // the centre stays
+    EXPECT_EQ(qAlpha(turned.pixel(0, 0)), 0);                // uncovered corner
+    EXPECT_EQ(turned.pixel(20, 10), QColor(Qt::gray).rgb()); // the centre stays
     EXPECT_TRUE(ImageRotation::imageRotatedByDegrees(QImage(), 30).isNull());
 }
 

@@ -9,7 +9,7 @@ namespace {
 struct SizedNameCase
 {
     const char* name;
-    QSizeF size;  // points; empty when nothing is expected
+    QSizeF size; // points; empty when nothing is expected
 };
 
 class SizedPictureNameTest : public ::testing::TestWithParam<SizedNameCase>
@@ -29,17 +29,12 @@ TEST_P(SizedPictureNameTest, OneDrawingServesEveryScreenSize)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SizedPictureNameTest,
-                         ::testing::Values(SizedNameCase{"MireloGuide_01_375x667.png", QSizeF(375, 667)},
-                                           SizedNameCase{"MireloGuide_02_320x480.png", QSizeF(320, 480)},
-                                           SizedNameCase{"MireloGuide_03_414x736.png", QSizeF(414, 736)},
-                                           SizedNameCase{"MireloGuide_03_375x812", QSizeF(375, 812)},
-                                           SizedNameCase{"750x1334", QSizeF(750, 1334)},  // the launch image, by pixels
-                                           SizedNameCase{"640x960.png", QSizeF(640, 960)},
-                                           SizedNameCase{"MireloGuide_09_375x667.png", QSizeF()},  // no such drawing
-                                           SizedNameCase{"MireloGuide_01_0x667.png", QSizeF()}),
-                         [](const ::testing::TestParamInfo<SizedNameCase>& info) {
-                             return rowName(info.param.name) + (info.param.size.isEmpty() ? "_Missing" : "");
-                         });
+    ::testing::Values(SizedNameCase{ "MireloGuide_01_375x667.png", QSizeF(375, 667) },
+        SizedNameCase{ "MireloGuide_02_320x480.png", QSizeF(320, 480) }, SizedNameCase{ "MireloGuide_03_414x736.png", QSizeF(414, 736) },
+        SizedNameCase{ "MireloGuide_03_375x812", QSizeF(375, 812) }, SizedNameCase{ "750x1334", QSizeF(750, 1334) }, // the launch image, by pixels
+        SizedNameCase{ "640x960.png", QSizeF(640, 960) }, SizedNameCase{ "MireloGuide_09_375x667.png", QSizeF() },   // no such drawing
+        SizedNameCase{ "MireloGuide_01_0x667.png", QSizeF() }),
+    [](const ::testing::TestParamInfo<SizedNameCase>& info) { return rowName(info.param.name) + (info.param.size.isEmpty() ? "_Missing" : ""); });
 
 struct ScreenCase
 {
@@ -57,13 +52,11 @@ TEST_P(SizedPictureProportionTest, TheDrawingCoversTheSizeWithoutDistortion)
     // drawing. Its chords 60 units off the centre, one across and one down, are equally long
     // only when the drawing keeps its proportions on a screen of other proportions.
     const QSizeF size = GetParam().size;
-    const QImage image =
-        ImageLibrary::named(QStringLiteral("MireloGuide_01_%1x%2.png").arg(size.width()).arg(size.height())).toImage();
+    const QImage image = ImageLibrary::named(QStringLiteral("MireloGuide_01_%1x%2.png").arg(size.width()).arg(size.height())).toImage();
     const qreal density = image.devicePixelRatio();
     const qreal scale = qMax(size.width() / 375, size.height() / 667);
     auto pixel = [&](qreal x, qreal y) {
-        return QPoint(qRound(((x - 187.5) * scale + size.width() / 2) * density),
-                      qRound(((y - 333.5) * scale + size.height() / 2) * density));
+        return QPoint(qRound(((x - 187.5) * scale + size.width() / 2) * density), qRound(((y - 333.5) * scale + size.height() / 2) * density));
     };
     auto white = [&](QPoint p) { return image.valid(p) && image.pixelColor(p).lightness() > 250; };
     auto chord = [&](QPoint from, QPoint step) {
@@ -84,8 +77,8 @@ TEST_P(SizedPictureProportionTest, TheDrawingCoversTheSizeWithoutDistortion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SizedPictureProportionTest,
-                         ::testing::Values(ScreenCase{"320x480", QSizeF(320, 480)}, ScreenCase{"375x812", QSizeF(375, 812)},
-                                           ScreenCase{"375x667", QSizeF(375, 667)}),
-                         RowNamed());
+    ::testing::Values(
+        ScreenCase{ "320x480", QSizeF(320, 480) }, ScreenCase{ "375x812", QSizeF(375, 812) }, ScreenCase{ "375x667", QSizeF(375, 667) }),
+    RowNamed());
 
 } // namespace

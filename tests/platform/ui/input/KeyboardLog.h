@@ -22,12 +22,11 @@ public:
     KeyboardLog()
     {
         using namespace KeyboardNotifications;
-        for (const QString& name : {keyboardWillShow, keyboardDidShow, keyboardWillHide, keyboardDidHide,
-                                    keyboardWillChangeFrame, keyboardDidChangeFrame}) {
+        for (const QString& name :
+            { keyboardWillShow, keyboardDidShow, keyboardWillHide, keyboardDidHide, keyboardWillChangeFrame, keyboardDidChangeFrame }) {
             NotificationCenter::defaultCenter()->addObserver(this, name, [this](const Notification& note) {
-                entries.append({note.name, note.userInfo.value(frameBeginUserInfoKey).toRectF(),
-                                note.userInfo.value(frameEndUserInfoKey).toRectF(),
-                                note.userInfo.value(animationDurationUserInfoKey).toDouble()});
+                entries.append({ note.name, note.userInfo.value(frameBeginUserInfoKey).toRectF(), note.userInfo.value(frameEndUserInfoKey).toRectF(),
+                    note.userInfo.value(animationDurationUserInfoKey).toDouble() });
             });
         }
     }

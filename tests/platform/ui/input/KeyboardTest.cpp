@@ -30,8 +30,8 @@ struct ResponderProbe : QObject
 {
     explicit ResponderProbe(TextInput* input)
     {
-        NotificationCenter::defaultCenter()->addObserver(this, KeyboardNotifications::keyboardWillHide,
-                                                         [this, input](const Notification&) { editingDuringWillHide = input->isFirstResponder(); });
+        NotificationCenter::defaultCenter()->addObserver(
+            this, KeyboardNotifications::keyboardWillHide, [this, input](const Notification&) { editingDuringWillHide = input->isFirstResponder(); });
     }
     std::optional<bool> editingDuringWillHide;
 };
@@ -50,25 +50,25 @@ TEST_F(KeyboardTest, ComesUpFromTheBottomAndLeavesBelowTheScreen)
     EXPECT_TRUE(keyboard->isOpen());
     EXPECT_TRUE(keyboard->isVisible());
     EXPECT_EQ(keyboard->endFrame(), shown);
-    ASSERT_EQ(log.names(), (QStringList{"willChangeFrame", "willShow"}));
+    ASSERT_EQ(log.names(), (QStringList{ "willChangeFrame", "willShow" }));
     for (const KeyboardLog::Entry& entry : log.entries) {
         EXPECT_EQ(entry.begin, below);
         EXPECT_EQ(entry.end, shown);
         EXPECT_DOUBLE_EQ(entry.duration, 0.25);
     }
     QTRY_COMPARE_WITH_TIMEOUT(keyboard->frame(), shown, 1000);
-    EXPECT_EQ(log.names(), (QStringList{"willChangeFrame", "willShow", "didChangeFrame", "didShow"}));
+    EXPECT_EQ(log.names(), (QStringList{ "willChangeFrame", "willShow", "didChangeFrame", "didShow" }));
 
     log.entries.clear();
     ASSERT_TRUE(field->resignFirstResponder());
     EXPECT_FALSE(field->isFirstResponder());
     EXPECT_FALSE(keyboard->isOpen());
-    ASSERT_EQ(log.names(), (QStringList{"willChangeFrame", "willHide"}));
+    ASSERT_EQ(log.names(), (QStringList{ "willChangeFrame", "willHide" }));
     EXPECT_EQ(log.entries.last().begin, shown);
     EXPECT_EQ(log.entries.last().end, below);
     EXPECT_EQ(probe.editingDuringWillHide, true) << "observers can still tell whose keyboard is leaving";
     keyboard->finishAnimation();
-    EXPECT_EQ(log.names(), (QStringList{"willChangeFrame", "willHide", "didChangeFrame", "didHide"}));
+    EXPECT_EQ(log.names(), (QStringList{ "willChangeFrame", "willHide", "didChangeFrame", "didHide" }));
     EXPECT_FALSE(keyboard->isVisible());
     EXPECT_EQ(keyboard->frame(), below);
 }
@@ -81,7 +81,7 @@ TEST_F(KeyboardTest, MovingBetweenInputsKeepsItUpAndReframesOnlyWhenItsHeightCha
     TextField* digits = addField(KeyboardType::NumberPad, 200);
     QStringList events;
     QObject scope; // the recording ends with the test, before the window takes the fields away
-    for (TextField* field : {letters, moreLetters, digits}) {
+    for (TextField* field : { letters, moreLetters, digits }) {
         const QString name = field == letters ? "letters" : field == digits ? "digits" : "email";
         QObject::connect(field, &TextField::editingDidBegin, &scope, [&events, name] { events << name + ":begin"; });
         QObject::connect(field, &TextField::editingDidEnd, &scope, [&events, name] { events << name + ":end"; });
@@ -97,9 +97,9 @@ TEST_F(KeyboardTest, MovingBetweenInputsKeepsItUpAndReframesOnlyWhenItsHeightCha
         double keyboardTop;
     };
     const Step steps[] = {
-        {moreLetters, {}, 667 - 253.0},
-        {digits, {"willChangeFrame"}, 667 - 216.0},
-        {letters, {"willChangeFrame"}, 667 - 253.0},
+        { moreLetters, {}, 667 - 253.0 },
+        { digits, { "willChangeFrame" }, 667 - 216.0 },
+        { letters, { "willChangeFrame" }, 667 - 253.0 },
     };
     for (const Step& step : steps) {
         KeyboardLog log;
@@ -122,12 +122,12 @@ TEST_F(KeyboardTest, GoesDownWhenEditingEndsAnyWay)
         std::function<void(TextField*, QPushButton*)> end;
     };
     const Case cases[] = {
-        {"resign", [](TextField* field, QPushButton*) { field->resignFirstResponder(); }},
-        {"end editing of the window", [this](TextField*, QPushButton*) { TextInput::endEditing(window.get()); }},
-        {"focus to a button", [](TextField*, QPushButton* button) { button->setFocus(Qt::MouseFocusReason); }},
-        {"field hidden", [](TextField* field, QPushButton*) { field->hide(); }},
-        {"field's container hidden", [](TextField* field, QPushButton*) { field->parentWidget()->hide(); }},
-        {"field's container destroyed", [](TextField* field, QPushButton*) { delete field->parentWidget(); }},
+        { "resign", [](TextField* field, QPushButton*) { field->resignFirstResponder(); } },
+        { "end editing of the window", [this](TextField*, QPushButton*) { TextInput::endEditing(window.get()); } },
+        { "focus to a button", [](TextField*, QPushButton* button) { button->setFocus(Qt::MouseFocusReason); } },
+        { "field hidden", [](TextField* field, QPushButton*) { field->hide(); } },
+        { "field's container hidden", [](TextField* field, QPushButton*) { field->parentWidget()->hide(); } },
+        { "field's container destroyed", [](TextField* field, QPushButton*) { delete field->parentWidget(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.way);
@@ -145,7 +145,7 @@ TEST_F(KeyboardTest, GoesDownWhenEditingEndsAnyWay)
         c.end(field, button);
         QCoreApplication::processEvents(); // a destroyed input's keyboard goes on the next turn
         EXPECT_FALSE(keyboard()->isOpen());
-        EXPECT_EQ(log.names().mid(0, 2), (QStringList{"willChangeFrame", "willHide"}));
+        EXPECT_EQ(log.names().mid(0, 2), (QStringList{ "willChangeFrame", "willHide" }));
         EXPECT_EQ(TextInput::firstResponder(window.get()), nullptr);
         delete button;
         delete container.data();

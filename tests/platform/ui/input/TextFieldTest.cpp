@@ -18,7 +18,7 @@ struct RecordingDelegate : QObject, TextFieldDelegate
 {
     bool textFieldShouldChangeCharactersInRange(TextField*, TextRange range, const QString& replacement) override
     {
-        changes.append({range, replacement});
+        changes.append({ range, replacement });
         return !replacement.contains(refused);
     }
     bool textFieldShouldClear(TextField*) override { return allowClear; }
@@ -88,11 +88,10 @@ TEST_P(TextFieldClearButtonTest, ClearButtonShowsAsItsModeSaysWhileThereIsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextFieldClearButtonTest,
-                         ::testing::Values(ClearButtonCase{"never", ViewMode::Never, false, false},
-                                           ClearButtonCase{"while editing", ViewMode::WhileEditing, true, false},
-                                           ClearButtonCase{"unless editing", ViewMode::UnlessEditing, false, true},
-                                           ClearButtonCase{"always", ViewMode::Always, true, true}),
-                         RowNamed());
+    ::testing::Values(ClearButtonCase{ "never", ViewMode::Never, false, false },
+        ClearButtonCase{ "while editing", ViewMode::WhileEditing, true, false },
+        ClearButtonCase{ "unless editing", ViewMode::UnlessEditing, false, true }, ClearButtonCase{ "always", ViewMode::Always, true, true }),
+    RowNamed());
 
 TEST_F(TextFieldTest, ClearButtonEmptiesTheFieldUnlessTheDelegateObjects)
 {
@@ -138,11 +137,11 @@ TEST_P(TextFieldKeyboardTest, KeyboardKindsAcceptOnlyWhatTheirKeysType)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TextFieldKeyboardTest,
-                         ::testing::Values(KeyboardCase{"number pad", KeyboardType::NumberPad, "12a3", "4-5", "123"},
-                                           KeyboardCase{"phone pad", KeyboardType::PhonePad, "+86*1#x", "138", "+86*1#138"},
-                                           KeyboardCase{"ascii capable", KeyboardType::ASCIICapable, "ab c", QStringLiteral("中文"), "ab c"},
-                                           KeyboardCase{"default", KeyboardType::Default, "ab", QStringLiteral("中文"), QStringLiteral("ab中文")}),
-                         RowNamed());
+    ::testing::Values(KeyboardCase{ "number pad", KeyboardType::NumberPad, "12a3", "4-5", "123" },
+        KeyboardCase{ "phone pad", KeyboardType::PhonePad, "+86*1#x", "138", "+86*1#138" },
+        KeyboardCase{ "ascii capable", KeyboardType::ASCIICapable, "ab c", QStringLiteral("中文"), "ab c" },
+        KeyboardCase{ "default", KeyboardType::Default, "ab", QStringLiteral("中文"), QStringLiteral("ab中文") }),
+    RowNamed());
 
 TEST_F(TextFieldTest, ShouldChangeCharactersSeesEachEditAndCanRefuseIt)
 {
@@ -159,10 +158,10 @@ TEST_F(TextFieldTest, ShouldChangeCharactersSeesEachEditAndCanRefuseIt)
     EXPECT_EQ(field->text(), QStringLiteral("b"));
 
     const QList<QPair<TextRange, QString>> expected{
-        {{0, 0}, "a"},
-        {{1, 0}, "b"},
-        {{2, 0}, "x"},
-        {{0, 1}, ""},
+        { { 0, 0 }, "a" },
+        { { 1, 0 }, "b" },
+        { { 2, 0 }, "x" },
+        { { 0, 1 }, "" },
     };
     EXPECT_EQ(delegate.changes, expected);
     EXPECT_EQ(changed.count(), 3) << "a refused edit is not a change";
@@ -196,9 +195,8 @@ TEST_P(TextFieldReturnTest, ReturnKeyAsksShouldReturnAndTypesNothing)
     EXPECT_EQ(field->text(), QStringLiteral("abc"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, TextFieldReturnTest,
-                         ::testing::Values(ReturnCase{"delegate agrees", true}, ReturnCase{"delegate declines", false}),
-                         RowNamed());
+INSTANTIATE_TEST_SUITE_P(
+    Answers, TextFieldReturnTest, ::testing::Values(ReturnCase{ "delegate agrees", true }, ReturnCase{ "delegate declines", false }), RowNamed());
 
 struct LengthLimitCase
 {
@@ -225,14 +223,12 @@ TEST_P(TextFieldLengthLimitTest, LengthLimitCutsBetweenCharactersAfterEachEdit)
 const QString kGrin = QStringLiteral("😀");
 const QString kThumbsUpMediumSkin = QStringLiteral("👍🏽");
 
-INSTANTIATE_TEST_SUITE_P(
-    Pastes, TextFieldLengthLimitTest,
-    ::testing::Values(LengthLimitCase{"letters over the limit", 3, "abcd", "abc"},
-                      LengthLimitCase{"emoji kept whole", 3, "ab" + kGrin + "c", "ab" + kGrin},
-                      LengthLimitCase{"emoji with skin tone kept whole", 3, "ab" + kThumbsUpMediumSkin + "x", "ab" + kThumbsUpMediumSkin},
-                      LengthLimitCase{"second emoji cut", 2, "a" + kGrin + kGrin, "a" + kGrin},
-                      LengthLimitCase{"zero", 0, "a", ""},
-                      LengthLimitCase{"no limit", -1, "abcd", "abcd"}),
+INSTANTIATE_TEST_SUITE_P(Pastes, TextFieldLengthLimitTest,
+    ::testing::Values(LengthLimitCase{ "letters over the limit", 3, "abcd", "abc" },
+        LengthLimitCase{ "emoji kept whole", 3, "ab" + kGrin + "c", "ab" + kGrin },
+        LengthLimitCase{ "emoji with skin tone kept whole", 3, "ab" + kThumbsUpMediumSkin + "x", "ab" + kThumbsUpMediumSkin },
+        LengthLimitCase{ "second emoji cut", 2, "a" + kGrin + kGrin, "a" + kGrin }, LengthLimitCase{ "zero", 0, "a", "" },
+        LengthLimitCase{ "no limit", -1, "abcd", "abcd" }),
     RowNamed());
 
 TEST_F(TextFieldTest, TypingOnAtTheLengthLimitChangesNothing)

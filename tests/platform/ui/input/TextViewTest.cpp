@@ -20,7 +20,7 @@ struct RecordingDelegate : TextViewDelegate
     }
     bool textViewShouldChangeTextInRange(TextView*, TextRange range, const QString& replacement) override
     {
-        changes.append({range, replacement});
+        changes.append({ range, replacement });
         return replacement != refused;
     }
     void textViewDidChange(TextView* view) override { texts.append(view->text()); }
@@ -58,8 +58,8 @@ TEST_F(TextViewTest, PastedRichTextArrivesAsPlainText)
     view->plainTextEdit()->paste();
 
     EXPECT_EQ(view->text(), QStringLiteral("bold text"));
-    EXPECT_EQ(delegate.changes, (QList<QPair<TextRange, QString>>{{{0, 0}, "bold text"}}));
-    EXPECT_EQ(delegate.texts, QStringList{"bold text"});
+    EXPECT_EQ(delegate.changes, (QList<QPair<TextRange, QString>>{ { { 0, 0 }, "bold text" } }));
+    EXPECT_EQ(delegate.texts, QStringList{ "bold text" });
     for (auto it = view->plainTextEdit()->document()->begin().begin(); !it.atEnd(); ++it) {
         EXPECT_NE(it.fragment().charFormat().fontWeight(), QFont::Bold);
         EXPECT_FALSE(it.fragment().charFormat().fontItalic());
@@ -68,7 +68,7 @@ TEST_F(TextViewTest, PastedRichTextArrivesAsPlainText)
 
 TEST_F(TextViewTest, ShouldBeginEditingCanKeepTheKeyboardAway)
 {
-    for (const bool allowed : {false, true}) {
+    for (const bool allowed : { false, true }) {
         SCOPED_TRACE(allowed);
         delegate.allowBegin = allowed;
         delegate.beginQuestions = 0;
@@ -88,13 +88,13 @@ TEST_F(TextViewTest, ShouldChangeTextCanRefuseALineBreak)
     QTest::keyClicks(view->plainTextEdit(), QStringLiteral("hi"));
     QTest::keyClick(view->plainTextEdit(), Qt::Key_Return);
     EXPECT_EQ(view->text(), QStringLiteral("hi"));
-    EXPECT_EQ(delegate.changes.last(), (QPair<TextRange, QString>{{2, 0}, "\n"}));
+    EXPECT_EQ(delegate.changes.last(), (QPair<TextRange, QString>{ { 2, 0 }, "\n" }));
 
     delegate.refused.clear();
     QTest::keyClick(view->plainTextEdit(), Qt::Key_Return);
     QTest::keyClicks(view->plainTextEdit(), QStringLiteral("yo"));
     EXPECT_EQ(view->text(), QStringLiteral("hi\nyo"));
-    EXPECT_EQ(delegate.texts, (QStringList{"h", "hi", "hi\n", "hi\ny", "hi\nyo"}));
+    EXPECT_EQ(delegate.texts, (QStringList{ "h", "hi", "hi\n", "hi\ny", "hi\nyo" }));
     EXPECT_EQ(changed.count(), 5);
 
     view->setText(QStringLiteral("from code"));
@@ -108,7 +108,7 @@ TEST_F(TextViewTest, AViewThatOnlyShowsTextNeverTakesTheFocus)
     ASSERT_TRUE(field->becomeFirstResponder());
     view->setEditable(false);
     AttributedString styled(QStringLiteral("回复@小明:你好"));
-    styled.addRun({2, 4, QColor(0, 55, 127), {}, {}, {}});
+    styled.addRun({ 2, 4, QColor(0, 55, 127), {}, {}, {} });
     view->setAttributedText(styled);
 
     QTest::mouseClick(view->plainTextEdit()->viewport(), Qt::LeftButton);

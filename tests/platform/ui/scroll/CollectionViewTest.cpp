@@ -31,9 +31,9 @@ public:
 class Items : public CollectionViewDataSource, public CollectionViewDelegateFlowLayout
 {
 public:
-    QList<int> items{10};
-    std::function<QSizeF(const IndexPath&)> sizeForItem;      // else the layout's item size
-    std::function<QMarginsF(int)> insetForSection;            // else the layout's inset
+    QList<int> items{ 10 };
+    std::function<QSizeF(const IndexPath&)> sizeForItem; // else the layout's item size
+    std::function<QMarginsF(int)> insetForSection;       // else the layout's inset
     bool headers = false;
     QList<IndexPath> selections;
 
@@ -45,8 +45,7 @@ public:
         cell->record->setText(QStringLiteral("%1-%2").arg(path.section).arg(path.item()));
         return cell;
     }
-    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collection, const QString& kind,
-                                                              const IndexPath& path) override
+    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collection, const QString& kind, const IndexPath& path) override
     {
         if (!headers || kind != CollectionView::elementKindSectionHeader)
             return nullptr;
@@ -58,8 +57,7 @@ public:
     }
     QMarginsF insetForSectionAtIndex(CollectionView* collection, CollectionViewLayout* layout, int section) override
     {
-        return insetForSection ? insetForSection(section)
-                               : CollectionViewDelegateFlowLayout::insetForSectionAtIndex(collection, layout, section);
+        return insetForSection ? insetForSection(section) : CollectionViewDelegateFlowLayout::insetForSectionAtIndex(collection, layout, section);
     }
     void didSelectItemAtIndexPath(CollectionView*, const IndexPath& path) override { selections.append(path); }
 };
@@ -150,10 +148,7 @@ struct FlowCase
     QSizeF contentSize;
 };
 
-void PrintTo(const FlowCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const FlowCase& c, std::ostream* out) { *out << c.name; }
 
 class FlowLayoutTest : public CollectionViewTest, public ::testing::WithParamInterface<FlowCase>
 {
@@ -189,56 +184,49 @@ TEST_P(FlowLayoutTest, FlowLayoutPlacesItemsInLines)
 
 const FlowCase kFlowCases[] = {
     // Three to a line, the room shared out, a lone item centred.
-    {"Vertical_ThreeToALine", QSizeF(375, 667),
-     [](CollectionViewFlowLayout* layout, Items& items) {
-         items.items = {7};
-         layout->setItemSize(QSizeF(100, 50));
-         layout->setSectionInset(QMarginsF(15, 10, 15, 20));
-         layout->setHeaderReferenceSize(QSizeF(0, 40));
-         layout->setFooterReferenceSize(QSizeF(0, 30));
-     },
-     {{IndexPath(0, 0), QRectF(15, 50, 100, 50)},
-      {IndexPath(0, 1), QRectF(137.5, 50, 100, 50)},
-      {IndexPath(0, 2), QRectF(260, 50, 100, 50)},
-      {IndexPath(0, 3), QRectF(15, 110, 100, 50)},
-      {IndexPath(0, 6), QRectF(137.5, 170, 100, 50)}},
-     QRectF(0, 0, 375, 40), QRectF(0, 240, 375, 30), QSizeF(375, 270)},
+    { "Vertical_ThreeToALine", QSizeF(375, 667),
+        [](CollectionViewFlowLayout* layout, Items& items) {
+            items.items = { 7 };
+            layout->setItemSize(QSizeF(100, 50));
+            layout->setSectionInset(QMarginsF(15, 10, 15, 20));
+            layout->setHeaderReferenceSize(QSizeF(0, 40));
+            layout->setFooterReferenceSize(QSizeF(0, 30));
+        },
+        { { IndexPath(0, 0), QRectF(15, 50, 100, 50) }, { IndexPath(0, 1), QRectF(137.5, 50, 100, 50) },
+            { IndexPath(0, 2), QRectF(260, 50, 100, 50) }, { IndexPath(0, 3), QRectF(15, 110, 100, 50) },
+            { IndexPath(0, 6), QRectF(137.5, 170, 100, 50) } },
+        QRectF(0, 0, 375, 40), QRectF(0, 240, 375, 30), QSizeF(375, 270) },
     // Columns of two, a header on the left.
-    {"Horizontal_ColumnsOfTwo", QSizeF(375, 200),
-     [](CollectionViewFlowLayout* layout, Items& items) {
-         items.items = {5};
-         layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-         layout->setItemSize(QSizeF(80, 60));
-         layout->setMinimumInteritemSpacing(5);
-         layout->setSectionInset(QMarginsF(20, 10, 20, 10));
-         layout->setHeaderReferenceSize(QSizeF(50, 0));
-     },
-     {{IndexPath(0, 0), QRectF(70, 10, 80, 60)},
-      {IndexPath(0, 1), QRectF(70, 130, 80, 60)},
-      {IndexPath(0, 2), QRectF(160, 10, 80, 60)},
-      {IndexPath(0, 4), QRectF(250, 70, 80, 60)}},
-     QRectF(0, 0, 50, 200), QRectF(), QSizeF(350, 200)},
+    { "Horizontal_ColumnsOfTwo", QSizeF(375, 200),
+        [](CollectionViewFlowLayout* layout, Items& items) {
+            items.items = { 5 };
+            layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+            layout->setItemSize(QSizeF(80, 60));
+            layout->setMinimumInteritemSpacing(5);
+            layout->setSectionInset(QMarginsF(20, 10, 20, 10));
+            layout->setHeaderReferenceSize(QSizeF(50, 0));
+        },
+        { { IndexPath(0, 0), QRectF(70, 10, 80, 60) }, { IndexPath(0, 1), QRectF(70, 130, 80, 60) }, { IndexPath(0, 2), QRectF(160, 10, 80, 60) },
+            { IndexPath(0, 4), QRectF(250, 70, 80, 60) } },
+        QRectF(0, 0, 50, 200), QRectF(), QSizeF(350, 200) },
     // Sizes per item and insets per section from the delegate.
-    {"SizesAndInsetsFromTheDelegate", QSizeF(375, 667),
-     [](CollectionViewFlowLayout*, Items& items) {
-         items.items = {4, 1};
-         items.sizeForItem = [](const IndexPath& path) { return path.item() % 2 ? QSizeF(150, 60) : QSizeF(100, 40); };
-         items.insetForSection = [](int section) { return section == 1 ? QMarginsF(0, 5, 0, 0) : QMarginsF(); };
-     },
-     {{IndexPath(0, 0), QRectF(0, 10, 100, 40)},
-      {IndexPath(0, 1), QRectF(112.5, 0, 150, 60)},
-      {IndexPath(0, 2), QRectF(275, 10, 100, 40)},
-      {IndexPath(0, 3), QRectF(112.5, 70, 150, 60)},
-      {IndexPath(1, 0), QRectF(137.5, 135, 100, 40)}},
-     QRectF(), QRectF(), QSizeF(375, 175)},
+    { "SizesAndInsetsFromTheDelegate", QSizeF(375, 667),
+        [](CollectionViewFlowLayout*, Items& items) {
+            items.items = { 4, 1 };
+            items.sizeForItem = [](const IndexPath& path) { return path.item() % 2 ? QSizeF(150, 60) : QSizeF(100, 40); };
+            items.insetForSection = [](int section) { return section == 1 ? QMarginsF(0, 5, 0, 0) : QMarginsF(); };
+        },
+        { { IndexPath(0, 0), QRectF(0, 10, 100, 40) }, { IndexPath(0, 1), QRectF(112.5, 0, 150, 60) }, { IndexPath(0, 2), QRectF(275, 10, 100, 40) },
+            { IndexPath(0, 3), QRectF(112.5, 70, 150, 60) }, { IndexPath(1, 0), QRectF(137.5, 135, 100, 40) } },
+        QRectF(), QRectF(), QSizeF(375, 175) },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowLayoutTest, ::testing::ValuesIn(kFlowCases),
-                         [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CollectionViewTest, OnlyItemsOnScreenHaveCellsAndTheyShowTheirOwnRecord)
 {
-    items.items = {1000};
+    items.items = { 1000 };
     auto* layout = new CollectionViewFlowLayout;
     layout->setItemSize(QSizeF(172.5, 100));
     layout->setSectionInset(QMarginsF(10, 10, 10, 10));
@@ -258,7 +246,7 @@ TEST_F(CollectionViewTest, OnlyItemsOnScreenHaveCellsAndTheyShowTheirOwnRecord)
 
 TEST_F(CollectionViewTest, ACustomLayoutPlugsIn)
 {
-    items.items = {500};
+    items.items = { 500 };
     CollectionView* collection = makeCollection(new ListLayout);
     EXPECT_EQ(collection->contentSize(), QSizeF(kScreenWidth, 25000));
     collection->setContentOffset(QPointF(0, 10000));
@@ -270,21 +258,21 @@ TEST_F(CollectionViewTest, ACustomLayoutPlugsIn)
 
 TEST_F(CollectionViewTest, TappingAnItemSelectsIt)
 {
-    items.items = {6};
+    items.items = { 6 };
     auto* layout = new CollectionViewFlowLayout;
     layout->setItemSize(QSizeF(100, 100));
     CollectionView* collection = makeCollection(layout);
     const QRectF third = collection->layoutAttributesForItemAtIndexPath(IndexPath(0, 2)).frame;
     tap(collection, third.center().toPoint());
-    EXPECT_EQ(items.selections, QList<IndexPath>({IndexPath(0, 2)}));
+    EXPECT_EQ(items.selections, QList<IndexPath>({ IndexPath(0, 2) }));
     EXPECT_TRUE(collection->cellForItemAtIndexPath(IndexPath(0, 2))->isSelected());
-    tap(collection, QPoint(360, 600));  // no item there
+    tap(collection, QPoint(360, 600)); // no item there
     EXPECT_EQ(items.selections.size(), 1);
 }
 
 TEST_F(CollectionViewTest, TheLayoutSnapsWhereADragComesToRest)
 {
-    items.items = {30};
+    items.items = { 30 };
     auto* layout = new SnappingLayout;
     layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
     layout->setItemSize(QSizeF(125, 50));
@@ -298,7 +286,7 @@ TEST_F(CollectionViewTest, TheLayoutSnapsWhereADragComesToRest)
 
 TEST_F(CollectionViewTest, ScrollToItemAndAFixedBackgroundView)
 {
-    items.items = {100};
+    items.items = { 100 };
     auto* layout = new CollectionViewFlowLayout;
     layout->setItemSize(QSizeF(375, 100));
     layout->setMinimumLineSpacing(0);

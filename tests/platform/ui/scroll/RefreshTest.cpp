@@ -48,7 +48,9 @@ public:
         if (state == old)
             return;
         ++changes;
-        label->setText(state == State::Pulling ? QStringLiteral("松开") : state == State::Refreshing ? QStringLiteral("刷新中") : QStringLiteral("下拉"));
+        label->setText(state == State::Pulling      ? QStringLiteral("松开")
+                       : state == State::Refreshing ? QStringLiteral("刷新中")
+                                                    : QStringLiteral("下拉"));
     }
 
 protected:
@@ -129,7 +131,10 @@ protected:
         return [calls] { ++*calls; };
     }
 
-    bool reaches(const int& calls, int expected) { return clock.advanceUntil([&] { return calls == expected; }, 2000); }
+    bool reaches(const int& calls, int expected)
+    {
+        return clock.advanceUntil([&] { return calls == expected; }, 2000);
+    }
 
     ManualClock clock;
     std::unique_ptr<QWidget> screen;
@@ -137,7 +142,7 @@ protected:
 };
 
 // The kinds of list that carry a footer: the row count decides whether it shows.
-const char* const kListKinds[] = {"Table", "Collection"};
+const char* const kListKinds[] = { "Table", "Collection" };
 
 TEST_F(RefreshTest, PullingPastTheHeaderRefreshesOnReleaseAndEndsBackAtRest)
 {
@@ -171,13 +176,13 @@ TEST_F(RefreshTest, PullingPastTheHeaderRefreshesOnReleaseAndEndsBackAtRest)
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(states, QList<State>({State::Pulling, State::Refreshing, State::Idle}));
+    EXPECT_EQ(states, QList<State>({ State::Pulling, State::Refreshing, State::Idle }));
     EXPECT_TRUE(header->lastUpdatedTime().isValid());
 }
 
 struct PullCase
 {
-    const char* kind;  // Table, Collection or Plain
+    const char* kind; // Table, Collection or Plain
     const char* name;
     int pull;
     State expected;
@@ -201,15 +206,11 @@ TEST_P(RefreshPullTest, EveryKindOfScrollViewPullsToRefresh)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefreshPullTest,
-                         ::testing::Values(PullCase{"Table", "ShortPullSpringsBack", 100, State::Idle, 0},
-                                           PullCase{"Table", "LongPullRefreshes", 350, State::Refreshing, 1},
-                                           PullCase{"Collection", "ShortPullSpringsBack", 100, State::Idle, 0},
-                                           PullCase{"Collection", "LongPullRefreshes", 350, State::Refreshing, 1},
-                                           PullCase{"Plain", "ShortPullSpringsBack", 100, State::Idle, 0},
-                                           PullCase{"Plain", "LongPullRefreshes", 350, State::Refreshing, 1}),
-                         [](const ::testing::TestParamInfo<PullCase>& info) {
-                             return std::string(info.param.kind) + "_" + info.param.name;
-                         });
+    ::testing::Values(PullCase{ "Table", "ShortPullSpringsBack", 100, State::Idle, 0 },
+        PullCase{ "Table", "LongPullRefreshes", 350, State::Refreshing, 1 }, PullCase{ "Collection", "ShortPullSpringsBack", 100, State::Idle, 0 },
+        PullCase{ "Collection", "LongPullRefreshes", 350, State::Refreshing, 1 }, PullCase{ "Plain", "ShortPullSpringsBack", 100, State::Idle, 0 },
+        PullCase{ "Plain", "LongPullRefreshes", 350, State::Refreshing, 1 }),
+    [](const ::testing::TestParamInfo<PullCase>& info) { return std::string(info.param.kind) + "_" + info.param.name; });
 
 TEST_F(RefreshTest, AHeaderSubclassLaysOutItsOwnViewsAndIgnoresARepeatedState)
 {
@@ -230,7 +231,7 @@ TEST_F(RefreshTest, AHeaderSubclassLaysOutItsOwnViewsAndIgnoresARepeatedState)
     header->setState(State::Idle);
 
     // Its own height is the threshold: 65 points of pull.
-    dragAndHold(table, QPoint(187, 100), QPoint(187, 220));  // about 60 points of pull
+    dragAndHold(table, QPoint(187, 100), QPoint(187, 220)); // about 60 points of pull
     EXPECT_EQ(header->state(), State::Idle);
     release(table, QPoint(187, 220), 300);
     ASSERT_TRUE(waitUntilResting(table));
@@ -253,7 +254,7 @@ TEST_F(RefreshTest, BeginRefreshingBringsTheHeaderIntoView)
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset(), QPointF(0, -RefreshHeader::kDefaultHeight));
     ASSERT_TRUE(reaches(calls, 1));
-    header->beginRefreshing();  // already refreshing: no second call
+    header->beginRefreshing(); // already refreshing: no second call
     clock.advance(100);
     EXPECT_EQ(calls, 1);
 }
@@ -320,7 +321,7 @@ TEST_F(RefreshTest, NoMoreDataStopsTheFooterUntilReset)
     tap(footer, QPoint(100, 20));
     EXPECT_EQ(footer->state(), State::Refreshing);
     footer->endRefreshingWithNoMoreData();
-    footer->endRefreshing();  // ending a refresh also leaves the no-more-data state
+    footer->endRefreshing(); // ending a refresh also leaves the no-more-data state
     EXPECT_EQ(footer->state(), State::Idle);
 }
 
@@ -355,7 +356,7 @@ TEST_P(RefreshFooterKindTest, FooterHidesWhileTheListIsEmpty)
 // The footer hides at no rows only: a single row keeps it, whatever the list had before.
 TEST_P(RefreshFooterKindTest, OneRowKeepsTheFooter)
 {
-    for (const int before : {0, 5}) {
+    for (const int before : { 0, 5 }) {
         ScrollView* list = makeList(GetParam(), before);
         auto* footer = new RefreshFooter;
         list->setRefreshFooter(footer);
@@ -371,7 +372,7 @@ TEST_P(RefreshFooterKindTest, OneRowKeepsTheFooter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, RefreshFooterKindTest, ::testing::ValuesIn(kListKinds),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(RefreshTest, ResettingNoMoreDataWhileLoadingKeepsLoading)
 {
@@ -411,7 +412,7 @@ TEST_F(RefreshTest, ADeletedHeaderOrFooterGivesBackItsRoom)
     EXPECT_EQ(table->adjustedContentInset(), QMarginsF());
     EXPECT_FALSE(table->refreshHeader());
     EXPECT_FALSE(table->refreshFooter());
-    table->setContentOffset(QPointF(0, 100));  // nothing left that watches the offset
+    table->setContentOffset(QPointF(0, 100)); // nothing left that watches the offset
 }
 
 } // namespace

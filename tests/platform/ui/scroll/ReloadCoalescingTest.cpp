@@ -88,10 +88,7 @@ struct Case
     std::function<void(ScrollView*, Counts&)> changeThreeTimes;
 };
 
-void PrintTo(const Case& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class ReloadCoalescingTest : public ::testing::TestWithParam<Case>
 {
@@ -138,8 +135,8 @@ protected:
 
     std::unique_ptr<QWidget> screen;
     Counts counts;
-    TableSource tableSource{counts};
-    CollectionSource collectionSource{counts};
+    TableSource tableSource{ counts };
+    CollectionSource collectionSource{ counts };
     ScrollView* view = nullptr;
 };
 
@@ -160,46 +157,46 @@ V* as(ScrollView* view)
 }
 
 const Case kCases[] = {
-    {"Table_DataSourceSetThreeTimes", Kind::Table,
-     [](ScrollView* view, Counts&) {
-         auto* table = as<TableView>(view);
-         for (int i = 0; i < 3; ++i)
-             table->setDataSource(table->dataSource());
-     }},
-    {"Table_DelegateSetThreeTimes", Kind::Table,
-     [](ScrollView* view, Counts&) {
-         auto* table = as<TableView>(view);
-         for (int i = 0; i < 3; ++i)
-             table->setDelegate(table->delegate());
-     }},
-    {"Table_RowHeightSetThreeTimes", Kind::Table,
-     [](ScrollView* view, Counts&) {
-         auto* table = as<TableView>(view);
-         for (int i = 0; i < 3; ++i)
-             table->setRowHeight(50 + i);
-     }},
+    { "Table_DataSourceSetThreeTimes", Kind::Table,
+        [](ScrollView* view, Counts&) {
+            auto* table = as<TableView>(view);
+            for (int i = 0; i < 3; ++i)
+                table->setDataSource(table->dataSource());
+        } },
+    { "Table_DelegateSetThreeTimes", Kind::Table,
+        [](ScrollView* view, Counts&) {
+            auto* table = as<TableView>(view);
+            for (int i = 0; i < 3; ++i)
+                table->setDelegate(table->delegate());
+        } },
+    { "Table_RowHeightSetThreeTimes", Kind::Table,
+        [](ScrollView* view, Counts&) {
+            auto* table = as<TableView>(view);
+            for (int i = 0; i < 3; ++i)
+                table->setRowHeight(50 + i);
+        } },
     // A scroll brings new rows, whose cells ask for a reload in the middle of the layout pass.
-    {"Table_ReloadAskedThreeTimesWhileItLaysOut", Kind::Table,
-     [](ScrollView* view, Counts& counts) {
-         counts.reloadsAskedFromCells = 3;
-         view->setContentOffset(QPointF(0, 300));
-         ASSERT_EQ(counts.reloadsAskedFromCells, 0);
-     }},
-    {"Collection_DataSourceSetThreeTimes", Kind::Collection,
-     [](ScrollView* view, Counts&) {
-         auto* collection = as<CollectionView>(view);
-         for (int i = 0; i < 3; ++i)
-             collection->setDataSource(collection->dataSource());
-     }},
-    {"Collection_ReloadAskedThreeTimesWhileItLaysOut", Kind::Collection,
-     [](ScrollView* view, Counts& counts) {
-         counts.reloadsAskedFromCells = 3;
-         view->setContentOffset(QPointF(0, 300));
-         ASSERT_EQ(counts.reloadsAskedFromCells, 0);
-     }},
+    { "Table_ReloadAskedThreeTimesWhileItLaysOut", Kind::Table,
+        [](ScrollView* view, Counts& counts) {
+            counts.reloadsAskedFromCells = 3;
+            view->setContentOffset(QPointF(0, 300));
+            ASSERT_EQ(counts.reloadsAskedFromCells, 0);
+        } },
+    { "Collection_DataSourceSetThreeTimes", Kind::Collection,
+        [](ScrollView* view, Counts&) {
+            auto* collection = as<CollectionView>(view);
+            for (int i = 0; i < 3; ++i)
+                collection->setDataSource(collection->dataSource());
+        } },
+    { "Collection_ReloadAskedThreeTimesWhileItLaysOut", Kind::Collection,
+        [](ScrollView* view, Counts& counts) {
+            counts.reloadsAskedFromCells = 3;
+            view->setContentOffset(QPointF(0, 300));
+            ASSERT_EQ(counts.reloadsAskedFromCells, 0);
+        } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReloadCoalescingTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 } // namespace

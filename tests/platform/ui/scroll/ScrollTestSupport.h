@@ -4,8 +4,8 @@
 #include "platform/ui/scroll/ScrollView.h"
 
 #include <QTest>
-#include <QWindow>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 
@@ -37,7 +37,7 @@ struct WindowPoint
 inline WindowPoint toWindow(QWidget* widget, QPoint point)
 {
     QWidget* top = widget->window();
-    return {top->windowHandle(), widget->mapTo(top, point)};
+    return { top->windowHandle(), widget->mapTo(top, point) };
 }
 
 inline void press(QWidget* widget, QPoint at)

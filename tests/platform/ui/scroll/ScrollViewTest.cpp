@@ -33,10 +33,7 @@ public:
         if (snap)
             snap(target);
     }
-    void scrollViewDidEndDragging(ScrollView*, bool decelerate) override
-    {
-        events << (decelerate ? "didEndDragging(decelerate)" : "didEndDragging");
-    }
+    void scrollViewDidEndDragging(ScrollView*, bool decelerate) override { events << (decelerate ? "didEndDragging(decelerate)" : "didEndDragging"); }
     void scrollViewWillBeginDecelerating(ScrollView*) override { events << "willBeginDecelerating"; }
     void scrollViewDidEndDecelerating(ScrollView*) override { events << "didEndDecelerating"; }
     void scrollViewDidEndScrollingAnimation(ScrollView*) override { events << "didEndScrollingAnimation"; }
@@ -77,13 +74,13 @@ TEST_F(ScrollViewTest, DragFollowsTheMouseOneToOneAndAFlingDecelerates)
     EXPECT_TRUE(scroll->isDecelerating());
     ASSERT_TRUE(waitUntilResting(scroll));
 
-    EXPECT_GT(delegate.velocity.y(), 1.0);  // points per millisecond, the way the content went
+    EXPECT_GT(delegate.velocity.y(), 1.0); // points per millisecond, the way the content went
     EXPECT_EQ(delegate.velocity.x(), 0);
     // The fling carries the content on, and it comes to rest where the delegate was told.
     EXPECT_GT(delegate.proposedTarget.y(), 600);
     EXPECT_NEAR(scroll->contentOffset().y(), delegate.proposedTarget.y(), 0.5);
-    EXPECT_EQ(delegate.events, QStringList({"willBeginDragging", "willEndDragging", "didEndDragging(decelerate)",
-                                            "willBeginDecelerating", "didEndDecelerating"}));
+    EXPECT_EQ(delegate.events,
+        QStringList({ "willBeginDragging", "willEndDragging", "didEndDragging(decelerate)", "willBeginDecelerating", "didEndDecelerating" }));
 }
 
 TEST_F(ScrollViewTest, ReleaseAfterRestingDoesNotDecelerate)
@@ -93,7 +90,7 @@ TEST_F(ScrollViewTest, ReleaseAfterRestingDoesNotDecelerate)
     EXPECT_FALSE(scroll->isDecelerating());
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 200));
     EXPECT_EQ(delegate.velocity, QPointF());
-    EXPECT_EQ(delegate.events, QStringList({"willBeginDragging", "willEndDragging", "didEndDragging"}));
+    EXPECT_EQ(delegate.events, QStringList({ "willBeginDragging", "willEndDragging", "didEndDragging" }));
 }
 
 TEST_F(ScrollViewTest, TouchCatchesMovingContent)
@@ -113,7 +110,7 @@ struct PagingCase
     const char* name;
     int startPage;
     int dx;
-    bool flick;  // quick and let go at speed, else slow and let go at rest
+    bool flick; // quick and let go at speed, else slow and let go at rest
     int expectedPage;
 };
 
@@ -137,13 +134,10 @@ TEST_P(ScrollViewPagingTest, PagingComesToRestOnPages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, ScrollViewPagingTest,
-                         ::testing::Values(PagingCase{"ShortSlowDragGoesBack", 0, -100, false, 0},
-                                           PagingCase{"PastHalfWayTurnsThePage", 0, -250, false, 1},
-                                           PagingCase{"ShortFlickTurnsThePage", 0, -80, true, 1},
-                                           PagingCase{"FlickBackTurnsBack", 2, 80, true, 1},
-                                           PagingCase{"LongFlickTurnsOnePageOnly", 1, -340, true, 2},
-                                           PagingCase{"LastPageStays", 3, -200, true, 3}),
-                         [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(PagingCase{ "ShortSlowDragGoesBack", 0, -100, false, 0 }, PagingCase{ "PastHalfWayTurnsThePage", 0, -250, false, 1 },
+        PagingCase{ "ShortFlickTurnsThePage", 0, -80, true, 1 }, PagingCase{ "FlickBackTurnsBack", 2, 80, true, 1 },
+        PagingCase{ "LongFlickTurnsOnePageOnly", 1, -340, true, 2 }, PagingCase{ "LastPageStays", 3, -200, true, 3 }),
+    [](const ::testing::TestParamInfo<PagingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollViewTest, DelegateChoosesWhereTheContentRests)
 {
@@ -221,8 +215,8 @@ TEST_F(ScrollViewTest, WithScrollingOffDragsAndWheelsMoveNothing)
 {
     scroll->setScrollEnabled(false);
     drag(scroll, QPoint(187, 600), QPoint(187, 300));
-    QWheelEvent wheel(QPointF(100, 100), scroll->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(
+        QPointF(100, 100), scroll->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(scroll, &wheel);
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
     EXPECT_TRUE(delegate.events.isEmpty());
@@ -234,8 +228,8 @@ TEST_F(ScrollViewTest, WithScrollingOffDragsAndWheelsMoveNothing)
 TEST_F(ScrollViewTest, WheelScrollsWithinTheEdges)
 {
     auto wheel = [this](int angleY) {
-        QWheelEvent event(QPointF(100, 100), scroll->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, angleY), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent event(QPointF(100, 100), scroll->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(scroll, &event);
         return event.isAccepted();
     };
@@ -254,7 +248,7 @@ TEST_F(ScrollViewTest, AnimatedOffsetEndsWithScrollingAnimation)
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 0));
     ASSERT_TRUE(clock.advanceUntil([&] { return ended.count() == 1; }, 2000));
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 500));
-    EXPECT_EQ(delegate.events, QStringList({"didEndScrollingAnimation"}));
+    EXPECT_EQ(delegate.events, QStringList({ "didEndScrollingAnimation" }));
 }
 
 TEST_F(ScrollViewTest, NestedScrollViewsShareDragsByDirection)
@@ -285,7 +279,7 @@ TEST_F(ScrollViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
     int clicks = 0;
     QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
 
-    drag(button, QPoint(75, 30), QPoint(75, -170), 10, 16, 300);  // up the screen from the button
+    drag(button, QPoint(75, 30), QPoint(75, -170), 10, 16, 300); // up the screen from the button
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(button->isDown());
     EXPECT_EQ(scroll->contentOffset(), QPointF(0, 200));

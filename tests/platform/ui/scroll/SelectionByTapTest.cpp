@@ -168,13 +168,13 @@ struct TapCase
 };
 
 const TapCase kTapCases[] = {
-    {"FirstItem", false, false, {0}, {"select 0"}, {0}},
-    {"LastItem", false, true, {kItems - 1}, {"select 29"}, {kItems - 1}},
-    {"SecondTapOnTheSelectedItemSelectsAgainAndKeepsIt", false, false, {2, 2}, {"select 2", "select 2"}, {2}},
-    {"TapOnAnotherItemDeselectsTheFirst", false, false, {2, 4}, {"select 2", "deselect 2", "select 4"}, {4}},
-    {"MultipleAddsEachItem", true, false, {2, 4}, {"select 2", "select 4"}, {2, 4}},
-    {"MultipleSecondTapDeselects", true, false, {2, 4, 2}, {"select 2", "select 4", "deselect 2"}, {4}},
-    {"MultipleThirdTapSelectsAgain", true, false, {3, 3, 3}, {"select 3", "deselect 3", "select 3"}, {3}},
+    { "FirstItem", false, false, { 0 }, { "select 0" }, { 0 } },
+    { "LastItem", false, true, { kItems - 1 }, { "select 29" }, { kItems - 1 } },
+    { "SecondTapOnTheSelectedItemSelectsAgainAndKeepsIt", false, false, { 2, 2 }, { "select 2", "select 2" }, { 2 } },
+    { "TapOnAnotherItemDeselectsTheFirst", false, false, { 2, 4 }, { "select 2", "deselect 2", "select 4" }, { 4 } },
+    { "MultipleAddsEachItem", true, false, { 2, 4 }, { "select 2", "select 4" }, { 2, 4 } },
+    { "MultipleSecondTapDeselects", true, false, { 2, 4, 2 }, { "select 2", "select 4", "deselect 2" }, { 4 } },
+    { "MultipleThirdTapSelectsAgain", true, false, { 3, 3, 3 }, { "select 3", "deselect 3", "select 3" }, { 3 } },
 };
 
 using TapParam = std::tuple<Kind, TapCase>;
@@ -212,26 +212,15 @@ TEST_P(SelectionByTapTest, TapsSelectAndDeselectAsTheModeSays)
     }
 }
 
-std::string kindName(Kind kind)
-{
-    return kind == Kind::Table ? "Table" : "Collection";
-}
+std::string kindName(Kind kind) { return kind == Kind::Table ? "Table" : "Collection"; }
 
-void PrintTo(Kind kind, std::ostream* out)
-{
-    *out << kindName(kind);
-}
+void PrintTo(Kind kind, std::ostream* out) { *out << kindName(kind); }
 
-void PrintTo(const TapCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const TapCase& c, std::ostream* out) { *out << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SelectionByTapTest,
-                         ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kTapCases)),
-                         [](const ::testing::TestParamInfo<TapParam>& info) {
-                             return kindName(std::get<Kind>(info.param)) + "_" + std::get<TapCase>(info.param).name;
-                         });
+    ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kTapCases)),
+    [](const ::testing::TestParamInfo<TapParam>& info) { return kindName(std::get<Kind>(info.param)) + "_" + std::get<TapCase>(info.param).name; });
 
 // Presses that end otherwise than in a tap on the pressed item.
 class PressTest : public ::testing::TestWithParam<Kind>
@@ -255,7 +244,7 @@ TEST_P(PressTest, APressHighlightsUntilItIsLetGo)
     EXPECT_TRUE(subject->calls.empty());
     release(subject->view(), at);
     EXPECT_FALSE(subject->cellHighlighted(1));
-    EXPECT_EQ(subject->calls, std::vector<std::string>{"select 1"});
+    EXPECT_EQ(subject->calls, std::vector<std::string>{ "select 1" });
 }
 
 TEST_P(PressTest, APressThatTurnsIntoAScrollDropsTheHighlightAndSelectsNothing)
@@ -272,7 +261,7 @@ TEST_P(PressTest, APressThatTurnsIntoAScrollDropsTheHighlightAndSelectsNothing)
     ASSERT_TRUE(waitUntilResting(subject->view()));
 
     EXPECT_TRUE(subject->calls.empty());
-    EXPECT_EQ(subject->selected(), items({0}));
+    EXPECT_EQ(subject->selected(), items({ 0 }));
     EXPECT_FALSE(subject->cellSelected(4));
 }
 
@@ -294,7 +283,7 @@ TEST_P(PressTest, ADelegateThatClosesTheViewOnADeselectionEndsTheTapThere)
     subject->afterDeselect = [view] { delete view; };
     const QPoint at = subject->centreOf(1);
     tap(view, at);
-    EXPECT_EQ(subject->calls, (std::vector<std::string>{"select 0", "deselect 0"}));
+    EXPECT_EQ(subject->calls, (std::vector<std::string>{ "select 0", "deselect 0" }));
     EXPECT_TRUE(screen->findChildren<ScrollView*>().isEmpty());
 }
 
@@ -309,15 +298,12 @@ struct MoveCase
     bool tapInCollection;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
 const MoveCase kMoveCases[] = {
-    {"WithinItsItem", 30, true, true},
-    {"OntoTheNextItemAlongTheLine", 110, true, false},
-    {"OutOfTheView", 190, false, false},
+    { "WithinItsItem", 30, true, true },
+    { "OntoTheNextItemAlongTheLine", 110, true, false },
+    { "OutOfTheView", 190, false, false },
 };
 
 using MoveParam = std::tuple<Kind, MoveCase>;
@@ -348,17 +334,14 @@ TEST_P(PressMovedTest, ALetGoOverThePressedItemIsATapAndNothingElseIs)
     release(subject->view(), to);
 
     EXPECT_FALSE(subject->cellHighlighted(1));
-    EXPECT_EQ(subject->calls, tapped ? std::vector<std::string>{"select 1"} : std::vector<std::string>{});
-    EXPECT_EQ(subject->selected(), tapped ? items({1}) : items({}));
+    EXPECT_EQ(subject->calls, tapped ? std::vector<std::string>{ "select 1" } : std::vector<std::string>{});
+    EXPECT_EQ(subject->selected(), tapped ? items({ 1 }) : items({}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PressMovedTest,
-                         ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kMoveCases)),
-                         [](const ::testing::TestParamInfo<MoveParam>& info) {
-                             return kindName(std::get<Kind>(info.param)) + "_" + std::get<MoveCase>(info.param).name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, PressMovedTest, ::testing::Combine(::testing::Values(Kind::Table, Kind::Collection), ::testing::ValuesIn(kMoveCases)),
+    [](const ::testing::TestParamInfo<MoveParam>& info) { return kindName(std::get<Kind>(info.param)) + "_" + std::get<MoveCase>(info.param).name; });
 
 INSTANTIATE_TEST_SUITE_P(Views, PressTest, ::testing::Values(Kind::Table, Kind::Collection),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });
+    [](const ::testing::TestParamInfo<Kind>& info) { return kindName(info.param); });
 
 } // namespace

@@ -38,11 +38,11 @@ public:
 class Records : public TableViewDataSource, public TableViewDelegate
 {
 public:
-    QList<int> rows{10};
+    QList<int> rows{ 10 };
     double rowHeight = 44;
-    QList<double> headerHeights;  // per section; missing means the table's default
+    QList<double> headerHeights; // per section; missing means the table's default
     QList<double> footerHeights;
-    bool headerViews = false;     // dequeue RecordHeader views
+    bool headerViews = false; // dequeue RecordHeader views
     QStringList indexTitles;
     QList<IndexPath> selections;
     QList<int> headersAsked;
@@ -132,7 +132,7 @@ protected:
 
 TEST_F(TableViewTest, TenThousandRowsMakeOnlyAScreenfulOfCells)
 {
-    records.rows = {10000};
+    records.rows = { 10000 };
     TableView* table = makeTable();
     EXPECT_EQ(table->contentSize(), QSizeF(kScreenWidth, 440000));
     const int screenful = int(std::ceil(kScreenHeight / 44.0)) + 1;
@@ -152,10 +152,10 @@ TEST_F(TableViewTest, TenThousandRowsMakeOnlyAScreenfulOfCells)
 
 TEST_F(TableViewTest, ReusedCellShowsOnlyItsNewRecordAfterAReload)
 {
-    records.rows = {50};
+    records.rows = { 50 };
     TableView* table = makeTable();
     table->setContentOffset(QPointF(0, 300));
-    records.rows = {3};
+    records.rows = { 3 };
     table->reloadData();
     EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
     expectCellsMatchScreen(table);
@@ -164,10 +164,10 @@ TEST_F(TableViewTest, ReusedCellShowsOnlyItsNewRecordAfterAReload)
 
 TEST_F(TableViewTest, SectionsLayOutWithTheirHeadersAndFootersZeroIncluded)
 {
-    records.rows = {2, 0, 3};
+    records.rows = { 2, 0, 3 };
     records.rowHeight = 50;
-    records.headerHeights = {30, 0, 20};
-    records.footerHeights = {0, 10, 0};
+    records.headerHeights = { 30, 0, 20 };
+    records.footerHeights = { 0, 10, 0 };
     records.headerViews = true;
     TableView* table = makeTable();
     auto* banner = new View(QRectF(0, 0, 10, 100));
@@ -181,9 +181,9 @@ TEST_F(TableViewTest, SectionsLayOutWithTheirHeadersAndFootersZeroIncluded)
     EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath(2, 2)), QRectF(0, 360, kScreenWidth, 50));
     EXPECT_EQ(table->contentSize().height(), 410);
     EXPECT_EQ(table->indexPathForRowAtPoint(QPointF(10, 135)), IndexPath(0, 0));
-    EXPECT_FALSE(table->indexPathForRowAtPoint(QPointF(10, 105)).isValid());  // on a header
+    EXPECT_FALSE(table->indexPathForRowAtPoint(QPointF(10, 105)).isValid()); // on a header
     // A section whose header is 0 high is never asked for a header view.
-    EXPECT_EQ(records.headersAsked, QList<int>({0, 2}));
+    EXPECT_EQ(records.headersAsked, QList<int>({ 0, 2 }));
     ASSERT_TRUE(table->headerViewForSection(2));
     EXPECT_EQ(table->headerViewForSection(2)->geometry(), QRect(0, 240, kScreenWidth, 20));
     EXPECT_FALSE(table->headerViewForSection(1));
@@ -197,10 +197,7 @@ struct HeaderPinCase
     int expectedHeaderTop;
 };
 
-void PrintTo(const HeaderPinCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const HeaderPinCase& c, std::ostream* out) { *out << c.name; }
 
 class HeaderPinTest : public TableViewTest, public ::testing::WithParamInterface<HeaderPinCase>
 {
@@ -209,10 +206,10 @@ class HeaderPinTest : public TableViewTest, public ::testing::WithParamInterface
 TEST_P(HeaderPinTest, PlainHeadersPinWhileTheirSectionPassesGroupedOnesScroll)
 {
     const HeaderPinCase& c = GetParam();
-    records.rows = {2, 20};
+    records.rows = { 2, 20 };
     records.rowHeight = 50;
-    records.headerHeights = {30, 30};
-    records.footerHeights = {0, 0};
+    records.headerHeights = { 30, 30 };
+    records.footerHeights = { 0, 0 };
     records.headerViews = true;
     TableView* table = makeTable(c.style);
     table->setTableHeaderView(new View(QRectF(0, 0, kScreenWidth, 100)));
@@ -226,10 +223,10 @@ TEST_P(HeaderPinTest, PlainHeadersPinWhileTheirSectionPassesGroupedOnesScroll)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderPinTest,
-                         ::testing::Values(HeaderPinCase{"Plain_RowsPassingUnderTheHeader", TableView::Style::Plain, 150, 150},
-                                           HeaderPinCase{"Plain_PushedUpByTheSectionsEnd", TableView::Style::Plain, 215, 200},
-                                           HeaderPinCase{"Grouped_ScrolledAwayWithItsRows", TableView::Style::Grouped, 150, 100}),
-                         [](const ::testing::TestParamInfo<HeaderPinCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(HeaderPinCase{ "Plain_RowsPassingUnderTheHeader", TableView::Style::Plain, 150, 150 },
+        HeaderPinCase{ "Plain_PushedUpByTheSectionsEnd", TableView::Style::Plain, 215, 200 },
+        HeaderPinCase{ "Grouped_ScrolledAwayWithItsRows", TableView::Style::Grouped, 150, 100 }),
+    [](const ::testing::TestParamInfo<HeaderPinCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewTest, HeaderViewsAreReusedAcrossSections)
 {
@@ -250,7 +247,7 @@ TEST_F(TableViewTest, HeaderViewsAreReusedAcrossSections)
 
 TEST_F(TableViewTest, ChangingTheTableHeaderViewsHeightMovesTheRows)
 {
-    records.rows = {20};
+    records.rows = { 20 };
     TableView* table = makeTable();
     auto* banner = new View(QRectF(0, 0, kScreenWidth, 100));
     table->setTableHeaderView(banner);
@@ -265,10 +262,10 @@ TEST_F(TableViewTest, ChangingTheTableHeaderViewsHeightMovesTheRows)
 
 TEST_F(TableViewTest, TappingARowSelectsItAndTheDelegateMayDeselectIt)
 {
-    records.rows = {20};
+    records.rows = { 20 };
     TableView* table = makeTable();
     tap(table, QPoint(100, 2 * 44 + 20));
-    EXPECT_EQ(records.selections, QList<IndexPath>({IndexPath(0, 2)}));
+    EXPECT_EQ(records.selections, QList<IndexPath>({ IndexPath(0, 2) }));
     EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath(0, 2));
     EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath(0, 2))->isSelected());
 
@@ -295,10 +292,7 @@ struct ScrollToRowCase
     double expectedOffset;
 };
 
-void PrintTo(const ScrollToRowCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const ScrollToRowCase& c, std::ostream* out) { *out << c.name; }
 
 class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterface<ScrollToRowCase>
 {
@@ -307,7 +301,7 @@ class ScrollToRowTest : public TableViewTest, public ::testing::WithParamInterfa
 TEST_P(ScrollToRowTest, ScrollToRowPutsItWhereAsked)
 {
     const ScrollToRowCase& c = GetParam();
-    records.rows = {100};
+    records.rows = { 100 };
     TableView* table = makeTable();
     table->setContentOffset(QPointF(0, c.startOffset));
     table->scrollToRowAtIndexPath(IndexPath(0, c.row), c.position, false);
@@ -316,35 +310,35 @@ TEST_P(ScrollToRowTest, ScrollToRowPutsItWhereAsked)
 
 using P = TableView::ScrollPosition;
 const ScrollToRowCase kScrollToRowCases[] = {
-    {"Top", 50, P::Top, 0, 2200},
-    {"Middle", 50, P::Middle, 0, 2200 + 22 - 333.5},
-    {"Bottom", 50, P::Bottom, 0, 2244 - 667},
-    {"None_BelowTheScreen_ToTheBottom", 50, P::None, 0, 2244 - 667},
-    {"None_AboveTheScreen_ToTheTop", 50, P::None, 3000, 2200},
-    {"None_OnScreen_Stays", 5, P::None, 0, 0},
-    {"FirstRowToTheBottom_Clamped", 0, P::Bottom, 500, 0},
-    {"LastRowToTheTop_Clamped", 99, P::Top, 0, 4400 - 667},
+    { "Top", 50, P::Top, 0, 2200 },
+    { "Middle", 50, P::Middle, 0, 2200 + 22 - 333.5 },
+    { "Bottom", 50, P::Bottom, 0, 2244 - 667 },
+    { "None_BelowTheScreen_ToTheBottom", 50, P::None, 0, 2244 - 667 },
+    { "None_AboveTheScreen_ToTheTop", 50, P::None, 3000, 2200 },
+    { "None_OnScreen_Stays", 5, P::None, 0, 0 },
+    { "FirstRowToTheBottom_Clamped", 0, P::Bottom, 500, 0 },
+    { "LastRowToTheTop_Clamped", 99, P::Top, 0, 4400 - 667 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollToRowTest, ::testing::ValuesIn(kScrollToRowCases),
-                         [](const ::testing::TestParamInfo<ScrollToRowCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ScrollToRowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(TableViewTest, AnimatedScrollToRowComesToRestThereAndAMissingRowMovesNothing)
 {
-    records.rows = {100};
+    records.rows = { 100 };
     TableView* table = makeTable();
     table->scrollToRowAtIndexPath(IndexPath(0, 20), P::Top, true);
     ASSERT_TRUE(waitUntilResting(table));
     EXPECT_EQ(table->contentOffset().y(), 20 * 44);
-    table->scrollToRowAtIndexPath(IndexPath(3, 0), P::Top, false);  // no such row: nothing happens
+    table->scrollToRowAtIndexPath(IndexPath(3, 0), P::Top, false); // no such row: nothing happens
     EXPECT_EQ(table->contentOffset().y(), 20 * 44);
 }
 
 TEST_F(TableViewTest, TappingAnIndexTitleScrollsToItsSection)
 {
-    records.rows = {20, 20, 20, 20};
-    records.headerHeights = {28, 28, 28, 28};
-    records.indexTitles = {"A", "B", "C", "D"};
+    records.rows = { 20, 20, 20, 20 };
+    records.headerHeights = { 28, 28, 28, 28 };
+    records.indexTitles = { "A", "B", "C", "D" };
     TableView* table = makeTable();
     SectionIndexView* index = table->sectionIndexView();
     ASSERT_TRUE(index->isVisible());
@@ -357,7 +351,7 @@ TEST_F(TableViewTest, TappingAnIndexTitleScrollsToItsSection)
 
 TEST_F(TableViewTest, RowsWithoutACellShowEmpty)
 {
-    records.rows = {5};
+    records.rows = { 5 };
     records.nullCells = true;
     TableView* table = makeTable();
     EXPECT_EQ(table->visibleCells().size(), 5);

@@ -38,12 +38,12 @@ TEST(ButtonTest, EachStateShowsItsOwnValuesOrThoseOfTheNormalState)
         QColor color;
         qint64 image;
     } cases[] = {
-        {false, false, true, "关注", Qt::black, normalImage.cacheKey()},
-        {true, false, true, "已关注", Qt::black, normalImage.cacheKey()},
-        {false, true, true, "关注", Qt::red, normalImage.cacheKey()},
-        {false, false, false, "关注", Qt::black, disabledImage.cacheKey()},
+        { false, false, true, "关注", Qt::black, normalImage.cacheKey() },
+        { true, false, true, "已关注", Qt::black, normalImage.cacheKey() },
+        { false, true, true, "关注", Qt::red, normalImage.cacheKey() },
+        { false, false, false, "关注", Qt::black, disabledImage.cacheKey() },
         // A combination without values of its own falls back to the normal state.
-        {true, true, true, "关注", Qt::black, normalImage.cacheKey()},
+        { true, true, true, "关注", Qt::black, normalImage.cacheKey() },
     };
     for (const auto& c : cases) {
         button.setSelected(c.selected);
@@ -65,7 +65,7 @@ TEST(ButtonTest, ATapInsideRunsTheActionsInOrderAndOtherTouchesDoNot)
     QObject::connect(button, &Button::touchUpInside, [&] { calls << "signal"; });
 
     screen.tap(QPointF(100, 70));
-    EXPECT_EQ(calls, QStringList({"first", "second", "signal"}));
+    EXPECT_EQ(calls, QStringList({ "first", "second", "signal" }));
 
     calls.clear();
     screen.press(QPointF(100, 70));

@@ -26,12 +26,12 @@ TEST(PageControlTest, TapsStepOnePageTowardThemAndOnlyTapsReport)
     {
         qreal x;
         int page;
-    } taps[] = {{140, 1}, {140, 2}, {140, 2}, {55, 1}};
+    } taps[] = { { 140, 1 }, { 140, 2 }, { 140, 2 }, { 55, 1 } };
     for (const auto& tap : taps) {
         screen.tap(QPointF(tap.x, 45));
         EXPECT_EQ(dots->currentPage(), tap.page) << tap.x;
     }
-    EXPECT_EQ(reported, QList<int>({1, 2, 1})) << "no report when already at the end";
+    EXPECT_EQ(reported, QList<int>({ 1, 2, 1 })) << "no report when already at the end";
 
     dots->setNumberOfPages(1);
     EXPECT_EQ(dots->currentPage(), 0);
@@ -49,7 +49,7 @@ TEST(SwitchTest, ATapTogglesAndReportsButSettingInCodeDoesNot)
     EXPECT_TRUE(toggle->isOn());
     screen.tap(QPointF(30, 25));
     screen.tap(QPointF(30, 25));
-    EXPECT_EQ(reported, QList<bool>({false, true}));
+    EXPECT_EQ(reported, QList<bool>({ false, true }));
     toggle->setFrame(QRectF(0, 0, 200, 200));
     EXPECT_EQ(toggle->frameSizeF(), QSizeF(51, 31)) << "the switch keeps its own size";
 }
@@ -57,16 +57,16 @@ TEST(SwitchTest, ATapTogglesAndReportsButSettingInCodeDoesNot)
 TEST(SegmentedControlTest, ATapOnAnotherSegmentSelectsAndReportsIt)
 {
     TouchScreen screen(QSizeF(300, 100));
-    auto* segments = new SegmentedControl({"新闻", "星踪", "活动"}, screen.root.get());
+    auto* segments = new SegmentedControl({ "新闻", "星踪", "活动" }, screen.root.get());
     segments->setFrame(QRectF(0, 0, 300, 29));
     segments->setSelectedSegmentIndex(0);
     QList<int> reported;
     QObject::connect(segments, &SegmentedControl::valueChanged, [&](int index) { reported << index; });
 
     screen.tap(QPointF(150, 15));
-    screen.tap(QPointF(150, 15));  // already selected
+    screen.tap(QPointF(150, 15)); // already selected
     screen.tap(QPointF(290, 15));
-    EXPECT_EQ(reported, QList<int>({1, 2}));
+    EXPECT_EQ(reported, QList<int>({ 1, 2 }));
     EXPECT_EQ(segments->selectedSegmentIndex(), 2);
     segments->setSelectedSegmentIndex(9);
     EXPECT_EQ(segments->selectedSegmentIndex(), -1);
@@ -76,8 +76,8 @@ namespace {
 // Provinces and their cities, the way a two-wheel place picker shows them.
 struct Places
 {
-    QStringList provinces{"北京", "广东", "四川"};
-    QList<QStringList> cities{{"北京"}, {"广州", "深圳", "珠海", "汕头"}, {"成都", "绵阳"}};
+    QStringList provinces{ "北京", "广东", "四川" };
+    QList<QStringList> cities{ { "北京" }, { "广州", "深圳", "珠海", "汕头" }, { "成都", "绵阳" } };
     int province = 0;
 };
 } // namespace
@@ -90,17 +90,13 @@ TEST(PickerViewTest, RowsComeFromTheDataSourceAndUserChoicesAreReported)
     auto* picker = new PickerView(QRectF(0, 0, 300, 160), screen.root.get());
     picker->setDataSource({
         [] { return 2; },
-        [&](int component) {
-            return int(component == 0 ? places.provinces.size() : places.cities[places.province].size());
-        },
-        [&](int row, int component) {
-            return component == 0 ? places.provinces.value(row) : places.cities[places.province].value(row);
-        },
+        [&](int component) { return int(component == 0 ? places.provinces.size() : places.cities[places.province].size()); },
+        [&](int row, int component) { return component == 0 ? places.provinces.value(row) : places.cities[places.province].value(row); },
         {},
     });
     QList<QPair<int, int>> reported;
     picker->setOnDidSelectRow([&](int row, int component) {
-        reported.append({row, component});
+        reported.append({ row, component });
         if (component == 0) {
             places.province = row;
             picker->reloadComponent(1);
@@ -154,7 +150,7 @@ TEST(DatePickerTest, DatesStayInRangeAndInTheMonth)
     clock.run(400);
     EXPECT_EQ(picker->date().date(), QDate(2000, 2, 29));
     EXPECT_EQ(picker->pickerView()->numberOfRowsInComponent(2), 29);
-    EXPECT_EQ(reported, QList<QDate>({QDate(2000, 2, 29)}));
+    EXPECT_EQ(reported, QList<QDate>({ QDate(2000, 2, 29) }));
 
     picker->setMinimumDate(QDateTime(QDate(2010, 5, 1), QTime(0, 0)));
     EXPECT_EQ(picker->date().date(), QDate(2010, 5, 1));

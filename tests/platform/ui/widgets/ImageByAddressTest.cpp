@@ -40,30 +40,24 @@ struct Kind
 };
 
 const Kind kKinds[] = {
-    {"image view",
-     [] { return new ImageView; },
-     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
-         static_cast<ImageView*>(w)->setImageWithURL(a, p, std::move(c));
-     },
-     [](QWidget* w) { return static_cast<ImageView*>(w)->image().toImage(); }},
-    {"button image",
-     [] { return new Button; },
-     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
-         static_cast<Button*>(w)->setImageWithURL(a, Button::Selected, p, std::move(c));
-     },
-     [](QWidget* w) { return static_cast<Button*>(w)->image(Button::Selected).toImage(); }},
-    {"button background",
-     [] { return new Button; },
-     [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
-         static_cast<Button*>(w)->setBackgroundImageWithURL(a, Button::Normal, p, std::move(c));
-     },
-     [](QWidget* w) { return static_cast<Button*>(w)->backgroundImage(Button::Normal).toImage(); }},
+    { "image view", [] { return new ImageView; },
+        [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+            static_cast<ImageView*>(w)->setImageWithURL(a, p, std::move(c));
+        },
+        [](QWidget* w) { return static_cast<ImageView*>(w)->image().toImage(); } },
+    { "button image", [] { return new Button; },
+        [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+            static_cast<Button*>(w)->setImageWithURL(a, Button::Selected, p, std::move(c));
+        },
+        [](QWidget* w) { return static_cast<Button*>(w)->image(Button::Selected).toImage(); } },
+    { "button background", [] { return new Button; },
+        [](QWidget* w, const QString& a, const QImage& p, ImageLoader::Completion c) {
+            static_cast<Button*>(w)->setBackgroundImageWithURL(a, Button::Normal, p, std::move(c));
+        },
+        [](QWidget* w) { return static_cast<Button*>(w)->backgroundImage(Button::Normal).toImage(); } },
 };
 
-QRgb centre(const QImage& image)
-{
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
-}
+QRgb centre(const QImage& image) { return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2); }
 
 class ImageByAddressTest : public ::testing::Test
 {
@@ -76,7 +70,7 @@ protected:
         server.setFile(QStringLiteral("/img/old.png"), png(Qt::red), "image/png");
         // The newer picture comes later than the older one, so an older answer that were not
         // dropped would arrive first and show.
-        server.setReply(QStringLiteral("img/new.png"), ScriptedReply{png(Qt::blue), "image/png", 200, 100});
+        server.setReply(QStringLiteral("img/new.png"), ScriptedReply{ png(Qt::blue), "image/png", 200, 100 });
     }
     void TearDown() override
     {
@@ -101,28 +95,27 @@ TEST_P(ImageByAddressKindTest, AReusedViewEndsWithTheNewerPicture)
     int oldCalls = 0;
     int newCalls = 0;
     kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/old.png"), placeholder,
-              [&oldCalls](const QImage&, bool, const QString&) { ++oldCalls; });
+        [&oldCalls](const QImage&, bool, const QString&) { ++oldCalls; });
     EXPECT_EQ(centre(kind.shown(widget.get())), centre(placeholder));
     kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/new.png"), placeholder,
-              [&newCalls](const QImage&, bool, const QString&) { ++newCalls; });
+        [&newCalls](const QImage&, bool, const QString&) { ++newCalls; });
     ASSERT_TRUE(waitUntil([&newCalls] { return newCalls == 1; }));
     EXPECT_EQ(centre(kind.shown(widget.get())), QColor(Qt::blue).rgb());
     EXPECT_EQ(oldCalls, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ImageByAddressKindTest, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 if (*c != ' ')
-                                     name += (c == info.param.name || c[-1] == ' ') ? char(std::toupper(*c)) : *c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, ImageByAddressKindTest, ::testing::ValuesIn(kKinds), [](const ::testing::TestParamInfo<Kind>& info) {
+    std::string name;
+    for (const char* c = info.param.name; *c; ++c)
+        if (*c != ' ')
+            name += (c == info.param.name || c[-1] == ' ') ? char(std::toupper(*c)) : *c;
+    return name;
+});
 
 TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
 {
-    const QString addresses[] = {QString(), QStringLiteral("file:///etc/hostname"), QStringLiteral("ftp://127.0.0.1/a.png"),
-                                 QStringLiteral("not an address")};
+    const QString addresses[]
+        = { QString(), QStringLiteral("file:///etc/hostname"), QStringLiteral("ftp://127.0.0.1/a.png"), QStringLiteral("not an address") };
     for (const Kind& kind : kKinds) {
         for (const QString& address : addresses) {
             SCOPED_TRACE(std::string(kind.name) + " <" + address.toStdString() + ">");

@@ -21,12 +21,12 @@ TEST(ImageViewTest, ContentModesPlaceAPictureInTheBounds)
         const char* name;
         QRectF expected;
     } cases[] = {
-        {ContentMode::ScaleToFill, "scale to fill", QRectF(0, 0, 100, 100)},
-        {ContentMode::AspectFit, "aspect fit", QRectF(0, 25, 100, 50)},
-        {ContentMode::AspectFill, "aspect fill", QRectF(-50, 0, 200, 100)},
-        {ContentMode::Center, "centre", QRectF(30, 40, 40, 20)},
-        {ContentMode::Top, "top", QRectF(30, 0, 40, 20)},
-        {ContentMode::BottomRight, "bottom right", QRectF(60, 80, 40, 20)},
+        { ContentMode::ScaleToFill, "scale to fill", QRectF(0, 0, 100, 100) },
+        { ContentMode::AspectFit, "aspect fit", QRectF(0, 25, 100, 50) },
+        { ContentMode::AspectFill, "aspect fill", QRectF(-50, 0, 200, 100) },
+        { ContentMode::Center, "centre", QRectF(30, 40, 40, 20) },
+        { ContentMode::Top, "top", QRectF(30, 0, 40, 20) },
+        { ContentMode::BottomRight, "bottom right", QRectF(60, 80, 40, 20) },
     };
     ImageView view(QRectF(0, 0, 100, 100));
     view.setImage(filled(40, 20));
@@ -56,16 +56,16 @@ TEST(ImageViewTest, FrameAnimationRunsThroughTheFramesAndStopsOnThePicture)
 {
     ImageView view(QRectF(0, 0, 10, 10));
     const QPixmap still = filled(2, 2, Qt::black);
-    const QList<QPixmap> frames{filled(2, 2, Qt::red), filled(2, 2, Qt::green), filled(2, 2, Qt::blue)};
+    const QList<QPixmap> frames{ filled(2, 2, Qt::red), filled(2, 2, Qt::green), filled(2, 2, Qt::blue) };
     view.setImage(still);
     view.setAnimationImages(frames);
-    view.setAnimationDuration(0.24);  // 80 ms a frame: slow enough to watch every frame
+    view.setAnimationDuration(0.24); // 80 ms a frame: slow enough to watch every frame
     view.setAnimationRepeatCount(2);
 
     view.startAnimating();
     ASSERT_TRUE(view.isAnimating());
     EXPECT_EQ(view.displayedImage().cacheKey(), frames[0].cacheKey());
-    QList<int> seen{view.currentAnimationFrame()};
+    QList<int> seen{ view.currentAnimationFrame() };
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             const int frame = view.currentAnimationFrame();
@@ -74,7 +74,7 @@ TEST(ImageViewTest, FrameAnimationRunsThroughTheFramesAndStopsOnThePicture)
             return !view.isAnimating();
         },
         2000));
-    EXPECT_EQ(seen, QList<int>({0, 1, 2, 0, 1, 2})) << "two passes, then it stops by itself";
+    EXPECT_EQ(seen, QList<int>({ 0, 1, 2, 0, 1, 2 })) << "two passes, then it stops by itself";
     EXPECT_EQ(view.displayedImage().cacheKey(), still.cacheKey());
 
     view.setAnimationRepeatCount(0);

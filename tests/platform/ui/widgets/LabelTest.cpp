@@ -1,5 +1,5 @@
-#include "platform/foundation/SystemFont.h"
 #include "platform/ui/widgets/Label.h"
+#include "platform/foundation/SystemFont.h"
 
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ const QString kLongText = QStringLiteral("星踪 star trails follow the stars wh
 
 TEST(LabelTest, MarkupInTheTextShowsAsTyped)
 {
-    for (const QString& text : {QStringLiteral("<b>x</b>"), QStringLiteral("a &amp; b"), QStringLiteral("<img src=x>")}) {
+    for (const QString& text : { QStringLiteral("<b>x</b>"), QStringLiteral("a &amp; b"), QStringLiteral("<img src=x>") }) {
         Label label(QRectF(0, 0, 300, 30));
         label.setFontSize(15);
         label.setText(text);
@@ -34,12 +34,12 @@ TEST(LabelTest, LinesShownFollowTheNumberOfLinesAndTheHeight)
         int visible;
         bool ellipsis;
     } cases[] = {
-        {1, 300, Label::LineBreakMode::TruncateTail, 1, true},
-        {2, 300, Label::LineBreakMode::TruncateTail, 2, true},
-        {2, 300, Label::LineBreakMode::WordWrap, 2, false},
-        {0, 300, Label::LineBreakMode::WordWrap, -1, false},  // all lines
-        {0, -2.5, Label::LineBreakMode::TruncateTail, 2, true},  // only what fits 2.5 lines' height
-        {1, 300, Label::LineBreakMode::Clip, 1, false},
+        { 1, 300, Label::LineBreakMode::TruncateTail, 1, true },
+        { 2, 300, Label::LineBreakMode::TruncateTail, 2, true },
+        { 2, 300, Label::LineBreakMode::WordWrap, 2, false },
+        { 0, 300, Label::LineBreakMode::WordWrap, -1, false },    // all lines
+        { 0, -2.5, Label::LineBreakMode::TruncateTail, 2, true }, // only what fits 2.5 lines' height
+        { 1, 300, Label::LineBreakMode::Clip, 1, false },
     };
     Label reference(QRectF(0, 0, 120, 1000));
     reference.setFontSize(14);
@@ -112,7 +112,7 @@ namespace {
 struct TruncationCase
 {
     const char* name;
-    qreal width;   // 0: exactly the width sizeThatFits gives the text
+    qreal width; // 0: exactly the width sizeThatFits gives the text
     qreal height;
     int numberOfLines;
     Label::LineBreakMode mode;
@@ -147,18 +147,17 @@ TEST_P(LabelTruncationTest, SaysWhetherTheBoundsShowTheWholeText)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LabelTruncationTest,
+INSTANTIATE_TEST_SUITE_P(Cases, LabelTruncationTest,
     ::testing::Values(TruncationCase{ "NoText", 10, 20, 1, Label::LineBreakMode::TruncateTail, 0, false, false },
-                      TruncationCase{ "OneLineThatFits", 1000, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, false },
-                      TruncationCase{ "SizedToFitItsText", 0, 20, 1, Label::LineBreakMode::TruncateTail, 9, false, false },
-                      TruncationCase{ "OneLineTooWide", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, true },
-                      TruncationCase{ "HeadTruncated", 100, 20, 1, Label::LineBreakMode::TruncateHead, -1, false, true },
-                      TruncationCase{ "ClippedAtTheEdge", 100, 20, 1, Label::LineBreakMode::Clip, -1, false, true },
-                      TruncationCase{ "AttributedCutAtTheEdge", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, true, true },
-                      TruncationCase{ "WrappedIntoRoomEnough", 120, 1000, 0, Label::LineBreakMode::WordWrap, -1, false, false },
-                      TruncationCase{ "LinesLeftOutByTheirNumber", 120, 1000, 2, Label::LineBreakMode::TruncateTail, -1, false, true },
-                      TruncationCase{ "LinesLeftOutByTheHeight", 120, 40, 0, Label::LineBreakMode::TruncateTail, -1, false, true }),
+        TruncationCase{ "OneLineThatFits", 1000, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, false },
+        TruncationCase{ "SizedToFitItsText", 0, 20, 1, Label::LineBreakMode::TruncateTail, 9, false, false },
+        TruncationCase{ "OneLineTooWide", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, false, true },
+        TruncationCase{ "HeadTruncated", 100, 20, 1, Label::LineBreakMode::TruncateHead, -1, false, true },
+        TruncationCase{ "ClippedAtTheEdge", 100, 20, 1, Label::LineBreakMode::Clip, -1, false, true },
+        TruncationCase{ "AttributedCutAtTheEdge", 100, 20, 1, Label::LineBreakMode::TruncateTail, -1, true, true },
+        TruncationCase{ "WrappedIntoRoomEnough", 120, 1000, 0, Label::LineBreakMode::WordWrap, -1, false, false },
+        TruncationCase{ "LinesLeftOutByTheirNumber", 120, 1000, 2, Label::LineBreakMode::TruncateTail, -1, false, true },
+        TruncationCase{ "LinesLeftOutByTheHeight", 120, 40, 0, Label::LineBreakMode::TruncateTail, -1, false, true }),
     [](const ::testing::TestParamInfo<TruncationCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -29,10 +29,7 @@ public:
     void tap(const QPointF& point) { QTest::mouseClick(window(), Qt::LeftButton, {}, at(point)); }
     void press(const QPointF& point, int delay = -1) { QTest::mousePress(window(), Qt::LeftButton, {}, at(point), delay); }
     void move(const QPointF& point, int delay = -1) { QTest::mouseMove(window(), at(point), delay); }
-    void release(const QPointF& point, int delay = -1)
-    {
-        QTest::mouseRelease(window(), Qt::LeftButton, {}, at(point), delay);
-    }
+    void release(const QPointF& point, int delay = -1) { QTest::mouseRelease(window(), Qt::LeftButton, {}, at(point), delay); }
     // A drag from `from` to `to` in `steps` moves, `stepDelay` milliseconds apart.
     void drag(const QPointF& from, const QPointF& to, int steps, int stepDelay)
     {

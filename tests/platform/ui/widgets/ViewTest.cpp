@@ -36,7 +36,7 @@ TEST(ViewTest, ViewWithTagSearchesItselfThenItsSubviewsDepthFirst)
     root.setTag(1);
     View* a = namedView("a", 2, &root);
     namedView("a1", 7, a);
-    auto* plain = new QWidget(&root);  // not a view, but views inside it count
+    auto* plain = new QWidget(&root); // not a view, but views inside it count
     namedView("deep", 9, plain);
     namedView("b", 7, &root);
 
@@ -44,7 +44,7 @@ TEST(ViewTest, ViewWithTagSearchesItselfThenItsSubviewsDepthFirst)
     {
         int tag;
         const char* expected;
-    } cases[] = {{1, "root"}, {2, "a"}, {7, "a1"}, {9, "deep"}, {42, nullptr}};
+    } cases[] = { { 1, "root" }, { 2, "a" }, { 7, "a1" }, { 9, "deep" }, { 42, nullptr } };
     for (const auto& c : cases) {
         View* found = root.viewWithTag(c.tag);
         if (!c.expected) {
@@ -81,15 +81,15 @@ TEST(ViewTest, GeometryAccessorsMoveOrResizeTheFrame)
         std::function<void(View&)> change;
         QRectF expected;
     } cases[] = {
-        {"left", [](View& v) { v.setLeft(30); }, QRectF(30, 20, 100, 50)},
-        {"top", [](View& v) { v.setTop(5); }, QRectF(10, 5, 100, 50)},
-        {"right", [](View& v) { v.setRight(200); }, QRectF(100, 20, 100, 50)},
-        {"bottom", [](View& v) { v.setBottom(100); }, QRectF(10, 50, 100, 50)},
-        {"width", [](View& v) { v.setWidth(40); }, QRectF(10, 20, 40, 50)},
-        {"height", [](View& v) { v.setHeight(8.5); }, QRectF(10, 20, 100, 8.5)},
-        {"origin", [](View& v) { v.setOrigin(QPointF(1, 2)); }, QRectF(1, 2, 100, 50)},
-        {"size", [](View& v) { v.setSize(QSizeF(3, 4)); }, QRectF(10, 20, 3, 4)},
-        {"center", [](View& v) { v.setCenter(QPointF(0, 0)); }, QRectF(-50, -25, 100, 50)},
+        { "left", [](View& v) { v.setLeft(30); }, QRectF(30, 20, 100, 50) },
+        { "top", [](View& v) { v.setTop(5); }, QRectF(10, 5, 100, 50) },
+        { "right", [](View& v) { v.setRight(200); }, QRectF(100, 20, 100, 50) },
+        { "bottom", [](View& v) { v.setBottom(100); }, QRectF(10, 50, 100, 50) },
+        { "width", [](View& v) { v.setWidth(40); }, QRectF(10, 20, 40, 50) },
+        { "height", [](View& v) { v.setHeight(8.5); }, QRectF(10, 20, 100, 8.5) },
+        { "origin", [](View& v) { v.setOrigin(QPointF(1, 2)); }, QRectF(1, 2, 100, 50) },
+        { "size", [](View& v) { v.setSize(QSizeF(3, 4)); }, QRectF(10, 20, 3, 4) },
+        { "center", [](View& v) { v.setCenter(QPointF(0, 0)); }, QRectF(-50, -25, 100, 50) },
     };
     for (const auto& c : cases) {
         View view(start);
@@ -154,31 +154,31 @@ TEST(ViewTest, TouchesPassThroughViewsWithoutUserInteraction)
         bool buttonTapped;
     };
     const Cover cases[] = {
-        {"plain view", [](View* p) { return new View(QRectF(0, 0, 200, 200), p); }, false},
-        {"view without interaction",
-         [](View* p) {
-             auto* v = new View(QRectF(0, 0, 200, 200), p);
-             v->setUserInteractionEnabled(false);
-             return v;
-         },
-         true},
-        {"parent of the touched view without interaction",
-         [](View* p) {
-             auto* v = new View(QRectF(0, 0, 200, 200), p);
-             new View(QRectF(0, 0, 200, 200), v);
-             v->setUserInteractionEnabled(false);
-             return v;
-         },
-         true},
-        {"label", [](View* p) { return new Label(QRectF(0, 0, 200, 200), p); }, true},
-        {"image view", [](View* p) { return new ImageView(QRectF(0, 0, 200, 200), p); }, true},
-        {"hidden view",
-         [](View* p) {
-             auto* v = new View(QRectF(0, 0, 200, 200), p);
-             v->setHidden(true);
-             return v;
-         },
-         true},
+        { "plain view", [](View* p) { return new View(QRectF(0, 0, 200, 200), p); }, false },
+        { "view without interaction",
+            [](View* p) {
+                auto* v = new View(QRectF(0, 0, 200, 200), p);
+                v->setUserInteractionEnabled(false);
+                return v;
+            },
+            true },
+        { "parent of the touched view without interaction",
+            [](View* p) {
+                auto* v = new View(QRectF(0, 0, 200, 200), p);
+                new View(QRectF(0, 0, 200, 200), v);
+                v->setUserInteractionEnabled(false);
+                return v;
+            },
+            true },
+        { "label", [](View* p) { return new Label(QRectF(0, 0, 200, 200), p); }, true },
+        { "image view", [](View* p) { return new ImageView(QRectF(0, 0, 200, 200), p); }, true },
+        { "hidden view",
+            [](View* p) {
+                auto* v = new View(QRectF(0, 0, 200, 200), p);
+                v->setHidden(true);
+                return v;
+            },
+            true },
     };
     for (const Cover& c : cases) {
         TouchScreen screen(QSizeF(200, 200));

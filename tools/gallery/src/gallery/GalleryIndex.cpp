@@ -6,12 +6,11 @@
 
 bool writeGalleryIndex(const QString& folder, const QList<GalleryShot>& shots)
 {
-    QString html = QStringLiteral(
-        "<!doctype html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Mirelo screens</title>\n"
-        "<style>body{font-family:sans-serif;background:#f5f5f5;margin:24px}"
-        "figure{display:inline-block;margin:0 16px 24px 0;vertical-align:top;width:375px}"
-        "img{width:375px;border:1px solid #ccc;background:#fff}figcaption{font-size:13px;margin-top:6px}"
-        ".missing{color:#c00}.cut{color:#c00;font-size:12px}</style></head><body>\n<h1>Mirelo screens</h1>\n");
+    QString html = QStringLiteral("<!doctype html>\n<html lang=\"zh\"><head><meta charset=\"utf-8\"><title>Mirelo screens</title>\n"
+                                  "<style>body{font-family:sans-serif;background:#f5f5f5;margin:24px}"
+                                  "figure{display:inline-block;margin:0 16px 24px 0;vertical-align:top;width:375px}"
+                                  "img{width:375px;border:1px solid #ccc;background:#fff}figcaption{font-size:13px;margin-top:6px}"
+                                  ".missing{color:#c00}.cut{color:#c00;font-size:12px}</style></head><body>\n<h1>Mirelo screens</h1>\n");
     for (const GalleryShot& shot : shots) {
         const QString caption = shot.caption.toHtmlEscaped();
         if (shot.reached && !shot.file.isEmpty()) {

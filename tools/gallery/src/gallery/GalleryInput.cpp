@@ -29,21 +29,19 @@ bool tapAt(QWidget* target, QPoint inTarget)
         for (const QWidget* w = hit; w; w = w->parentWidget())
             qWarning().noquote() << "   in" << w->metaObject()->className() << w->objectName() << w->geometry();
         qWarning().noquote() << "gallery: the touch meant for" << target->metaObject()->className() << target->objectName() << "lands on"
-                             << (hit ? QString::fromLatin1(hit->metaObject()->className()) + QLatin1Char(' ') + hit->objectName() : QStringLiteral("nothing"));
+                             << (hit ? QString::fromLatin1(hit->metaObject()->className()) + QLatin1Char(' ') + hit->objectName()
+                                     : QStringLiteral("nothing"));
         return false;
     }
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
 
-}
+} // namespace
 
 namespace GalleryInput {
 
-bool tap(QWidget* view)
-{
-    return view && view->isVisible() && tapAt(view, view->rect().center());
-}
+bool tap(QWidget* view) { return view && view->isVisible() && tapAt(view, view->rect().center()); }
 
 bool tapRow(TableView* table, int row)
 {
@@ -65,4 +63,4 @@ void idle(int ms)
     }
 }
 
-}
+} // namespace GalleryInput

@@ -13,4 +13,4 @@ bool tapRow(TableView* table, int row);
 // Lets the event loop run (network replies, timers, animations) until `ms` have passed.
 void idle(int ms);
 
-}
+} // namespace GalleryInput

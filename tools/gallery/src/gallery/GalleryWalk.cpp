@@ -21,8 +21,8 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
-#include "trails/list/AllStarTrailView.h"
 #include "trails/filter/AllStarTrailFilterController.h"
+#include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
 #include <QDir>
@@ -58,7 +58,7 @@ AlertView* shownAlert()
     return alerts.isEmpty() ? nullptr : alerts.constLast();
 }
 
-}
+} // namespace
 
 GalleryWalk::GalleryWalk(QString folder)
     : m_folder(std::move(folder))
@@ -98,14 +98,15 @@ void GalleryWalk::firstRun()
     ScrollView* pages = guide()->guideScrollView();
     const double width = pages->frameWidth();
     pages->setContentOffset(QPointF(width, 0), false);
-    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"), [this] { return guide() && guide()->pageControl()->currentPage() == 1; });
+    stop(QStringLiteral("02-guide-page-2"), QStringLiteral("The second guide page"),
+        [this] { return guide() && guide()->pageControl()->currentPage() == 1; });
     pages->setContentOffset(QPointF(2 * width, 0), false);
     stop(QStringLiteral("03-guide-page-3"), QStringLiteral("The third guide page with its enter button"),
-         [this] { return guide() && guide()->pageControl()->currentPage() == 2 && guide()->enterButton(); });
+        [this] { return guide() && guide()->pageControl()->currentPage() == 2 && guide()->enterButton(); });
 
     GalleryInput::tap(guide()->enterButton());
     stop(QStringLiteral("04-login-prompt"), QStringLiteral("After the guide: the login screen over the tabs"),
-         [this] { return !guide() && m_delegate->window()->topPresentedViewController(); });
+        [this] { return !guide() && m_delegate->window()->topPresentedViewController(); });
     logInDemoAccount();
     dismissPresented();
 }
@@ -140,20 +141,20 @@ void GalleryWalk::trailList()
 
     GalleryInput::tap(view->dateBtn());
     stop(QStringLiteral("09-filter-dates"), QStringLiteral("The date drop-down open"),
-         [view] { return view->predicateTabView()->frameHeight() > 0 && view->predicateTabView()->numberOfRowsInSection(0) > 1; });
+        [view] { return view->predicateTabView()->frameHeight() > 0 && view->predicateTabView()->numberOfRowsInSection(0) > 1; });
     GalleryInput::idle(400);
     const int before = list->starTrailAry().size();
     GalleryInput::tapRow(view->predicateTabView(), 1);
     stop(QStringLiteral("10-filtered-by-date"), QStringLiteral("The list filtered by a date"),
-         [list, before] { return list && list->dateID().size() && list->starTrailAry().size() != before - 1; });
+        [list, before] { return list && list->dateID().size() && list->starTrailAry().size() != before - 1; });
 
     GalleryInput::tap(view->cityBtn());
     stop(QStringLiteral("11-filter-provinces"), QStringLiteral("The province and city drop-downs open"),
-         [view] { return view->provinceTabView()->frameHeight() > 0 && view->provinceTabView()->numberOfRowsInSection(0) > 2; });
+        [view] { return view->provinceTabView()->frameHeight() > 0 && view->provinceTabView()->numberOfRowsInSection(0) > 2; });
     GalleryInput::idle(400);
     GalleryInput::tapRow(view->provinceTabView(), 2);
     stop(QStringLiteral("12-filter-cities"), QStringLiteral("The cities of a province"),
-         [view] { return view->cityTabView()->numberOfRowsInSection(0) > 1; });
+        [view] { return view->cityTabView()->numberOfRowsInSection(0) > 1; });
     GalleryInput::idle(400);
     GalleryInput::tapRow(view->cityTabView(), 0);
     GalleryInput::idle(600);
@@ -165,14 +166,14 @@ void GalleryWalk::trailList()
         const int firstPage = list->starTrailAry().size();
         footer->beginRefreshing();
         stop(QStringLiteral("13-next-page"), QStringLiteral("A second page pulled up"),
-             [list, firstPage] { return list && list->starTrailAry().size() > firstPage; });
+            [list, firstPage] { return list && list->starTrailAry().size() > firstPage; });
     }
 
     view->starTrailTabView()->setContentOffset(QPointF(0, 0), false);
     GalleryInput::idle(200);
     GalleryInput::tapRow(view->starTrailTabView(), 2);
     stop(QStringLiteral("14-trail-detail"), QStringLiteral("A trail row tapped: the trail detail screen"),
-         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("TraceDetailViewController"); });
+        [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("TraceDetailViewController"); });
     homeStack()->popToRootViewControllerAnimated(false);
 }
 
@@ -181,12 +182,13 @@ void GalleryWalk::pushNotice()
     const QJsonObject custom{ { QStringLiteral("type"), 2 }, { QStringLiteral("content"), QStringLiteral("n1") } };
     const QVariantMap payload{ { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(custom).toJson(QJsonDocument::Compact)) } };
     m_delegate->didReceiveRemoteNotification(payload);
-    if (!stop(QStringLiteral("15-push-alert"), QStringLiteral("A push notice arrives: its alert"), [] { return shownAlert() && shownAlert()->isShown(); }))
+    if (!stop(QStringLiteral("15-push-alert"), QStringLiteral("A push notice arrives: its alert"),
+            [] { return shownAlert() && shownAlert()->isShown(); }))
         return;
     AlertView* alert = shownAlert();
     alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
     stop(QStringLiteral("16-push-news"), QStringLiteral("\"查看\": the news item of the push"),
-         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("NewsDetailViewController"); });
+        [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("NewsDetailViewController"); });
     if (NavigationController* stack = homeStack())
         stack->popToRootViewControllerAnimated(false);
 }
@@ -209,15 +211,16 @@ void GalleryWalk::laterRun()
 {
     closeApplication();
     launch();
-    stop(QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"),
-         [this] { return advertisement() != nullptr; }, 3000);
+    stop(
+        QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"),
+        [this] { return advertisement() != nullptr; }, 3000);
     stop(QStringLiteral("19-advertisement"), QStringLiteral("The advertisement with its countdown"),
-         [this] { return advertisement() && advertisement()->skipBtn(); });
+        [this] { return advertisement() && advertisement()->skipBtn(); });
     if (advertisement() && advertisement()->skipBtn())
         GalleryInput::tap(advertisement()->skipBtn());
     // The demo account stays logged in from the first run, so no login screen follows.
     stop(QStringLiteral("20-after-advertisement"), QStringLiteral("The advertisement skipped: the home tab"),
-         [this] { return tabBar() && !tabBar()->advertisingImgView() && !m_delegate->window()->topPresentedViewController(); });
+        [this] { return tabBar() && !tabBar()->advertisingImgView() && !m_delegate->window()->topPresentedViewController(); });
 }
 
 // ---- Helpers -------------------------------------------------------------------------------
@@ -228,8 +231,10 @@ bool GalleryWalk::stop(const QString& name, const QString& caption, const std::f
     shot.reached = waitFor(reached, timeoutMs);
     if (!shot.reached) {
         shot.problem = QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0);
-        qWarning() << "gallery: stop" << name << "login" << LoginInfo::isLogin() << "presented" << (m_delegate && m_delegate->window() ? m_delegate->window()->presentedViewControllers().size() : -1)
-                   << "selected" << (tabBar() ? tabBar()->selectedIndex() : -1) << "visible" << (visibleScreen() ? visibleScreen()->metaObject()->className() : "none");
+        qWarning() << "gallery: stop" << name << "login" << LoginInfo::isLogin() << "presented"
+                   << (m_delegate && m_delegate->window() ? m_delegate->window()->presentedViewControllers().size() : -1) << "selected"
+                   << (tabBar() ? tabBar()->selectedIndex() : -1) << "visible"
+                   << (visibleScreen() ? visibleScreen()->metaObject()->className() : "none");
     }
     // Lets running animations settle before the picture.
     GalleryInput::idle(350);

@@ -52,5 +52,5 @@ QString LabelFitCheck::describe(Label* label)
     // One arg() call: a second one would also replace "%n" inside the label's text.
     return QStringLiteral("%1 › %2 \"%3\": %4 pt wide on one line, in %5 × %6 pt showing %7 line(s)")
         .arg(owner.isEmpty() ? QStringLiteral("window") : owner, name, label->text(), QString::number(label->sizeThatFits(QSizeF()).width()),
-             QString::number(label->bounds().width()), QString::number(label->bounds().height()), QString::number(label->visibleLineCount()));
+            QString::number(label->bounds().width()), QString::number(label->bounds().height()), QString::number(label->visibleLineCount()));
 }

@@ -24,8 +24,7 @@ bool plausiblePassword(const QString& password) { return password.size() >= 5 &&
 
 QJsonObject sessionReply(AccountStore& accounts, const UserRecord& user)
 {
-    return Envelope::ok(QJsonObject { { QStringLiteral("se"), accounts.openSession(user.userId) },
-                                      { QStringLiteral("userId"), user.userId } });
+    return Envelope::ok(QJsonObject{ { QStringLiteral("se"), accounts.openSession(user.userId) }, { QStringLiteral("userId"), user.userId } });
 }
 
 QJsonObject wrongCode() { return Envelope::failure(QStringLiteral("验证码不正确")); }
@@ -71,16 +70,16 @@ void registerLoginAndRegistration(ApiRouter& router, const DemoContext& context)
             return Envelope::failure(QStringLiteral("昵称不能为空"));
         context.accounts.consumeCode(phone);
         const UserRecord& user = context.accounts.addUser(phone, *digest, nickName, PublicUrls::fromClient(call.param(QStringLiteral("headImg"))));
-        return Envelope::ok(QJsonObject { { QStringLiteral("userId"), user.userId } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("userId"), user.userId } });
     });
 
     router.add(QStringLiteral("UserThirdLogin"), [context](const ApiCall& call) {
         const QString type = call.param(QStringLiteral("type"));
         const QString uuid = call.param(QStringLiteral("uuid"));
-        if (uuid.isEmpty() || !QStringList { QStringLiteral("weixin"), QStringLiteral("sina"), QStringLiteral("qq") }.contains(type))
+        if (uuid.isEmpty() || !QStringList{ QStringLiteral("weixin"), QStringLiteral("sina"), QStringLiteral("qq") }.contains(type))
             return Envelope::failure(QStringLiteral("第三方账号信息不完整"));
-        const UserRecord& user = context.accounts.socialUser(type, uuid, call.params.value(QStringLiteral("nickName")).left(20),
-                                                             PublicUrls::fromClient(call.param(QStringLiteral("headImg"))));
+        const UserRecord& user = context.accounts.socialUser(
+            type, uuid, call.params.value(QStringLiteral("nickName")).left(20), PublicUrls::fromClient(call.param(QStringLiteral("headImg"))));
         return sessionReply(context.accounts, user);
     });
 

@@ -49,7 +49,7 @@ QJsonObject launchAdvertisement(const QJsonObject& source)
         const QJsonObject image = value.toObject();
         const int width = image.value(QStringLiteral("width")).toInt(640);
         const int height = image.value(QStringLiteral("height")).toInt(960);
-        images.append(QJsonObject {
+        images.append(QJsonObject{
             { QStringLiteral("url"), PublicUrls::picture(QStringLiteral("ad"), QStringLiteral("%1-%2").arg(id).arg(height), title, width, height) },
             { QStringLiteral("type"), image.value(QStringLiteral("type")).toInt() },
             { QStringLiteral("width"), width },
@@ -69,7 +69,7 @@ void AppActions::registerIn(ApiRouter& router, const DemoContext& context)
         const QString latest = info.value(QStringLiteral("latestVersion")).toString(QString::fromLatin1(MIRELO_VERSION));
         const QVersionNumber client = clientVersion(call.param(QStringLiteral("appVersion")));
         const bool behind = !client.isNull() && client < QVersionNumber::fromString(latest);
-        return Envelope::ok(QJsonObject {
+        return Envelope::ok(QJsonObject{
             { QStringLiteral("latestVersion"), latest },
             { QStringLiteral("isRemind"), behind || info.value(QStringLiteral("isRemind")).toBool() },
             { QStringLiteral("mustUpgrade"), info.value(QStringLiteral("mustUpgrade")).toBool() },

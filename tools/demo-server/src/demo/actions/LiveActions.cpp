@@ -46,6 +46,6 @@ void LiveActions::registerIn(ApiRouter& router, const DemoContext& context)
         if (RelativeDates::dayOffset(live->start) <= 0)
             return Envelope::failure(QStringLiteral("直播已开始，无需订阅"));
         const bool subscribed = context.interactions.toggleLiveSubscription(call.userId, live->id);
-        return Envelope::ok(QJsonObject { { QStringLiteral("isSubscibe"), subscribed ? 1 : 0 } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("isSubscibe"), subscribed ? 1 : 0 } });
     });
 }

@@ -36,10 +36,10 @@ void NewsActions::registerIn(ApiRouter& router, const DemoContext& context)
     router.add(QStringLiteral("QueryNewsTypeList"), [context](const ApiCall&) {
         QJsonArray channels;
         for (const NewsChannel& channel : context.content.newsChannels()) {
-            channels.append(QJsonObject { { QStringLiteral("newsTypeId"), channel.id },
-                                          { QStringLiteral("newsTypeName"), channel.name },
-                                          { QStringLiteral("isRecommend"), channel.isRecommend ? 1 : 0 },
-                                          { QStringLiteral("imageUrl"), PublicUrls::picture(QStringLiteral("channel"), QStringLiteral("news") + channel.id, channel.name.left(2), 120, 120) } });
+            channels.append(QJsonObject{ { QStringLiteral("newsTypeId"), channel.id }, { QStringLiteral("newsTypeName"), channel.name },
+                { QStringLiteral("isRecommend"), channel.isRecommend ? 1 : 0 },
+                { QStringLiteral("imageUrl"),
+                    PublicUrls::picture(QStringLiteral("channel"), QStringLiteral("news") + channel.id, channel.name.left(2), 120, 120) } });
         }
         return Envelope::ok(channels);
     });

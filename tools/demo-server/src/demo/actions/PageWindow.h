@@ -9,14 +9,14 @@
 
 struct PageWindow
 {
-    static constexpr int kMaxPageSize = 10000;  // the itinerary asks for 10000 at once
+    static constexpr int kMaxPageSize = 10000; // the itinerary asks for 10000 at once
 
     int start = 0;
     int size = 10;
 
     static PageWindow from(const ApiCall& call, int defaultSize = 10);
 
-    template <typename T>
+    template<typename T>
     QList<T> apply(const QList<T>& all) const
     {
         return start >= all.size() ? QList<T>() : all.mid(start, size);

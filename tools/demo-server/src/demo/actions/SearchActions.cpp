@@ -37,10 +37,8 @@ void SearchActions::registerIn(ApiRouter& router, const DemoContext& context)
     router.add(QStringLiteral("QueryHeatSearchKeyWords"), [context](const ApiCall& call) {
         QJsonArray page;
         for (const KeywordRecord& keyword : PageWindow::from(call, 20).apply(context.interactions.hotKeywords())) {
-            page.append(QJsonObject { { QStringLiteral("keyId"), keyword.id },
-                                      { QStringLiteral("keyName"), keyword.name },
-                                      { QStringLiteral("keyChannel"), keyword.channel },
-                                      { QStringLiteral("searchNum"), keyword.searchNum } });
+            page.append(QJsonObject{ { QStringLiteral("keyId"), keyword.id }, { QStringLiteral("keyName"), keyword.name },
+                { QStringLiteral("keyChannel"), keyword.channel }, { QStringLiteral("searchNum"), keyword.searchNum } });
         }
         return Envelope::ok(page);
     });
@@ -50,8 +48,8 @@ void SearchActions::registerIn(ApiRouter& router, const DemoContext& context)
         const RecordJson json(context);
         QList<TrailRecord> found;
         for (const TrailRecord& trail : context.content.trails()) {
-            const QStringList fields { trail.title, json.starNames(trail.starIds), trail.cityName, trail.provinceName, trail.address,
-                                       context.content.categoryName(trail.typeId) };
+            const QStringList fields{ trail.title, json.starNames(trail.starIds), trail.cityName, trail.provinceName, trail.address,
+                context.content.categoryName(trail.typeId) };
             if (!keyword.isEmpty() && mentions(fields, keyword))
                 found << trail;
         }

@@ -68,7 +68,7 @@ void registerFollowing(ApiRouter& router, const DemoContext& context)
         if (!context.content.star(starId))
             return Envelope::failure(QStringLiteral("明星不存在"));
         const bool following = context.interactions.toggleFollowStar(call.userId, starId);
-        return Envelope::ok(QJsonObject { { QStringLiteral("isAttention"), following ? 1 : 0 } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("isAttention"), following ? 1 : 0 } });
     });
 
     router.add(QStringLiteral("BatchPayOrCancelAttentionStar"), ApiRouter::Access::User, [context](const ApiCall& call) {
@@ -81,7 +81,7 @@ void registerFollowing(ApiRouter& router, const DemoContext& context)
         }
         if (changed == 0)
             return Envelope::failure(QStringLiteral("请选择要关注的明星"));
-        return Envelope::ok(QJsonObject { { QStringLiteral("attentionStarCount"), int(context.interactions.followedStars(call.userId).size()) } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("attentionStarCount"), int(context.interactions.followedStars(call.userId).size()) } });
     });
 
     router.add(QStringLiteral("PayOrCancelAttentionUser"), ApiRouter::Access::User, [context](const ApiCall& call) {
@@ -91,7 +91,7 @@ void registerFollowing(ApiRouter& router, const DemoContext& context)
         if (other == call.userId)
             return Envelope::failure(QStringLiteral("不能关注自己"));
         const bool following = context.interactions.toggleFollowUser(call.userId, other);
-        return Envelope::ok(QJsonObject { { QStringLiteral("ifMyAttention"), following ? 1 : 0 } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("ifMyAttention"), following ? 1 : 0 } });
     });
 }
 
@@ -106,7 +106,7 @@ void registerItinerary(ApiRouter& router, const DemoContext& context)
         }
         QJsonArray calendar;
         for (const QString& month : PageWindow::from(call).apply(months))
-            calendar.append(QJsonObject { { QStringLiteral("holdTime"), month } });
+            calendar.append(QJsonObject{ { QStringLiteral("holdTime"), month } });
         return Envelope::ok(calendar, { { QStringLiteral("nowTime"), RelativeDates::monthText(QDate::currentDate()) } });
     });
 
@@ -128,8 +128,7 @@ void registerItinerary(ApiRouter& router, const DemoContext& context)
         const StarRecord* star = context.content.star(call.param(QStringLiteral("starInfoId")));
         if (!star)
             return Envelope::failure(QStringLiteral("明星不存在"));
-        return Envelope::ok(QJsonObject {
-            { QStringLiteral("isFocused"), context.interactions.followsStar(call.userId, star->id) },
+        return Envelope::ok(QJsonObject{ { QStringLiteral("isFocused"), context.interactions.followsStar(call.userId, star->id) },
             { QStringLiteral("shareUrl"), PublicUrls::page(QStringLiteral("itinerary/") + star->id, star->name + QStringLiteral("的行程")) } });
     });
 }

@@ -27,7 +27,7 @@ void TipActions::registerIn(ApiRouter& router, const DemoContext& context)
         tip.imgUrl = PublicUrls::fromClient(call.param(QStringLiteral("imgUrl")));
         tip.holdTime = call.param(QStringLiteral("holdTime")).left(20);
         const QString id = context.interactions.addTip(tip);
-        return Envelope::ok(QJsonObject { { QStringLiteral("id"), id } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("id"), id } });
     });
 
     router.add(QStringLiteral("QueryUserAddStarTrailList"), ApiRouter::Access::User, [context](const ApiCall& call) {

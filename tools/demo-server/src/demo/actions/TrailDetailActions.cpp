@@ -46,12 +46,9 @@ QJsonArray highlights(const QString& idKey, const QString& id, const QString& la
     if (start <= QDateTime::currentDateTime()) {
         for (int i = 1; i <= kHighlightsPerItem; ++i) {
             const QString unionId = QStringLiteral("%1%2").arg(id).arg(i, 2, 10, QLatin1Char('0'));
-            all << QJsonObject { { QStringLiteral("unionId"), unionId },
-                                 { QStringLiteral("unionType"), true },
-                                 { idKey, id },
-                                 { QStringLiteral("video"), QString() },
-                                 { QStringLiteral("img"), PublicUrls::picture(QStringLiteral("photo"), unionId, label, 800, 600) },
-                                 { QStringLiteral("isPlay"), 0 } };
+            all << QJsonObject{ { QStringLiteral("unionId"), unionId }, { QStringLiteral("unionType"), true }, { idKey, id },
+                { QStringLiteral("video"), QString() },
+                { QStringLiteral("img"), PublicUrls::picture(QStringLiteral("photo"), unionId, label, 800, 600) }, { QStringLiteral("isPlay"), 0 } };
         }
     }
     QJsonArray page;
@@ -86,11 +83,10 @@ void registerDetail(ApiRouter& router, const DemoContext& context)
                 const QJsonObject channel = value.toObject();
                 const QString id = channel.value(QStringLiteral("id")).toString();
                 const QString name = channel.value(QStringLiteral("name")).toString();
-                channels.append(QJsonObject { { QStringLiteral("id"), id },
-                                              { QStringLiteral("name"), name },
-                                              { QStringLiteral("logoUrl"), PublicUrls::picture(QStringLiteral("channel"), id, name.left(1), 50, 50) },
-                                              { QStringLiteral("rmb"), channel.value(QStringLiteral("rmb")).toString() },
-                                              { QStringLiteral("channelUrl"), PublicUrls::page(QStringLiteral("channel/") + id, name) } });
+                channels.append(QJsonObject{ { QStringLiteral("id"), id }, { QStringLiteral("name"), name },
+                    { QStringLiteral("logoUrl"), PublicUrls::picture(QStringLiteral("channel"), id, name.left(1), 50, 50) },
+                    { QStringLiteral("rmb"), channel.value(QStringLiteral("rmb")).toString() },
+                    { QStringLiteral("channelUrl"), PublicUrls::page(QStringLiteral("channel/") + id, name) } });
             }
         }
         return Envelope::ok(channels);
@@ -125,8 +121,8 @@ void registerRelated(ApiRouter& router, const DemoContext& context)
                 candidates << other;
         }
         TrailQuery::sortForList(candidates);
-        const auto sameStar = std::find_if(candidates.cbegin(), candidates.cend(),
-                                           [trail](const TrailRecord& other) { return sharesStar(other.starIds, trail->starIds); });
+        const auto sameStar = std::find_if(
+            candidates.cbegin(), candidates.cend(), [trail](const TrailRecord& other) { return sharesStar(other.starIds, trail->starIds); });
         if (candidates.isEmpty())
             return Envelope::ok(QJsonArray());
         return Envelope::ok(RecordJson(context).trail(sameStar != candidates.cend() ? *sameStar : candidates.first(), call.userId));
@@ -152,7 +148,8 @@ void registerRelated(ApiRouter& router, const DemoContext& context)
         const TrailRecord* trail = context.content.trail(call.param(QStringLiteral("starTrailInfo")));
         if (!trail)
             return Envelope::ok(QJsonArray());
-        return Envelope::ok(highlights(QStringLiteral("starTrailId"), trail->id, RecordJson(context).starNames(trail->starIds).section(QLatin1Char(','), 0, 0), trail->start, call));
+        return Envelope::ok(highlights(QStringLiteral("starTrailId"), trail->id,
+            RecordJson(context).starNames(trail->starIds).section(QLatin1Char(','), 0, 0), trail->start, call));
     });
 
     router.add(QStringLiteral("QueryActMultimediaList"), [context](const ApiCall& call) {

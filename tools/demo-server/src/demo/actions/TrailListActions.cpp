@@ -18,10 +18,8 @@ constexpr int kHotCityCount = 8;
 
 QJsonObject cityJson(const AreaCity& city)
 {
-    return { { QStringLiteral("areaCityId"), city.id },
-             { QStringLiteral("areaProvinceId"), city.provinceId },
-             { QStringLiteral("cityName"), city.name },
-             { QStringLiteral("remark"), QString() } };
+    return { { QStringLiteral("areaCityId"), city.id }, { QStringLiteral("areaProvinceId"), city.provinceId },
+        { QStringLiteral("cityName"), city.name }, { QStringLiteral("remark"), QString() } };
 }
 
 bool hasTrails(const ContentStore& content, const AreaCity& city)
@@ -49,7 +47,7 @@ void registerFilters(ApiRouter& router, const DemoContext& context)
     router.add(QStringLiteral("QueryStarTrailDateList"), [context](const ApiCall&) {
         QJsonArray dates;
         for (const DateFilter& filter : context.content.dateFilters())
-            dates.append(QJsonObject { { QStringLiteral("dateId"), filter.id }, { QStringLiteral("dateName"), filter.name } });
+            dates.append(QJsonObject{ { QStringLiteral("dateId"), filter.id }, { QStringLiteral("dateName"), filter.name } });
         return Envelope::ok(dates);
     });
 
@@ -62,9 +60,8 @@ void registerFilters(ApiRouter& router, const DemoContext& context)
             const auto offered = [&](const AreaCity& city) { return hasTrails(context.content, city); };
             if (std::none_of(province.cities.cbegin(), province.cities.cend(), offered))
                 continue;
-            provinces.append(QJsonObject { { QStringLiteral("areaProvinceId"), province.id },
-                                           { QStringLiteral("provinceCode"), province.code },
-                                           { QStringLiteral("provinceName"), province.name } });
+            provinces.append(QJsonObject{ { QStringLiteral("areaProvinceId"), province.id }, { QStringLiteral("provinceCode"), province.code },
+                { QStringLiteral("provinceName"), province.name } });
         }
         return Envelope::ok(provinces);
     });
@@ -101,13 +98,13 @@ void registerFilters(ApiRouter& router, const DemoContext& context)
 void registerLists(ApiRouter& router, const DemoContext& context)
 {
     router.add(QStringLiteral("QueryStarTrailList"), [context](const ApiCall& call) {
-        const TrailQuery::Filter filter { call.param(QStringLiteral("typeId")), call.param(QStringLiteral("dateId")),
-                                          call.param(QStringLiteral("cityCode")), call.param(QStringLiteral("provinceCode")) };
+        const TrailQuery::Filter filter{ call.param(QStringLiteral("typeId")), call.param(QStringLiteral("dateId")),
+            call.param(QStringLiteral("cityCode")), call.param(QStringLiteral("provinceCode")) };
         return Envelope::ok(trailPage(context, TrailQuery::select(context.content, filter, collectCounter(context)), call));
     });
 
     router.add(QStringLiteral("QueryTodayRecStarTrailList"), [context](const ApiCall& call) {
-        const TrailQuery::Filter filter { context.content.recommendedTypeId(), {}, {}, {} };
+        const TrailQuery::Filter filter{ context.content.recommendedTypeId(), {}, {}, {} };
         return Envelope::ok(trailPage(context, TrailQuery::select(context.content, filter, collectCounter(context)), call));
     });
 
@@ -128,7 +125,8 @@ void registerLists(ApiRouter& router, const DemoContext& context)
         const QStringList followed = context.interactions.followedStars(call.userId);
         QList<TrailRecord> coming;
         for (const TrailRecord& trail : context.content.trails()) {
-            const bool ofFollowed = std::any_of(trail.starIds.cbegin(), trail.starIds.cend(), [&](const QString& id) { return followed.contains(id); });
+            const bool ofFollowed
+                = std::any_of(trail.starIds.cbegin(), trail.starIds.cend(), [&](const QString& id) { return followed.contains(id); });
             if (ofFollowed && !TrailQuery::isOver(trail))
                 coming << trail;
         }

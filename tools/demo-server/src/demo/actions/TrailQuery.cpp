@@ -47,6 +47,6 @@ void TrailQuery::sortForList(QList<TrailRecord>& trails, const QDateTime& now)
 
 void TrailQuery::sortByCollects(QList<TrailRecord>& trails, const CollectCount& collectCount)
 {
-    std::stable_sort(trails.begin(), trails.end(),
-                     [&collectCount](const TrailRecord& a, const TrailRecord& b) { return collectCount(a) > collectCount(b); });
+    std::stable_sort(
+        trails.begin(), trails.end(), [&collectCount](const TrailRecord& a, const TrailRecord& b) { return collectCount(a) > collectCount(b); });
 }

@@ -9,10 +9,10 @@ struct ActivityRecord
 {
     QString id;
     QString title;
-    QString cityName;      // empty for an online activity
+    QString cityName; // empty for an online activity
     QString provinceName;
-    int actInfoType = 0;   // 8 is an online activity
-    int isFee = 0;         // 0 free, 1 money, 2 points
+    int actInfoType = 0; // 8 is an online activity
+    int isFee = 0;       // 0 free, 1 money, 2 points
     QString rmb;
     int point = 0;
     int baseCollectCount = 0;

@@ -41,7 +41,7 @@ std::optional<int> optionalNumber(const QJsonObject& object, const char* key)
     return value.isDouble() ? std::optional<int>(value.toInt()) : std::nullopt;
 }
 
-template <typename Record>
+template<typename Record>
 const Record* findById(const QList<Record>& records, const QString& id)
 {
     for (const Record& record : records) {
@@ -82,7 +82,8 @@ QJsonObject ContentStore::readFile(const QString& dataDir, const QString& name)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject()) {
-        m_errors << QStringLiteral("%1: %2").arg(name, error.error == QJsonParseError::NoError ? QStringLiteral("not an object") : error.errorString());
+        m_errors << QStringLiteral("%1: %2").arg(
+            name, error.error == QJsonParseError::NoError ? QStringLiteral("not an object") : error.errorString());
         return {};
     }
     return document.object();
@@ -92,8 +93,8 @@ void ContentStore::loadStars(const QJsonObject& document)
 {
     for (const QJsonValue& value : document.value(QStringLiteral("stars")).toArray()) {
         const QJsonObject object = value.toObject();
-        StarRecord star { text(object, "starInfoId"), text(object, "starName"), text(object, "area"),
-                          text(object, "profession"), number(object, "fans") };
+        StarRecord star{ text(object, "starInfoId"), text(object, "starName"), text(object, "area"), text(object, "profession"),
+            number(object, "fans") };
         if (!star.id.isEmpty() && !star.name.isEmpty())
             m_stars << star;
     }
@@ -103,10 +104,10 @@ void ContentStore::loadAreas(const QJsonObject& document)
 {
     for (const QJsonValue& value : document.value(QStringLiteral("provinces")).toArray()) {
         const QJsonObject object = value.toObject();
-        AreaProvince province { text(object, "areaProvinceId"), text(object, "provinceCode"), text(object, "provinceName"), {} };
+        AreaProvince province{ text(object, "areaProvinceId"), text(object, "provinceCode"), text(object, "provinceName"), {} };
         for (const QJsonValue& cityValue : object.value(QStringLiteral("cities")).toArray()) {
             const QJsonObject cityObject = cityValue.toObject();
-            AreaCity city { text(cityObject, "areaCityId"), text(cityObject, "cityName"), province.id, province.code, province.name };
+            AreaCity city{ text(cityObject, "areaCityId"), text(cityObject, "cityName"), province.id, province.code, province.name };
             if (city.id.isEmpty())
                 continue;
             province.cities << city;
@@ -121,13 +122,13 @@ void ContentStore::loadFilters(const QJsonObject& document)
 {
     for (const QJsonValue& value : document.value(QStringLiteral("categories")).toArray()) {
         const QJsonObject object = value.toObject();
-        m_categories.append(QJsonObject { { QStringLiteral("typeId"), text(object, "typeId") },
-                                          { QStringLiteral("typeName"), text(object, "typeName") } });
+        m_categories.append(
+            QJsonObject{ { QStringLiteral("typeId"), text(object, "typeId") }, { QStringLiteral("typeName"), text(object, "typeName") } });
     }
     for (const QJsonValue& value : document.value(QStringLiteral("dates")).toArray()) {
         const QJsonObject object = value.toObject();
-        m_dateFilters << DateFilter { text(object, "dateId"), text(object, "dateName"),
-                                      optionalNumber(object, "fromDay"), optionalNumber(object, "toDay") };
+        m_dateFilters << DateFilter{ text(object, "dateId"), text(object, "dateName"), optionalNumber(object, "fromDay"),
+            optionalNumber(object, "toDay") };
     }
     const QJsonObject special = document.value(QStringLiteral("special")).toObject();
     m_recommendedTypeId = text(special, "recommendedTypeId");
@@ -170,7 +171,7 @@ void ContentStore::loadNews(const QJsonObject& document, const QDate& today)
 {
     for (const QJsonValue& value : document.value(QStringLiteral("channels")).toArray()) {
         const QJsonObject object = value.toObject();
-        m_newsChannels << NewsChannel { text(object, "newsTypeId"), text(object, "newsTypeName"), number(object, "isRecommend") != 0 };
+        m_newsChannels << NewsChannel{ text(object, "newsTypeId"), text(object, "newsTypeName"), number(object, "isRecommend") != 0 };
     }
     for (const QJsonValue& value : document.value(QStringLiteral("news")).toArray()) {
         const QJsonObject object = value.toObject();

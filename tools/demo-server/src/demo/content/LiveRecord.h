@@ -10,7 +10,7 @@ struct LiveRecord
 {
     QString id;
     QString title;
-    int type = 0;  // 0 a room with video
+    int type = 0; // 0 a room with video
     QString cityName;
     QDateTime start;
     QString starTrailId;

@@ -16,6 +16,6 @@ struct NewsRecord
     QString source;
     QDateTime published;
     QStringList starIds;
-    QString starTrailId;  // the trail the item reports on, or empty
+    QString starTrailId; // the trail the item reports on, or empty
     QString summary;
 };

@@ -10,10 +10,7 @@ QDateTime RelativeDates::at(const QDate& today, int dayOffset, const QString& ti
     return QDateTime(today.addDays(dayOffset), clock);
 }
 
-int RelativeDates::dayOffset(const QDateTime& moment, const QDate& today)
-{
-    return int(today.daysTo(moment.date()));
-}
+int RelativeDates::dayOffset(const QDateTime& moment, const QDate& today) { return int(today.daysTo(moment.date())); }
 
 QString RelativeDates::dateTimeText(const QDateTime& moment) { return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 

@@ -13,8 +13,8 @@ public:
     static QDateTime at(const QDate& today, int dayOffset, const QString& time);
     // Days from today to the date of `moment`: 0 today, 1 tomorrow, -1 yesterday.
     static int dayOffset(const QDateTime& moment, const QDate& today = QDate::currentDate());
-    static QString dateTimeText(const QDateTime& moment);  // "yyyy-MM-dd HH:mm:ss"
-    static QString minuteText(const QDateTime& moment);    // "yyyy-MM-dd HH:mm"
-    static QString dateText(const QDateTime& moment);      // "yyyy-MM-dd"
-    static QString monthText(const QDate& date);           // "yyyy-MM"
+    static QString dateTimeText(const QDateTime& moment); // "yyyy-MM-dd HH:mm:ss"
+    static QString minuteText(const QDateTime& moment);   // "yyyy-MM-dd HH:mm"
+    static QString dateText(const QDateTime& moment);     // "yyyy-MM-dd"
+    static QString monthText(const QDate& date);          // "yyyy-MM"
 };

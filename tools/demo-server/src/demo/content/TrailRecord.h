@@ -25,7 +25,7 @@ struct TrailRecord
     int baseCollectCount = 0;
     bool isRec = false;
     QString synopsis;
-    QString finderUserId;  // the fan whose tip this trail came from, or empty
+    QString finderUserId; // the fan whose tip this trail came from, or empty
     int finderAwardPoint = 0;
-    QJsonArray channels;   // ticket and sign-up channels: {id, name, rmb}
+    QJsonArray channels; // ticket and sign-up channels: {id, name, rmb}
 };

@@ -35,7 +35,7 @@ UploadResult MediaStore::upload(const DemoRequest& request)
     const QString path = QStringLiteral("media/files/%1/%2.%3").arg(suburl, id, extensionFor(contentType));
     if (!m_files.contains(path))
         m_order << path;
-    m_files.insert(path, StoredFile { filePart->data, contentType });
+    m_files.insert(path, StoredFile{ filePart->data, contentType });
     while (m_order.size() > kMaxFiles)
         m_files.remove(m_order.takeFirst());
     return { 0, QStringLiteral("上传成功"), path };

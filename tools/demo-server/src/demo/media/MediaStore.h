@@ -38,5 +38,5 @@ private:
 
     QString m_uploadToken;
     QHash<QString, StoredFile> m_files;
-    QStringList m_order;  // oldest first, for dropping the oldest beyond kMaxFiles
+    QStringList m_order; // oldest first, for dropping the oldest beyond kMaxFiles
 };

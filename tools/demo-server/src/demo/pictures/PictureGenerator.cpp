@@ -22,7 +22,7 @@ QColor colourFrom(const QByteArray& digest, int offset, int lightness)
 } // namespace
 
 PictureGenerator::PictureGenerator()
-    : m_cache(64 * 1024 * 1024)  // cost in bytes of PNG data
+    : m_cache(64 * 1024 * 1024) // cost in bytes of PNG data
 {
 }
 

@@ -9,10 +9,7 @@ ApiRouter::ApiRouter(SessionResolver resolver)
 {
 }
 
-void ApiRouter::add(const QString& action, Access access, Handler handler)
-{
-    m_routes.insert(action, Route { access, std::move(handler) });
-}
+void ApiRouter::add(const QString& action, Access access, Handler handler) { m_routes.insert(action, Route{ access, std::move(handler) }); }
 
 QStringList ApiRouter::actions() const
 {
@@ -30,7 +27,7 @@ QJsonObject ApiRouter::answer(const QString& action, const QByteArray& method, c
     if (route == m_routes.cend())
         return Envelope::unsupported(action);
 
-    ApiCall call { action, method, params, {}, params.value(QStringLiteral("se")).trimmed() };
+    ApiCall call{ action, method, params, {}, params.value(QStringLiteral("se")).trimmed() };
     if (!call.sessionToken.isEmpty()) {
         const std::optional<QString> user = m_resolver(call.sessionToken);
         if (!user)

@@ -28,7 +28,7 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     }
     makeResponder(request, socket)
         .write(response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" } },
-               static_cast<QHttpServerResponder::StatusCode>(response.status));
+            static_cast<QHttpServerResponder::StatusCode>(response.status));
     return true;
 }
 
@@ -60,8 +60,7 @@ QString DemoHttpServer::baseUrlFor(const QByteArray& host, QTcpSocket* socket)
     if (!text.isEmpty() && text.size() < 256 && plainHost.match(text).hasMatch())
         return QStringLiteral("http://%1/").arg(text);
     QHostAddress address = socket->localAddress();
-    const QString hostText = address.protocol() == QAbstractSocket::IPv6Protocol
-        ? QStringLiteral("[%1]").arg(address.toString())
-        : address.toString();
+    const QString hostText
+        = address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
     return QStringLiteral("http://%1:%2/").arg(hostText).arg(socket->localPort());
 }

@@ -18,12 +18,12 @@ struct DemoRequest
         QByteArray data;
     };
 
-    QByteArray method;  // "GET", "POST", ...
-    QString path;       // percent-decoded, with the leading "/"
+    QByteArray method; // "GET", "POST", ...
+    QString path;      // percent-decoded, with the leading "/"
     // Query parameters merged with the form fields (url-encoded body, or the multipart fields
     // without a file name); a form field wins over a query parameter of the same name.
     QMap<QString, QString> params;
-    QHash<QByteArray, QByteArray> headers;  // lower-cased names
+    QHash<QByteArray, QByteArray> headers; // lower-cased names
     QByteArray body;
     QList<Part> parts;
     // "http://<host>/" as the client addressed this server; the root of every address the server

@@ -15,10 +15,7 @@ DemoResponse DemoResponse::text(int status, const QString& text)
     return response;
 }
 
-DemoResponse DemoResponse::html(const QString& html)
-{
-    return bytes(html.toUtf8(), "text/html; charset=utf-8");
-}
+DemoResponse DemoResponse::html(const QString& html) { return bytes(html.toUtf8(), "text/html; charset=utf-8"); }
 
 DemoResponse DemoResponse::bytes(const QByteArray& body, const QByteArray& contentType)
 {

@@ -28,7 +28,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     , m_router(std::make_unique<ApiRouter>([this](const QString& token) { return m_accounts.userForSession(token); }))
     , m_http(new DemoHttpServer([this](const DemoRequest& request) { return handle(request); }, this))
 {
-    const DemoContext context { m_content, m_accounts, m_interactions };
+    const DemoContext context{ m_content, m_accounts, m_interactions };
     AppActions::registerIn(*m_router, context);
     AccountActions::registerIn(*m_router, context);
     TrailListActions::registerIn(*m_router, context);
@@ -61,8 +61,8 @@ quint16 DemoServer::listen(const QHostAddress& address, quint16 port)
 
 QString DemoServer::baseUrl() const
 {
-    const QString host = m_address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(m_address.toString())
-                                                                                 : m_address.toString();
+    const QString host
+        = m_address.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(m_address.toString()) : m_address.toString();
     return QStringLiteral("http://%1:%2/").arg(host).arg(m_port);
 }
 
@@ -101,9 +101,8 @@ DemoResponse DemoServer::answerUpload(const DemoRequest& request)
 {
     const UploadResult result = m_media.upload(request);
     qCInfo(lcDemoServer).noquote() << "upload ->" << result.errorid;
-    return DemoResponse::json({ { QStringLiteral("errorid"), result.errorid },
-                                { QStringLiteral("message"), result.message },
-                                { QStringLiteral("relurls"), result.relurls } });
+    return DemoResponse::json({ { QStringLiteral("errorid"), result.errorid }, { QStringLiteral("message"), result.message },
+        { QStringLiteral("relurls"), result.relurls } });
 }
 
 DemoResponse DemoServer::answerUploadedFile(const DemoRequest& request)
@@ -119,18 +118,18 @@ DemoResponse DemoServer::answerPicture(const DemoRequest& request)
     if (!match.hasMatch())
         return DemoResponse::notFound();
     const QByteArray png = m_pictures.png(match.captured(1), match.captured(2), request.param(QStringLiteral("t")),
-                                          request.param(QStringLiteral("w")).toInt(), request.param(QStringLiteral("h")).toInt());
+        request.param(QStringLiteral("w")).toInt(), request.param(QStringLiteral("h")).toInt());
     return DemoResponse::bytes(png, "image/png");
 }
 
 DemoResponse DemoServer::answerPage(const DemoRequest& request)
 {
     const QString title = request.param(QStringLiteral("t")).left(100).toHtmlEscaped();
-    return DemoResponse::html(QStringLiteral(
-        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
-        "<title>%1</title><style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px;color:#ff4e00}</style>"
-        "</head><body><h1>%1</h1><p>澜叶演示服务器的页面。</p></body></html>")
-                                  .arg(title.isEmpty() ? QStringLiteral("澜叶") : title));
+    return DemoResponse::html(
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width\">"
+                       "<title>%1</title><style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px;color:#ff4e00}</style>"
+                       "</head><body><h1>%1</h1><p>澜叶演示服务器的页面。</p></body></html>")
+            .arg(title.isEmpty() ? QStringLiteral("澜叶") : title));
 }
 
 DemoResponse DemoServer::answerAdmin(const DemoRequest& request)

@@ -27,7 +27,7 @@ class DemoServer : public QObject
 {
     Q_OBJECT
 public:
-    static const QString kApiSegment;  // "mirelo-war-2.0.0"
+    static const QString kApiSegment; // "mirelo-war-2.0.0"
 
     explicit DemoServer(DemoOptions options = {}, QObject* parent = nullptr);
     ~DemoServer() override;
@@ -40,7 +40,7 @@ public:
     // Starts listening; the port (a free one for 0), or 0 when it cannot listen.
     quint16 listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const { return m_port; }
-    QString baseUrl() const;  // "http://127.0.0.1:<port>/"
+    QString baseUrl() const; // "http://127.0.0.1:<port>/"
 
     QStringList servedActions() const;
 

@@ -12,21 +12,14 @@ QJsonObject Envelope::ok(const QJsonValue& datastr, const QJsonObject& extras)
 
 QJsonObject Envelope::failure(const QString& message, int errorcode)
 {
-    return { { QStringLiteral("errorcode"), errorcode },
-             { QStringLiteral("errorid"), 0 },
-             { QStringLiteral("message"), message },
-             { QStringLiteral("datastr"), QJsonObject() } };
+    return { { QStringLiteral("errorcode"), errorcode }, { QStringLiteral("errorid"), 0 }, { QStringLiteral("message"), message },
+        { QStringLiteral("datastr"), QJsonObject() } };
 }
 
 QJsonObject Envelope::expired(const QString& message)
 {
-    return { { QStringLiteral("errorcode"), kSessionExpired },
-             { QStringLiteral("errorid"), kSessionExpired },
-             { QStringLiteral("message"), message },
-             { QStringLiteral("datastr"), QJsonObject() } };
+    return { { QStringLiteral("errorcode"), kSessionExpired }, { QStringLiteral("errorid"), kSessionExpired }, { QStringLiteral("message"), message },
+        { QStringLiteral("datastr"), QJsonObject() } };
 }
 
-QJsonObject Envelope::unsupported(const QString& action)
-{
-    return failure(QStringLiteral("暂不支持%1").arg(action));
-}
+QJsonObject Envelope::unsupported(const QString& action) { return failure(QStringLiteral("暂不支持%1").arg(action)); }

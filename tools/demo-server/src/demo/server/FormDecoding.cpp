@@ -65,7 +65,7 @@ QList<DemoRequest::Part> parseMultipart(const QByteArray& body, const QByteArray
     while (position >= 0) {
         qsizetype start = position + delimiter.size();
         if (body.mid(start, 2) == "--")
-            break;  // the closing delimiter
+            break; // the closing delimiter
         if (body.mid(start, 2) == "\r\n")
             start += 2;
         const qsizetype headerEnd = body.indexOf("\r\n\r\n", start);

@@ -21,10 +21,7 @@ AccountStore::AccountStore(int sessionTtlSeconds, Clock clock)
 {
 }
 
-QDateTime AccountStore::now() const
-{
-    return m_clock ? m_clock() : QDateTime::currentDateTimeUtc();
-}
+QDateTime AccountStore::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
 void AccountStore::seed(const QJsonArray& users)
 {
@@ -119,7 +116,7 @@ UserRecord& AccountStore::socialUser(const QString& type, const QString& uuid, c
 QString AccountStore::sendCode(const QString& phone)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_codes.insert(phone, Code { code, now() });
+    m_codes.insert(phone, Code{ code, now() });
     return code;
 }
 
@@ -136,7 +133,7 @@ void AccountStore::consumeCode(const QString& phone) { m_codes.remove(phone); }
 QString AccountStore::openSession(const QString& userId)
 {
     const QString token = randomHex(16);
-    m_sessions.insert(token, Session { userId, now() });
+    m_sessions.insert(token, Session{ userId, now() });
     return token;
 }
 

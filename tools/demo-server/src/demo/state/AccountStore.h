@@ -68,7 +68,7 @@ private:
     int m_sessionTtlSeconds;
     Clock m_clock;
     QList<UserRecord> m_users;
-    QHash<QString, Code> m_codes;  // by phone
-    QHash<QString, Session> m_sessions;  // by token
-    QHash<QString, QString> m_socialAccounts;  // "type:uuid" -> user id
+    QHash<QString, Code> m_codes;             // by phone
+    QHash<QString, Session> m_sessions;       // by token
+    QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
 };

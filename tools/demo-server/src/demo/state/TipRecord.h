@@ -14,7 +14,7 @@ struct TipRecord
     QString latitude;
     QString province;
     QString town;
-    QString imgUrl;    // in the form records keep (PublicUrls), or empty
-    QString holdTime;  // when the fan says it happens, as sent
+    QString imgUrl;   // in the form records keep (PublicUrls), or empty
+    QString holdTime; // when the fan says it happens, as sent
     QDateTime created;
 };

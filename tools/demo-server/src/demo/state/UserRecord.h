@@ -7,7 +7,7 @@
 struct UserRecord
 {
     QString userId;
-    QString userInfoId;  // the public number shown on a user's page
+    QString userInfoId; // the public number shown on a user's page
     QString phone;
     QString passwordMd5;
     QString nickName;
