@@ -5,13 +5,11 @@
 #include "core/records/BarrageModel.h"
 #include "support/FuzzSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-void read(const QJsonValue& value)
+void readRecord(const QJsonValue& value)
 {
     const BarrageModel record = BarrageModel::instanceFromDict(value);
     for (const QString& field : { record.liveCommentID, record.content, record.reminderUserID, record.parentID, record.createTime, record.userID,
@@ -21,28 +19,12 @@ void read(const QJsonValue& value)
     }
 }
 
-void readWithMembers(const QJsonValue& value)
-{
-    read(value);
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            read(element);
-    } else if (value.isObject()) {
-        for (const QJsonValue& member : value.toObject())
-            read(member);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray())
-        readWithMembers(document.array());
-    else if (document.isObject())
-        readWithMembers(document.object());
+    FuzzSupport::forEachRecordValue(input.all(), readRecord);
     return 0;
 }

@@ -4,13 +4,11 @@
 #include "core/comments/CommentModel.h"
 #include "support/FuzzSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
 
-void read(const QJsonValue& value)
+void readRecord(const QJsonValue& value)
 {
     const CommentModel record = CommentModel::instanceFromDict(value);
     if (!value.isObject()) {
@@ -25,28 +23,12 @@ void read(const QJsonValue& value)
         FuzzSupport::fail("an object left the id without text");
 }
 
-void readWithMembers(const QJsonValue& value)
-{
-    read(value);
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            read(element);
-    } else if (value.isObject()) {
-        for (const QJsonValue& member : value.toObject())
-            read(member);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray())
-        readWithMembers(document.array());
-    else if (document.isObject())
-        readWithMembers(document.object());
+    FuzzSupport::forEachRecordValue(input.all(), readRecord);
     return 0;
 }

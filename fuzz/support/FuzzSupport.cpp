@@ -1,5 +1,9 @@
 #include "support/FuzzSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <QApplication>
 #include <QStandardPaths>
 
@@ -66,6 +70,22 @@ QByteArray Input::takeRest()
     const QByteArray rest = m_bytes.mid(m_position);
     m_position = m_bytes.size();
     return rest;
+}
+
+void forEachRecordValue(const QByteArray& json, const std::function<void(const QJsonValue&)>& read)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    const QJsonValue top = document.isArray() ? QJsonValue(document.array()) : document.isObject() ? QJsonValue(document.object()) : QJsonValue();
+    if (top.isNull())
+        return;
+    read(top);
+    if (top.isArray()) {
+        for (const QJsonValue& element : top.toArray())
+            read(element);
+    } else {
+        for (const QJsonValue& member : top.toObject())
+            read(member);
+    }
 }
 
 } // namespace FuzzSupport

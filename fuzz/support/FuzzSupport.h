@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonValue>
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // What every fuzz target shares: the application object the readers expect, quiet logging, and
 // cutting one input into the pieces a reader is handed.
@@ -18,6 +20,10 @@ void ensureApplication();
 // Stops the process in a way every fuzzer and the replay report as a finding: a reader gave a
 // result its own rules forbid.
 [[noreturn]] void fail(const char* what);
+
+// Parses the input as JSON and hands a record reader every value a reply could hold a record in:
+// the document itself, each element of a list and each member of an object.
+void forEachRecordValue(const QByteArray& json, const std::function<void(const QJsonValue&)>& read);
 
 // The bytes of one input, taken apart front to back.
 class Input

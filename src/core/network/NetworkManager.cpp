@@ -14,11 +14,7 @@ void failWith(const NetworkManager::FailedCallback& failed, const QString& descr
 {
     if (!failed)
         return;
-    HttpError error;
-    error.kind = HttpError::Kind::Decoding;
-    error.httpStatus = 200;
-    error.description = description;
-    failed(error);
+    failed(HttpError::make(HttpError::Kind::Decoding, 200, description));
 }
 
 } // namespace

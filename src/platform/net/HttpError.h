@@ -18,5 +18,6 @@ struct HttpError
     int httpStatus = 0;
     QString description;
 
+    static HttpError make(Kind kind, int httpStatus, const QString& description) { return HttpError{ kind, httpStatus, description }; }
     bool isCancelled() const { return kind == Kind::Cancelled; }
 };

@@ -2,19 +2,6 @@
 
 #include <QJsonDocument>
 
-namespace {
-
-HttpError makeError(HttpError::Kind kind, int status, const QString& description)
-{
-    HttpError error;
-    error.kind = kind;
-    error.httpStatus = status;
-    error.description = description;
-    return error;
-}
-
-} // namespace
-
 QString HttpReplyDecoder::mimeType(const QString& contentTypeHeader) { return contentTypeHeader.section(QLatin1Char(';'), 0, 0).trimmed().toLower(); }
 
 std::variant<QJsonValue, HttpError> HttpReplyDecoder::decode(
@@ -22,11 +9,11 @@ std::variant<QJsonValue, HttpError> HttpReplyDecoder::decode(
 {
     const QString type = mimeType(contentTypeHeader);
     if (!acceptableContentTypes.contains(type))
-        return makeError(HttpError::Kind::ContentType, status, QStringLiteral("Request failed: unacceptable content-type: %1").arg(type));
+        return HttpError::make(HttpError::Kind::ContentType, status, QStringLiteral("Request failed: unacceptable content-type: %1").arg(type));
 
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError || document.isNull())
-        return makeError(HttpError::Kind::Decoding, status, QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()));
+        return HttpError::make(HttpError::Kind::Decoding, status, QStringLiteral("The reply is not valid JSON: %1").arg(parseError.errorString()));
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }

@@ -21,15 +21,6 @@ namespace {
 constexpr const char* kTimedOutProperty = "mireloTimedOut";
 constexpr int kMaxLanguages = 6;
 
-HttpError makeError(HttpError::Kind kind, int status, const QString& description)
-{
-    HttpError error;
-    error.kind = kind;
-    error.httpStatus = status;
-    error.description = description;
-    return error;
-}
-
 } // namespace
 
 HttpSessionManager* HttpSessionManager::shared()
@@ -170,7 +161,7 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
     const auto fail = [&](HttpError::Kind kind, int status, const QString& description) {
         qCDebug(lcHttp).noquote() << "failed:" << description;
         if (failure)
-            failure(makeError(kind, status, description));
+            failure(HttpError::make(kind, status, description));
     };
 
     if (reply->property(kTimedOutProperty).toBool())
