@@ -50,7 +50,7 @@ std::vector<ReplayFile> replayFiles()
     const QDir root(QStringLiteral(MIRELO_FUZZ_DIR));
     for (const Target& target : kTargets) {
         bool seeded = false;
-        for (const QString kind : { QStringLiteral("corpus"), QStringLiteral("findings") }) {
+        for (const QString& kind : { QStringLiteral("corpus"), QStringLiteral("findings") }) {
             const QDir folder(root.filePath(kind + QLatin1Char('/') + QLatin1String(target.name)));
             for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
                 files.push_back({ &target, kind, file.absoluteFilePath() });

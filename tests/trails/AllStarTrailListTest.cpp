@@ -156,7 +156,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, APageThatBringsNothingTest,
         // A refused reply may still carry a whole page: it is not shown.
         EmptyPageCase{ "RefusedWithAFullPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("r"), 10), 2), {} },
         EmptyPageCase{ "PayloadNotAList", AllStarTrailScreen::envelope(QJsonObject()), {} },
-        EmptyPageCase{ "TransportFailure", ScriptedReply{ .drop = ScriptedReply::Drop::BeforeReply }, QStringLiteral("网络不太稳定哟~") }),
+        EmptyPageCase{
+            "TransportFailure", ScriptedReply{ .body = {}, .drop = ScriptedReply::Drop::BeforeReply }, QStringLiteral("网络不太稳定哟~") }),
     [](const ::testing::TestParamInfo<EmptyPageCase>& info) { return info.param.name; });
 
 // A server that takes the list request and never answers: the transfer time-out ends the wait.
