@@ -95,8 +95,8 @@ QString InitialLetters::nameFirstLetter(const QString& starName, const QString& 
 // - an ideograph with several readings gives the table's reading, which may differ from the one a
 //   transliteration picks from the characters around it;
 // - ideographs outside U+4E00 to U+9FA5 (the extensions, compatibility ideographs) are kept as they
-//   are instead of being turned into Latin, and so are kana, Hangul and other scripts that a
-//   Mandarin transliteration also leaves alone.
+//   are instead of being turned into Latin.
+// Kana, Hangul and other scripts are kept by both, as a Mandarin transliteration leaves them alone.
 QString InitialLetters::firstCharactor(const QString& text)
 {
     qsizetype i = 0;
