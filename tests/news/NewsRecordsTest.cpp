@@ -18,13 +18,12 @@ const QString kEmpty = QStringLiteral("");
 
 QJsonValue json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 
-// A field expected without a value must have none: the record hands its readers text or nothing.
+// Text and "no value" are told apart: a field expected without a value must have none (the record
+// hands its readers text or nothing), and one expected to hold the empty text must hold it.
 void expectField(const char* field, const QString& actual, const QString& expected)
 {
     EXPECT_EQ(actual, expected) << field;
-    if (expected.isNull()) {
-        EXPECT_TRUE(actual.isNull()) << field << " should have no value";
-    }
+    EXPECT_EQ(actual.isNull(), expected.isNull()) << field << (expected.isNull() ? " should have no value" : " should hold text");
 }
 
 struct NewsRow
