@@ -67,6 +67,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryActByStarTrailId", { { "starTrailId", "2001" } } },
         { "QueryStarTrailMultimediaList", { { "starTrailInfo", "2033" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
         { "QueryActMultimediaList", { { "actId", "3001" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
+        { "QueryActChannelList", { { "actId", "3005" } }, 0, Payload::List, 2 },
         { "QueryStarJourneyCalendar", { { "startRow", "0" }, { "pageSize", "10000" }, { "starInfoId", "101" } }, 0, Payload::List, 1 },
         { "QueryStarJourney", { { "startRow", "0" }, { "pageSize", "1000" }, { "starInfoId", "101" }, { "holdTime", month } }, 0, Payload::List, 1 },
         { "QueryIsFocusedStar", { { "starInfoId", "101" }, { "se", kSe } } },

@@ -4,7 +4,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QSet>
 
 #include <optional>
@@ -335,3 +337,57 @@ TEST_F(DemoServerTest, ANegativeStartRowGivesAFullFirstPage)
 }
 
 } // namespace
+
+namespace {
+
+struct PictureListRow
+{
+    const char* name;
+    const char* action;
+    DemoServerTest::Params params;
+    const char* pictureKey;
+};
+
+class DemoRowPicturesTest : public DemoServerTest, public testing::WithParamInterface<PictureListRow>
+{
+};
+
+const PictureListRow kPictureListRows[] = {
+    { "news of one type", "QueryNewsListByType", { { "startRow", "0" }, { "pageSize", "5" }, { "newsTypeId", "2" }, { "se", "" } }, "coverImg" },
+    { "news types", "QueryNewsTypeList", {}, "imageUrl" },
+    { "activities", "QueryActList", { { "startRow", "0" }, { "pageSize", "5" } }, "imgCover" },
+    { "activity join channels", "QueryActChannelList", { { "actId", "3002" } }, "logoUrl" },
+    { "trail join channels", "QueryStarTrailChannelList", { { "starTrailInfoId", "2001" } }, "logoUrl" },
+};
+
+} // namespace
+
+// Every row these lists fill shows a picture the server hands out.
+TEST_P(DemoRowPicturesTest, EveryListedPictureIsServed)
+{
+    const QJsonArray list = get(QString::fromLatin1(GetParam().action), GetParam().params).datastr().toArray();
+    ASSERT_FALSE(list.isEmpty());
+    for (const QJsonValue& element : list) {
+        const QString address = element.toObject().value(QLatin1String(GetParam().pictureKey)).toString();
+        ASSERT_TRUE(address.startsWith(QStringLiteral("http://"))) << address.toStdString();
+        const Fetched picture = fetch(address);
+        EXPECT_EQ(picture.status, 200) << address.toStdString();
+        EXPECT_FALSE(QImage::fromData(picture.body).isNull()) << address.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DemoRowPicturesTest, testing::ValuesIn(kPictureListRows), RowNamed());
+
+TEST_F(DemoServerTest, AnActivitysJoinChannelsOpenWebPagesAndAFreeOnlineOneHasNone)
+{
+    const QJsonArray channels
+        = get(QStringLiteral("QueryActChannelList"), { { QStringLiteral("actId"), QStringLiteral("3005") } }).datastr().toArray();
+    ASSERT_EQ(channels.size(), 2);
+    for (const QJsonValue& channel : channels) {
+        const QJsonObject object = channel.toObject();
+        EXPECT_FALSE(object.value(QStringLiteral("name")).toString().isEmpty());
+        EXPECT_TRUE(object.value(QStringLiteral("channelUrl")).toString().startsWith(QStringLiteral("http")));
+    }
+    EXPECT_EQ(get(QStringLiteral("QueryActChannelList"), { { QStringLiteral("actId"), QStringLiteral("3004") } }).datastr().toArray().size(), 0);
+    EXPECT_EQ(get(QStringLiteral("QueryActChannelList"), { { QStringLiteral("actId"), QStringLiteral("nope") } }).datastr().toArray().size(), 0);
+}

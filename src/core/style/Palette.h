@@ -53,4 +53,9 @@ inline constexpr QColor kInputPlaceholder{ 222, 222, 222 };
 inline constexpr QColor kSendEnabled{ 55, 188, 155 };   // the send button with text to send
 inline constexpr QColor kSendDisabled{ 204, 209, 217 }; // the send button with nothing to send
 
+// News and activity rows
+inline constexpr QColor kNewsMetaText{ 122, 122, 122 };        // a news row's channel name and view count
+inline constexpr QColor kActivityStrip{ 8, 8, 8 };             // the strip under an activity cover's texts (at half alpha)
+inline constexpr QColor kEndedMarkBackground{ 255, 255, 255 }; // the "ended" mark on an activity cover
+
 } // namespace Palette

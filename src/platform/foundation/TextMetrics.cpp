@@ -28,6 +28,8 @@ qreal TextMetrics::singleLineWidth(const QString& text, qreal fontSize)
     return measure(text, fontSize, QSizeF(kMeasuringBoxExtent, fontSize)).width();
 }
 
+QSizeF TextMetrics::sizeInBox(const QString& text, qreal fontSize, const QSizeF& box) { return measure(text, fontSize, box); }
+
 QSizeF TextMetrics::layoutInBox(QTextLayout& layout, const QSizeF& box, qreal lineSpacing)
 {
     if (layout.text().isEmpty())

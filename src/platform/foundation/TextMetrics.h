@@ -15,6 +15,9 @@ public:
     static qreal heightForText(qreal width, const QString& text, qreal fontSize);
     // Width of `text` in a box 1000 points wide and one font size high.
     static qreal singleLineWidth(const QString& text, qreal fontSize);
+    // Size of `text` laid out in a box of any extent, not rounded; rows that size a label to its
+    // text measure with this so that the label and the measure agree.
+    static QSizeF sizeInBox(const QString& text, qreal fontSize, const QSizeF& box);
 
     // Breaks `layout` (text and formats already set) into lines of the box's width, `lineSpacing`
     // extra points apart, and returns the bounding size of the lines that fit in the box's height;

@@ -40,6 +40,16 @@ void ActivityActions::registerIn(ApiRouter& router, const DemoContext& context)
         return Envelope::ok(activityPage(context, activities, call));
     });
 
+    router.add(QStringLiteral("QueryActChannelList"), [context](const ApiCall& call) {
+        QJsonArray channels;
+        if (const ActivityRecord* activity = context.content.activity(call.param(QStringLiteral("actId")))) {
+            const RecordJson json(context);
+            for (const QJsonValue& value : activity->channels)
+                channels.append(json.joinChannel(value.toObject()));
+        }
+        return Envelope::ok(channels);
+    });
+
     router.add(QStringLiteral("QueryUserCollectAct"), ApiRouter::Access::User, [context](const ApiCall& call) {
         QList<ActivityRecord> collected;
         for (const QString& id : context.interactions.collectedIds(call.userId, QStringLiteral("0"))) {

@@ -187,6 +187,19 @@ QJsonObject RecordJson::activity(const ActivityRecord& activity, const QString& 
     };
 }
 
+QJsonObject RecordJson::joinChannel(const QJsonObject& channel) const
+{
+    const QString id = channel.value(QStringLiteral("id")).toString();
+    const QString name = channel.value(QStringLiteral("name")).toString();
+    return {
+        { QStringLiteral("id"), id },
+        { QStringLiteral("name"), name },
+        { QStringLiteral("logoUrl"), PublicUrls::picture(QStringLiteral("channel"), id, name.left(1), 50, 50) },
+        { QStringLiteral("rmb"), channel.value(QStringLiteral("rmb")).toString() },
+        { QStringLiteral("channelUrl"), PublicUrls::page(QStringLiteral("channel/") + id, name) },
+    };
+}
+
 QJsonObject RecordJson::live(const LiveRecord& live, const QString& viewer) const
 {
     const int day = RelativeDates::dayOffset(live.start);

@@ -29,6 +29,8 @@ public:
     QJsonObject star(const StarRecord& star, const QString& viewer) const;
     QJsonObject news(const NewsRecord& item) const;
     QJsonObject activity(const ActivityRecord& activity, const QString& viewer) const;
+    // A join channel of a trail or an activity, from its sample entry {id, name, rmb}.
+    QJsonObject joinChannel(const QJsonObject& channel) const;
     QJsonObject live(const LiveRecord& live, const QString& viewer) const;
     QJsonObject comment(const CommentRecord& comment) const;
     QJsonObject tip(const TipRecord& tip) const;

@@ -79,15 +79,9 @@ void registerDetail(ApiRouter& router, const DemoContext& context)
     router.add(QStringLiteral("QueryStarTrailChannelList"), [context](const ApiCall& call) {
         QJsonArray channels;
         if (const TrailRecord* trail = context.content.trail(call.param(QStringLiteral("starTrailInfoId")))) {
-            for (const QJsonValue& value : trail->channels) {
-                const QJsonObject channel = value.toObject();
-                const QString id = channel.value(QStringLiteral("id")).toString();
-                const QString name = channel.value(QStringLiteral("name")).toString();
-                channels.append(QJsonObject{ { QStringLiteral("id"), id }, { QStringLiteral("name"), name },
-                    { QStringLiteral("logoUrl"), PublicUrls::picture(QStringLiteral("channel"), id, name.left(1), 50, 50) },
-                    { QStringLiteral("rmb"), channel.value(QStringLiteral("rmb")).toString() },
-                    { QStringLiteral("channelUrl"), PublicUrls::page(QStringLiteral("channel/") + id, name) } });
-            }
+            const RecordJson json(context);
+            for (const QJsonValue& value : trail->channels)
+                channels.append(json.joinChannel(value.toObject()));
         }
         return Envelope::ok(channels);
     });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +20,5 @@ struct ActivityRecord
     QDateTime begin;
     QStringList starIds;
     QString starTrailId;
+    QJsonArray channels; // where fans join or buy a place: {id, name, rmb}
 };

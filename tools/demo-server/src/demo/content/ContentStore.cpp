@@ -211,6 +211,7 @@ void ContentStore::loadActivities(const QJsonObject& document, const QDate& toda
         activity.begin = RelativeDates::at(today, number(object, "day"), text(object, "time"));
         activity.starIds = texts(object.value(QStringLiteral("starIds")));
         activity.starTrailId = text(object, "starTrailId");
+        activity.channels = object.value(QStringLiteral("channels")).toArray();
         if (!activity.id.isEmpty())
             m_activities << activity;
     }

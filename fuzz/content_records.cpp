@@ -1,0 +1,54 @@
+// The news, news type, activity and join channel records read from list replies: the value
+// itself, each element of a list and each member of an object go through every reader, and what
+// the rows read of a record (its codes, its texts) is read once more.
+#include "activities/records/ActivityModel.h"
+#include "activities/records/JoinWayModel.h"
+#include "news/records/NewsModel.h"
+#include "news/records/NewsTypeModel.h"
+#include "support/FuzzSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void readAsEveryRecord(const QJsonValue& value)
+{
+    const NewsModel news = NewsModel::instanceFromDict(value);
+    const NewsTypeModel type = NewsTypeModel::instanceFromDict(value);
+    const ActivityModel activity = ActivityModel::instanceFromDict(value);
+    const JoinWayModel channel = JoinWayModel::instanceFromDict(value);
+    // The readings the rows make: none may fail on any text the record holds.
+    (void)activity.isOnline();
+    (void)activity.isPaidInMoney();
+    (void)activity.isCollected();
+    (void)activity.isEnded();
+    (void)(news.title.size() + news.coverImgURL.size() + type.newsTypeName.size() + channel.rmb.size());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
+    if (document.isArray()) {
+        for (const QJsonValue& element : document.array())
+            readAsEveryRecord(element);
+        return 0;
+    }
+    if (!document.isObject())
+        return 0;
+    const QJsonObject object = document.object();
+    readAsEveryRecord(object);
+    for (const QJsonValue& member : object) {
+        readAsEveryRecord(member);
+        if (member.isArray()) {
+            for (const QJsonValue& element : member.toArray())
+                readAsEveryRecord(element);
+        }
+    }
+    return 0;
+}
