@@ -53,4 +53,9 @@ inline constexpr QColor kInputPlaceholder{ 222, 222, 222 };
 inline constexpr QColor kSendEnabled{ 55, 188, 155 };   // the send button with text to send
 inline constexpr QColor kSendDisabled{ 204, 209, 217 }; // the send button with nothing to send
 
+// Stars and highlights
+inline constexpr QColor kStarRowSeparator{ 230, 230, 230 }; // under a star row
+inline constexpr QColor kStarStripName{ 67, 67, 67 };       // a name under an avatar of a performer strip
+inline constexpr QColor kThumbnailVeil{ 8, 8, 8, 77 };      // dims every highlight thumbnail (alpha 0.3)
+
 } // namespace Palette
