@@ -14,10 +14,14 @@ constexpr char16_t kLastIdeograph = 0x9FA5;
 // The initial of a name's first UTF-16 unit: outside the common ideographs the unit's low eight
 // bits (a Latin letter or digit gives itself; anything else gives whatever those bits spell, which
 // the caller then files under "#" unless it is a letter).
+//
+// The common ideographs take their pinyin initial from the generated table of initials, which
+// comes with the star directory's index; until that table is linked here they give no letter and
+// such names fall under "#".
 char initialOfUnit(char16_t unit)
 {
     if (unit >= kFirstIdeograph && unit <= kLastIdeograph)
-        return '\0'; // the ideograph table of initials is not linked in this area yet
+        return '\0';
     return char(unit & 0xFF);
 }
 
