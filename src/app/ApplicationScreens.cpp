@@ -6,6 +6,7 @@
 #include "home/HomeScreens.h"
 #include "live/LiveScreens.h"
 #include "news/NewsScreens.h"
+#include "stars/StarScreens.h"
 #include "trails/TrailScreens.h"
 
 void registerApplicationScreens()
@@ -17,4 +18,5 @@ void registerApplicationScreens()
     registerNewsScreens();
     registerActivityScreens();
     registerLiveScreens();
+    registerStarScreens();
 }

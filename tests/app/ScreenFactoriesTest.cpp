@@ -2,12 +2,16 @@
 // makes its screen with the route's inputs.
 #include <gtest/gtest.h>
 
+#include <QJsonObject>
+
 #include <memory>
 
 #include "ScreenInputs.h"
 #include "app/ApplicationScreens.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/ViewController.h"
+#include "stars/records/HighlightsModel.h"
+#include "stars/records/StarModel.h"
 #include "support/RowName.h"
 
 namespace {
@@ -25,6 +29,14 @@ class ScreenFactoryTest : public testing::TestWithParam<FactoryRow>
 protected:
     void SetUp() override { registerApplicationScreens(); }
 };
+
+// A viewer route whose records are stars, not highlights.
+Route viewerHandedStars()
+{
+    Route route = Route::imageDetail({}, 0);
+    route.extras.records = QVariant::fromValue(QList<StarModel>{ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 1 } }) });
+    return route;
+}
 
 const FactoryRow kRows[] = {
     { "home", Route::to(Destination::Home), "HomeViewController", {} },
@@ -44,6 +56,21 @@ const FactoryRow kRows[] = {
     { "web page", Route::webPage("https://www.example.com/a", "正文"), "WebViewController",
         { { "url", "https://www.example.com/a" }, { "navTitle", "正文" } } },
     { "live room", Route::liveRoom("l-3"), "UserLiveDetailViewController", { { "liveID", "l-3" } } },
+    { "performers",
+        Route::performers(
+            { StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 7 } }), StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 3 } }) }),
+        "PerformerViewController", { { "performerAry", QStringList{ "7", "3" } } } },
+    { "no performers", Route::performers({}), "PerformerViewController", { { "performerAry", QStringList{} } } },
+    { "performers without records", Route::to(Destination::Performers), "PerformerViewController", { { "performerAry", QStringList{} } } },
+    { "trail media", Route::starMedia("2001", 1), "StarMediaViewController", { { "resourceID", "2001" }, { "resourceType", 1 } } },
+    { "activity media", Route::starMedia("a-1", 0), "StarMediaViewController", { { "resourceID", "a-1" }, { "resourceType", 0 } } },
+    { "media viewer",
+        Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", 1 } }),
+                               HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", 2 } }) },
+            1),
+        "ImageDetailViewController", { { "mediaAry", QStringList{ "1", "2" } }, { "position", 1 } } },
+    // Records of the other kind are not taken for the screen's own.
+    { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "news/NewsDetailViewController.h"
+#include "stars/media/ImageDetailViewController.h"
+#include "stars/media/StarMediaViewController.h"
+#include "stars/performers/PerformerViewController.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
@@ -27,5 +30,19 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "url", page->url() }, { "navTitle", page->navTitle() } };
     if (auto* live = qobject_cast<UserLiveDetailViewController*>(screen))
         return { { "liveID", live->liveID() } };
+    if (auto* performers = qobject_cast<PerformerViewController*>(screen)) {
+        QStringList ids;
+        for (const StarModel& star : performers->performerAry())
+            ids << star.starInfoID;
+        return { { "performerAry", ids } };
+    }
+    if (auto* media = qobject_cast<StarMediaViewController*>(screen))
+        return { { "resourceID", media->resourceID() }, { "resourceType", media->resourceType() } };
+    if (auto* viewer = qobject_cast<ImageDetailViewController*>(screen)) {
+        QStringList ids;
+        for (const HighlightsModel& highlight : viewer->mediaAry())
+            ids << highlight.unionID;
+        return { { "mediaAry", ids }, { "position", viewer->position() } };
+    }
     return {};
 }

@@ -1,8 +1,8 @@
 // The main road of the application, end to end: the demo server and the real application in one
 // process, walked the way the gallery walks it (first run, guide pages, login prompt, tabs, the
-// all-trails list with a filter and a page, a trail opened, a push notice, the web page, a later
-// run with the advertisement). Every stop must be reached, its picture written, and no label on it
-// may cut its text short.
+// all-trails list with a filter and a page, a trail opened, the performer list, a push notice,
+// the web page, a later run with the advertisement). Every stop must be reached, its picture
+// written, and no label on it may cut its text short.
 #include "app/ApplicationScreens.h"
 #include "demo/server/DemoServer.h"
 #include "gallery/GalleryIndex.h"

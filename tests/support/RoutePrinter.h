@@ -14,5 +14,11 @@ inline void PrintTo(const Route& route, std::ostream* out)
         *out << ", star \"" << route.extras.starName.toStdString() << "\" \"" << route.extras.starHeadURL.toStdString() << '"';
     if (route.extras.searchType)
         *out << ", list " << *route.extras.searchType;
+    if (route.extras.records.isValid())
+        *out << ", records " << route.extras.records.typeName();
+    if (route.extras.resourceType != 0)
+        *out << ", resource type " << route.extras.resourceType;
+    if (route.extras.position != 0)
+        *out << ", position " << route.extras.position;
     *out << (route.isPresented() ? ", presented)" : ", pushed)");
 }

@@ -15,6 +15,9 @@ const QList<Destination>& allDestinations()
         Destination::SearchResults,
         Destination::WebPage,
         Destination::LiveRoom,
+        Destination::Performers,
+        Destination::StarMedia,
+        Destination::ImageDetail,
     };
     return all;
 }
@@ -46,6 +49,12 @@ QString destinationName(Destination destination)
         return QStringLiteral("WebPage");
     case Destination::LiveRoom:
         return QStringLiteral("LiveRoom");
+    case Destination::Performers:
+        return QStringLiteral("Performers");
+    case Destination::StarMedia:
+        return QStringLiteral("StarMedia");
+    case Destination::ImageDetail:
+        return QStringLiteral("ImageDetail");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -28,6 +28,13 @@ enum class Destination {
     WebPage,
     // Route::id: the live room's id.
     LiveRoom,
+    // Extras: the stars the opener holds (records), shown as they are.
+    Performers,
+    // Route::id: the trail's or the activity's id; extras: the resource type (1 a trail, 0 an
+    // activity).
+    StarMedia,
+    // Extras: the highlights the opener holds (records) and the position of the tapped one.
+    ImageDetail,
 };
 
 // Every destination, in declaration order.

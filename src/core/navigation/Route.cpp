@@ -44,6 +44,13 @@ Route Route::webPage(const QString& address, const QString& title)
 
 Route Route::liveRoom(const QString& liveID) { return to(Destination::LiveRoom, liveID); }
 
+Route Route::starMedia(const QString& resourceID, int resourceType)
+{
+    Route route = to(Destination::StarMedia, resourceID);
+    route.extras.resourceType = resourceType;
+    return route;
+}
+
 QDebug operator<<(QDebug debug, const Route& route)
 {
     const QDebugStateSaver saver(debug);

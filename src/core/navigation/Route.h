@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "core/navigation/Destination.h"
 
 class QDebug;
+struct HighlightsModel;
+struct StarModel;
 
 // Where a tap, a push notice or a banner leads: the destination, its main input (`id`: an id, a
 // keyword or an address, as the destination says), the few other inputs some destinations take,
@@ -32,6 +36,13 @@ struct Route
         // SearchResults: the list shown first (0 news, 1 star trails, 2 activities); none: the
         // screen's own choice.
         std::optional<int> searchType;
+        // Performers and ImageDetail: the records the opener hands over (a QList<StarModel> or a
+        // QList<HighlightsModel>). Held as a variant because their types belong to the stars area.
+        QVariant records;
+        // StarMedia: 1 for a star trail's highlights, 0 for an activity's.
+        int resourceType = 0;
+        // ImageDetail: the index of the tapped highlight in `records`.
+        int position = 0;
 
         bool operator==(const Extras&) const = default;
     };
@@ -56,6 +67,11 @@ struct Route
     // Router opens it only for a web address (WebAddress).
     static Route webPage(const QString& address, const QString& title);
     static Route liveRoom(const QString& liveID);
+    static Route starMedia(const QString& resourceID, int resourceType);
+    // These two carry the records of the stars area and are defined there (stars/StarRoutes.cpp):
+    // an opener that holds such records links that area anyway.
+    static Route performers(const QList<StarModel>& performerAry);
+    static Route imageDetail(const QList<HighlightsModel>& mediaAry, int position);
 };
 
 QDebug operator<<(QDebug debug, const Route& route);

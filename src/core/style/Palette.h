@@ -58,4 +58,9 @@ inline constexpr QColor kNewsMetaText{ 122, 122, 122 };        // a news row's c
 inline constexpr QColor kActivityStrip{ 8, 8, 8 };             // the strip under an activity cover's texts (at half alpha)
 inline constexpr QColor kEndedMarkBackground{ 255, 255, 255 }; // the "ended" mark on an activity cover
 
+// Stars and highlights
+inline constexpr QColor kStarRowSeparator{ 230, 230, 230 }; // under a star row
+inline constexpr QColor kStarStripName{ 67, 67, 67 };       // a name under an avatar of a performer strip
+inline constexpr QColor kThumbnailVeil{ 8, 8, 8, 77 };      // dims every highlight thumbnail (alpha 0.3)
+
 } // namespace Palette

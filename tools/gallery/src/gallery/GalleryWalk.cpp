@@ -21,6 +21,8 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
+#include "stars/performers/PerformerViewController.h"
+#include "stars/records/StarModel.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
@@ -80,6 +82,7 @@ QList<GalleryShot> GalleryWalk::run()
     firstRun();
     tabs();
     trailList();
+    performers();
     pushNotice();
     webPage();
     laterRun();
@@ -175,6 +178,32 @@ void GalleryWalk::trailList()
     stop(QStringLiteral("14-trail-detail"), QStringLiteral("A trail row tapped: the trail detail screen"),
         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("TraceDetailViewController"); });
     homeStack()->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::performers()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The stars of the demo's first trail, as a detail screen holds them when its strip's more
+    // button opens the list ("0": the performers of a trail on the demo server).
+    QList<StarModel> stars;
+    bool answered = false;
+    {
+        RequestScope requests;
+        requests.keep(
+            NetworkManager::getRequestForPerformerWithUnionID(QStringLiteral("2001"), QStringLiteral("0"), requests.guard([&](const ApiReply& reply) {
+                answered = true;
+                stars = reply.records<StarModel>();
+            }),
+                requests.guardFailure([&answered](const HttpError&) { answered = true; })));
+        waitFor([&answered] { return answered; }, 8000);
+    }
+    auto* list = qobject_cast<PerformerViewController*>(Router::open(Route::performers(stars), stack));
+    const QPointer<PerformerViewController> shown(list);
+    stop(QStringLiteral("14b-performers"), QStringLiteral("The performer list of a trail's stars"),
+        [this, shown] { return shown && visibleScreen() == shown && shown->performerAry().size() >= 3; });
+    stack->popToRootViewControllerAnimated(false);
 }
 
 void GalleryWalk::pushNotice()

@@ -1,0 +1,86 @@
+// The star and highlight records read from the star lists and the highlight lists: the document
+// itself, each element of a list and each member of an object go through both readers. Anything
+// but an object gives an empty record; an object always gives the id texts ("(null)" when a key
+// is missing) and a star one of the group headings.
+#include "stars/index/InitialLetters.h"
+#include "stars/records/HighlightsModel.h"
+#include "stars/records/StarModel.h"
+#include "support/FuzzSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+bool isGroupHeading(const QString& heading)
+{
+    if (heading == InitialLetters::followedGroup() || heading == QLatin1String("#"))
+        return true;
+    return heading.size() == 1 && heading.front() >= QLatin1Char('A') && heading.front() <= QLatin1Char('Z');
+}
+
+void readStar(const QJsonValue& value)
+{
+    const StarModel star = StarModel::instanceFromDict(value);
+    if (!value.isObject()) {
+        if (!(star == StarModel{}))
+            FuzzSupport::fail("a value that is not an object filled a star");
+        return;
+    }
+    if (star.starInfoID.isNull() || star.attentionedCount.isNull() || star.isAttention.isNull() || star.trailCount.isNull())
+        FuzzSupport::fail("an object left a star's id or count without text");
+    if (!isGroupHeading(star.nameFirstLetter))
+        FuzzSupport::fail("a star fell under no group heading");
+}
+
+void readHighlight(const QJsonValue& value)
+{
+    const HighlightsModel highlight = HighlightsModel::instanceFromDict(value);
+    if (!value.isObject()) {
+        if (!(highlight == HighlightsModel{}))
+            FuzzSupport::fail("a value that is not an object filled a highlight");
+        return;
+    }
+    if (highlight.unionID.isNull() || highlight.itemID.isNull() || highlight.isPlay.isNull())
+        FuzzSupport::fail("an object left a highlight's ids without text");
+    highlight.isPicture();
+}
+
+void read(const QJsonValue& value)
+{
+    readStar(value);
+    readHighlight(value);
+}
+
+void readWithMembers(const QJsonValue& value)
+{
+    read(value);
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            read(element);
+    } else if (value.isObject()) {
+        for (const QJsonValue& member : value.toObject()) {
+            read(member);
+            // A reply's list under "datastr".
+            if (member.isArray()) {
+                for (const QJsonValue& element : member.toArray())
+                    read(element);
+            }
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
+    if (document.isArray())
+        readWithMembers(document.array());
+    else if (document.isObject())
+        readWithMembers(document.object());
+    return 0;
+}

@@ -1,0 +1,19 @@
+// The routes that hand records of this area to its screens; declared with the other routes.
+#include "core/navigation/Route.h"
+#include "stars/records/HighlightsModel.h"
+#include "stars/records/StarModel.h"
+
+Route Route::performers(const QList<StarModel>& performerAry)
+{
+    Route route = to(Destination::Performers);
+    route.extras.records = QVariant::fromValue(performerAry);
+    return route;
+}
+
+Route Route::imageDetail(const QList<HighlightsModel>& mediaAry, int position)
+{
+    Route route = to(Destination::ImageDetail);
+    route.extras.records = QVariant::fromValue(mediaAry);
+    route.extras.position = position;
+    return route;
+}
