@@ -9,6 +9,9 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <cmath>
+#include <utility>
+
 namespace {
 
 // Below this alpha a view is invisible to touches, as on the phone.
@@ -16,17 +19,25 @@ constexpr qreal kMinimumTouchableAlpha = 0.01;
 
 // The pixels a frame covers: edges are rounded rather than the size, so that neighbouring views
 // never leave a gap; a view thinner than a pixel keeps one pixel so that hairlines show.
+// One axis of a frame in whole pixels. A frame thinner than a pixel that rounds to nothing keeps
+// the pixel its middle lies in: a hairline at the bottom edge of a row (y = h - 0.5) stays inside
+// the row instead of rounding to y = h, just outside it, where the row clips it away.
+std::pair<int, int> pixelSpan(qreal origin, qreal length)
+{
+    int start = qRound(origin);
+    int extent = qRound(origin + length) - start;
+    if (extent <= 0 && length > 0) {
+        start = int(std::floor(origin + length / 2));
+        extent = 1;
+    }
+    return { start, qMax(extent, 0) };
+}
+
 QRect pixelRect(const QRectF& frame)
 {
-    const int left = qRound(frame.x());
-    const int top = qRound(frame.y());
-    int width = qRound(frame.x() + frame.width()) - left;
-    int height = qRound(frame.y() + frame.height()) - top;
-    if (width <= 0 && frame.width() > 0)
-        width = 1;
-    if (height <= 0 && frame.height() > 0)
-        height = 1;
-    return QRect(left, top, qMax(width, 0), qMax(height, 0));
+    const auto [left, width] = pixelSpan(frame.x(), frame.width());
+    const auto [top, height] = pixelSpan(frame.y(), frame.height());
+    return QRect(left, top, width, height);
 }
 
 // The scale factors of a transform's axes, to turn a frame back into bounds.

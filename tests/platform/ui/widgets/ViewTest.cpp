@@ -72,6 +72,19 @@ TEST(ViewTest, FrameKeepsFractionsAndHairlinesCoverAPixel)
     EXPECT_EQ(view.origin(), QPointF(5, 6));
 }
 
+// A row's bottom hairline (y = h - 0.5) must stay inside the row, which clips its subviews; so
+// must one at the right edge, and one at the top.
+TEST(ViewTest, HairlinesAtTheEdgesOfTheirSuperviewStayInsideIt)
+{
+    View row(QRectF(0, 0, 375, 80));
+    View* bottom = new View(QRectF(0, 79.5, 375, 0.5), &row);
+    View* right = new View(QRectF(374.5, 0, 0.5, 80), &row);
+    View* top = new View(QRectF(0, 0, 375, 0.5), &row);
+    EXPECT_EQ(bottom->geometry(), QRect(0, 79, 375, 1));
+    EXPECT_EQ(right->geometry(), QRect(374, 0, 1, 80));
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 375, 1));
+}
+
 TEST(ViewTest, GeometryAccessorsMoveOrResizeTheFrame)
 {
     const QRectF start(10, 20, 100, 50);
