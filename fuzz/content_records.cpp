@@ -7,8 +7,6 @@
 #include "news/records/NewsTypeModel.h"
 #include "support/FuzzSupport.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -33,22 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray()) {
-        for (const QJsonValue& element : document.array())
-            readAsEveryRecord(element);
-        return 0;
-    }
-    if (!document.isObject())
-        return 0;
-    const QJsonObject object = document.object();
-    readAsEveryRecord(object);
-    for (const QJsonValue& member : object) {
-        readAsEveryRecord(member);
-        if (member.isArray()) {
-            for (const QJsonValue& element : member.toArray())
-                readAsEveryRecord(element);
-        }
-    }
+    FuzzSupport::forEachRecordValue(input.all(), readAsEveryRecord);
     return 0;
 }

@@ -82,9 +82,15 @@ void forEachRecordValue(const QByteArray& json, const std::function<void(const Q
     if (top.isArray()) {
         for (const QJsonValue& element : top.toArray())
             read(element);
-    } else {
-        for (const QJsonValue& member : top.toObject())
-            read(member);
+        return;
+    }
+    // An envelope: its members, and the elements of a member list such as `datastr`.
+    for (const QJsonValue& member : top.toObject()) {
+        read(member);
+        if (member.isArray()) {
+            for (const QJsonValue& element : member.toArray())
+                read(element);
+        }
     }
 }
 

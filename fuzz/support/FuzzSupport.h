@@ -22,7 +22,8 @@ void ensureApplication();
 [[noreturn]] void fail(const char* what);
 
 // Parses the input as JSON and hands a record reader every value a reply could hold a record in:
-// the document itself, each element of a list and each member of an object.
+// the document itself, each element of a list, each member of an object and each element of a
+// member that is a list.
 void forEachRecordValue(const QByteArray& json, const std::function<void(const QJsonValue&)>& read);
 
 // The bytes of one input, taken apart front to back.
