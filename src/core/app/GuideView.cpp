@@ -160,7 +160,6 @@ void GuideView::pressEnterButton(Button* button)
     if (m_leaving)
         return;
     m_leaving = true;
-    setUserInteractionEnabled(false);
     UserDefaults::standard().setBool(true, firstRunFlagKey());
     UserDefaults::standard().synchronize();
     leave();
@@ -168,26 +167,14 @@ void GuideView::pressEnterButton(Button* button)
 
 void GuideView::leave()
 {
-    // Runs whether or not the animation ran to its end, and even when the guide itself went
-    // meanwhile: a guide left in place, even transparent, would cover the whole window.
-    const QPointer<GuideView> guide(this);
-    auto gone = [guide, whenGone = m_whenGone](bool finished) {
-        Q_UNUSED(finished)
-        if (guide)
-            guide->removeFromSuperview();
-        if (whenGone)
-            whenGone();
-    };
     View* lastPage = page(kPages - 1);
-    if (!lastPage) {
-        gone(true);
-        return;
-    }
-    Animation::animate(
-        kLeaveSeconds,
+    Animation::animateAway(
+        this, kLeaveSeconds,
         [lastPage] {
+            if (!lastPage)
+                return;
             lastPage->setAlpha(0);
             lastPage->setTransform(QTransform::fromScale(2, 2));
         },
-        gone);
+        m_whenGone);
 }

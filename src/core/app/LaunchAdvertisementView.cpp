@@ -127,29 +127,18 @@ void LaunchAdvertisementView::removeAdvertisingView()
     if (m_leaving)
         return;
     m_leaving = true;
-    // On its way out it is no longer there for a finger: a tap during the zoom would otherwise
-    // open the advertisement's target after all.
-    setUserInteractionEnabled(false);
     m_requests.cancel(kAdvertisementRequest);
     // A picture still on its way is no longer wanted.
     ImageLoader::cancel(this, QStringLiteral("image"));
-
-    // Runs whether or not the animation ran to its end, and even when the view went meanwhile:
-    // left in place, even transparent, it would cover the window.
-    const QPointer<LaunchAdvertisementView> advert(this);
-    Animation::animate(
-        kLeaveSeconds,
+    // On its way out it is no longer there for a finger: a tap during the zoom would otherwise
+    // open the advertisement's target after all.
+    Animation::animateAway(
+        this, kLeaveSeconds,
         [this] {
             setTransform(QTransform::fromScale(2, 2));
             setAlpha(0);
         },
-        [advert, whenGone = m_whenGone](bool finished) {
-            Q_UNUSED(finished)
-            if (advert)
-                advert->removeFromSuperview();
-            if (whenGone)
-                whenGone();
-        });
+        m_whenGone);
 }
 
 void LaunchAdvertisementView::advertisingBtnClick(Button* button)

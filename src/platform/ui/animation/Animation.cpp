@@ -26,6 +26,18 @@ void Animation::animate(double duration, const std::function<void()>& animations
     AnimationEngine::run(duration, options.delay, timing(options.curve), animations, std::move(completion));
 }
 
+void Animation::animateAway(View* view, double duration, const std::function<void()>& animations, std::function<void()> gone)
+{
+    view->setUserInteractionEnabled(false);
+    const QPointer<View> leaving(view);
+    animate(duration, animations, [leaving, gone = std::move(gone)](bool) {
+        if (leaving)
+            leaving->removeFromSuperview();
+        if (gone)
+            gone();
+    });
+}
+
 void Animation::animateWithSpring(
     double duration, double delay, double damping, double initialVelocity, const std::function<void()>& animations, Completion completion)
 {

@@ -38,6 +38,11 @@ public:
     using Options = AnimationOptions;
 
     static void animate(double duration, const std::function<void()>& animations, Completion completion = {}, Options options = {});
+    // Takes a view away: it stops taking touches at once, `animations` run over `duration`, then
+    // the view leaves its superview and `gone` runs, whether or not the animation ran to its end
+    // and even when the view went meanwhile: a view on its way out must never stay behind, even
+    // transparent, over what lies beneath it.
+    static void animateAway(View* view, double duration, const std::function<void()>& animations, std::function<void()> gone = {});
     // A damped spring: `damping` 1 settles without overshoot, lower values bounce; the initial
     // velocity is in whole distances per second, as on the phone.
     static void animateWithSpring(
