@@ -432,3 +432,32 @@ TEST_F(InfoEditScreenTest, ASubmitWhilePayingJoinsAgainAndTheAbandonedPaymentIsN
     EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-2");
     EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), "9000");
 }
+
+TEST_F(InfoEditScreenTest, LeavingByTheStackDuringTheJoinEndsItAsTheBackButtonDoes)
+{
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 1500));
+    open(freeActivity(), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
+    // The swipe from the edge pops the screen without its back button.
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return !screen; }));
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
+    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(payFinishes().isEmpty());
+}
+
+TEST_F(InfoEditScreenTest, TheTasksScreenOnTopLeavesTheStepRunning)
+{
+    ScopedScreenFactory tasks(Destination::TaskList, [](const Route&) { return new ViewController; });
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 300));
+    open(freeActivity(), QString());
+    tapSubmit();
+    ASSERT_EQ(screen->state(), State::Joining);
+    screen->moreIntegralBtnClick();
+    ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController() != screen.data(); }));
+    EXPECT_EQ(screen->state(), State::Joining) << "covered, not left";
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
+    ASSERT_TRUE(waitUntil([this] { return payFinishes().size() == 1; }));
+}
