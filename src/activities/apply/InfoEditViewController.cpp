@@ -91,8 +91,8 @@ const QStringList& InfoEditViewController::defaultRequiredFields()
 QStringList InfoEditViewController::requiredFieldsFromOptionMap(const QString& optionMap)
 {
     QStringList keys;
-    for (const QString& piece : optionMap.split(QLatin1Char(','))) {
-        const QString key = piece.section(QLatin1Char('-'), 0, 0);
+    for (const QString& entry : optionMap.split(QLatin1Char(','))) {
+        const QString key = entry.section(QLatin1Char('-'), 0, 0);
         if (!key.isEmpty())
             keys << key;
     }

@@ -57,7 +57,7 @@ public:
 
     static QString stateName(State state);
     static const QStringList& defaultRequiredFields();
-    // The contact keys of an "optionMap": each piece up to its first "-", in order; empty pieces
+    // The contact keys of an "optionMap": each entry up to its first "-", in order; empty entries
     // name no row.
     static QStringList requiredFieldsFromOptionMap(const QString& optionMap);
 
