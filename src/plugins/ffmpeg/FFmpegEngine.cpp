@@ -58,6 +58,14 @@ std::unique_ptr<AudioOutput> makeAudioOutput()
 
 double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
+// With MIRELO_PLAYER_LOG set, how long each step of opening a stream took.
+void traceStep(const char* step, std::chrono::steady_clock::time_point since)
+{
+    static const bool tracing = qEnvironmentVariableIsSet("MIRELO_PLAYER_LOG");
+    if (tracing)
+        qInfo("player: %s in %.1f ms", step, seconds(std::chrono::steady_clock::now() - since) * 1000);
+}
+
 } // namespace
 
 FFmpegEngine::FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer)
@@ -184,13 +192,17 @@ bool FFmpegEngine::open(QString* error)
     av_dict_set_int(&options, "live_start_index", kLiveStartIndex, 0);
     for (auto it = m_settings.formatOptions.cbegin(); it != m_settings.formatOptions.cend(); ++it)
         av_dict_set_int(&options, it.key().toUtf8().constData(), it.value(), 0);
+    const auto opening = WallClock::now();
     int result = avformat_open_input(&m_format, address.constData(), nullptr, &options);
     av_dict_free(&options);
+    traceStep("opened", opening);
     if (result < 0) {
         *error = QStringLiteral("cannot open the stream: ") + errorText(result);
         return false;
     }
+    const auto probing = WallClock::now();
     result = avformat_find_stream_info(m_format, nullptr);
+    traceStep("streams found", probing);
     if (result < 0) {
         *error = QStringLiteral("cannot read the stream: ") + errorText(result);
         return false;
@@ -455,12 +467,14 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
     const int64_t stamp = frame->best_effort_timestamp;
     double time;
     bool seekFrame;
+    bool firstFrame;
     {
         std::lock_guard lock(m_mutex);
         if (m_abort || m_seekRequested || serial != m_serial)
             return false;
         time = stamp != AV_NOPTS_VALUE ? stamp * m_videoTimeBase - m_startTime : m_lastShown + m_frameDuration;
         seekFrame = m_seekSerial == serial;
+        firstFrame = m_frameSerial == 0;
         // Exact to the frame: those before the target are decoded and not shown.
         if (seekFrame && time < m_seekTarget - m_frameDuration / 2)
             return false;
@@ -476,8 +490,12 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
                 continue;
             }
             const double clock = masterClockLocked();
-            if (clock < 0) {
-                // The first frame starts the clock.
+            // The first frame shows as soon as playback starts, whatever the sound's first time
+            // (a live stream's sound may begin a little before its pictures); without sound
+            // it starts the clock.
+            if (firstFrame || clock < 0) {
+                if (clock >= 0)
+                    break;
                 m_wallBase = time;
                 m_wallStart = WallClock::now();
                 m_wallClockValid = true;
