@@ -4,6 +4,7 @@
 #include "RowName.h"
 #include "platform/media/StreamEngineLoader.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -66,6 +67,16 @@ TEST_F(StreamPlayerStatesTest, PlayBeforePreparedStartsOncePrepared)
     EXPECT_EQ(stateEvents().mid(0, 2).join(' ').toStdString(), "prepared state:playing");
     ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 3; }));
     EXPECT_EQ(paints->numbers.front(), 0);
+}
+
+TEST_F(StreamPlayerStatesTest, AnAddressWithBlanksAndChineseCharactersPlays)
+{
+    QDir(MediaFixtureFiles::folder()).mkpath(QStringLiteral("回放 一"));
+    QFile::copy(MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"), MediaFixtureFiles::folder() + QStringLiteral("/回放 一/clip.mp4"));
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("回放 一/clip.mp4")));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitForEvent(QStringLiteral("state:playing"))) << events.join(' ').toStdString();
 }
 
 TEST_F(StreamPlayerStatesTest, StopEndsWithReasonTwoAfterStopped)

@@ -95,7 +95,10 @@ void FFmpegStreamPlayer::prepare()
         return;
     m_preparing = true;
     // Only web addresses: a local file, a pipe or any other scheme FFmpeg knows is never opened.
-    if (!WebAddress::isWebAddress(QUrl(m_address, QUrl::StrictMode))) {
+    // Read tolerantly, as a browser would, and handed on encoded: an address with a blank or
+    // Chinese characters in it still plays.
+    const QUrl url(m_address.trimmed());
+    if (!WebAddress::isWebAddress(url)) {
         finishLater(FinishReasonError, QStringLiteral("not a web address"));
         return;
     }
@@ -105,7 +108,7 @@ void FFmpegStreamPlayer::prepare()
         return;
     }
     StreamEngineSettings settings;
-    settings.address = m_address;
+    settings.address = QString::fromLatin1(url.toEncoded());
     settings.formatOptions = m_options.formatOptions();
     settings.playerOptions = m_options.playerOptions();
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
