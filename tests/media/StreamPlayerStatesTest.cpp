@@ -177,6 +177,17 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerFailureTest,
                     { .body = playlistNaming("file://" + local.toUtf8()), .contentType = "application/vnd.apple.mpegurl" });
                 return server.baseUrl() + QStringLiteral("streams/vod/local.m3u8");
             } },
+        FailureRow{ "segments that are not video",
+            [](PlayerTestFixture&, TestServer& server) {
+                QByteArray junk;
+                for (int i = 0; i < 50000; ++i)
+                    junk.append(char((i * 7919) % 251));
+                for (const char* name : { "junk/seg0.ts", "junk/seg1.ts", "junk/seg2.ts" })
+                    server.setReply(QStringLiteral("streams/") + QLatin1String(name), { .body = junk, .contentType = "video/mp2t" });
+                server.setReply(
+                    QStringLiteral("streams/junk/index.m3u8"), { .body = playlistNaming("seg0.ts"), .contentType = "application/vnd.apple.mpegurl" });
+                return server.baseUrl() + QStringLiteral("streams/junk/index.m3u8");
+            } },
         FailureRow{ "file address", [](PlayerTestFixture&, TestServer&) { return MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"); } },
         FailureRow{ "file scheme",
             [](PlayerTestFixture&, TestServer&) { return QStringLiteral("file://") + MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"); } },
