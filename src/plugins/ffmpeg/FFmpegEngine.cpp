@@ -494,11 +494,8 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
             // (a live stream's sound may begin a little before its pictures); without sound
             // it starts the clock.
             if (firstFrame || clock < 0) {
-                if (clock >= 0)
-                    break;
-                m_wallBase = time;
-                m_wallStart = WallClock::now();
-                m_wallClockValid = true;
+                if (clock < 0)
+                    anchorWallClockLocked(time);
                 break;
             }
             // Handed over a little early: painting it takes a turn of the GUI's run loop.
@@ -545,9 +542,7 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
                 return true;
             m_seekSerial = -1;
             // Until the sound catches up, the wall clock runs from the frame sought.
-            m_wallBase = time;
-            m_wallStart = WallClock::now();
-            m_wallClockValid = true;
+            anchorWallClockLocked(time);
         }
         m_observer->engineSeekDone();
     }
@@ -678,11 +673,8 @@ void FFmpegEngine::streamEnded(bool video, int serial)
             // The pictures left run on the wall clock from where the sound ended.
             const double clock = masterClockLocked();
             m_audioEndedSerial = serial;
-            if (clock >= 0) {
-                m_wallBase = clock;
-                m_wallStart = WallClock::now();
-                m_wallClockValid = true;
-            }
+            if (clock >= 0)
+                anchorWallClockLocked(clock);
         }
         done = (m_videoStream < 0 || m_videoEndedSerial == m_serial) && (m_audioStream < 0 || m_audioEndedSerial == m_serial);
         if (done)
@@ -695,12 +687,6 @@ void FFmpegEngine::streamEnded(bool video, int serial)
 
 // ---- clock and load state
 
-double FFmpegEngine::masterClock() const
-{
-    std::lock_guard lock(m_mutex);
-    return masterClockLocked();
-}
-
 double FFmpegEngine::masterClockLocked() const
 {
     if (m_audioStream >= 0 && m_audioClockValid && m_audioEndedSerial != m_serial)
@@ -710,9 +696,8 @@ double FFmpegEngine::masterClockLocked() const
     return -1;
 }
 
-void FFmpegEngine::anchorWallClock(double at)
+void FFmpegEngine::anchorWallClockLocked(double at)
 {
-    std::lock_guard lock(m_mutex);
     m_wallBase = at;
     m_wallStart = WallClock::now();
     m_wallClockValid = true;

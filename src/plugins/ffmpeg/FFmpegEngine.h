@@ -62,9 +62,10 @@ private:
     void streamEnded(bool video, int serial);
 
     // The clock everything is shown by, in seconds from the start; negative while unknown.
-    double masterClock() const;
+    // The caller holds m_mutex.
     double masterClockLocked() const;
-    void anchorWallClock(double seconds);
+    // The wall clock reads `seconds` now and runs on from there.
+    void anchorWallClockLocked(double seconds);
     void updateLoadState(bool consumerStarved = false);
     bool stale(int serial) const;
 
