@@ -16,8 +16,12 @@ class StreamPlayer : public QObject
 {
     Q_OBJECT
 public:
+    // Interrupted is never entered here: nothing on a desktop interrupts playback.
     enum class PlaybackState { Stopped, Playing, Paused, Interrupted, SeekingForward, SeekingBackward };
-    // Bits of loadState().
+    // Bits of loadState(): playable once prepared; ready while a second or more is read ahead
+    // (or the rest of the stream); stalled while playback waits for data that does not come, until
+    // half a second is read ahead again. Every change is posted, and a change of the stalled bit
+    // is also posted as a change of buffering.
     enum LoadState { LoadStateUnknown = 0, LoadStatePlayable = 1, LoadStateReady = 2, LoadStateStalled = 4 };
     // The "reason" of a finish notification.
     enum FinishReason { FinishReasonEnded = 0, FinishReasonError = 1, FinishReasonUserExited = 2 };

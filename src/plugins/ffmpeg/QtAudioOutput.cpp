@@ -2,7 +2,6 @@
 
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QMediaDevices>
 #include <QMetaObject>
 
 #include <algorithm>
@@ -54,8 +53,6 @@ QtAudioOutput::~QtAudioOutput()
     delete m_source;
     delete m_context;
 }
-
-bool QtAudioOutput::hasDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 bool QtAudioOutput::open(int sampleRate, int channels)
 {

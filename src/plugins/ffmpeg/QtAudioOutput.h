@@ -22,9 +22,6 @@ public:
     explicit QtAudioOutput(const QAudioDevice& device);
     ~QtAudioOutput() override;
 
-    // Whether the machine has a device to play on (false on a server or under the tests).
-    static bool hasDevice();
-
     bool open(int sampleRate, int channels) override;
     void write(const char* data, qint64 bytes) override;
     qint64 bufferedBytes() const override;
