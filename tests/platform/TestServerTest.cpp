@@ -5,12 +5,14 @@
 #include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -426,6 +428,87 @@ TEST_F(TestServerTest, DestroyingTheServerDropsPendingReplies)
     doomed.reset();
     EXPECT_TRUE(waitUntil([&] { return socket.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(socket.readAll().isEmpty());
+}
+
+// ---- a folder served as it is on disk, with byte ranges, stalls and cuts
+
+struct RangeRow
+{
+    const char* name;
+    QByteArray range; // the Range header; empty: none
+    int status;
+    QByteArray body;
+    QByteArray contentRange;
+};
+
+class TestServerFolderTest : public TestServerTest, public ::testing::WithParamInterface<RangeRow>
+{
+protected:
+    void SetUp() override
+    {
+        TestServerTest::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        QFile file(folder.filePath(QStringLiteral("seg0.ts")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0123456789");
+        file.close();
+        server.serveFolder(QStringLiteral("streams/"), folder.path());
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_P(TestServerFolderTest, ServesTheFileOrTheRangeAsked)
+{
+    QNetworkRequest request(QUrl(server.baseUrl() + QStringLiteral("streams/seg0.ts")));
+    if (!GetParam().range.isEmpty())
+        request.setRawHeader("Range", GetParam().range);
+    const Fetched fetched = finish(nam.get(request));
+    EXPECT_EQ(fetched.status, GetParam().status);
+    if (GetParam().status != 416) {
+        EXPECT_EQ(fetched.body, GetParam().body);
+        EXPECT_EQ(fetched.contentType, "video/mp2t");
+    }
+    EXPECT_EQ(fetched.headers.value("content-range"), GetParam().contentRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, TestServerFolderTest,
+    ::testing::Values(RangeRow{ "whole file", {}, 200, "0123456789", {} }, RangeRow{ "first bytes", "bytes=0-3", 206, "0123", "bytes 0-3/10" },
+        RangeRow{ "from an offset to the end", "bytes=4-", 206, "456789", "bytes 4-9/10" },
+        RangeRow{ "the last bytes", "bytes=-2", 206, "89", "bytes 8-9/10" }, RangeRow{ "end past the file", "bytes=8-99", 206, "89", "bytes 8-9/10" },
+        RangeRow{ "start past the file", "bytes=10-", 416, {}, "bytes */10" }),
+    RowNamed());
+
+TEST_F(TestServerFolderTest, ReadsEachRequestAfreshAndKeepsToItsFolder)
+{
+    EXPECT_EQ(get(server.baseUrl() + QStringLiteral("streams/seg0.ts")).body, "0123456789");
+    QFile file(folder.filePath(QStringLiteral("seg0.ts")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("rewritten");
+    file.close();
+    EXPECT_EQ(get(server.baseUrl() + QStringLiteral("streams/seg0.ts")).body, "rewritten");
+    EXPECT_EQ(get(server.baseUrl() + QStringLiteral("streams/missing.ts")).status, 404);
+
+    // "..", sent as it is (a client would resolve it).
+    const auto socket = connectRaw();
+    socket->write("GET /streams/../streams/seg0.ts HTTP/1.1\r\nHost: x\r\n\r\n");
+    const QByteArray received = receive(*socket, [](const QByteArray& bytes) { return bytes.contains("\r\n\r\n"); });
+    EXPECT_FALSE(received.contains("rewritten"));
+}
+
+TEST_F(TestServerFolderTest, AStalledFileSendsHalfAndHoldsTheConnection)
+{
+    server.setFileFault(QStringLiteral("streams/seg0.ts"), ScriptedReply::Drop::Stall);
+    const auto socket = connectRaw();
+    socket->write("GET /streams/seg0.ts HTTP/1.1\r\nHost: x\r\n\r\n");
+    const QByteArray received = receive(*socket, [](const QByteArray& bytes) { return bytes.endsWith("01234"); });
+    EXPECT_TRUE(received.contains("\r\nContent-Length: 10\r\n"));
+    EXPECT_TRUE(received.endsWith("\r\n\r\n01234"));
+    EXPECT_FALSE(waitUntil([&] { return socket->state() != QAbstractSocket::ConnectedState || socket->bytesAvailable() > 0; }, 300))
+        << "nothing more, and the connection stays open";
+
+    server.setFileFault(QStringLiteral("streams/seg0.ts"), ScriptedReply::Drop::None);
+    EXPECT_EQ(get(server.baseUrl() + QStringLiteral("streams/seg0.ts")).body, "0123456789");
 }
 
 } // namespace

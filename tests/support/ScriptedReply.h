@@ -8,8 +8,9 @@
 struct ScriptedReply
 {
     // How the connection misbehaves. MidBody announces the full Content-Length, sends half of the
-    // body and closes, the way a flaky mobile network truncates a download.
-    enum class Drop { None, BeforeReply, MidBody };
+    // body and closes, the way a flaky mobile network truncates a download. Stall sends the same
+    // half and then nothing more, keeping the connection open, as a server that hangs.
+    enum class Drop { None, BeforeReply, MidBody, Stall };
 
     QByteArray body;
     QByteArray contentType = "text/html";

@@ -3,7 +3,11 @@
 #include "RequestDecoding.h"
 #include "TestServerConnection.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -114,10 +118,83 @@ ScriptedReply TestServer::handle(RecordedRequest request)
         reply = queued->dequeue();
     } else if (m_replies.contains(action)) {
         reply = m_replies.value(action);
+    } else if (serveFile(m_requests.constLast(), &reply)) {
+        reply.drop = m_fileFaults.value(action, ScriptedReply::Drop::None);
     } else {
         const QJsonObject missing{ { QStringLiteral("errorcode"), 404 },
             { QStringLiteral("message"), QStringLiteral("no reply scripted for ") + action } };
         reply.body = QJsonDocument(missing).toJson(QJsonDocument::Compact);
     }
     return reply;
+}
+
+void TestServer::serveFolder(const QString& prefix, const QString& folder) { m_folders.append({ prefix, folder }); }
+
+void TestServer::setFileFault(const QString& path, ScriptedReply::Drop drop)
+{
+    if (drop == ScriptedReply::Drop::None)
+        m_fileFaults.remove(path);
+    else
+        m_fileFaults.insert(path, drop);
+}
+
+namespace {
+
+QByteArray contentTypeOf(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".m3u8")))
+        return "application/vnd.apple.mpegurl";
+    if (path.endsWith(QLatin1String(".ts")))
+        return "video/mp2t";
+    if (path.endsWith(QLatin1String(".mp4")))
+        return "video/mp4";
+    return "application/octet-stream";
+}
+
+} // namespace
+
+bool TestServer::serveFile(const RecordedRequest& request, ScriptedReply* reply) const
+{
+    const QString path = request.action;
+    for (const auto& [prefix, folder] : m_folders) {
+        if (!path.startsWith(prefix))
+            continue;
+        const QString relative = path.mid(prefix.size());
+        // Nothing outside the folder: no parent steps, no absolute names.
+        if (relative.split(QLatin1Char('/')).contains(QStringLiteral("..")) || QDir::isAbsolutePath(relative))
+            return false;
+        QFile file(QDir(folder).filePath(relative));
+        if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly)) {
+            *reply = { .body = "not found", .contentType = "text/plain", .status = 404 };
+            return true;
+        }
+        const QByteArray bytes = file.readAll();
+        *reply = { .body = bytes, .contentType = contentTypeOf(path), .extraHeaders = { { "Accept-Ranges", "bytes" } } };
+        const QByteArray range = request.headers.value("range");
+        if (range.isEmpty())
+            return true;
+        static const QRegularExpression pattern(QStringLiteral("^bytes=(\\d*)-(\\d*)$"));
+        const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(range.trimmed()));
+        const qint64 size = bytes.size();
+        qint64 first = -1;
+        qint64 last = size - 1;
+        if (match.hasMatch() && !match.captured(1).isEmpty()) {
+            first = match.captured(1).toLongLong();
+            if (!match.captured(2).isEmpty())
+                last = std::min(last, match.captured(2).toLongLong());
+        } else if (match.hasMatch() && !match.captured(2).isEmpty()) {
+            // "bytes=-N": the last N bytes.
+            first = std::max<qint64>(0, size - match.captured(2).toLongLong());
+        }
+        if (first < 0 || first >= size || last < first) {
+            *reply = { .body = {}, .contentType = {}, .status = 416, .extraHeaders = { { "Content-Range", "bytes */" + QByteArray::number(size) } } };
+            return true;
+        }
+        reply->status = 206;
+        reply->body = bytes.mid(first, last - first + 1);
+        reply->extraHeaders.append(
+            { "Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size) });
+        return true;
+    }
+    return false;
 }

@@ -48,6 +48,13 @@ public:
     // Static bytes at a path such as "/img/a.png" (action "img/a.png").
     void setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType);
 
+    // Serves the files under `folder` at paths beginning with `prefix` ("streams/vod/"), each read
+    // when it is asked for (so a file being rewritten is served as it is then), with byte ranges
+    // ("Range: bytes=a-b" answers 206 with that part). Scripted replies for a path come first.
+    void serveFolder(const QString& prefix, const QString& folder);
+    // A served file ("streams/vod/seg3.ts") answers with this fault from now on (Drop::None ends it).
+    void setFileFault(const QString& path, ScriptedReply::Drop drop);
+
     // Requests in the order they were completely received.
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsFor(const QString& action) const;
@@ -71,11 +78,14 @@ public:
 private:
     void acceptConnections();
     ScriptedReply handle(RecordedRequest request);
+    bool serveFile(const RecordedRequest& request, ScriptedReply* reply) const;
 
     QTcpServer* m_listener;
     QHash<QString, ScriptedReply> m_replies;
     QHash<QString, QQueue<ScriptedReply>> m_queued;
     QList<RecordedRequest> m_requests;
+    QList<QPair<QString, QString>> m_folders; // prefix, folder
+    QHash<QString, ScriptedReply::Drop> m_fileFaults;
     int m_connectionCount = 0;
     QHash<int, int> m_repliesWritten;
     QSet<int> m_closedConnections;

@@ -26,8 +26,12 @@ QByteArray reasonPhrase(int status)
         return "Unauthorized";
     case 403:
         return "Forbidden";
+    case 206:
+        return "Partial Content";
     case 404:
         return "Not Found";
+    case 416:
+        return "Range Not Satisfiable";
     case 500:
         return "Internal Server Error";
     case 502:
@@ -113,7 +117,7 @@ void TestServerConnection::readIncoming()
 
 void TestServerConnection::sendReplies()
 {
-    while (!m_outgoing.empty() && !m_closed) {
+    while (!m_outgoing.empty() && !m_closed && !m_stalled) {
         const Outgoing& head = m_outgoing.front();
         if (head.reply.delayMs > 0 && !m_delayElapsed) {
             if (!m_delay->isActive())
@@ -143,6 +147,12 @@ void TestServerConnection::write(const Outgoing& outgoing)
         m_socket->write(replyHead(reply) + reply.body.left(reply.body.size() / 2));
         emit replyWritten(m_serial);
         close();
+        return;
+    case ScriptedReply::Drop::Stall:
+        m_socket->write(replyHead(reply) + reply.body.left(reply.body.size() / 2));
+        emit replyWritten(m_serial);
+        // Nothing more goes out on this connection; later requests on it wait for ever.
+        m_stalled = true;
         return;
     case ScriptedReply::Drop::None:
         m_socket->write(replyHead(reply) + reply.body);

@@ -54,4 +54,5 @@ private:
     int m_serial;
     bool m_delayElapsed = false;
     bool m_closed = false;
+    bool m_stalled = false;
 };

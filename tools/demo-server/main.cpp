@@ -1,7 +1,7 @@
 // mirelo-demo-server: the application's API and media servers on one port of this machine, with
 // sample content, for running the application without the real servers.
 //
-//   mirelo-demo-server [--port N] [--host ADDRESS] [--data DIR] [--upload-token TOKEN] [--session-ttl SECONDS]
+//   mirelo-demo-server [--port N] [--host ADDRESS] [--data DIR] [--upload-token TOKEN] [--session-ttl SECONDS] [--no-streams]
 //
 // Once listening it prints "LISTENING <port>" on stdout, so that a script starting it on port 0
 // learns the free port it got.
@@ -33,7 +33,8 @@ int main(int argc, char** argv)
         QStringLiteral("TOKEN"), DemoOptions::defaultUploadToken());
     const QCommandLineOption ttl(
         QStringLiteral("session-ttl"), QStringLiteral("Seconds a session lives; 0 = until logout."), QStringLiteral("SECONDS"), QStringLiteral("0"));
-    parser.addOptions({ port, host, data, token, ttl });
+    const QCommandLineOption noStreams(QStringLiteral("no-streams"), QStringLiteral("Make no demo video under /streams/."));
+    parser.addOptions({ port, host, data, token, ttl, noStreams });
     parser.process(app);
 
     bool portOk = false;
@@ -65,6 +66,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mirelo-demo-server: cannot listen on %s:%u\n", qPrintable(address.toString()), portNumber);
         return 1;
     }
+    // The demo video: made at start, the live stream written for as long as the server runs.
+    if (!parser.isSet(noStreams) && !server.startStreams())
+        std::fprintf(stderr, "mirelo-demo-server: built without FFmpeg: no video under /streams/\n");
     std::printf("LISTENING %u\n", unsigned(listening));
     std::fflush(stdout);
     return app.exec();

@@ -2,6 +2,7 @@
 
 #include "demo/content/ContentStore.h"
 #include "demo/content/RelativeDates.h"
+#include "demo/media/StreamStore.h"
 #include "demo/server/PublicUrls.h"
 #include "demo/state/AccountStore.h"
 #include "demo/state/InteractionStore.h"
@@ -218,6 +219,10 @@ QJsonObject RecordJson::live(const LiveRecord& live, const QString& viewer) cons
         { QStringLiteral("starTrailInfoId"), live.starTrailId },
         { QStringLiteral("countFlower"), QString::number(live.baseFlowers) },
         { QStringLiteral("shareUrl"), PublicUrls::page(QStringLiteral("live/") + live.id, live.title) },
+        // Every room plays the server's one live stream while live and its one replay afterwards.
+        { QStringLiteral("vedioUrlHls"), PublicUrls::stream(StreamStore::kLive) },
+        { QStringLiteral("vedioPlaybackUrl"), PublicUrls::stream(StreamStore::kReplay) },
+        { QStringLiteral("isOverdueTime"), QStringLiteral("0") },
     };
 }
 

@@ -4,6 +4,7 @@
 #include "demo/actions/RecordJson.h"
 #include "demo/actions/TrailQuery.h"
 #include "demo/content/ContentStore.h"
+#include "demo/media/StreamStore.h"
 #include "demo/server/ApiRouter.h"
 #include "demo/server/Envelope.h"
 #include "demo/server/PublicUrls.h"
@@ -46,8 +47,10 @@ QJsonArray highlights(const QString& idKey, const QString& id, const QString& la
     if (start <= QDateTime::currentDateTime()) {
         for (int i = 1; i <= kHighlightsPerItem; ++i) {
             const QString unionId = QStringLiteral("%1%2").arg(id).arg(i, 2, 10, QLatin1Char('0'));
-            all << QJsonObject{ { QStringLiteral("unionId"), unionId }, { QStringLiteral("unionType"), true }, { idKey, id },
-                { QStringLiteral("video"), QString() },
+            // Every third item is a video: its picture is the still shown in the grid.
+            const bool video = i % 3 == 0;
+            all << QJsonObject{ { QStringLiteral("unionId"), unionId }, { QStringLiteral("unionType"), !video }, { idKey, id },
+                { QStringLiteral("video"), video ? PublicUrls::stream(StreamStore::highlight(i / 3)) : QString() },
                 { QStringLiteral("img"), PublicUrls::picture(QStringLiteral("photo"), unionId, label, 800, 600) }, { QStringLiteral("isPlay"), 0 } };
         }
     }

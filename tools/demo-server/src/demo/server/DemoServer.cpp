@@ -81,6 +81,8 @@ DemoResponse DemoServer::handle(const DemoRequest& request)
         return answerUpload(request);
     if (path.startsWith(QLatin1String("/media/files/")))
         return answerUploadedFile(request);
+    if (path.startsWith(QLatin1String("/streams/")))
+        return answerStream(request);
     if (path.startsWith(QLatin1String("/img/")))
         return answerPicture(request);
     if (path.startsWith(QLatin1String("/pages/")))
@@ -110,6 +112,12 @@ DemoResponse DemoServer::answerUpload(const DemoRequest& request)
 DemoResponse DemoServer::answerUploadedFile(const DemoRequest& request)
 {
     const std::optional<MediaStore::StoredFile> file = m_media.file(request.path);
+    return file ? DemoResponse::bytes(file->data, file->contentType) : DemoResponse::notFound();
+}
+
+DemoResponse DemoServer::answerStream(const DemoRequest& request) const
+{
+    const std::optional<StreamStore::StoredFile> file = m_streams.file(request.path.mid(QStringLiteral("/streams/").size()));
     return file ? DemoResponse::bytes(file->data, file->contentType) : DemoResponse::notFound();
 }
 

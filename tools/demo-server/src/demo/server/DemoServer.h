@@ -7,6 +7,7 @@
 
 #include "demo/content/ContentStore.h"
 #include "demo/media/MediaStore.h"
+#include "demo/media/StreamStore.h"
 #include "demo/pictures/PictureGenerator.h"
 #include "demo/server/DemoOptions.h"
 #include "demo/server/DemoRequest.h"
@@ -45,6 +46,9 @@ public:
 
     QStringList servedActions() const;
 
+    // Starts making the demo video served under /streams/ (a replay, highlights, a live stream).
+    bool startStreams() { return m_streams.start(); }
+
     // Answers one request; used by the HTTP side and directly by tests.
     DemoResponse handle(const DemoRequest& request);
 
@@ -52,6 +56,7 @@ private:
     DemoResponse answerApi(const DemoRequest& request, const QString& action);
     DemoResponse answerUpload(const DemoRequest& request);
     DemoResponse answerUploadedFile(const DemoRequest& request);
+    DemoResponse answerStream(const DemoRequest& request) const;
     DemoResponse answerPicture(const DemoRequest& request);
     DemoResponse answerPage(const DemoRequest& request);
     DemoResponse answerAdmin(const DemoRequest& request);
@@ -63,6 +68,7 @@ private:
     InteractionStore m_interactions;
     JoinStore m_joins;
     MediaStore m_media;
+    StreamStore m_streams;
     PictureGenerator m_pictures;
     std::unique_ptr<ApiRouter> m_router;
     DemoHttpServer* m_http;

@@ -52,3 +52,5 @@ QJsonValue PublicUrls::resolve(const QJsonValue& value, const QString& baseUrl)
     }
     return value;
 }
+
+QString PublicUrls::stream(const QString& path) { return kBaseToken + QStringLiteral("streams/") + path; }

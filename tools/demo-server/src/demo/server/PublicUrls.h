@@ -13,6 +13,8 @@ public:
 
     // A generated picture: a gradient of the kind's colours with `label` drawn on it.
     static QString picture(const QString& kind, const QString& seed, const QString& label, int width, int height);
+    // A file of the demo video under /streams/ ("replay/index.m3u8").
+    static QString stream(const QString& path);
     // A small web page of the server, titled `title`.
     static QString page(const QString& name, const QString& title);
     // An address a client sent (an upload's relative address or a full http(s) address) in the

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/StreamPlayerOptions.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class StreamEngine;
+class StreamPlayerView;
+class StreamEngineRelay;
+
+// The streaming player on FFmpeg. The decoding runs in a plugin loaded by the first player that
+// prepares (StreamEngineLoader), on threads of its own; this side keeps the states, paints the
+// frames and posts the notifications on the GUI thread.
+//
+// Only http and https addresses are opened: any other one, or a missing decoder, ends playback
+// with reason 1 once prepare() is called.
+class FFmpegStreamPlayer : public StreamPlayer
+{
+    Q_OBJECT
+public:
+    FFmpegStreamPlayer(const QString& address, const StreamPlayerOptions& options, QObject* parent = nullptr);
+    ~FFmpegStreamPlayer() override;
+
+    StreamPlayerView* view() const override;
+    bool isPrepared() const override { return m_prepared; }
+    bool isPlaying() const override { return m_state == PlaybackState::Playing; }
+    void prepare() override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void shutDown() override;
+    double currentTime() const override;
+    void setCurrentTime(double seconds) override;
+    double duration() const override { return m_duration; }
+    double bufferedDuration() const override;
+    PlaybackState playbackState() const override { return m_state; }
+    int loadState() const override { return m_loadState; }
+
+    QString address() const { return m_address; }
+
+private:
+    friend class StreamEngineRelay;
+
+    void enginePrepared(double duration, bool hasVideo);
+    void engineFrame(const QImage& image, double time, quint64 serial);
+    void engineLoadState(int bits);
+    void engineSeekDone();
+    void engineFinished(int reason, const QString& detail);
+    void framePainted(quint64 serial);
+
+    void setState(PlaybackState state);
+    void finish(int reason);
+    void finishLater(int reason, const QString& detail);
+    void stopEngine();
+
+    QString m_address;
+    StreamPlayerOptions m_options;
+    QPointer<StreamPlayerView> m_view;
+    std::unique_ptr<StreamEngineRelay> m_relay;
+    std::unique_ptr<StreamEngine> m_engine;
+    PlaybackState m_state = PlaybackState::Stopped;
+    int m_loadState = LoadStateUnknown;
+    double m_duration = 0;
+    double m_seekTarget = 0;
+    // Bumped at every shutdown: news from an engine that is gone is dropped.
+    quint64 m_generation = 0;
+    bool m_preparing = false;
+    bool m_prepared = false;
+    bool m_playWanted = false;
+    bool m_firstFramePainted = false;
+    bool m_hasVideo = true;
+    bool m_seeking = false;
+    bool m_finished = false;
+    bool m_shutDown = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QImage>
+#include <QMap>
+#include <QString>
+#include <QtPlugin>
+
+// The seam between the streaming player and its decoder. The decoder (FFmpeg, Qt Multimedia for
+// sound) lives in a plugin loaded by the first player that prepares, so the application links
+// neither. Everything here is header-only and free of QObject: the plugin includes it without
+// linking the application's libraries, and the two sides share nothing but these virtual tables.
+
+// What one engine is asked to play and how.
+struct StreamEngineSettings
+{
+    QString address;
+    // Handed to the demuxer when the address is opened (avformat_open_input's options).
+    QMap<QString, int> formatOptions;
+    // The player's own integer options ("framedrop", ...).
+    QMap<QString, int> playerOptions;
+};
+
+// What an engine reports. Called on the engine's own threads, never after shutDown() returned;
+// the receiver takes the news to its own thread.
+class StreamEngineObserver
+{
+public:
+    // The load state bits the player reports (StreamPlayer::LoadState).
+    enum LoadBits { Playable = 1, Ready = 2, Stalled = 4 };
+    enum FinishReason { Ended = 0, Failed = 1 };
+
+    virtual ~StreamEngineObserver() = default;
+
+    // Opened and decodable: the duration in seconds (0 for a live stream), and whether there is
+    // a picture at all (without one, nothing is ever painted).
+    virtual void enginePrepared(double duration, bool hasVideo) = 0;
+    // A frame to show; the receiver calls StreamEngine::framePainted(serial) once it is painted.
+    virtual void engineFrame(const QImage& image, double time, quint64 serial) = 0;
+    virtual void engineLoadState(int bits) = 0;
+    // A seek asked for with seek() has shown its first frame (or the stream has none).
+    virtual void engineSeekDone() = 0;
+    // No more frames will come: the end (Ended) or a failure (Failed, with a reason for the log).
+    virtual void engineFinished(int reason, const QString& detail) = 0;
+};
+
+// One stream being played. Made on the GUI thread and used only from there.
+class StreamEngine
+{
+public:
+    virtual ~StreamEngine() = default;
+
+    // Opens the address on the engine's threads; enginePrepared or engineFinished follows.
+    virtual void prepare() = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    // Seconds from the start of the stream; the next frame shown is the one at that time.
+    virtual void seek(double seconds) = 0;
+    // Aborts reading and decoding, joins every thread; nothing is reported afterwards.
+    virtual void shutDown() = 0;
+
+    virtual double currentTime() const = 0;
+    virtual double bufferedDuration() const = 0;
+    // The GUI has painted the frame handed over with this serial.
+    virtual void framePainted(quint64 serial) = 0;
+};
+
+// The plugin's entry: makes engines.
+class StreamEngineFactory
+{
+public:
+    virtual ~StreamEngineFactory() = default;
+
+    // A new engine for `settings`, reporting to `observer`, which outlives it.
+    virtual StreamEngine* createEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer) = 0;
+};
+
+#define MireloStreamEngineFactory_iid "org.mirelo.StreamEngineFactory/1.0"
+Q_DECLARE_INTERFACE(StreamEngineFactory, MireloStreamEngineFactory_iid)

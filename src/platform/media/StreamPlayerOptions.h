@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The integer options a streaming player is made with: those of the demuxer, handed over when
+// the address is opened ("max_delay" in microseconds, ...), and the player's own:
+//   "framedrop"  0: never drop a late frame; N: drop at most N late frames in a row (default 1)
+class StreamPlayerOptions
+{
+public:
+    static StreamPlayerOptions defaults();
+
+    void setFormatOption(const QString& name, int value) { m_formatOptions.insert(name, value); }
+    void setPlayerOption(const QString& name, int value) { m_playerOptions.insert(name, value); }
+
+    const QMap<QString, int>& formatOptions() const { return m_formatOptions; }
+    const QMap<QString, int>& playerOptions() const { return m_playerOptions; }
+    // The player option, or `fallback` when it was never set.
+    int playerOption(const QString& name, int fallback) const { return m_playerOptions.value(name, fallback); }
+
+private:
+    QMap<QString, int> m_formatOptions;
+    QMap<QString, int> m_playerOptions;
+};

@@ -1,0 +1,80 @@
+#include "platform/media/StreamPlayerView.h"
+
+#include <QPainter>
+
+StreamPlayerView::StreamPlayerView(QWidget* parent)
+    : View(parent)
+{
+    setDrawsContent(true);
+    setBackgroundColor(Qt::black);
+}
+
+void StreamPlayerView::setScalingMode(ScalingMode mode)
+{
+    if (m_scalingMode == mode)
+        return;
+    m_scalingMode = mode;
+    update();
+}
+
+QRectF StreamPlayerView::pictureRect() const
+{
+    const QRectF area = bounds();
+    if (m_image.isNull() || area.isEmpty())
+        return area;
+    const QSizeF picture = m_image.size();
+    QSizeF size = picture;
+    switch (m_scalingMode) {
+    case ScalingMode::None:
+        break;
+    case ScalingMode::AspectFit:
+        size = picture.scaled(area.size(), Qt::KeepAspectRatio);
+        break;
+    case ScalingMode::AspectFill:
+        size = picture.scaled(area.size(), Qt::KeepAspectRatioByExpanding);
+        break;
+    case ScalingMode::Fill:
+        size = area.size();
+        break;
+    }
+    return QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
+}
+
+void StreamPlayerView::showFrame(const QImage& image, quint64 serial)
+{
+    // A frame not painted yet is replaced: report it, so the decoder never waits for it.
+    if (!m_reported && m_painted)
+        m_painted(m_serial);
+    m_image = image;
+    m_serial = serial;
+    m_reported = false;
+    if (isVisible() && !size().isEmpty()) {
+        update();
+        return;
+    }
+    m_reported = true;
+    if (m_painted)
+        m_painted(serial);
+}
+
+void StreamPlayerView::clearFrame()
+{
+    m_image = QImage();
+    update();
+}
+
+void StreamPlayerView::drawContent(QPainter& painter)
+{
+    if (!m_image.isNull()) {
+        painter.save();
+        painter.setClipRect(bounds());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(pictureRect(), m_image);
+        painter.restore();
+    }
+    if (!m_reported) {
+        m_reported = true;
+        if (m_painted)
+            m_painted(m_serial);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <QImage>
+
+#include <functional>
+
+// The view a streaming player paints its video into, over the view's background colour.
+class StreamPlayerView : public View
+{
+    Q_OBJECT
+public:
+    // How the picture fills the view: as it is (centred), the whole picture inside the view with
+    // its proportions, the whole view covered with its proportions (cropped), or stretched.
+    enum class ScalingMode { None, AspectFit, AspectFill, Fill };
+
+    explicit StreamPlayerView(QWidget* parent = nullptr);
+
+    ScalingMode scalingMode() const { return m_scalingMode; }
+    void setScalingMode(ScalingMode mode);
+
+    // The frame shown now (null before the first).
+    QImage currentImage() const { return m_image; }
+    // Where the picture lies in the view's bounds, by the scaling mode.
+    QRectF pictureRect() const;
+
+    // Shows a frame; `painted` runs with `serial` once it has been painted (inside the paint: it
+    // must not touch the screen), or at once while the view is not on screen, where nothing
+    // would paint it.
+    void showFrame(const QImage& image, quint64 serial);
+    void setPaintedHandler(std::function<void(quint64)> handler) { m_painted = std::move(handler); }
+    // Drops the picture: the background shows again.
+    void clearFrame();
+
+protected:
+    void drawContent(QPainter& painter) override;
+
+private:
+    QImage m_image;
+    quint64 m_serial = 0;
+    bool m_reported = true;
+    ScalingMode m_scalingMode = ScalingMode::AspectFit;
+    std::function<void(quint64)> m_painted;
+};

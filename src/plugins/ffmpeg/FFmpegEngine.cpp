@@ -1,0 +1,732 @@
+#include "FFmpegEngine.h"
+
+#include "NullAudioOutput.h"
+#include "QtAudioOutput.h"
+#include "StreamAddressPolicy.h"
+
+#include <QMediaDevices>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The demuxer reads ahead until every stream holds this much (or the bytes below are queued).
+constexpr double kReadAheadSeconds = 2.0;
+constexpr int kReadAheadPackets = 25;
+constexpr long long kReadAheadBytes = 16 * 1024 * 1024;
+// Sound queued in the output beyond what it plays: enough to ride out a busy moment.
+constexpr double kAudioAheadSeconds = 0.25;
+// Load states: stalled ends, and ready begins, with this much read ahead.
+constexpr double kResumeSeconds = 0.5;
+constexpr double kReadySeconds = 1.0;
+// Packets in a row that decode to nothing but errors before the stream counts as undecodable.
+constexpr int kMaxDecodeErrors = 50;
+// How long the video thread waits for a frame to be painted before going on without.
+constexpr int kPaintWaitMs = 1000;
+// How much before its time a frame goes to the GUI, which paints it a moment later.
+constexpr double kPaintLeadSeconds = 0.008;
+// How far back from the live edge a live HLS stream starts, in segments.
+constexpr int kLiveStartIndex = -2;
+
+QString errorText(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+std::unique_ptr<AudioOutput> makeAudioOutput()
+{
+    // The tests ask for the silent output by name; a machine without a sound device gets it too.
+    if (qEnvironmentVariable("MIRELO_AUDIO_OUTPUT") != QLatin1String("null")) {
+        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (!device.isNull())
+            return std::make_unique<QtAudioOutput>(device);
+    }
+    return std::make_unique<NullAudioOutput>();
+}
+
+double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// With MIRELO_PLAYER_LOG set, how long each step of opening a stream took.
+void traceStep(const char* step, std::chrono::steady_clock::time_point since)
+{
+    static const bool tracing = qEnvironmentVariableIsSet("MIRELO_PLAYER_LOG");
+    if (tracing)
+        qInfo("player: %s in %.1f ms", step, seconds(std::chrono::steady_clock::now() - since) * 1000);
+}
+
+} // namespace
+
+FFmpegEngine::FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer)
+    : m_settings(settings)
+    , m_observer(observer)
+    , m_frameDrop(std::max(0, settings.playerOptions.value(QStringLiteral("framedrop"), 1)))
+    , m_audio(makeAudioOutput())
+{
+}
+
+FFmpegEngine::~FFmpegEngine() { shutDown(); }
+
+int FFmpegEngine::interrupted(void* opaque) { return static_cast<FFmpegEngine*>(opaque)->m_abort.load() ? 1 : 0; }
+
+void FFmpegEngine::prepare()
+{
+    if (m_reader.joinable() || m_shutDown)
+        return;
+    m_reader = std::thread(&FFmpegEngine::readLoop, this);
+}
+
+void FFmpegEngine::play()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_paused)
+            return;
+        m_paused = false;
+        m_wallStart = WallClock::now();
+        m_changed.notify_all();
+    }
+    m_audio->setPaused(false);
+}
+
+void FFmpegEngine::pause()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_paused)
+            return;
+        if (m_wallClockValid)
+            m_wallBase += seconds(WallClock::now() - m_wallStart);
+        m_paused = true;
+        m_changed.notify_all();
+    }
+    m_audio->setPaused(true);
+}
+
+void FFmpegEngine::seek(double target)
+{
+    std::lock_guard lock(m_mutex);
+    m_seekRequested = true;
+    m_seekTarget = std::max(0.0, target);
+    m_changed.notify_all();
+}
+
+void FFmpegEngine::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    m_abort = true;
+    m_videoPackets.abort();
+    m_audioPackets.abort();
+    {
+        std::lock_guard lock(m_mutex);
+        m_changed.notify_all();
+    }
+    // The reader starts the decoders' threads: once it is joined, they are known.
+    if (m_reader.joinable())
+        m_reader.join();
+    if (m_videoThread.joinable())
+        m_videoThread.join();
+    if (m_audioThread.joinable())
+        m_audioThread.join();
+    m_audio.reset();
+    avcodec_free_context(&m_videoDecoder);
+    avcodec_free_context(&m_audioDecoder);
+    sws_freeContext(m_scaler);
+    m_scaler = nullptr;
+    swr_free(&m_resampler);
+    avformat_close_input(&m_format);
+}
+
+double FFmpegEngine::currentTime() const
+{
+    std::lock_guard lock(m_mutex);
+    const double clock = masterClockLocked();
+    return std::max(0.0, clock < 0 ? m_lastShown : clock);
+}
+
+double FFmpegEngine::bufferedDuration() const { return std::max(m_videoPackets.duration(), m_audioPackets.duration()); }
+
+void FFmpegEngine::framePainted(quint64 serial)
+{
+    std::lock_guard lock(m_mutex);
+    m_paintedSerial = std::max(m_paintedSerial, serial);
+    m_changed.notify_all();
+}
+
+// ---- the demuxer's thread
+
+bool FFmpegEngine::open(QString* error)
+{
+    const QByteArray address = m_settings.address.toUtf8();
+    if (!StreamAddressPolicy::allows(address.constData())) {
+        *error = QStringLiteral("not a web address");
+        return false;
+    }
+    m_format = avformat_alloc_context();
+    if (!m_format) {
+        *error = QStringLiteral("out of memory");
+        return false;
+    }
+    m_format->interrupt_callback = { &FFmpegEngine::interrupted, this };
+    m_gate.install(m_format);
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", StreamAddressPolicy::protocolWhitelist, 0);
+    // One connection per segment: the gate reads the first one through a context of its own,
+    // which FFmpeg's reuse of a connection for the next request cannot take.
+    av_dict_set_int(&options, "http_persistent", 0, 0);
+    av_dict_set_int(&options, "http_multiple", 0, 0);
+    av_dict_set_int(&options, "live_start_index", kLiveStartIndex, 0);
+    for (auto it = m_settings.formatOptions.cbegin(); it != m_settings.formatOptions.cend(); ++it)
+        av_dict_set_int(&options, it.key().toUtf8().constData(), it.value(), 0);
+    const auto opening = WallClock::now();
+    int result = avformat_open_input(&m_format, address.constData(), nullptr, &options);
+    av_dict_free(&options);
+    traceStep("opened", opening);
+    if (result < 0) {
+        *error = QStringLiteral("cannot open the stream: ") + errorText(result);
+        return false;
+    }
+    const auto probing = WallClock::now();
+    result = avformat_find_stream_info(m_format, nullptr);
+    traceStep("streams found", probing);
+    if (result < 0) {
+        *error = QStringLiteral("cannot read the stream: ") + errorText(result);
+        return false;
+    }
+    if (m_gate.firstSegmentFailed()) {
+        *error = QStringLiteral("the first segment could not be read");
+        return false;
+    }
+    m_videoStream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m_audioStream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_videoStream, nullptr, 0);
+    if (m_videoStream >= 0 && !openDecoder(m_videoStream, &m_videoDecoder))
+        m_videoStream = -1;
+    if (m_audioStream >= 0 && !openDecoder(m_audioStream, &m_audioDecoder))
+        m_audioStream = -1;
+    if (m_videoStream < 0 && m_audioStream < 0) {
+        *error = QStringLiteral("nothing in the stream can be decoded");
+        return false;
+    }
+    for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+        if (int(i) != m_videoStream && int(i) != m_audioStream)
+            m_format->streams[i]->discard = AVDISCARD_ALL;
+    }
+    m_startTime = m_format->start_time != AV_NOPTS_VALUE ? double(m_format->start_time) / AV_TIME_BASE : 0;
+    m_live = m_format->duration == AV_NOPTS_VALUE || m_format->duration <= 0;
+    if (m_videoStream >= 0) {
+        AVStream* stream = m_format->streams[m_videoStream];
+        m_videoTimeBase = av_q2d(stream->time_base);
+        const AVRational rate = av_guess_frame_rate(m_format, stream, nullptr);
+        if (rate.num > 0 && rate.den > 0)
+            m_frameDuration = av_q2d(av_inv_q(rate));
+    }
+    if (m_audioStream >= 0) {
+        m_audioTimeBase = av_q2d(m_format->streams[m_audioStream]->time_base);
+        const int channels = std::clamp(m_audioDecoder->ch_layout.nb_channels, 1, 2);
+        AVChannelLayout layout;
+        av_channel_layout_default(&layout, channels);
+        const int rate = m_audioDecoder->sample_rate;
+        if (rate <= 0
+            || swr_alloc_set_opts2(
+                   &m_resampler, &layout, AV_SAMPLE_FMT_S16, rate, &m_audioDecoder->ch_layout, m_audioDecoder->sample_fmt, rate, 0, nullptr)
+                   < 0
+            || swr_init(m_resampler) < 0 || !m_audio->open(rate, channels)) {
+            swr_free(&m_resampler);
+            avcodec_free_context(&m_audioDecoder);
+            m_audioStream = -1;
+            if (m_videoStream < 0) {
+                *error = QStringLiteral("the sound cannot be played");
+                return false;
+            }
+        }
+        av_channel_layout_uninit(&layout);
+    }
+    return true;
+}
+
+bool FFmpegEngine::openDecoder(int streamIndex, AVCodecContext** decoder)
+{
+    const AVCodecParameters* parameters = m_format->streams[streamIndex]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (!codec)
+        return false;
+    *decoder = avcodec_alloc_context3(codec);
+    if (!*decoder)
+        return false;
+    if (avcodec_parameters_to_context(*decoder, parameters) < 0 || avcodec_open2(*decoder, codec, nullptr) < 0) {
+        avcodec_free_context(decoder);
+        return false;
+    }
+    return true;
+}
+
+void FFmpegEngine::fail(const QString& detail)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_finished || m_abort)
+            return;
+        m_finished = true;
+    }
+    m_observer->engineFinished(StreamEngineObserver::Failed, detail);
+}
+
+bool FFmpegEngine::queuesFull() const
+{
+    if (m_videoPackets.bytes() + m_audioPackets.bytes() > kReadAheadBytes)
+        return true;
+    const auto enough = [](const PacketQueue& queue, int stream) {
+        return stream < 0 || (queue.count() > kReadAheadPackets && queue.duration() > kReadAheadSeconds);
+    };
+    return enough(m_videoPackets, m_videoStream) && enough(m_audioPackets, m_audioStream);
+}
+
+void FFmpegEngine::performSeek()
+{
+    double target;
+    {
+        std::lock_guard lock(m_mutex);
+        target = m_seekTarget;
+    }
+    // The key frame at or before the target; the decoders skip to the target's frame.
+    const int64_t timestamp = int64_t((m_startTime + target) * AV_TIME_BASE);
+    if (avformat_seek_file(m_format, -1, INT64_MIN, timestamp, timestamp, 0) < 0)
+        avformat_seek_file(m_format, -1, INT64_MIN, timestamp, INT64_MAX, 0);
+    m_videoPackets.flush();
+    m_audioPackets.flush();
+    {
+        std::lock_guard lock(m_mutex);
+        // A later seek asked for in the meantime is done on the next turn.
+        if (m_seekTarget != target)
+            return;
+        m_seekRequested = false;
+        ++m_serial;
+        m_seekSerial = m_serial;
+        m_readEnded = false;
+        m_stalled = false;
+        m_audioClockValid = false;
+        m_wallClockValid = false;
+        m_lastShown = target;
+        m_changed.notify_all();
+    }
+}
+
+void FFmpegEngine::readLoop()
+{
+    QString error;
+    if (!open(&error)) {
+        fail(error);
+        return;
+    }
+    if (m_videoStream >= 0)
+        m_videoThread = std::thread(&FFmpegEngine::videoLoop, this);
+    if (m_audioStream >= 0)
+        m_audioThread = std::thread(&FFmpegEngine::audioLoop, this);
+    {
+        std::lock_guard lock(m_mutex);
+        m_prepared = true;
+    }
+    const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
+    m_observer->enginePrepared(duration, m_videoStream >= 0);
+    updateLoadState();
+
+    AVPacket* packet = av_packet_alloc();
+    while (packet && !m_abort) {
+        {
+            std::unique_lock lock(m_mutex);
+            if (m_seekRequested) {
+                lock.unlock();
+                performSeek();
+                updateLoadState();
+                continue;
+            }
+            if (m_readEnded || queuesFull()) {
+                m_changed.wait_for(lock, std::chrono::milliseconds(20));
+                lock.unlock();
+                updateLoadState();
+                continue;
+            }
+        }
+        const int result = av_read_frame(m_format, packet);
+        if (m_abort)
+            break;
+        if (m_gate.firstSegmentFailed()) {
+            fail(QStringLiteral("the first segment could not be read"));
+            break;
+        }
+        if (result == AVERROR(EAGAIN)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (result < 0 && result != AVERROR_EOF && !avio_feof(m_format->pb)) {
+            fail(QStringLiteral("reading the stream failed: ") + errorText(result));
+            break;
+        }
+        int serial;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_seekRequested) {
+                av_packet_unref(packet);
+                continue;
+            }
+            serial = m_serial;
+            if (result < 0)
+                m_readEnded = true;
+        }
+        if (result < 0) {
+            if (m_videoStream >= 0)
+                m_videoPackets.putEnd(serial);
+            if (m_audioStream >= 0)
+                m_audioPackets.putEnd(serial);
+            updateLoadState();
+            continue;
+        }
+        const AVStream* stream = m_format->streams[packet->stream_index];
+        const double time = packet->pts != AV_NOPTS_VALUE ? packet->pts * av_q2d(stream->time_base) - m_startTime : -1;
+        if (packet->stream_index == m_videoStream)
+            m_videoPackets.put(packet, serial, time);
+        else if (packet->stream_index == m_audioStream)
+            m_audioPackets.put(packet, serial, time);
+        av_packet_unref(packet);
+        updateLoadState();
+    }
+    av_packet_free(&packet);
+}
+
+// ---- the decoders' threads
+
+bool FFmpegEngine::stale(int serial) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_abort || m_seekRequested || serial != m_serial;
+}
+
+void FFmpegEngine::videoLoop()
+{
+    AVFrame* frame = av_frame_alloc();
+    int current = -1;
+    int errors = 0;
+    while (frame && !m_abort) {
+        PacketQueue::Item item;
+        if (!m_videoPackets.take(item, 50)) {
+            updateLoadState(true);
+            continue;
+        }
+        if (item.serial != current) {
+            avcodec_flush_buffers(m_videoDecoder);
+            current = item.serial;
+        }
+        const bool end = !item.packet;
+        if (stale(item.serial)) {
+            av_packet_free(&item.packet);
+            continue;
+        }
+        int result = avcodec_send_packet(m_videoDecoder, item.packet);
+        av_packet_free(&item.packet);
+        bool decoded = false;
+        while (result >= 0 || result == AVERROR(EAGAIN)) {
+            result = avcodec_receive_frame(m_videoDecoder, frame);
+            if (result < 0)
+                break;
+            decoded = true;
+            presentVideo(frame, item.serial);
+            av_frame_unref(frame);
+            if (m_abort)
+                break;
+        }
+        if (decoded || result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            errors = 0;
+        else if (++errors > kMaxDecodeErrors) {
+            fail(QStringLiteral("the pictures cannot be decoded: ") + errorText(result));
+            break;
+        }
+        if (end) {
+            avcodec_flush_buffers(m_videoDecoder);
+            streamEnded(true, item.serial);
+        }
+    }
+    av_frame_free(&frame);
+}
+
+bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
+{
+    const int64_t stamp = frame->best_effort_timestamp;
+    double time;
+    bool seekFrame;
+    bool firstFrame;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_abort || m_seekRequested || serial != m_serial)
+            return false;
+        time = stamp != AV_NOPTS_VALUE ? stamp * m_videoTimeBase - m_startTime : m_lastShown + m_frameDuration;
+        seekFrame = m_seekSerial == serial;
+        firstFrame = m_frameSerial == 0;
+        // Exact to the frame: those before the target are decoded and not shown.
+        if (seekFrame && time < m_seekTarget - m_frameDuration / 2)
+            return false;
+    }
+    double late = 0;
+    if (!seekFrame) {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            if (m_abort || m_seekRequested || serial != m_serial)
+                return false;
+            if (m_paused) {
+                m_changed.wait_for(lock, std::chrono::milliseconds(50));
+                continue;
+            }
+            const double clock = masterClockLocked();
+            // The first frame shows as soon as playback starts, whatever the sound's first time
+            // (a live stream's sound may begin a little before its pictures); without sound
+            // it starts the clock.
+            if (firstFrame || clock < 0) {
+                if (clock < 0)
+                    anchorWallClockLocked(time);
+                break;
+            }
+            // Handed over a little early: painting it takes a turn of the GUI's run loop.
+            const double wait = time - clock - kPaintLeadSeconds;
+            if (wait <= 0) {
+                late = -wait - kPaintLeadSeconds;
+                break;
+            }
+            m_changed.wait_for(lock, std::chrono::duration<double>(std::min(wait, 0.05)));
+        }
+    }
+    // Late by more than a frame: the next one is due already. "framedrop" says how many may go
+    // in a row; 0 shows every frame however late.
+    thread_local int droppedInRow = 0;
+    if (!seekFrame && late > m_frameDuration && droppedInRow < m_frameDrop) {
+        ++droppedInRow;
+        return false;
+    }
+    droppedInRow = 0;
+
+    const int width = frame->width;
+    const int height = frame->height;
+    QImage image(width, height, QImage::Format_RGB32);
+    m_scaler = sws_getCachedContext(
+        m_scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_scaler || image.isNull())
+        return false;
+    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
+    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+    sws_scale(m_scaler, frame->data, frame->linesize, 0, height, planes, strides);
+
+    quint64 frameSerial;
+    {
+        std::lock_guard lock(m_mutex);
+        frameSerial = ++m_frameSerial;
+        m_lastShown = time;
+    }
+    m_observer->engineFrame(image, time, frameSerial);
+    waitForPaint(frameSerial, serial);
+    if (seekFrame) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_seekSerial != serial || m_seekRequested)
+                return true;
+            m_seekSerial = -1;
+            // Until the sound catches up, the wall clock runs from the frame sought.
+            anchorWallClockLocked(time);
+        }
+        m_observer->engineSeekDone();
+    }
+    return true;
+}
+
+bool FFmpegEngine::waitForPaint(quint64 frameSerial, int serial)
+{
+    std::unique_lock lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(kPaintWaitMs),
+        [&] { return m_abort || m_paintedSerial >= frameSerial || m_seekRequested || serial != m_serial; });
+}
+
+void FFmpegEngine::audioLoop()
+{
+    AVFrame* frame = av_frame_alloc();
+    int current = -1;
+    int errors = 0;
+    while (frame && !m_abort) {
+        PacketQueue::Item item;
+        if (!m_audioPackets.take(item, 50)) {
+            // Without sound the clock stands, and the pictures wait for it: a stall as well.
+            updateLoadState(true);
+            continue;
+        }
+        if (item.serial != current) {
+            avcodec_flush_buffers(m_audioDecoder);
+            current = item.serial;
+            m_audio->reset();
+            std::lock_guard lock(m_mutex);
+            m_audioClockValid = false;
+        }
+        const bool end = !item.packet;
+        if (stale(item.serial)) {
+            av_packet_free(&item.packet);
+            continue;
+        }
+        int result = avcodec_send_packet(m_audioDecoder, item.packet);
+        av_packet_free(&item.packet);
+        bool decoded = false;
+        while (result >= 0 || result == AVERROR(EAGAIN)) {
+            result = avcodec_receive_frame(m_audioDecoder, frame);
+            if (result < 0)
+                break;
+            decoded = true;
+            writeAudio(frame, item.serial);
+            av_frame_unref(frame);
+            if (m_abort)
+                break;
+        }
+        if (decoded || result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+            errors = 0;
+        else if (++errors > kMaxDecodeErrors && m_videoStream < 0) {
+            fail(QStringLiteral("the sound cannot be decoded: ") + errorText(result));
+            break;
+        }
+        if (end) {
+            avcodec_flush_buffers(m_audioDecoder);
+            // The end comes when the last sample has been played.
+            while (!stale(item.serial) && m_audio->bufferedBytes() > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            streamEnded(false, item.serial);
+        }
+    }
+    av_frame_free(&frame);
+}
+
+bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
+{
+    const int rate = m_audio->sampleRate();
+    const int channels = m_audio->channels();
+    double time;
+    bool seekPending;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_abort || m_seekRequested || serial != m_serial)
+            return false;
+        time = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp * m_audioTimeBase - m_startTime : -1;
+        seekPending = m_seekSerial == serial;
+        if (seekPending && time >= 0 && time + double(frame->nb_samples) / rate < m_seekTarget)
+            return false;
+    }
+    const int capacity = swr_get_out_samples(m_resampler, frame->nb_samples);
+    if (capacity <= 0)
+        return false;
+    std::vector<uint8_t> samples(size_t(capacity) * channels * 2);
+    uint8_t* out[1] = { samples.data() };
+    const int converted = swr_convert(m_resampler, out, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (converted <= 0)
+        return false;
+    // Waits for room in the output (it does not play while paused).
+    const qint64 ahead = qint64(kAudioAheadSeconds * m_audio->bytesPerSecond());
+    while (m_audio->bufferedBytes() > ahead) {
+        if (stale(serial))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_abort || m_seekRequested || serial != m_serial)
+            return false;
+        if (!m_audioClockValid && time >= 0) {
+            m_audioBase = time - double(m_audio->playedBytes()) / m_audio->bytesPerSecond();
+            m_audioClockValid = true;
+        }
+    }
+    m_audio->write(reinterpret_cast<const char*>(samples.data()), qint64(converted) * channels * 2);
+    if (seekPending && m_videoStream < 0) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_seekSerial = -1;
+        }
+        m_observer->engineSeekDone();
+    }
+    return true;
+}
+
+void FFmpegEngine::streamEnded(bool video, int serial)
+{
+    bool done;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_abort || m_seekRequested || serial != m_serial || m_finished)
+            return;
+        if (video) {
+            m_videoEndedSerial = serial;
+        } else {
+            // The pictures left run on the wall clock from where the sound ended.
+            const double clock = masterClockLocked();
+            m_audioEndedSerial = serial;
+            if (clock >= 0)
+                anchorWallClockLocked(clock);
+        }
+        done = (m_videoStream < 0 || m_videoEndedSerial == m_serial) && (m_audioStream < 0 || m_audioEndedSerial == m_serial);
+        if (done)
+            m_finished = true;
+        m_changed.notify_all();
+    }
+    if (done)
+        m_observer->engineFinished(StreamEngineObserver::Ended, {});
+}
+
+// ---- clock and load state
+
+double FFmpegEngine::masterClockLocked() const
+{
+    if (m_audioStream >= 0 && m_audioClockValid && m_audioEndedSerial != m_serial)
+        return m_audioBase + double(m_audio->playedBytes()) / m_audio->bytesPerSecond();
+    if (m_wallClockValid)
+        return m_wallBase + (m_paused ? 0 : seconds(WallClock::now() - m_wallStart));
+    return -1;
+}
+
+void FFmpegEngine::anchorWallClockLocked(double at)
+{
+    m_wallBase = at;
+    m_wallStart = WallClock::now();
+    m_wallClockValid = true;
+}
+
+void FFmpegEngine::updateLoadState(bool consumerStarved)
+{
+    // One report at a time, so that the last one sent is the state now.
+    std::lock_guard report(m_reportMutex);
+    int bits;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_prepared || m_finished || m_abort)
+            return;
+        const double buffered = std::max(m_videoPackets.duration(), m_audioPackets.duration());
+        const bool ended = m_readEnded;
+        // Starved: the decoder wanted a packet and none was there.
+        if (consumerStarved && !ended && !m_paused && !m_seekRequested)
+            m_stalled = true;
+        if (m_stalled && (ended || buffered >= kResumeSeconds))
+            m_stalled = false;
+        if (ended || buffered >= kReadySeconds)
+            m_ready = true;
+        if (m_stalled)
+            m_ready = false;
+        bits = StreamEngineObserver::Playable | (m_ready ? StreamEngineObserver::Ready : 0) | (m_stalled ? StreamEngineObserver::Stalled : 0);
+        if (bits == m_reportedLoadState)
+            return;
+        m_reportedLoadState = bits;
+    }
+    m_observer->engineLoadState(bits);
+}

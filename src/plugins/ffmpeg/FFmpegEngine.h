@@ -1,0 +1,127 @@
+#pragma once
+
+#include "DemuxerGate.h"
+#include "PacketQueue.h"
+#include "platform/media/StreamEngine.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class AudioOutput;
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct SwsContext;
+struct SwrContext;
+
+// One stream played with FFmpeg, on three threads: the demuxer reads packets into one bounded
+// queue per stream; the video thread decodes, waits for each frame's time on the master clock and
+// hands it to the GUI, then waits until it is painted; the audio thread decodes, resamples to
+// 16-bit samples and feeds the AudioOutput, whose played samples are the master clock (without
+// sound, the wall clock from the first frame shown). Every blocking read of the demuxer checks an
+// interrupt callback, so that shutDown() ends the threads within a fraction of a second.
+class FFmpegEngine : public StreamEngine
+{
+public:
+    FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer);
+    ~FFmpegEngine() override;
+
+    void prepare() override;
+    void play() override;
+    void pause() override;
+    void seek(double seconds) override;
+    void shutDown() override;
+    double currentTime() const override;
+    double bufferedDuration() const override;
+    void framePainted(quint64 serial) override;
+
+private:
+    using WallClock = std::chrono::steady_clock;
+
+    static int interrupted(void* opaque);
+
+    // The demuxer's thread.
+    void readLoop();
+    bool open(QString* error);
+    bool openDecoder(int streamIndex, AVCodecContext** decoder);
+    bool queuesFull() const;
+    void performSeek();
+    void fail(const QString& detail);
+
+    // The decoders' threads.
+    void videoLoop();
+    void audioLoop();
+    // False when the frame was not shown (dropped, stale or aborted).
+    bool presentVideo(AVFrame* frame, int serial);
+    bool writeAudio(AVFrame* frame, int serial);
+    bool waitForPaint(quint64 frameSerial, int serial);
+    void streamEnded(bool video, int serial);
+
+    // The clock everything is shown by, in seconds from the start; negative while unknown.
+    // The caller holds m_mutex.
+    double masterClockLocked() const;
+    // The wall clock reads `seconds` now and runs on from there.
+    void anchorWallClockLocked(double seconds);
+    void updateLoadState(bool consumerStarved = false);
+    bool stale(int serial) const;
+
+    const StreamEngineSettings m_settings;
+    StreamEngineObserver* const m_observer;
+    const int m_frameDrop;
+
+    std::thread m_reader;
+    std::thread m_videoThread;
+    std::thread m_audioThread;
+    std::atomic<bool> m_abort{ false };
+    bool m_shutDown = false;
+
+    AVFormatContext* m_format = nullptr;
+    DemuxerGate m_gate;
+    AVCodecContext* m_videoDecoder = nullptr;
+    AVCodecContext* m_audioDecoder = nullptr;
+    SwsContext* m_scaler = nullptr;
+    SwrContext* m_resampler = nullptr;
+    std::unique_ptr<AudioOutput> m_audio;
+    int m_videoStream = -1;
+    int m_audioStream = -1;
+    double m_startTime = 0;
+    double m_videoTimeBase = 0;
+    double m_audioTimeBase = 0;
+    double m_frameDuration = 0.04;
+    bool m_live = false;
+
+    PacketQueue m_videoPackets;
+    PacketQueue m_audioPackets;
+
+    // Shared state, under m_mutex.
+    std::mutex m_reportMutex;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_prepared = false;
+    bool m_paused = true;
+    bool m_finished = false;
+    bool m_readEnded = false;
+    int m_serial = 0;
+    bool m_seekRequested = false;
+    double m_seekTarget = 0;
+    int m_seekSerial = -1; // the serial whose first frame completes a seek
+    int m_videoEndedSerial = -1;
+    int m_audioEndedSerial = -1;
+    // The audio clock: the time of the first sample written since the last reset.
+    bool m_audioClockValid = false;
+    double m_audioBase = 0;
+    // The wall clock: `m_wallBase` seconds at `m_wallStart`, standing still while paused.
+    bool m_wallClockValid = false;
+    double m_wallBase = 0;
+    WallClock::time_point m_wallStart;
+    double m_lastShown = 0;
+    quint64 m_frameSerial = 0;
+    quint64 m_paintedSerial = 0;
+    bool m_stalled = false;
+    bool m_ready = false;
+    int m_reportedLoadState = -1;
+};

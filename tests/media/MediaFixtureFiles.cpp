@@ -1,0 +1,67 @@
+#include "MediaFixtureFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool run(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(MediaFixtureFiles::toolPath(), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "media fixtures " << arguments.join(QLatin1Char(' ')).toStdString() << ": " << process.readAllStandardError().toStdString();
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<QProcess> start(const QStringList& arguments)
+{
+    auto process = std::make_unique<QProcess>();
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(MediaFixtureFiles::toolPath(), arguments);
+    if (!process->waitForStarted(5000))
+        ADD_FAILURE() << "media fixtures did not start";
+    return process;
+}
+
+} // namespace
+
+QString MediaFixtureFiles::toolPath() { return QStringLiteral(MIRELO_MEDIA_FIXTURES_PATH); }
+
+QString MediaFixtureFiles::folder()
+{
+    static QTemporaryDir* made = [] {
+        auto* dir = new QTemporaryDir;
+        QDir(dir->path()).mkpath(QStringLiteral("vod"));
+        run({ QStringLiteral("vod-hls"), dir->filePath(QStringLiteral("vod")), QStringLiteral("10") });
+        run({ QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("10") });
+        return dir;
+    }();
+    return made->path();
+}
+
+std::unique_ptr<QProcess> MediaFixtureFiles::startLive(const QString& folder)
+{
+    QDir().mkpath(folder);
+    return start({ QStringLiteral("live-hls"), folder, QStringLiteral("3") });
+}
+
+std::unique_ptr<QProcess> MediaFixtureFiles::startRtmpFeed(const QString& url) { return start({ QStringLiteral("rtmp"), url }); }
+
+bool MediaFixtureFiles::endLive(QProcess& process, int timeoutMs)
+{
+    if (process.state() == QProcess::NotRunning)
+        return true;
+    process.write("end\n");
+    process.closeWriteChannel();
+    if (process.waitForFinished(timeoutMs))
+        return true;
+    process.kill();
+    process.waitForFinished(1000);
+    return false;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+// The streams the player tests play, made by tools/media-fixtures once per test program into a
+// temporary folder that lives until the program ends: "vod/index.m3u8" (10 s of one-second
+// segments seg0.ts ... seg9.ts) and "clip.mp4" (10 s).
+class MediaFixtureFiles
+{
+public:
+    static QString folder();
+    // The generator program.
+    static QString toolPath();
+
+    // A live HLS stream written in real time into `folder` (three one-second segments) until
+    // endLive() or the process ends.
+    static std::unique_ptr<QProcess> startLive(const QString& folder);
+    static std::unique_ptr<QProcess> startRtmpFeed(const QString& url);
+    // Asks the generator to end (the live playlist gets #EXT-X-ENDLIST) and waits for it.
+    static bool endLive(QProcess& process, int timeoutMs = 5000);
+};

@@ -1,0 +1,198 @@
+// Seeks, the audio clock, dropping late frames and shutting down from any state.
+#include "PlayerTestFixture.h"
+#include "RowName.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+
+namespace {
+
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// ---- seeks are exact to the frame
+
+struct SeekRow
+{
+    const char* name;
+    double seconds;
+    bool playing;
+};
+
+class StreamPlayerSeekTest : public PlayerTestFixture, public ::testing::WithParamInterface<SeekRow>
+{
+};
+
+TEST_P(StreamPlayerSeekTest, PaintsThatSecondsFrameNext)
+{
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
+    played->prepare();
+    ASSERT_TRUE(waitForEvent(QStringLiteral("prepared")));
+    const double target = GetParam().seconds < 0 ? played->duration() + GetParam().seconds : GetParam().seconds;
+    if (GetParam().playing) {
+        played->play();
+        ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 10; }));
+    }
+    const size_t before = paints->numbers.size();
+    played->setCurrentTime(target);
+    EXPECT_NEAR(played->currentTime(), target, 0.001);
+    const auto expected = GetParam().playing ? StreamPlayer::PlaybackState::Playing : StreamPlayer::PlaybackState::Paused;
+    ASSERT_TRUE(waitUntil([&] { return played->playbackState() == expected && paints->numbers.size() > before; }));
+    EXPECT_EQ(paints->numbers[before], int(std::lround(target * 25)));
+    if (!GetParam().playing) {
+        EXPECT_EQ(FrameNumbers::onScreen(played->view()), int(std::lround(target * 25)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, StreamPlayerSeekTest,
+    ::testing::Values(SeekRow{ "0", 0, false }, SeekRow{ "3", 3, false }, SeekRow{ "7", 7, false }, SeekRow{ "duration - 1", -1, false },
+        SeekRow{ "back to 3 while playing", 3, true }, SeekRow{ "forward to 7 while playing", 7, true }),
+    RowNamed());
+
+// ---- the audio clock
+
+class StreamPlayerClockTest : public PlayerTestFixture
+{
+};
+
+TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
+{
+    // Late frames dropped (the default): that is what keeps the pictures on the clock when
+    // painting falls behind on a busy machine.
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), StreamPlayerOptions::defaults());
+    int worst = 0;
+    QString worstAt;
+    int count = 0;
+    // A paint long after the one before means the machine held the program (a busy shared
+    // machine does): that frame is late for the machine's sake, not the clock's, and is left out.
+    QElapsedTimer sincePaint;
+    int heldBack = 0;
+    paints->painted = [&](int number) {
+        const bool held = sincePaint.isValid() && sincePaint.elapsed() > 150;
+        sincePaint.start();
+        if (held) {
+            ++heldBack;
+            return;
+        }
+        const int clockFrame = int(std::lround(played->currentTime() * 25));
+        if (std::abs(clockFrame - number) > worst)
+            worstAt = QStringLiteral("frame %1 painted at the clock's frame %2").arg(number).arg(clockFrame);
+        worst = std::max(worst, std::abs(clockFrame - number));
+        ++count;
+    };
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return !paints->numbers.empty() && paints->numbers.back() >= 125; }, 8000));
+    EXPECT_LE(worst, 2) << "frames painted within two frames of the clock; worst: " << worstAt.toStdString();
+    EXPECT_GE(count, 100) << heldBack << " paints held back by the machine";
+
+    played->pause();
+    const double held = played->currentTime();
+    const size_t shown = paints->numbers.size();
+    EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 0.001 || paints->numbers.size() != shown; }, 400));
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return played->currentTime() > held + 0.2; }));
+}
+
+// ---- dropping late frames
+
+struct DropRow
+{
+    const char* name;
+    int framedrop;
+    bool everyFrame;
+};
+
+class StreamPlayerFrameDropTest : public PlayerTestFixture, public ::testing::WithParamInterface<DropRow>
+{
+};
+
+TEST_P(StreamPlayerFrameDropTest, WhilePaintingIsSlow)
+{
+    StreamPlayerOptions options = roomOptions();
+    options.setPlayerOption(QStringLiteral("framedrop"), GetParam().framedrop);
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), options);
+    // 60 ms a paint: slower than the 40 ms between frames.
+    paints->beforePaint = [] { QThread::msleep(60); };
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 25; }, 8000));
+    int gaps = 0;
+    for (size_t i = 1; i < paints->numbers.size(); ++i)
+        gaps += paints->numbers[i] != paints->numbers[i - 1] + 1;
+    if (GetParam().everyFrame)
+        EXPECT_EQ(gaps, 0) << "every frame painted, in order";
+    else
+        EXPECT_GT(gaps, 0) << "late frames dropped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, StreamPlayerFrameDropTest,
+    ::testing::Values(DropRow{ "framedrop 0 paints every frame", 0, true }, DropRow{ "framedrop 1 drops late frames", 1, false }), RowNamed());
+
+// ---- shutting down from any state
+
+struct ShutDownRow
+{
+    const char* name;
+    // Brings the player into the state to shut down from.
+    std::function<bool(PlayerTestFixture&, TestServer&, FFmpegStreamPlayer*)> reach;
+};
+
+class StreamPlayerShutDownTest : public PlayerTestFixture, public ::testing::WithParamInterface<ShutDownRow>
+{
+public:
+    bool waitFor(const QString& event) { return waitForEvent(event); }
+};
+
+TEST_P(StreamPlayerShutDownTest, ReturnsWithinHalfASecondAndLeavesNothing)
+{
+    const int threadsBefore = threadCount();
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
+    ASSERT_TRUE(GetParam().reach(*this, server, played)) << events.join(' ').toStdString();
+
+    QElapsedTimer timer;
+    timer.start();
+    played->shutDown();
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LE(threadCount(), threadsBefore) << "no thread of the player left";
+    const qsizetype seen = events.size();
+    EXPECT_FALSE(waitUntil([&] { return events.size() != seen; }, 300)) << "nothing after the shutdown";
+    EXPECT_FALSE(played->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(States, StreamPlayerShutDownTest,
+    ::testing::Values(ShutDownRow{ "while preparing",
+                          [](PlayerTestFixture&, TestServer& server, FFmpegStreamPlayer* player) {
+                              server.setFileFault(QStringLiteral("streams/vod/index.m3u8"), ScriptedReply::Drop::Stall);
+                              player->prepare();
+                              return server.waitForRequests(QStringLiteral("streams/vod/index.m3u8"), 1);
+                          } },
+        ShutDownRow{ "on a stalled segment",
+            [](PlayerTestFixture& fixture, TestServer& server, FFmpegStreamPlayer* player) {
+                server.setFileFault(QStringLiteral("streams/vod/seg1.ts"), ScriptedReply::Drop::Stall);
+                player->prepare();
+                player->play();
+                return server.waitForRequests(QStringLiteral("streams/vod/seg1.ts"), 1)
+                       && waitUntil([&] { return player->loadState() & StreamPlayer::LoadStateStalled; }, 3000);
+            } },
+        ShutDownRow{ "seeking",
+            [](PlayerTestFixture& fixture, TestServer&, FFmpegStreamPlayer* player) {
+                player->prepare();
+                player->play();
+                if (!waitUntil([&] { return player->isPlaying(); }))
+                    return false;
+                player->setCurrentTime(6);
+                return player->playbackState() == StreamPlayer::PlaybackState::SeekingForward;
+            } },
+        ShutDownRow{ "playing",
+            [](PlayerTestFixture&, TestServer&, FFmpegStreamPlayer* player) {
+                player->prepare();
+                player->play();
+                return waitUntil([&] { return player->isPlaying(); }) && waitUntil([&] { return player->currentTime() > 0.3; });
+            } }),
+    RowNamed());
+
+} // namespace
