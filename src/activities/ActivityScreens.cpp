@@ -1,6 +1,7 @@
 #include "activities/ActivityScreens.h"
 
 #include "activities/ActivityDetailViewController.h"
+#include "activities/apply/InfoEditViewController.h"
 #include "core/navigation/ScreenRegistry.h"
 
 void registerActivityScreens()
@@ -10,4 +11,5 @@ void registerActivityScreens()
         screen->setActivityID(route.id);
         return screen;
     });
+    ScreenRegistry::registerFactory(Destination::InfoEdit, [](const Route&) { return new InfoEditViewController; });
 }

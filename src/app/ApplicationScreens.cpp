@@ -5,6 +5,7 @@
 #include "core/app/CoreScreens.h"
 #include "home/HomeScreens.h"
 #include "live/LiveScreens.h"
+#include "mine/MineScreens.h"
 #include "news/NewsScreens.h"
 #include "stars/StarScreens.h"
 #include "trails/TrailScreens.h"
@@ -19,4 +20,5 @@ void registerApplicationScreens()
     registerActivityScreens();
     registerLiveScreens();
     registerStarScreens();
+    registerMineScreens();
 }

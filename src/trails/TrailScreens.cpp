@@ -4,6 +4,7 @@
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
+#include "trails/map/MapViewController.h"
 
 void registerTrailScreens()
 {
@@ -22,6 +23,14 @@ void registerTrailScreens()
     ScreenRegistry::registerFactory(Destination::AllStarTrails, [](const Route& route) {
         auto* screen = new AllStarTrailViewController;
         screen->setTypeID(route.id);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::Map, [](const Route& route) {
+        auto* screen = new MapViewController;
+        screen->setTitleStr(route.extras.title);
+        screen->setAddressStr(route.extras.address);
+        screen->setLatitude(route.extras.latitude);
+        screen->setLongitude(route.extras.longitude);
         return screen;
     });
 }

@@ -69,6 +69,12 @@ const FactoryRow kRows[] = {
                                HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", 2 } }) },
             1),
         "ImageDetailViewController", { { "mediaAry", QStringList{ "1", "2" } }, { "position", 1 } } },
+    { "map", Route::map("星踪地址", "北京市朝阳区", 39.9, 116.4), "MapViewController",
+        { { "titleStr", "星踪地址" }, { "addressStr", "北京市朝阳区" }, { "latitude", 39.9 }, { "longitude", 116.4 } } },
+    { "own page", Route::to(Destination::Mine), "MyViewController", {} },
+    { "another user's page", Route::friendPage("u-9"), "FriendViewController", { { "userId", "u-9" } } },
+    { "apply form", Route::to(Destination::InfoEdit), "InfoEditViewController", {} },
+    { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

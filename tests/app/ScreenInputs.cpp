@@ -4,6 +4,7 @@
 #include "core/web/WebViewController.h"
 #include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
+#include "mine/FriendViewController.h"
 #include "news/NewsDetailViewController.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
@@ -11,6 +12,7 @@
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
+#include "trails/map/MapViewController.h"
 
 QVariantMap screenInputs(ViewController* screen)
 {
@@ -44,5 +46,10 @@ QVariantMap screenInputs(ViewController* screen)
             ids << highlight.unionID;
         return { { "mediaAry", ids }, { "position", viewer->position() } };
     }
+    if (auto* map = qobject_cast<MapViewController*>(screen))
+        return { { "titleStr", map->titleStr() }, { "addressStr", map->addressStr() }, { "latitude", map->latitude() },
+            { "longitude", map->longitude() } };
+    if (auto* friendPage = qobject_cast<FriendViewController*>(screen))
+        return { { "userId", friendPage->userId() } };
     return {};
 }

@@ -18,6 +18,11 @@ const QList<Destination>& allDestinations()
         Destination::Performers,
         Destination::StarMedia,
         Destination::ImageDetail,
+        Destination::Map,
+        Destination::Mine,
+        Destination::FriendPage,
+        Destination::InfoEdit,
+        Destination::TaskList,
     };
     return all;
 }
@@ -55,6 +60,16 @@ QString destinationName(Destination destination)
         return QStringLiteral("StarMedia");
     case Destination::ImageDetail:
         return QStringLiteral("ImageDetail");
+    case Destination::Map:
+        return QStringLiteral("Map");
+    case Destination::Mine:
+        return QStringLiteral("Mine");
+    case Destination::FriendPage:
+        return QStringLiteral("FriendPage");
+    case Destination::InfoEdit:
+        return QStringLiteral("InfoEdit");
+    case Destination::TaskList:
+        return QStringLiteral("TaskList");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

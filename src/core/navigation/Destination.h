@@ -35,6 +35,16 @@ enum class Destination {
     StarMedia,
     // Extras: the highlights the opener holds (records) and the position of the tapped one.
     ImageDetail,
+    // Extras: the place's title, its address and coordinate.
+    Map,
+    // The logged-in user's own page.
+    Mine,
+    // Route::id: another user's id.
+    FriendPage,
+    // The apply form of an activity; extras: the activity's detail record.
+    InfoEdit,
+    // The points tasks and the daily sign-in.
+    TaskList,
 };
 
 // Every destination, in declaration order.

@@ -51,6 +51,18 @@ Route Route::starMedia(const QString& resourceID, int resourceType)
     return route;
 }
 
+Route Route::map(const QString& titleStr, const QString& addressStr, double latitude, double longitude)
+{
+    Route route = to(Destination::Map);
+    route.extras.title = titleStr;
+    route.extras.address = addressStr;
+    route.extras.latitude = latitude;
+    route.extras.longitude = longitude;
+    return route;
+}
+
+Route Route::friendPage(const QString& userId) { return to(Destination::FriendPage, userId); }
+
 QDebug operator<<(QDebug debug, const Route& route)
 {
     const QDebugStateSaver saver(debug);

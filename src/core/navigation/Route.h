@@ -43,6 +43,10 @@ struct Route
         int resourceType = 0;
         // ImageDetail: the index of the tapped highlight in `records`.
         int position = 0;
+        // Map: the address line under `title`, and the place's coordinate.
+        QString address;
+        double latitude = 0;
+        double longitude = 0;
 
         bool operator==(const Extras&) const = default;
     };
@@ -68,6 +72,8 @@ struct Route
     static Route webPage(const QString& address, const QString& title);
     static Route liveRoom(const QString& liveID);
     static Route starMedia(const QString& resourceID, int resourceType);
+    static Route map(const QString& titleStr, const QString& addressStr, double latitude, double longitude);
+    static Route friendPage(const QString& userId);
     // These two carry the records of the stars area and are defined there (stars/StarRoutes.cpp):
     // an opener that holds such records links that area anyway.
     static Route performers(const QList<StarModel>& performerAry);
