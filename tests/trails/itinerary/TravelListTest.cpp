@@ -3,6 +3,8 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/foundation/WallClock.h"
+#include "platform/services/LocalUsageAnalytics.h"
+#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Label.h"
@@ -19,6 +21,16 @@ class ReportingDelegate : public QObject, public TravelListViewControllerDelegat
 public:
     void travelListViewControllerGetFirstTravel(TravelListViewController* list, const StarTravelModel& travel) override { reported << travel.title; }
     QStringList reported;
+};
+
+// Records the page events instead of timing them.
+class RecordingAnalytics : public UsageAnalytics
+{
+public:
+    void startWithAppkey(const QString&, const QString&) override {}
+    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
+    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
+    QStringList events;
 };
 
 class TravelListTest : public ItineraryScreen
@@ -95,6 +107,18 @@ TEST_F(TravelListTest, ADelegateThatHasGoneIsNeverCalled)
     delegate.reset();
     EXPECT_EQ(list->delegate(), nullptr);
     ASSERT_TRUE(waitUntil([list] { return list->travelAry().size() == 1; }));
+}
+
+TEST_F(TravelListTest, TheListTellsTheAnalyticsWhenItShowsAndGoes)
+{
+    auto* analytics = new RecordingAnalytics;
+    UsageAnalytics::install(analytics);
+    TravelListViewController* list = pushList();
+    ASSERT_TRUE(waitForMonthLoaded(list));
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([analytics] { return analytics->events.size() == 2; }));
+    EXPECT_EQ(analytics->events, (QStringList{ QStringLiteral("begin 行程列表页"), QStringLiteral("end 行程列表页") }));
+    UsageAnalytics::install(new LocalUsageAnalytics);
 }
 
 } // namespace

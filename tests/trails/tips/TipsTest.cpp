@@ -176,6 +176,26 @@ INSTANTIATE_TEST_SUITE_P(Replies, TipUploadTest,
         UploadCase{ "empty relurls", { { "errorid", 0 }, { "relurls", "" } }, false, {}, BrokeNewsStarTraceVC::uploadFailedText() }),
     RowNamed());
 
+TEST_F(TipsTest, ARemovedPictureFliesOffAndTheButtonAsksForOneAgain)
+{
+    BrokeNewsStarTraceVC* form = openForm();
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    PhotoPickerResult chosen;
+    chosen.originalImage.image = picture;
+    form->photoPickerDidFinishPicking(new PhotoPicker(form), chosen);
+    ASSERT_TRUE(form->hasPicture());
+
+    form->subtractPicClick();
+    EXPECT_FALSE(form->hasPicture());
+    EXPECT_TRUE(form->subtractPicBtn()->isHidden());
+    EXPECT_EQ(form->pictureInputBtn()->currentTitle(), QStringLiteral("添加图片"));
+    // The copy of the picture flies for 0.9 s and is then taken away.
+    QPointer<ImageView> copy = form->view()->findChild<ImageView*>(QStringLiteral("throwImgView"));
+    ASSERT_FALSE(copy.isNull());
+    ASSERT_TRUE(waitUntil([&copy] { return copy.isNull(); }, 3000));
+}
+
 TEST_F(TipsTest, ARefusedPostKeepsTheFormFilledAndTakesTheMaskAway)
 {
     server.setReply(kPost, json({ { "errorcode", 2 }, { "message", "内容不合规" } }));
