@@ -79,6 +79,8 @@ const FactoryRow kRows[] = {
     { "order detail", Route::actOrderDetail("a-8"), "ApplyViewController", { { "actID", "a-8" } } },
     { "apply form without a record", Route::to(Destination::InfoEdit), "InfoEditViewController", { { "actInfoID", QString() } } },
     { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
+    { "tips list", Route::to(Destination::TipsList), "BrokeListViewController", {} },
+    { "tip form", Route::to(Destination::TipForm), "BrokeNewsStarTraceVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

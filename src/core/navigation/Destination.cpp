@@ -24,6 +24,8 @@ const QList<Destination>& allDestinations()
         Destination::InfoEdit,
         Destination::TaskList,
         Destination::ActOrderDetail,
+        Destination::TipsList,
+        Destination::TipForm,
     };
     return all;
 }
@@ -73,6 +75,10 @@ QString destinationName(Destination destination)
         return QStringLiteral("TaskList");
     case Destination::ActOrderDetail:
         return QStringLiteral("ActOrderDetail");
+    case Destination::TipsList:
+        return QStringLiteral("TipsList");
+    case Destination::TipForm:
+        return QStringLiteral("TipForm");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

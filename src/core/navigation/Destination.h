@@ -47,6 +47,10 @@ enum class Destination {
     TaskList,
     // Route::id: the activity whose order of the logged-in user is shown.
     ActOrderDetail,
+    // The tips the user sent in (the discover screen opens it).
+    TipsList,
+    // The tip form (the home screen and the tips list open it).
+    TipForm,
 };
 
 // Every destination, in declaration order.

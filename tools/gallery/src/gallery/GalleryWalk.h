@@ -40,6 +40,9 @@ private:
     void tabs();
     void trailList();
     void performers();
+    void itinerary();
+    void mapPage();
+    void tips();
     void pushNotice();
     void webPage();
     // The apply form of a points, a sold-out and a paid activity, a contact row above the
