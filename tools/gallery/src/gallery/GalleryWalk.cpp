@@ -1,5 +1,9 @@
 #include "gallery/GalleryWalk.h"
 
+#include "account/settings/AboutUsViewController.h"
+#include "account/settings/NotificationSetVC.h"
+#include "account/settings/UserAgreementViewController.h"
+
 #include "gallery/GalleryInput.h"
 #include "gallery/LabelFitCheck.h"
 
@@ -85,6 +89,7 @@ QList<GalleryShot> GalleryWalk::run()
     performers();
     pushNotice();
     webPage();
+    settingsPages();
     laterRun();
     closeApplication();
     return m_shots;
@@ -233,6 +238,24 @@ void GalleryWalk::webPage()
     // The engine loads in the background; offscreen its picture stays blank, the chrome shows.
     GalleryInput::idle(1500);
     stop(QStringLiteral("17-web-page"), QStringLiteral("The web page with its toolbar"), [this, page] { return visibleScreen() == page; });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::settingsPages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    auto* notices = new NotificationSetVC;
+    stack->pushViewController(notices, false);
+    stop(QStringLiteral("18a-notification-settings"), QStringLiteral("Whether notices of new messages are on"),
+        [this, notices] { return visibleScreen() == notices; });
+    auto* about = new AboutUsViewController;
+    stack->pushViewController(about, false);
+    stop(QStringLiteral("18b-about"), QStringLiteral("The about page with its version line"), [this, about] { return visibleScreen() == about; });
+    about->userAgreementBtnClick();
+    stop(QStringLiteral("18c-user-agreement"), QStringLiteral("The user agreement"),
+        [this] { return qobject_cast<UserAgreementViewController*>(visibleScreen()) != nullptr; });
     stack->popToRootViewControllerAnimated(false);
 }
 

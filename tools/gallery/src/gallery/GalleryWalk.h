@@ -21,10 +21,9 @@ class Window;
 // One walk through every screen built so far, the way a person would go: the first run with its
 // guide pages, the login prompt, the three tabs, the all-trails list with a filter open, a page
 // pulled up and a trail opened, the performer list of a trail's stars, a push notice and its
-// alert, the web page, and a later run with the launch advertisement. The application must already point at a running demo server
-// (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given
-// a folder, writes the window's picture there as <stop name>.png; it also notes every label on the
-// screen that cuts its text.
+// alert, the web page, the small pages under the settings, and a later run with the launch advertisement. The application must already point at a
+// running demo server (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given a folder, writes the window's
+// picture there as <stop name>.png; it also notes every label on the screen that cuts its text.
 class GalleryWalk
 {
 public:
@@ -42,6 +41,7 @@ private:
     void performers();
     void pushNotice();
     void webPage();
+    void settingsPages();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.
