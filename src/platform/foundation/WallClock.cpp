@@ -1,0 +1,13 @@
+#include "platform/foundation/WallClock.h"
+
+namespace {
+std::optional<QDateTime>& pinned()
+{
+    static std::optional<QDateTime> now;
+    return now;
+}
+} // namespace
+
+QDateTime WallClock::nowUtc() { return pinned() ? pinned()->toUTC() : QDateTime::currentDateTimeUtc(); }
+
+void WallClock::setNowForTesting(std::optional<QDateTime> now) { pinned() = std::move(now); }

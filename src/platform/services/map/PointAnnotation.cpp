@@ -1,0 +1,6 @@
+#include "platform/services/map/PointAnnotation.h"
+
+PointAnnotation::PointAnnotation(QObject* parent)
+    : QObject(parent)
+{
+}

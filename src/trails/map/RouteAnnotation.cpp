@@ -1,0 +1,6 @@
+#include "trails/map/RouteAnnotation.h"
+
+RouteAnnotation::RouteAnnotation(QObject* parent)
+    : PointAnnotation(parent)
+{
+}

@@ -1,0 +1,358 @@
+#include "trails/tips/BrokeNewsStarTraceVC.h"
+
+#include "core/chrome/BackBarButton.h"
+#include "core/network/NetworkManager.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/dialogs/AlertController.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/images/ImageLibrary.h"
+#include "platform/ui/input/TextInput.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+#include "trails/tips/AddressListVC.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPainterPath>
+
+namespace {
+const QString kPlaceholderText = QStringLiteral("请输入星踪内容");
+const QString kAddPicture = QStringLiteral("添加图片");
+const QString kNoPlace = QStringLiteral("地址");
+const QColor kLine(221, 221, 221);
+
+// The text of `relurls`: a text as it is, the first address of a list.
+QString relurlsText(const QJsonValue& value)
+{
+    if (value.isArray())
+        return value.toArray().isEmpty() ? QString() : JsonText::asSent(value.toArray().first());
+    return JsonText::asSent(value);
+}
+} // namespace
+
+BrokeNewsStarTraceVC::BrokeNewsStarTraceVC(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("BrokeNewsStarTraceVC"));
+}
+
+BrokeNewsStarTraceVC::~BrokeNewsStarTraceVC()
+{
+    MyTools::dismissHUD();
+    if (m_textView) {
+        m_textView->setDelegate(nullptr);
+        m_textView->setText(QString());
+    }
+}
+
+void BrokeNewsStarTraceVC::viewDidLoad()
+{
+    loadNavigationBar();
+    loadUI();
+}
+
+void BrokeNewsStarTraceVC::loadNavigationBar()
+{
+    view()->setBackgroundColor(QColor(245, 245, 245));
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { backButtonClick(); })));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("爆料星踪")));
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+}
+
+void BrokeNewsStarTraceVC::loadUI()
+{
+    const double w = Screen::width();
+    View* page = view();
+    m_textView = new TextView(QRectF(5, 5, w - 10, 130), page);
+    m_textView->setObjectName(QStringLiteral("textView"));
+    m_textView->setBackgroundColor(Qt::transparent);
+    m_textView->setFontSize(15);
+    m_textView->setDelegate(this);
+
+    m_placeholder = new Label(QRectF(5, 8, 200, 17), m_textView);
+    m_placeholder->setObjectName(QStringLiteral("placeholder"));
+    m_placeholder->setTextColor(QColor(128, 128, 128));
+    m_placeholder->setFontSize(15);
+    m_placeholder->setText(kPlaceholderText);
+    m_placeholder->setUserInteractionEnabled(false);
+
+    m_pictureInputBtn = new Button(QRectF(10, m_textView->bottom() + 10, 50, 50), page);
+    m_pictureInputBtn->setObjectName(QStringLiteral("pictureInputBtn"));
+    m_pictureInputBtn->setBackgroundImage(ImageLibrary::named(QStringLiteral("addPicBtnBg")));
+    m_pictureInputBtn->setTitle(kAddPicture);
+    m_pictureInputBtn->setTitleColor(QColor(123, 123, 123));
+    m_pictureInputBtn->setTitleFontSize(10);
+    m_pictureInputBtn->setTitleEdgeInsets(EdgeInsets(m_pictureInputBtn->frameHeight() - 15, 0, 10, 0));
+    m_pictureInputBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { pictureInput(); }));
+
+    m_subtractPicBtn = new Button(QRectF(m_pictureInputBtn->right() - 12, m_pictureInputBtn->top() - 8, 20, 20), page);
+    m_subtractPicBtn->setObjectName(QStringLiteral("subtractPicBtn"));
+    m_subtractPicBtn->setCornerRadius(10);
+    m_subtractPicBtn->setBackgroundImage(ImageLibrary::named(QStringLiteral("subtractPicBtn")));
+    m_subtractPicBtn->setHidden(true);
+    m_subtractPicBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { subtractPicClick(); }));
+
+    auto* line = new View(QRectF(10, m_pictureInputBtn->bottom() + 10, w - 20, 1), page);
+    line->setBackgroundColor(kLine);
+
+    m_addressBtn = new Button(QRectF(10, line->bottom(), w - 20, 46), page);
+    m_addressBtn->setObjectName(QStringLiteral("addressBtn"));
+    m_addressBtn->setTitle(kNoPlace);
+    m_addressBtn->setTitleColor(QColor(20, 20, 20));
+    m_addressBtn->setTitleFontSize(15);
+    m_addressBtn->setContentHorizontalAlignment(Button::ContentAlignment::Left);
+    m_addressBtn->setTitleEdgeInsets(EdgeInsets(0, 0, 0, 10));
+    m_addressBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { gotoAddressList(); }));
+    auto* arrow = new ImageView(QRectF(m_addressBtn->frameWidth() - 8, 16.25, 8, 13.5), m_addressBtn);
+    arrow->setImage(ImageLibrary::named(QStringLiteral("Icon_StarTrail_Arrow.png")));
+    arrow->setUserInteractionEnabled(false);
+
+    auto* line2 = new View(QRectF(10, m_addressBtn->bottom(), w - 20, 1), page);
+    line2->setBackgroundColor(kLine);
+
+    auto* hint = new Label(QRectF(10, line2->bottom() + 20, w - 20, 35), page);
+    hint->setObjectName(QStringLiteral("hint"));
+    hint->setNumberOfLines(0);
+    AttributedString hintText(QStringLiteral("* 快分享你知道的星踪给叶叶！\n  审核完成后，叶叶会奖励你积分小红包哦！"));
+    hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = QColor(255, 97, 2), .fontSize = 12 });
+    hintText.setParagraphStyle({ .lineSpacing = 6 });
+    hint->setAttributedText(hintText);
+
+    m_commitBtn = new Button(QRectF(10, hint->bottom() + 50, w - 20, 40), page);
+    m_commitBtn->setObjectName(QStringLiteral("commitBtn"));
+    m_commitBtn->setBackgroundColor(QColor(242, 182, 66));
+    m_commitBtn->setCornerRadius(3);
+    m_commitBtn->setTitle(QStringLiteral("提交"));
+    m_commitBtn->setTitleColor(QColor(255, 97, 2));
+    m_commitBtn->setTitleFontSize(18);
+    m_commitBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { commitNews(); }));
+
+    // Laid over the page only while a submission runs; the navigation bar stays usable.
+    m_maskView = new View(QRectF(0, 0, w, Screen::height()), page);
+    m_maskView->setObjectName(QStringLiteral("maskView"));
+    m_maskView->setBackgroundColor(Qt::transparent);
+    m_maskView->hide();
+}
+
+void BrokeNewsStarTraceVC::backButtonClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+void BrokeNewsStarTraceVC::textViewDidChange(TextView* textView) { m_placeholder->setHidden(!textView->text().isEmpty()); }
+
+bool BrokeNewsStarTraceVC::textViewShouldChangeTextInRange(TextView* textView, TextRange range, const QString& replacement)
+{
+    // A line break ends editing; it stays in the text.
+    if (replacement == QLatin1String("\n"))
+        textView->resignFirstResponder();
+    return true;
+}
+
+// ---- Picture ------------------------------------------------------------------------------------
+
+void BrokeNewsStarTraceVC::pictureInput()
+{
+    auto* sheet = new AlertController(QString(), kAddPicture, AlertController::Style::ActionSheet, this);
+    const auto source = [this](int type) { return guardedCallback(this, [this, type] { getPhotoFromSourceWithType(type); }); };
+    if (PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera))
+        sheet->addAction(AlertAction::actionWithTitle(QStringLiteral("拍照"), AlertAction::Style::Default, source(1)));
+    if (PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::PhotoLibrary))
+        sheet->addAction(AlertAction::actionWithTitle(QStringLiteral("从图库添加"), AlertAction::Style::Default, source(0)));
+    if (PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::SavedPhotosAlbum))
+        sheet->addAction(AlertAction::actionWithTitle(QStringLiteral("从相册添加"), AlertAction::Style::Default, source(2)));
+    sheet->addAction(AlertAction::actionWithTitle(QStringLiteral("取消"), AlertAction::Style::Cancel));
+    sheet->presentFrom(this);
+}
+
+void BrokeNewsStarTraceVC::getPhotoFromSourceWithType(int sourceType)
+{
+    auto* picker = new PhotoPicker;
+    picker->setSourceType(sourceType == 1   ? PhotoPicker::SourceType::Camera
+                          : sourceType == 2 ? PhotoPicker::SourceType::SavedPhotosAlbum
+                                            : PhotoPicker::SourceType::PhotoLibrary);
+    picker->setNavigationTitle(QStringLiteral("照片"));
+    picker->setAllowsEditing(false);
+    picker->setDelegate(this);
+    picker->presentFrom(this, true);
+}
+
+void BrokeNewsStarTraceVC::photoPickerDidFinishPicking(PhotoPicker* picker, const PhotoPickerResult& result)
+{
+    setPicture(MyTools::fixOrientation(result.originalImage).image);
+    picker->dismiss(true);
+}
+
+void BrokeNewsStarTraceVC::photoPickerDidCancel(PhotoPicker* picker) { picker->dismiss(true); }
+
+void BrokeNewsStarTraceVC::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    if (picture.isNull()) {
+        m_pictureInputBtn->setBackgroundImage(ImageLibrary::named(QStringLiteral("addPicBtnBg")));
+        m_pictureInputBtn->setTitle(kAddPicture);
+    } else {
+        m_pictureInputBtn->setBackgroundImage(picture);
+        m_pictureInputBtn->setTitle(QString());
+    }
+    m_subtractPicBtn->setHidden(picture.isNull());
+}
+
+void BrokeNewsStarTraceVC::subtractPicClick()
+{
+    carryOutAnimationWithBtn(m_pictureInputBtn, kThrowSeconds, 0.1, true);
+    setPicture(QImage());
+}
+
+void BrokeNewsStarTraceVC::carryOutAnimationWithBtn(Button* button, double duration, double endScale, bool isRotation)
+{
+    // A copy of the picture flies off along a curve to the bottom of the page, shrinking.
+    auto* throwImgView = new ImageView(button->frame(), view());
+    throwImgView->setObjectName(QStringLiteral("throwImgView"));
+    throwImgView->setImage(button->currentBackgroundImage());
+    const double w = Screen::width();
+    const double h = Screen::height();
+    QPainterPath path(button->frame().center());
+    path.quadTo(QPointF(button->left() + (w * 0.5 - button->left()) * 0.5, button->top() - 100), QPointF(0.7 * w, h));
+    QPointer<ImageView> copy(throwImgView);
+    Animation::animateScale(throwImgView, endScale, duration, Animation::Curve::EaseOut);
+    Animation::animateAlongPath(throwImgView, path, duration, Animation::Curve::Linear, isRotation, [copy](bool) {
+        if (copy)
+            copy->removeFromSuperview();
+    });
+}
+
+// ---- Place --------------------------------------------------------------------------------------
+
+void BrokeNewsStarTraceVC::gotoAddressList()
+{
+    NavigationController* navigation = navigationController();
+    if (!navigation)
+        return;
+    auto* picker = new AddressListVC;
+    picker->setAdsName(m_adsName);
+    picker->setAdsDetail(m_adsDetail);
+    picker->setAddressBlock(
+        guardedCallback(this, [this](const QString& city, const QString& name, const QString& detail) { addressChosen(city, name, detail); }));
+    navigation->pushViewController(picker, true);
+}
+
+void BrokeNewsStarTraceVC::addressChosen(const QString& city, const QString& name, const QString& detail)
+{
+    const bool complete = !city.isEmpty() && !name.isEmpty() && !detail.isEmpty();
+    m_addressBtn->setTitle(complete ? city + name : kNoPlace);
+    m_adsName = name;
+    m_adsDetail = detail;
+    m_adsCity = city;
+}
+
+// ---- Submission ---------------------------------------------------------------------------------
+
+void BrokeNewsStarTraceVC::showMask(bool show)
+{
+    if (!m_maskView)
+        return;
+    m_maskView->setFrame(QRectF(QPointF(0, 0), view()->frameSizeF()));
+    m_maskView->setVisible(show);
+    if (show)
+        m_maskView->raise();
+}
+
+void BrokeNewsStarTraceVC::commitNews()
+{
+    TextInput::endEditing(view());
+    const QString text = m_textView->text();
+    if (text.isEmpty() || text == kPlaceholderText) {
+        MyTools::showTextHUDInView(view(), emptyText());
+        return;
+    }
+    showMask(true);
+    if (hasPicture())
+        commitPicture();
+    else
+        uploadStarNewsWithImgUrl(QString());
+}
+
+void BrokeNewsStarTraceVC::commitPicture()
+{
+    MyTools::showHUDInView(view());
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_picture.save(&buffer, "PNG")) {
+        data.clear();
+        buffer.seek(0);
+        m_picture.save(&buffer, "JPEG", 100);
+    }
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("upload"));
+    ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
+        ticket.guardFailure([this](const HttpError&) { submissionFailed(failureText()); })));
+}
+
+void BrokeNewsStarTraceVC::uploadDidArrive(const ApiReply& reply)
+{
+    const QJsonObject& envelope = reply.envelope();
+    if (JsonText::integer(envelope, QStringLiteral("errorid")) != 0) {
+        submissionFailed(JsonText::asSent(envelope, QStringLiteral("message")));
+        return;
+    }
+    // An accepted upload names the picture's address; without it the tip would go without the
+    // picture the user gave it.
+    const QString address = relurlsText(envelope.value(QStringLiteral("relurls")));
+    if (address.isEmpty()) {
+        submissionFailed(uploadFailedText());
+        return;
+    }
+    uploadStarNewsWithImgUrl(address);
+}
+
+void BrokeNewsStarTraceVC::submissionFailed(const QString& text)
+{
+    MyTools::dismissHUD();
+    MyTools::showTextHUDInView(view(), text);
+    showMask(false);
+}
+
+void BrokeNewsStarTraceVC::uploadStarNewsWithImgUrl(const QString& imgUrl)
+{
+    MyTools::showHUDInView(view());
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("post"));
+    ticket.keep(NetworkManager::postRequestBrokeNewsStarTrailWithContent(m_textView->text(), m_adsName, QString(), QString(), QString(), m_adsCity,
+        imgUrl, QString(), ticket.guard([this](const ApiReply& reply) { postDidArrive(reply); }),
+        ticket.guardFailure([this](const HttpError&) { submissionFailed(failureText()); })));
+}
+
+void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
+{
+    const QString message = JsonText::asSent(reply.envelope(), QStringLiteral("message"));
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), message);
+    MyTools::dismissHUD();
+    if (reply.code() == 0) {
+        // The mask stays until the form has gone.
+        Clock::singleShot(1000, this, [this] { backAfterUploadComplete(); });
+        return;
+    }
+    MyTools::showTextHUDInView(view(), message);
+    showMask(false);
+}
+
+void BrokeNewsStarTraceVC::backAfterUploadComplete()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
