@@ -76,4 +76,9 @@ inline constexpr QColor kAboutShareTitle{ 253, 201, 0 };      // "分享给好�
 inline constexpr QColor kAboutAgreementText{ 218, 68, 21 };   // the agreement line on the about page
 inline constexpr QColor kAboutVersionText{ 67, 67, 67 };      // the version at the start of that line
 
+// City picker
+inline constexpr QColor kCityName{ 67, 67, 67 };       // a city's name, the current position's text
+inline constexpr QColor kCityLine{ 221, 221, 221 };    // under a city, around the search field
+inline constexpr QColor kCityHeading{ 128, 128, 128 }; // section headings, "当前位置", the side index
+
 } // namespace Palette
