@@ -1,5 +1,6 @@
 #include "gallery/GalleryWalk.h"
 
+#include "account/city/CityListViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
 #include "account/settings/UserAgreementViewController.h"
@@ -256,6 +257,13 @@ void GalleryWalk::settingsPages()
     about->userAgreementBtnClick();
     stop(QStringLiteral("18c-user-agreement"), QStringLiteral("The user agreement"),
         [this] { return qobject_cast<UserAgreementViewController*>(visibleScreen()) != nullptr; });
+    stack->popToRootViewControllerAnimated(false);
+
+    auto* cities = new CityListViewController;
+    cities->setReturnCityName([](const QString&) {});
+    stack->pushViewController(cities, false);
+    stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
+        [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -3,6 +3,7 @@
 #include "demo/actions/AccountActions.h"
 #include "demo/actions/ActivityActions.h"
 #include "demo/actions/AppActions.h"
+#include "demo/actions/CityActions.h"
 #include "demo/actions/CommentActions.h"
 #include "demo/actions/LiveActions.h"
 #include "demo/actions/NewsActions.h"
@@ -40,6 +41,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     NewsActions::registerIn(*m_router, context);
     ActivityActions::registerIn(*m_router, context);
     LiveActions::registerIn(*m_router, context);
+    CityActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;
