@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!map)
         return 0;
     // Longitudes run to a full turn either way of the date line; latitudes stay in the world.
-    const double size = MapProjection::kWorldSize;
+    const double world = MapProjection::kWorldSize;
     for (const BaseMap::Line& line : map->lines()) {
         if (line.points.size() < 2)
             FuzzSupport::fail("a base map line has fewer than two points");
         for (const QPointF& p : line.points) {
-            if (p.x() < -size || p.x() > 2 * size || p.y() < 0 || p.y() > size)
+            if (p.x() < -world || p.x() > 2 * world || p.y() < 0 || p.y() > world)
                 FuzzSupport::fail("a base map point lies outside the world");
         }
     }

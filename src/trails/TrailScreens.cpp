@@ -5,6 +5,8 @@
 #include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
 #include "trails/map/MapViewController.h"
+#include "trails/tips/BrokeListViewController.h"
+#include "trails/tips/BrokeNewsStarTraceVC.h"
 
 void registerTrailScreens()
 {
@@ -33,4 +35,6 @@ void registerTrailScreens()
         screen->setLongitude(route.extras.longitude);
         return screen;
     });
+    ScreenRegistry::registerFactory(Destination::TipsList, [](const Route&) { return new BrokeListViewController; });
+    ScreenRegistry::registerFactory(Destination::TipForm, [](const Route&) { return new BrokeNewsStarTraceVC; });
 }

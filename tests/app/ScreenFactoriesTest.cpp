@@ -75,6 +75,8 @@ const FactoryRow kRows[] = {
     { "another user's page", Route::friendPage("u-9"), "FriendViewController", { { "userId", "u-9" } } },
     { "apply form", Route::to(Destination::InfoEdit), "InfoEditViewController", {} },
     { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
+    { "tips list", Route::to(Destination::TipsList), "BrokeListViewController", {} },
+    { "tip form", Route::to(Destination::TipForm), "BrokeNewsStarTraceVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

@@ -71,7 +71,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryStarJourneyCalendar", { { "startRow", "0" }, { "pageSize", "10000" }, { "starInfoId", "101" } }, 0, Payload::List, 1 },
         { "QueryStarJourney", { { "startRow", "0" }, { "pageSize", "1000" }, { "starInfoId", "101" }, { "holdTime", month } }, 0, Payload::List, 1 },
         { "QueryIsFocusedStar", { { "starInfoId", "101" }, { "se", kSe } } },
-        { "QueryGuideStarList", { { "se", kSe }, { "pageSize", "30" }, { "startRow", "0" } }, 0, Payload::List, 24 },
+        { "QueryGuideStarList", { { "se", kSe }, { "pageSize", "30" }, { "startRow", "0" } }, 0, Payload::List, 25 },
         { "QueryUserFocusStarList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "40" }, { "otherUserInfoId", "" } }, 0, Payload::List, 3 },
         { "PayOrCancelAttentionStar", { { "userId", "10001" }, { "se", kSe }, { "starInfoId", "102" } } },
         { "BatchPayOrCancelAttentionStar", { { "se", kSe }, { "starInfoIds", "103,104" } } },

@@ -23,6 +23,8 @@ const QList<Destination>& allDestinations()
         Destination::FriendPage,
         Destination::InfoEdit,
         Destination::TaskList,
+        Destination::TipsList,
+        Destination::TipForm,
     };
     return all;
 }
@@ -70,6 +72,10 @@ QString destinationName(Destination destination)
         return QStringLiteral("InfoEdit");
     case Destination::TaskList:
         return QStringLiteral("TaskList");
+    case Destination::TipsList:
+        return QStringLiteral("TipsList");
+    case Destination::TipForm:
+        return QStringLiteral("TipForm");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -45,6 +45,10 @@ enum class Destination {
     InfoEdit,
     // The points tasks and the daily sign-in.
     TaskList,
+    // The tips the user sent in (the discover screen opens it).
+    TipsList,
+    // The tip form (the home screen and the tips list open it).
+    TipForm,
 };
 
 // Every destination, in declaration order.

@@ -26,6 +26,9 @@
 #include <QLabel>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kPlaceholderText = QStringLiteral("请输入星踪内容");
 const QString kAddPicture = QStringLiteral("添加图片");
@@ -129,6 +132,8 @@ void BrokeNewsStarTraceVC::loadUI()
     hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = QColor(255, 97, 2), .fontSize = 12 });
     hintText.setParagraphStyle({ .lineSpacing = 6 });
     hint->setAttributedText(hintText);
+    // Two lines of this face need a little more than the 35 points of the phone's face.
+    hint->setHeight(std::max(hint->frameHeight(), std::ceil(hintText.boundingHeight(hint->frameWidth()))));
 
     m_commitBtn = new Button(QRectF(10, hint->bottom() + 50, w - 20, 40), page);
     m_commitBtn->setObjectName(QStringLiteral("commitBtn"));

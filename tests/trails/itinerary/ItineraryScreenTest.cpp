@@ -5,6 +5,8 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "platform/services/LocalShareService.h"
+#include "platform/services/ShareContent.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -247,6 +249,23 @@ TEST_F(ItineraryScreen, AFailedFollowStateLeavesTheBarHidden)
     open({ "2016-05" }, QStringLiteral("2016-05"));
     EXPECT_DOUBLE_EQ(screen->travelView()->bottomView()->top(), screen->travelView()->frameHeight());
     EXPECT_TRUE(screen->shareURL().isEmpty());
+}
+
+TEST_F(ItineraryScreen, SharingSendsTheItineraryWithTheFollowStatesLink)
+{
+    auto* share = static_cast<LocalShareService*>(ShareService::shared());
+    share->reset();
+    server.setEnvelope(QStringLiteral("UserShare"), 0);
+    open({ "2016-05" }, QStringLiteral("2016-05"));
+    screen->rightBarButtonItemClick();
+    ASSERT_TRUE(waitUntil([share] { return share->shownShareSheet() != nullptr; }));
+    EXPECT_EQ(share->defaultContent().title(), QStringLiteral("林一的最新行程"));
+    EXPECT_EQ(share->defaultContent().urlResource(), QStringLiteral("http://share.example/i/s1"));
+    ASSERT_TRUE(share->chooseTarget(ShareContent::kWeChatSession));
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserShare"), 1));
+    EXPECT_EQ(server.lastRequest(QStringLiteral("UserShare")).params.value(QStringLiteral("type")), QStringLiteral("10"));
+    EXPECT_EQ(server.lastRequest(QStringLiteral("UserShare")).params.value(QStringLiteral("contentId")), QStringLiteral("s1"));
+    share->reset();
 }
 
 } // namespace

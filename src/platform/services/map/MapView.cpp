@@ -156,7 +156,16 @@ void MapView::showViewFor(PointAnnotation* annotation)
         // The pin falls from above the top of the map onto its place.
         const QRectF landed = pin->frame();
         pin->setFrame(landed.translated(0, -landed.bottom()));
-        Animation::animateFrame(pin, landed, PinAnnotationView::kDropSeconds, Animation::Curve::EaseIn);
+        // Where it lands is worked out again at the end: the map may have moved or been sized
+        // while it fell.
+        const QPointer<MapView> map(this);
+        const QPointer<AnnotationView> dropped(pin);
+        Animation::animateFrame(pin, landed, PinAnnotationView::kDropSeconds, Animation::Curve::EaseIn, [map, dropped](bool) {
+            if (map && dropped && dropped->annotation()) {
+                dropped->setFrame(map->frameForAnnotationView(dropped));
+                dropped->updateCallout();
+            }
+        });
     }
 }
 
@@ -212,11 +221,16 @@ void MapView::placeAnnotationView(AnnotationView* view)
 {
     if (!view || !view->annotation())
         return;
+    if (!Animation::isAnimating(view))
+        view->setFrame(frameForAnnotationView(view));
+    view->updateCallout();
+}
+
+QRectF MapView::frameForAnnotationView(AnnotationView* view) const
+{
     const QPointF at = convertCoordinate(view->annotation()->coordinate()) + view->centerOffset();
     const QSizeF size = view->frameSizeF();
-    if (!Animation::isAnimating(view))
-        view->setFrame(QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height()));
-    view->updateCallout();
+    return QRectF(at.x() - size.width() / 2, at.y() - size.height() / 2, size.width(), size.height());
 }
 
 void MapView::placeAllAnnotationViews()

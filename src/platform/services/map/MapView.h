@@ -86,6 +86,7 @@ protected:
 private:
     void showViewFor(PointAnnotation* annotation);
     void placeAnnotationView(AnnotationView* view);
+    QRectF frameForAnnotationView(AnnotationView* view) const;
     void placeAllAnnotationViews();
     void recycle(AnnotationView* view);
     void annotationViewTapped(AnnotationView* view);

@@ -18,9 +18,13 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
@@ -29,8 +33,17 @@
 #include "stars/performers/PerformerViewController.h"
 #include "stars/records/StarModel.h"
 #include "trails/filter/AllStarTrailFilterController.h"
+#include "trails/itinerary/TravelListViewController.h"
+#include "trails/itinerary/TravelView.h"
+#include "trails/itinerary/TravelViewController.h"
 #include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
+#include "trails/map/MapViewController.h"
+#include "trails/tips/AddressListVC.h"
+#include "trails/tips/BrokeListViewController.h"
+#include "trails/tips/BrokeNewsStarTraceVC.h"
+
+#include <QPainter>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -88,6 +101,9 @@ QList<GalleryShot> GalleryWalk::run()
     tabs();
     trailList();
     performers();
+    itinerary();
+    mapPage();
+    tips();
     pushNotice();
     webPage();
     settingsPages();
@@ -209,6 +225,110 @@ void GalleryWalk::performers()
     const QPointer<PerformerViewController> shown(list);
     stop(QStringLiteral("14b-performers"), QStringLiteral("The performer list of a trail's stars"),
         [this, shown] { return shown && visibleScreen() == shown && shown->performerAry().size() >= 3; });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::itinerary()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The star of the demo's first trail, with trips this month, around midnight and later on.
+    auto* screen
+        = qobject_cast<TravelViewController*>(Router::open(Route::starItinerary(QStringLiteral("101"), QStringLiteral("林知夏"), {}), stack));
+    const QPointer<TravelViewController> shown(screen);
+    const auto monthShown = [shown] {
+        if (!shown || !shown->travelView())
+            return false;
+        for (TravelListViewController* list : shown->monthLists()) {
+            if (list && list->holdTime() == shown->selectedCalendar())
+                return !list->travelAry().isEmpty();
+        }
+        return false;
+    };
+    // The pull-down and the spinner go away before the picture.
+    waitFor([shown, monthShown] { return monthShown() && (!shown->hasNewTravel() || shown->lastTravel().has_value()); }, 8000);
+    GalleryInput::idle(900);
+    if (!stop(QStringLiteral("14c-itinerary"), QStringLiteral("A star's itinerary: the latest trip, the months and this month's trips"),
+            [shown, monthShown] { return monthShown() && (!shown->hasNewTravel() || shown->lastTravel().has_value()); }))
+        return;
+    // The next month of the strip, when there is one.
+    const int next = int(shown->calendarAry().size()) - 2 > 1 ? 2 : 1;
+    shown->didSelectItemAtIndexPath(shown->travelView()->calendarCollectionView(), IndexPath::forItem(next, 0));
+    waitFor(monthShown, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14d-itinerary-month"), QStringLiteral("Another month of the itinerary"), monthShown);
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::mapPage()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The route starts from the stored position of the start-up location fix (Shanghai when none).
+    if (!UserDefaults::standard().contains(QStringLiteral("LATITUDE_KEY"))) {
+        UserDefaults::standard().setString(QStringLiteral("31.230400"), QStringLiteral("LATITUDE_KEY"));
+        UserDefaults::standard().setString(QStringLiteral("121.473700"), QStringLiteral("LONGITUDE_KEY"));
+    }
+    auto* page = qobject_cast<MapViewController*>(
+        Router::open(Route::map(QStringLiteral("星踪地址"), QStringLiteral("杭州市西湖区龙井路1号"), 30.2426, 120.1487), stack));
+    const QPointer<MapViewController> shown(page);
+    if (!stop(QStringLiteral("14e-map"), QStringLiteral("The map page: the place's pin at street zoom"),
+            [this, shown] { return shown && visibleScreen() == shown && shown->mapView() && shown->mapView()->annotations().size() == 1; }))
+        return;
+    shown->getDrivingRoute();
+    stop(QStringLiteral("14f-map-route"), QStringLiteral("The driving route, fitted, over the coast and rivers"),
+        [shown] { return shown && !shown->mapView()->overlays().isEmpty(); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::tips()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    auto* form = qobject_cast<BrokeNewsStarTraceVC*>(Router::open(Route::to(Destination::TipForm), stack));
+    const QPointer<BrokeNewsStarTraceVC> shownForm(form);
+    if (!stop(
+            QStringLiteral("14g-tip-form"), QStringLiteral("The tip form"), [this, shownForm] { return shownForm && visibleScreen() == shownForm; }))
+        return;
+    // A text, a picture (drawn here, as the photo picker would hand one over) and a place.
+    form->textView()->setText(QStringLiteral("刚在西湖边看到林知夏在拍外景！"));
+    form->textViewDidChange(form->textView());
+    QImage picture(320, 240, QImage::Format_RGB32);
+    picture.fill(QColor(120, 170, 210));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(0, 150, 320, 90), QColor(90, 140, 90));
+        painter.setBrush(QColor(250, 220, 120));
+        painter.drawEllipse(QPoint(250, 60), 30, 30);
+    }
+    PhotoPickerResult chosen;
+    chosen.originalImage.image = picture;
+    form->photoPickerDidFinishPicking(new PhotoPicker(form), chosen);
+    form->gotoAddressList();
+    auto* picker = qobject_cast<AddressListVC*>(visibleScreen());
+    const QPointer<AddressListVC> shownPicker(picker);
+    waitFor([shownPicker] { return shownPicker && !shownPicker->nameData().isEmpty(); }, 8000);
+    GalleryInput::idle(600);
+    if (stop(QStringLiteral("14h-place-picker"), QStringLiteral("The place picker: places around the user"),
+            [shownPicker] { return shownPicker && !shownPicker->nameData().isEmpty(); })) {
+        picker->didSelectRowAtIndexPath(picker->addressListTabView(), IndexPath(0, 1));
+        waitFor([this, shownForm] { return shownForm && visibleScreen() == shownForm; }, 4000);
+        GalleryInput::idle(400);
+        stop(QStringLiteral("14i-tip-filled"), QStringLiteral("The tip form with its text, picture and place"),
+            [shownForm] { return shownForm && shownForm->hasPicture() && !shownForm->adsName().isEmpty(); });
+        form->commitNews();
+        waitFor([shownForm] { return !shownForm; }, 8000);
+    }
+    stack->popToRootViewControllerAnimated(false);
+    auto* list = qobject_cast<BrokeListViewController*>(Router::open(Route::to(Destination::TipsList), stack));
+    const QPointer<BrokeListViewController> shownList(list);
+    waitFor([shownList] { return shownList && !shownList->brokeAry().isEmpty(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14j-tips-list"), QStringLiteral("The tips list: the tip just sent first"),
+        [shownList] { return shownList && !shownList->brokeAry().isEmpty(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -39,6 +39,9 @@ private:
     void tabs();
     void trailList();
     void performers();
+    void itinerary();
+    void mapPage();
+    void tips();
     void pushNotice();
     void webPage();
     void settingsPages();

@@ -11,7 +11,10 @@
 
 void TipActions::registerIn(ApiRouter& router, const DemoContext& context)
 {
-    router.add(QStringLiteral("AddStarTrail"), ApiRouter::Access::User, [context](const ApiCall& call) {
+    // The application posts a tip without its session token: a tip is taken from anybody, and one
+    // without a token shows in the tips list of the next user who asks (see claimUnownedTips).
+    // A token that is sent must still be live.
+    router.add(QStringLiteral("AddStarTrail"), ApiRouter::Access::Public, [context](const ApiCall& call) {
         TipRecord tip;
         tip.userId = call.userId;
         tip.content = call.params.value(QStringLiteral("content")).trimmed();
@@ -31,6 +34,7 @@ void TipActions::registerIn(ApiRouter& router, const DemoContext& context)
     });
 
     router.add(QStringLiteral("QueryUserAddStarTrailList"), ApiRouter::Access::User, [context](const ApiCall& call) {
+        context.interactions.claimUnownedTips(call.userId);
         const RecordJson json(context);
         QJsonArray page;
         for (const TipRecord& tip : PageWindow::from(call).apply(context.interactions.tips(call.userId)))

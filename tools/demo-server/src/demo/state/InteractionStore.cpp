@@ -185,6 +185,14 @@ QList<TipRecord> InteractionStore::tips(const QString& userId) const
     return found;
 }
 
+void InteractionStore::claimUnownedTips(const QString& userId)
+{
+    for (TipRecord& tip : m_tips) {
+        if (tip.userId.isEmpty())
+            tip.userId = userId;
+    }
+}
+
 bool InteractionStore::toggleLiveSubscription(const QString& userId, const QString& liveId)
 {
     QSet<QString>& subscriptions = m_liveSubscriptions[userId];

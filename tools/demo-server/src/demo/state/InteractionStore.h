@@ -44,6 +44,9 @@ public:
 
     QString addTip(TipRecord tip);
     QList<TipRecord> tips(const QString& userId) const; // newest first
+    // Tips sent without a session (as the application sends them) belong to nobody until a user
+    // asks for their tips: they then become that user's. The server cannot know the sender.
+    void claimUnownedTips(const QString& userId);
 
     bool toggleLiveSubscription(const QString& userId, const QString& liveId);
     bool isSubscribedToLive(const QString& userId, const QString& liveId) const;
