@@ -69,4 +69,16 @@ inline constexpr QColor kSearchHistoryRow{ 247, 247, 247 };     // behind a past
 inline constexpr QColor kFollowListBackground{ 247, 247, 247 }; // behind the followed stars
 inline constexpr QColor kFollowHeaderText{ 67, 67, 67 };        // "已关注" over followed stars, "发现更多星星"
 
+// Settings and the small pages under them
+inline constexpr QColor kSettingsBackground{ 245, 245, 245 }; // behind the settings pages
+inline constexpr QColor kSettingsHint{ 181, 181, 181 };       // a state or a note on a settings page
+inline constexpr QColor kAboutShareTitle{ 253, 201, 0 };      // "分享给好友" on the about page
+inline constexpr QColor kAboutAgreementText{ 218, 68, 21 };   // the agreement line on the about page
+inline constexpr QColor kAboutVersionText{ 67, 67, 67 };      // the version at the start of that line
+
+// City picker
+inline constexpr QColor kCityName{ 67, 67, 67 };       // a city's name, the current position's text
+inline constexpr QColor kCityLine{ 221, 221, 221 };    // under a city, around the search field
+inline constexpr QColor kCityHeading{ 128, 128, 128 }; // section headings, "当前位置", the side index
+
 } // namespace Palette

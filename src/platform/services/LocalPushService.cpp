@@ -52,6 +52,7 @@ void LocalPushService::startWithAppkey(const QString& appKey, const QVariantMap&
 void LocalPushService::registerRemoteNotificationAndUserNotificationSettings(NotificationTypes types)
 {
     ServiceLog::shared()->append(kService, QStringLiteral("register"), { { QStringLiteral("types"), typeNames(types) } });
+    m_registeredTypes = types;
     // The phone answers a registration later, never inside the call.
     QTimer::singleShot(0, this, &LocalPushService::answerRegistration);
 }
@@ -104,8 +105,18 @@ void LocalPushService::scriptRegistrationFailure(const QString& error)
     m_scriptedFailure = error;
 }
 
+void LocalPushService::scriptNotificationsAllowed(bool allowed) { m_scriptedAllowed = allowed; }
+
+PushService::NotificationTypes LocalPushService::permittedTypes() const
+{
+    const bool allowed = m_scriptedAllowed.value_or(qEnvironmentVariable("MIRELO_NOTIFICATIONS_ALLOWED") != QLatin1String("0"));
+    return allowed ? m_registeredTypes : NotificationTypes();
+}
+
 void LocalPushService::reset()
 {
+    m_scriptedAllowed.reset();
+    m_registeredTypes = {};
     m_scriptedToken.reset();
     m_scriptedFailure.clear();
     m_autoAlert = true;

@@ -30,6 +30,13 @@ public:
     virtual void setLogEnabled(bool on) = 0;
     virtual bool isLogEnabled() const = 0;
 
+    // The kinds of notice the user lets the application show, as two generations of the phone
+    // system report them: the remote-notification types of systems before version 8 and the
+    // types of the user-notification settings from version 8 on. None until the application
+    // has registered.
+    virtual NotificationTypes enabledRemoteNotificationTypes() const = 0;
+    virtual NotificationTypes currentUserNotificationSettingsTypes() const = 0;
+
     // The description text of token data as the phone writes it: "<", the lower-case hex digits
     // in groups of four bytes separated by blanks, ">".
     static QString tokenDescription(const QByteArray& deviceToken);

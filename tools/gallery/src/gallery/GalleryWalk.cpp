@@ -1,5 +1,10 @@
 #include "gallery/GalleryWalk.h"
 
+#include "account/city/CityListViewController.h"
+#include "account/settings/AboutUsViewController.h"
+#include "account/settings/NotificationSetVC.h"
+#include "account/settings/UserAgreementViewController.h"
+
 #include "gallery/GalleryInput.h"
 #include "gallery/LabelFitCheck.h"
 
@@ -113,6 +118,7 @@ QList<GalleryShot> GalleryWalk::run()
     pushNotice();
     webPage();
     applyAndPay();
+    settingsPages();
     laterRun();
     closeApplication();
     return m_shots;
@@ -442,6 +448,22 @@ void GalleryWalk::applyAndPay()
     stack->popToRootViewControllerAnimated(false);
 }
 
+void GalleryWalk::settingsPages()
+    auto* notices = new NotificationSetVC;
+    stack->pushViewController(notices, false);
+    stop(QStringLiteral("18a-notification-settings"), QStringLiteral("Whether notices of new messages are on"),
+        [this, notices] { return visibleScreen() == notices; });
+    auto* about = new AboutUsViewController;
+    stack->pushViewController(about, false);
+    stop(QStringLiteral("18b-about"), QStringLiteral("The about page with its version line"), [this, about] { return visibleScreen() == about; });
+    about->userAgreementBtnClick();
+    stop(QStringLiteral("18c-user-agreement"), QStringLiteral("The user agreement"),
+        [this] { return qobject_cast<UserAgreementViewController*>(visibleScreen()) != nullptr; });
+    auto* cities = new CityListViewController;
+    cities->setReturnCityName([](const QString&) {});
+    stack->pushViewController(cities, false);
+    stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
+        [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
 void GalleryWalk::laterRun()
 {
     closeApplication();

@@ -18,13 +18,13 @@ class QWidget;
 class ViewController;
 class Window;
 
-// One walk through every screen built so far, the way a person would go: the first run with its
-// guide pages, the login prompt, the three tabs, the all-trails list with a filter open, a page
-// pulled up and a trail opened, the performer list of a trail's stars, a push notice and its
-// alert, the web page, and a later run with the launch advertisement. The application must already point at a running demo server
-// (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given
-// a folder, writes the window's picture there as <stop name>.png; it also notes every label on the
-// screen that cuts its text.
+// One walk through every screen built so far, the way a person would go, in the order run() lists
+// the stops: the first run with its guide pages and login, the tabs, the trails and their detail,
+// stars, itineraries, maps and tips, pushes, web pages, the apply form and payment, the settings
+// pages, and a later run with the launch advertisement. The application must already point at a
+// running demo server (MIRELO_API_BASE). At each stop it waits for the screen to show what it should
+// and, when given a folder, writes the window's picture there as <stop name>.png; it also notes
+// every label on the screen that cuts its text.
 class GalleryWalk
 {
 public:
@@ -48,6 +48,7 @@ private:
     // The apply form of a points, a sold-out and a paid activity, a contact row above the
     // keyboard, the payment sheet, and the order detail of the paid activity.
     void applyAndPay();
+    void settingsPages();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.

@@ -3,6 +3,7 @@
 #include "demo/actions/AccountActions.h"
 #include "demo/actions/ActivityActions.h"
 #include "demo/actions/AppActions.h"
+#include "demo/actions/CityActions.h"
 #include "demo/actions/CommentActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
@@ -42,6 +43,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     ActivityActions::registerIn(*m_router, context);
     LiveActions::registerIn(*m_router, context);
     JoinActions::registerIn(*m_router, context);
+    CityActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;

@@ -1,0 +1,88 @@
+// The user's own page asks for the user's details every time it shows and hands them to the login
+// session; it keeps the ids of the bound social accounts for the settings page.
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "mine/MyViewController.h"
+#include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+namespace {
+
+const QString kDetails = QStringLiteral("QueryUserInfoDetails");
+
+class MyPageDetailsTest : public ApiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        frame = std::make_unique<AppFrame>();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        ApiTestFixture::TearDown();
+    }
+
+    MyViewController* show()
+    {
+        auto* page = new MyViewController;
+        frame->stack(0)->pushViewController(page, false);
+        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
+        return page;
+    }
+
+    std::unique_ptr<AppFrame> frame;
+};
+
+} // namespace
+
+TEST_F(MyPageDetailsTest, EachShowingSendsTheDetailsRequestAndTheReplyReachesTheSession)
+{
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    server.setEnvelope(kDetails, 0,
+        QJsonObject{ { "weixinId", "wx-7" }, { "qqId", 12345 }, { "nickName", "新名字" }, { "userId", "u1" }, { "userPhone", "13800000000" } });
+    MyViewController* page = show();
+    ASSERT_TRUE(server.waitForRequests(kDetails, 1));
+    EXPECT_EQ(server.lastRequest(kDetails).params, (QMap<QString, QString>{ { "se", "S-1" }, { "userId", "" }, { "userInfoId", "" } }));
+    ASSERT_TRUE(waitUntil([&] { return !page->weixinId().isNull(); }));
+    EXPECT_EQ(page->weixinId(), QStringLiteral("wx-7"));
+    EXPECT_EQ(page->qqId(), QStringLiteral("12345"));
+    EXPECT_EQ(page->weiboId(), QStringLiteral("")); // missing: not bound
+    EXPECT_FALSE(page->weiboId().isNull());
+    EXPECT_EQ(LoginInfo::sharedInstance().nickName(), QStringLiteral("新名字"));
+
+    // Shown again after a screen above it goes: asked again.
+    auto* above = new MyViewController;
+    frame->stack(0)->pushViewController(above, false);
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
+    EXPECT_TRUE(server.waitForRequests(kDetails, 3));
+}
+
+TEST_F(MyPageDetailsTest, ARefusedOrShapelessReplyChangesNothing)
+{
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    const QString nickName = LoginInfo::sharedInstance().nickName();
+    for (const auto& [code, data] : { std::pair{ 2, QJsonValue(QJsonObject{ { "weixinId", "wx-7" }, { "nickName", "别人" } }) },
+             std::pair{ 0, QJsonValue(QStringLiteral("not an object")) } }) {
+        server.clearRequests();
+        server.setEnvelope(kDetails, code, data);
+        MyViewController* page = show();
+        ASSERT_TRUE(server.waitForRequests(kDetails, 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+        EXPECT_TRUE(page->weixinId().isNull());
+        EXPECT_EQ(LoginInfo::sharedInstance().nickName(), nickName);
+    }
+}
+
+TEST_F(MyPageDetailsTest, WithoutASessionItAsksTheUserToLogInAndSendsNothing)
+{
+    show();
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("请登录")); }));
+    EXPECT_EQ(server.requestCount(kDetails), 0);
+}
