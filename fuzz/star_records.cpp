@@ -1,9 +1,11 @@
-// The star and highlight records read from the star lists and the highlight lists: the document
-// itself, each element of a list and each member of an object go through both readers. Anything
+// The star, follow-list and highlight records read from the star lists, the follow lists and the
+// highlight lists: the document itself, each element of a list and each member of an object go
+// through every reader. Anything
 // but an object gives an empty record; an object always gives the id texts ("(null)" when a key
 // is missing) and a star one of the group headings.
 #include "stars/index/InitialLetters.h"
 #include "stars/records/HighlightsModel.h"
+#include "stars/records/MyStarModel.h"
 #include "stars/records/StarModel.h"
 #include "support/FuzzSupport.h"
 
@@ -47,9 +49,24 @@ void readHighlight(const QJsonValue& value)
     highlight.isPicture();
 }
 
+void readFollowEntry(const QJsonValue& value)
+{
+    const MyStarModel entry = MyStarModel::instanceFromDic(value);
+    if (!value.isObject()) {
+        if (!(entry == MyStarModel{}))
+            FuzzSupport::fail("a value that is not an object filled a follow-list entry");
+        return;
+    }
+    if (entry.isAttention.isNull() || entry.ifMyAttention.isNull() || entry.starInfoId.isNull() || entry.notHiden)
+        FuzzSupport::fail("an object left a follow-list entry's flags without text or marked it");
+    MyStarModel::followFlag(entry.isAttention);
+    MyStarModel::followFlag(entry.ifMyAttention);
+}
+
 void read(const QJsonValue& value)
 {
     readStar(value);
+    readFollowEntry(value);
     readHighlight(value);
 }
 

@@ -63,4 +63,10 @@ inline constexpr QColor kStarRowSeparator{ 230, 230, 230 }; // under a star row
 inline constexpr QColor kStarStripName{ 67, 67, 67 };       // a name under an avatar of a performer strip
 inline constexpr QColor kThumbnailVeil{ 8, 8, 8, 77 };      // dims every highlight thumbnail (alpha 0.3)
 
+// Follow lists
+inline constexpr QColor kFollowRowName{ 26, 26, 26 };           // the name on a follow-list row
+inline constexpr QColor kSearchHistoryRow{ 247, 247, 247 };     // behind a past search keyword
+inline constexpr QColor kFollowListBackground{ 247, 247, 247 }; // behind the followed stars
+inline constexpr QColor kFollowHeaderText{ 67, 67, 67 };        // "已关注" over followed stars, "发现更多星星"
+
 } // namespace Palette

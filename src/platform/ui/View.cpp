@@ -108,9 +108,17 @@ void View::applyGeometry(const QRectF& frame)
         applyTransformedGeometry();
         return;
     }
+    commitFrame(frame);
+}
+
+void View::commitFrame(const QRectF& frame)
+{
+    const bool changed = frame != m_frame;
     m_frame = frame;
     m_frameGeometry = pixelRect(frame);
     setGeometry(m_frameGeometry);
+    if (changed)
+        emit frameChanged(m_frame);
 }
 
 QRectF View::bounds() const
@@ -252,10 +260,16 @@ void View::setTransform(const QTransform& transform)
 
 void View::applyTransformedGeometry()
 {
-    m_frame = frame();
-    m_frameGeometry = pixelRect(m_frame);
-    setGeometry(m_frameGeometry);
+    commitFrame(frame());
     update();
+}
+
+void View::setVisible(bool visible)
+{
+    const bool wasHidden = isHidden();
+    QWidget::setVisible(visible);
+    if (isHidden() != wasHidden)
+        emit hiddenChanged(isHidden());
 }
 
 QTransform View::contentTransform() const

@@ -112,10 +112,20 @@ public:
     // Runs a pending layout now.
     void layoutIfNeeded();
 
+    // Also announces the change of its hidden state (hiddenChanged).
+    void setVisible(bool visible) override;
+
     // Gesture recognisers watch touches on this view and its subviews. The view owns them.
     void addGestureRecognizer(GestureRecognizer* recognizer);
     void removeGestureRecognizer(GestureRecognizer* recognizer);
     QList<GestureRecognizer*> gestureRecognizers() const;
+
+Q_SIGNALS:
+    // The frame changed through this view's own geometry (setFrame, setCenter, a transform, an
+    // animation step), emitted synchronously so that views stacked under it can follow at once.
+    void frameChanged(const QRectF& frame);
+    // The view was hidden or shown (its own hidden flag, not its ancestors').
+    void hiddenChanged(bool hidden);
 
 protected:
     // Views that draw more than background and border say so; drawContent() is then called
@@ -132,6 +142,7 @@ protected:
 private:
     void applyGeometry(const QRectF& frame);
     void applyTransformedGeometry();
+    void commitFrame(const QRectF& frame);
     void updateMouseTransparency();
     void updateClipMask();
     void runLayout();

@@ -95,12 +95,14 @@ void ScrollView::setContentSize(const QSizeF& size)
         const QPointF maximum = maximumContentOffset();
         if (m_contentOffset.x() > maximum.x() || m_contentOffset.y() > maximum.y()) {
             applyContentOffset(QPointF(std::min(m_contentOffset.x(), maximum.x()), std::min(m_contentOffset.y(), maximum.y())));
+            emit contentSizeChanged(m_contentSize);
             return;
         }
     }
     updateVisibleContent();
     placeRefreshComponents();
     layoutIndicators();
+    emit contentSizeChanged(m_contentSize);
 }
 
 void ScrollView::setContentOffset(const QPointF& offset, bool animated)

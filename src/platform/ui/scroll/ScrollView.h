@@ -133,6 +133,8 @@ Q_SIGNALS:
     void didEndDragging(bool willDecelerate);
     void didEndDecelerating();
     void didEndScrollingAnimation();
+    // The content size changed (setContentSize; tables and collections after their data).
+    void contentSizeChanged(const QSizeF& contentSize);
 
 protected:
     // Called whenever the visible part of the content may have changed: the offset, the size of

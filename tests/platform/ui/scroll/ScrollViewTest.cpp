@@ -289,3 +289,22 @@ TEST_F(ScrollViewTest, DragStartingOnAButtonScrollsInsteadOfClicking)
 }
 
 } // namespace
+
+TEST_F(ScrollViewTest, ContentSizeChangesAreAnnouncedAfterTheViewHasFollowedThem)
+{
+    scroll->setContentOffset(QPointF(0, 4000), false);
+    QList<QSizeF> sizes;
+    QList<QPointF> offsetsSeen;
+    QObject::connect(scroll, &ScrollView::contentSizeChanged, [&](const QSizeF& size) {
+        sizes << size;
+        offsetsSeen << scroll->contentOffset();
+    });
+
+    scroll->setContentSize(QSizeF(kScreenWidth, 5000)); // unchanged
+    scroll->setContentSize(QSizeF(kScreenWidth, 1000)); // shrinks under the offset
+    scroll->setContentSize(QSizeF(-1, 2000));           // negative widths are none
+
+    EXPECT_EQ(sizes, QList<QSizeF>({ QSizeF(kScreenWidth, 1000), QSizeF(0, 2000) }));
+    // The offset already pulled back inside the shorter content when the signal came.
+    EXPECT_EQ(offsetsSeen.first(), QPointF(0, 1000 - kScreenHeight));
+}

@@ -213,3 +213,27 @@ TEST(ViewTest, SizeToFitTakesTheContentSizeAndKeepsTheOrigin)
     view.sizeToFit();
     EXPECT_EQ(view.frame(), QRectF(5, 6, 30, 12));
 }
+
+// Views stacked under one another follow its frame and hidden state through these signals, so
+// each change is announced once, at once, and only when something changed.
+TEST(ViewTest, FrameAndHiddenChangesAreAnnouncedOnceAndOnlyWhenTheyChange)
+{
+    View root(QRectF(0, 0, 100, 100));
+    View* child = namedView("child", 1, &root);
+    QList<QRectF> frames;
+    QList<bool> hiddenStates;
+    QObject::connect(child, &View::frameChanged, [&](const QRectF& frame) { frames << frame; });
+    QObject::connect(child, &View::hiddenChanged, [&](bool hidden) { hiddenStates << hidden; });
+
+    child->setHeight(30);
+    child->setHeight(30);
+    child->setTop(5);
+    child->setTransform(QTransform::fromScale(2, 2));
+    EXPECT_EQ(frames, QList<QRectF>({ QRectF(0, 0, 10, 30), QRectF(0, 5, 10, 30), QRectF(-5, -10, 20, 60) }));
+
+    child->setHidden(true);
+    child->setHidden(true);
+    child->setHidden(false);
+    root.setHidden(true); // an ancestor's state is not the child's own
+    EXPECT_EQ(hiddenStates, QList<bool>({ true, false }));
+}
