@@ -2,14 +2,19 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
+#include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
 #include <QJsonDocument>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,8 +83,8 @@ QJsonArray TraceDetailScreen::joinWays(int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{ { "id", QStringLiteral("j%1").arg(i) }, { "name", QStringLiteral("渠道%1").arg(i) }, { "logoUrl", "" }, { "rmb", "80" },
-            { "channelUrl", QStringLiteral("http://tickets.example/%1").arg(i) } });
+        list.append(QJsonObject{ { "id", QStringLiteral("j%1").arg(i) }, { "name", QStringLiteral("渠道%1").arg(i) }, { "logoUrl", "" },
+            { "rmb", "80" }, { "channelUrl", QStringLiteral("http://tickets.example/%1").arg(i) } });
     return list;
 }
 
@@ -104,9 +109,9 @@ QJsonArray TraceDetailScreen::comments(const QString& prefix, int count, const Q
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{ { "userQueId", QStringLiteral("%1%2").arg(prefix).arg(i) }, { "userId", QStringLiteral("%1%2").arg(userPrefix).arg(i) },
-            { "actId", "t1" }, { "content", QStringLiteral("%1%2").arg(prefix).arg(i) }, { "type", "1" }, { "createDate", "2026-05-01 10:00" },
-            { "nickName", QStringLiteral("网友%1").arg(i) }, { "headImg", "" } });
+        list.append(QJsonObject{ { "userQueId", QStringLiteral("%1%2").arg(prefix).arg(i) },
+            { "userId", QStringLiteral("%1%2").arg(userPrefix).arg(i) }, { "actId", "t1" }, { "content", QStringLiteral("%1%2").arg(prefix).arg(i) },
+            { "type", "1" }, { "createDate", "2026-05-01 10:00" }, { "nickName", QStringLiteral("网友%1").arg(i) }, { "headImg", "" } });
     return list;
 }
 
@@ -152,31 +157,89 @@ bool TraceDetailScreen::waitForFollowUps(int comments)
         if (!server.waitForRequests(action, action == QLatin1String("QueryUserQueByActId") ? comments : 1))
             return false;
     }
-    return waitForIdleNetwork();
+    return waitForIdleNetwork() && waitForHudGone();
 }
+
+bool TraceDetailScreen::waitForHudGone(int timeoutMs) const
+{
+    // Gone means fully faded: a fading panel still takes touches.
+    return QTest::qWaitFor(
+        [this] {
+            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+            return std::none_of(huds.cbegin(), huds.cend(),
+                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+        },
+        timeoutMs);
+}
+
+namespace {
+
+// Scrolls every scroll view around `widget` so that `rect` (the widget's coordinates) shows, as a
+// finger would before tapping something inside the detail's head.
+void bringIntoView(QWidget* widget, const QRect& rect)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(w);
+        if (!scroll || scroll->contentView() == widget)
+            continue;
+        const QRect inContent(widget->mapTo(scroll->contentView(), rect.topLeft()), rect.size());
+        scroll->scrollRectToVisible(QRectF(inContent), false);
+    }
+}
+
+// Waits until a touch at `at` (the widget's coordinates) reaches the widget: nothing fading or
+// sliding lies over it any more.
+bool waitUntilTouchable(QWidget* widget, const QPoint& at)
+{
+    return QTest::qWaitFor(
+        [widget, at] {
+            QWidget* window = widget->window();
+            return isWithin(window->childAt(widget->mapTo(window, at)), widget);
+        },
+        4000);
+}
+
+} // namespace
 
 void TraceDetailScreen::tapView(QWidget* view)
 {
+    ASSERT_TRUE(waitForHudGone());
+    bringIntoView(view, view->rect());
     QWidget* window = view->window();
     const QPoint at = view->mapTo(window, view->rect().center());
-    ASSERT_TRUE(isWithin(window->childAt(at), view)) << "something lies over " << view->objectName().toStdString();
+    QWidget* hit = waitUntilTouchable(view, view->rect().center()) ? view : window->childAt(at);
+    ASSERT_TRUE(isWithin(hit, view)) << "something lies over " << view->objectName().toStdString() << ": "
+                                     << (hit ? hit->metaObject()->className() + std::string(" ") + hit->objectName().toStdString() : "nothing");
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void TraceDetailScreen::tapRow(TableView* table, int row)
 {
+    ASSERT_TRUE(waitForHudGone());
     const IndexPath path(0, row);
     table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+    const QRectF rowRect = table->rectForRowAtIndexPath(path).translated(-table->contentOffset());
+    bringIntoView(table, rowRect.toRect());
     const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
     QWidget* window = table->window();
     const QPoint at = table->mapTo(window, centre.toPoint());
-    ASSERT_TRUE(isWithin(window->childAt(at), table)) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
+    ASSERT_TRUE(waitUntilTouchable(table, centre.toPoint())) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-::testing::AssertionResult TraceDetailScreen::chainHolds() const
+void TraceDetailScreen::tapItem(CollectionView* collection, int item)
 {
-    TraceDetailView* v = view();
+    ASSERT_TRUE(waitForHudGone());
+    const QRectF rect = collection->layoutAttributesForItemAtIndexPath(IndexPath(0, item)).frame.translated(-collection->contentOffset());
+    bringIntoView(collection, rect.toRect());
+    QWidget* window = collection->window();
+    const QPoint centre = rect.center().toPoint();
+    ASSERT_TRUE(waitUntilTouchable(collection, centre)) << "item " << item << " of " << collection->objectName().toStdString() << " is covered";
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, collection->mapTo(window, centre));
+}
+
+::testing::AssertionResult TraceDetailScreen::chainHolds(TraceDetailView* v)
+{
     if (!v)
         return ::testing::AssertionFailure() << "no content view";
     const QList<View*> blocks = v->chainedBlocks();
@@ -193,9 +256,15 @@ void TraceDetailScreen::tapRow(TableView* table, int row)
     const double headHeight = blocks.last()->bottom() + gapBelow(blocks.last());
     if (qAbs(v->headView()->frameHeight() - headHeight) > 1e-6)
         return ::testing::AssertionFailure() << "the head is " << v->headView()->frameHeight() << " high instead of " << headHeight;
-    const double sectionTop = v->commentTabView()->rectForHeaderInSection(0).top();
-    if (qAbs(sectionTop - headHeight) > 1e-6)
-        return ::testing::AssertionFailure() << "the comments start at " << sectionTop << " instead of " << headHeight;
+    TableView* comments = v->commentTabView();
+    if (comments->tableHeaderView() != v->headView() || comments->contentSize().height() < headHeight - 1e-6)
+        return ::testing::AssertionFailure() << "the comment table does not hold the whole head";
+    // The comment section (when the table has one) starts right under the head.
+    if (comments->numberOfSections() > 0) {
+        const double sectionTop = comments->rectForHeaderInSection(0).top();
+        if (qAbs(sectionTop - headHeight) > 1e-6)
+            return ::testing::AssertionFailure() << "the comments start at " << sectionTop << " instead of " << headHeight;
+    }
     return ::testing::AssertionSuccess();
 }
 

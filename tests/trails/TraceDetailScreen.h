@@ -13,6 +13,7 @@
 #include <memory>
 
 class Button;
+class CollectionView;
 class TableView;
 class TraceDetailView;
 class TraceDetailViewController;
@@ -49,14 +50,22 @@ protected:
     // Waits until the detail and every follow-up has been answered and delivered.
     bool waitForFollowUps(int comments = 1);
 
+    // The loading spinner fully faded out (a fading one still takes touches).
+    bool waitForHudGone(int timeoutMs = 3000) const;
+
     void tapView(QWidget* view);
     void tapRow(TableView* table, int row);
+    void tapItem(CollectionView* collection, int item);
 
     // Every block starts where the chain puts it (10 below a block that is not 0 high, 0 below
     // one that is), the head ends 10 below the last one and the comment table's rows start at
     // the head's bottom.
-    ::testing::AssertionResult chainHolds() const;
+    ::testing::AssertionResult chainHolds() const { return chainHolds(view()); }
 
+public:
+    static ::testing::AssertionResult chainHolds(TraceDetailView* v);
+
+protected:
     TraceDetailView* view() const;
 
     std::unique_ptr<AppFrame> frame;

@@ -256,7 +256,8 @@ double TraceDetailComments::heightForHeaderInSection(TableView*, int) { return C
 
 QWidget* TraceDetailComments::viewForHeaderInSection(TableView* tableView, int)
 {
-    auto* header = static_cast<CommentHeaderView*>(tableView->dequeueReusableHeaderFooterViewWithIdentifier(QLatin1String(CommentHeaderView::kReuseIdentifier)));
+    auto* header = static_cast<CommentHeaderView*>(
+        tableView->dequeueReusableHeaderFooterViewWithIdentifier(QLatin1String(CommentHeaderView::kReuseIdentifier)));
     if (header)
         header->titleLab()->setText(QStringLiteral("评论"));
     return header;

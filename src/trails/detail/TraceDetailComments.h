@@ -3,7 +3,9 @@
 #include "core/comments/CommentModel.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
+#include "trails/detail/TraceDetailView.h"
 
 #include <QList>
 #include <QObject>
@@ -13,8 +15,6 @@
 
 struct Notification;
 class ApiReply;
-class TraceDetailView;
-class ViewController;
 
 // The comments of one trail on its detail screen: the last section of the detail view's comment
 // table, ten comments a page. Pull-down reloads the comments from the first row (not the trail),
@@ -44,6 +44,10 @@ public:
     void commentBtnClick();
     void headBtnClick(int tag);
 
+    // A list reply for rows from `page`, asked while the list had the given generation.
+    void commentListDidArrive(const ApiReply& reply, qsizetype page, quint64 generation);
+    quint64 listGeneration() const { return m_listGeneration; }
+
     const QList<CommentModel>& commentAry() const { return m_commentAry; }
     qsizetype page() const { return m_page; }
     const std::optional<CommentModel>& replyModel() const { return m_replyModel; }
@@ -60,7 +64,6 @@ public:
 
 private:
     void setUpTable();
-    void commentListDidArrive(const ApiReply& reply, qsizetype page, quint64 generation);
     void commentReloadDataEnd();
     void publishDidSucceed(const ApiReply& reply, const QString& content);
     void keyboardWillHide(const Notification& notification);

@@ -166,8 +166,9 @@ void TraceDetailView::buildCover()
     m_titleLab->setNumberOfLines(0);
     m_titleLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
 
-    m_attentionNumLab = makeLabel(QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, lineHeightOf(Metrics::kBodyFontSize)),
-        m_headImgView, Metrics::kBodyFontSize, Qt::white, Qt::AlignHCenter);
+    m_attentionNumLab
+        = makeLabel(QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, lineHeightOf(Metrics::kBodyFontSize)),
+            m_headImgView, Metrics::kBodyFontSize, Qt::white, Qt::AlignHCenter);
     m_attentionNumLab->setObjectName(QStringLiteral("attentionNumLab"));
 }
 
@@ -206,8 +207,10 @@ void TraceDetailView::buildPerformerStrip()
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
     makeIcon(QRectF(10, 0, 19, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png", ContentMode::Center);
-    makeLabel(QRectF(37, 0, 60, kHeaderHeight), m_moreStarBtn, Metrics::kNavigationTitleFontSize, Palette::kTitleText)->setText(QStringLiteral("出演者"));
-    m_performerNumLab = makeLabel(QRectF(107, 0, w - 135, kHeaderHeight), m_moreStarBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    makeLabel(QRectF(37, 0, 60, kHeaderHeight), m_moreStarBtn, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+        ->setText(QStringLiteral("出演者"));
+    m_performerNumLab
+        = makeLabel(QRectF(107, 0, w - 135, kHeaderHeight), m_moreStarBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
@@ -248,7 +251,8 @@ void TraceDetailView::buildTipster()
     m_brokeTextLab = makeLabel(QRectF(116, 0, 40, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText);
     m_brokeTextLab->setObjectName(QStringLiteral("brokeTextLab"));
     m_brokeTextLab->setText(QStringLiteral("(爆料)"));
-    m_rewardsLab = makeLabel(QRectF(156, 0, w - 179, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_rewardsLab
+        = makeLabel(QRectF(156, 0, w - 179, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
     m_rewardsLab->setObjectName(QStringLiteral("rewardsLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_brokeUserBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
 }
@@ -260,7 +264,8 @@ void TraceDetailView::buildSynopsis()
     m_aboutView->setObjectName(QStringLiteral("aboutView"));
     m_aboutView->setBackgroundColor(Qt::white);
     m_aboutView->setClipsToBounds(true);
-    makeLabel(QRectF(10, 0, w - 20, kHeaderHeight), m_aboutView, Metrics::kNavigationTitleFontSize, Palette::kTitleText)->setText(QStringLiteral("概要介绍"));
+    makeLabel(QRectF(10, 0, w - 20, kHeaderHeight), m_aboutView, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+        ->setText(QStringLiteral("概要介绍"));
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_aboutView);
     m_aboutLab = makeLabel(QRectF(10, kSynopsisTextTop, w - 20, 0), m_aboutView, Metrics::kBodyFontSize, Palette::kTitleText);
     m_aboutLab->setObjectName(QStringLiteral("aboutLab"));
@@ -339,15 +344,19 @@ void TraceDetailView::chainBlocks()
 {
     // A list table is as high as its content: an empty one (no rows, no header, an empty footer)
     // ends 0 high.
-    for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView }) {
-        connect(table, &ScrollView::contentSizeChanged, this, [table](const QSizeF& size) {
-            if (table->frameHeight() != size.height())
-                table->setHeight(size.height());
-        });
-    }
+    const auto fitToContent = [](TableView* table, const QSizeF& size) {
+        if (size.isValid() && table->frameHeight() != size.height())
+            table->setHeight(size.height());
+    };
+    for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView })
+        connect(table, &ScrollView::contentSizeChanged, this, [table, fitToContent](const QSizeF& size) { fitToContent(table, size); });
     const QList<View*> blocks = chainedBlocks();
     for (int i = 0; i < blocks.size(); ++i)
         connect(blocks.at(i), &View::frameChanged, this, [this, i] { blockFrameChanged(i); });
+    // A content size is announced only when it changes: what the tables hold already (nothing, as
+    // a rule) decides their heights now.
+    for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView })
+        fitToContent(table, table->contentSize());
 }
 
 void TraceDetailView::blockFrameChanged(int index)
@@ -436,9 +445,9 @@ void TraceDetailView::fillTipster(const StarTrailDetailModel& model)
     const double nameWidth = TextMetrics::singleLineWidth(model.finderNickName, Metrics::kBodyFontSize);
     const QString rewards = QStringLiteral("已奖励%1积分").arg(model.finderAwardPoint);
     m_rewardsLab->setText(rewards);
-    const double rewardsWidth = TextMetrics::sizeInBox(rewards, Metrics::kCaptionFontSize,
-        QSizeF(std::max(0.0, w - m_brokeUserNameLab->left() - 123), kHeaderHeight))
-                                    .width();
+    const double rewardsWidth
+        = TextMetrics::sizeInBox(rewards, Metrics::kCaptionFontSize, QSizeF(std::max(0.0, w - m_brokeUserNameLab->left() - 123), kHeaderHeight))
+              .width();
     const double nameLeft = m_brokeUserNameLab->left();
     if (nameLeft + nameWidth + 5 + m_brokeTextLab->frameWidth() + rewardsWidth + kTipsterArrowRoom <= w) {
         m_brokeUserNameLab->setWidth(nameWidth);

@@ -226,12 +226,15 @@ void TraceDetailViewController::requestFollowUps()
 void TraceDetailViewController::requestPerformers()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("performers"));
-    t.keep(NetworkManager::getRequestForPerformerWithUnionID(m_starTrailID, kPerformerTrailType, t.guard([this](const ApiReply& reply) {
-        if (reply.nonEmptyList())
-            m_performerAry = reply.records<StarModel>();
-        performersDidLoad();
-    }),
-        t.guardFailure([this](const HttpError&) { performersDidLoad(); })));
+    t.keep(NetworkManager::getRequestForPerformerWithUnionID(m_starTrailID, kPerformerTrailType,
+        t.guard([this](const ApiReply& reply) { performersDidArrive(reply); }), t.guardFailure([this](const HttpError&) { performersDidLoad(); })));
+}
+
+void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
+{
+    if (reply.nonEmptyList())
+        m_performerAry = reply.records<StarModel>();
+    performersDidLoad();
 }
 
 void TraceDetailViewController::performersDidLoad()
@@ -249,55 +252,70 @@ void TraceDetailViewController::performersDidLoad()
 void TraceDetailViewController::requestJoinWays()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("joinWays"));
-    t.keep(NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(m_starTrailID, t.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired())
-            return;
-        if (reply.nonEmptyList())
-            m_joinWayAry = reply.records<JoinWayModel>();
-        if (m_traceDetailView)
-            m_traceDetailView->joinWayTabView()->reloadData();
-    })));
+    t.keep(NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
+        m_starTrailID, t.guard([this](const ApiReply& reply) { joinWaysDidArrive(reply); })));
+}
+
+void TraceDetailViewController::joinWaysDidArrive(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    if (reply.nonEmptyList())
+        m_joinWayAry = reply.records<JoinWayModel>();
+    if (m_traceDetailView)
+        m_traceDetailView->joinWayTabView()->reloadData();
 }
 
 void TraceDetailViewController::requestRelatedNews()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("relatedNews"));
     t.keep(NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(m_starTrailID, QStringLiteral("0"),
-        QString::number(kRelatedNewsCount), t.guard([this](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
-            if (reply.nonEmptyList())
-                m_relatedNewsAry = reply.records<NewsModel>();
-            if (m_traceDetailView)
-                m_traceDetailView->relatedNewsTabView()->reloadData();
-        })));
+        QString::number(kRelatedNewsCount), t.guard([this](const ApiReply& reply) { relatedNewsDidArrive(reply); })));
+}
+
+void TraceDetailViewController::relatedNewsDidArrive(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    if (reply.nonEmptyList())
+        m_relatedNewsAry = reply.records<NewsModel>();
+    if (m_traceDetailView)
+        m_traceDetailView->relatedNewsTabView()->reloadData();
 }
 
 void TraceDetailViewController::requestRecStarTrail()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("recStarTrail"));
-    t.keep(NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(m_starTrailID, t.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired())
-            return;
-        // One object is the one recommended trail (even an empty one); a list is none.
-        if (reply.isSuccess() && reply.data().isObject())
-            m_recStarTrailAry = { StarTrailModel::instanceFromDict(reply.data()) };
-        if (m_traceDetailView)
-            m_traceDetailView->recStarTrailTabView()->reloadData();
-    })));
+    t.keep(NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
+        m_starTrailID, t.guard([this](const ApiReply& reply) { recStarTrailDidArrive(reply); })));
+}
+
+void TraceDetailViewController::recStarTrailDidArrive(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    // One object is the one recommended trail (even an empty one); a list is none.
+    if (reply.isSuccess() && reply.data().isObject())
+        m_recStarTrailAry = { StarTrailModel::instanceFromDict(reply.data()) };
+    if (m_traceDetailView)
+        m_traceDetailView->recStarTrailTabView()->reloadData();
 }
 
 void TraceDetailViewController::requestRecActivity()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("recActivity"));
-    t.keep(NetworkManager::getRequestForRecommendActivityWithStarTrailID(m_starTrailID, t.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired())
-            return;
-        if (reply.isSuccess() && reply.data().isObject())
-            m_recActivityAry = { ActivityModel::instanceFromDict(reply.data()) };
-        if (m_traceDetailView)
-            m_traceDetailView->recActivityTabView()->reloadData();
-    })));
+    t.keep(NetworkManager::getRequestForRecommendActivityWithStarTrailID(
+        m_starTrailID, t.guard([this](const ApiReply& reply) { recActivityDidArrive(reply); })));
+}
+
+void TraceDetailViewController::recActivityDidArrive(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    if (reply.isSuccess() && reply.data().isObject())
+        m_recActivityAry = { ActivityModel::instanceFromDict(reply.data()) };
+    if (m_traceDetailView)
+        m_traceDetailView->recActivityTabView()->reloadData();
 }
 
 void TraceDetailViewController::requestHighlights()
@@ -305,13 +323,16 @@ void TraceDetailViewController::requestHighlights()
     const RequestTicket t = m_requests.renew(QStringLiteral("highlights"));
     // Guarded like the others: a reply for a screen that is gone does nothing.
     t.keep(NetworkManager::getRequestForHighlightsWithID(m_starTrailID, 1, QStringLiteral("0"), QString::number(kHighlightsCount),
-        t.guard([this](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
-            if (reply.nonEmptyList())
-                m_highlightsAry = reply.records<HighlightsModel>();
-            highlightsDidLoad();
-        })));
+        t.guard([this](const ApiReply& reply) { highlightsDidArrive(reply); })));
+}
+
+void TraceDetailViewController::highlightsDidArrive(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    if (reply.nonEmptyList())
+        m_highlightsAry = reply.records<HighlightsModel>();
+    highlightsDidLoad();
 }
 
 void TraceDetailViewController::highlightsDidLoad()
@@ -328,8 +349,8 @@ void TraceDetailViewController::highlightsDidLoad()
 void TraceDetailViewController::attentionBtnClick()
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(LoginInfo::sharedInstance().userID(), ContentKind::starTrail().code(), m_starTrailID,
-        m_requests.guard([this](const ApiReply& reply) { attentionDidArrive(reply); }),
+    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(LoginInfo::sharedInstance().userID(), ContentKind::starTrail().code(),
+        m_starTrailID, m_requests.guard([this](const ApiReply& reply) { attentionDidArrive(reply); }),
         m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
 }
 
@@ -357,7 +378,8 @@ void TraceDetailViewController::shareBtnClick()
 {
     if (!m_detailModel || !m_traceDetailView)
         return;
-    const QString title = shareTitle(m_performerAry, m_detailModel->title);
+    // The title as the cover shows it, without the server's line-break markup.
+    const QString title = shareTitle(m_performerAry, QString(m_detailModel->title).remove(QStringLiteral("<br/>")));
     // The cover as it shows now: the placeholder while the picture has not come.
     const QImage cover = m_traceDetailView->headImgView()->image().toImage();
     ShareProcedure::share(view(), { .title = title,
@@ -445,7 +467,7 @@ double TraceDetailViewController::heightForRowAtIndexPath(TableView* tableView, 
         return JoinWayCell::kRowHeight;
     if (tableView == v->relatedNewsTabView())
         return indexPath.row >= 0 && indexPath.row < m_relatedNewsAry.size() ? NewsCell::getNewsCellHeight(m_relatedNewsAry.at(indexPath.row))
-                                                                              : NewsCell::kRowHeight;
+                                                                             : NewsCell::kRowHeight;
     if (tableView == v->recStarTrailTabView())
         return kRecStarTrailRowHeight;
     return kRecActivityRowHeight;

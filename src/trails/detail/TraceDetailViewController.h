@@ -2,6 +2,7 @@
 
 #include "activities/records/ActivityModel.h"
 #include "activities/records/JoinWayModel.h"
+#include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
 #include "news/records/NewsModel.h"
@@ -12,6 +13,8 @@
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "stars/records/HighlightsModel.h"
 #include "stars/records/StarModel.h"
+#include "trails/detail/TraceDetailComments.h"
+#include "trails/detail/TraceDetailView.h"
 #include "trails/records/StarTrailDetailModel.h"
 #include "trails/records/StarTrailModel.h"
 
@@ -21,9 +24,6 @@
 #include <optional>
 
 class ApiReply;
-class NoNetworkView;
-class TraceDetailComments;
-class TraceDetailView;
 
 // The screen of one star trail. Openers create it, set its inputs and push it.
 //
@@ -76,6 +76,18 @@ public:
     void moreHighlightsBtnClick();
     void reloadNetworkBtnClick() override;
 
+    // ---- Replies -------------------------------------------------------------------------------
+    // What each reply does to the screen. The screen's own requests end here; a caller that holds
+    // replies already (the benchmark) hands them in the same way. A successful detail starts the
+    // follow-up requests.
+    void detailDidArrive(const ApiReply& reply);
+    void performersDidArrive(const ApiReply& reply);
+    void joinWaysDidArrive(const ApiReply& reply);
+    void relatedNewsDidArrive(const ApiReply& reply);
+    void recStarTrailDidArrive(const ApiReply& reply);
+    void recActivityDidArrive(const ApiReply& reply);
+    void highlightsDidArrive(const ApiReply& reply);
+
     // The share title: "我分享了“<names>”的最新行程“<title>”" with the performers' names, or the
     // title alone without performers.
     static QString shareTitle(const QList<StarModel>& performers, const QString& title);
@@ -101,7 +113,6 @@ protected:
 
 private:
     void leftBarButtonItemClick();
-    void detailDidArrive(const ApiReply& reply);
     void detailDidFail();
     void showNoNetView(bool show);
     TraceDetailView* ensureTraceDetailView();

@@ -20,7 +20,8 @@ class Window;
 
 // One walk through every screen built so far, the way a person would go: the first run with its
 // guide pages, the login prompt, the three tabs, the all-trails list with a filter open, a page
-// pulled up and a trail opened, the performer list of a trail's stars, a push notice and its
+// pulled up and a trail opened, a trail with every section and its comments written and answered,
+// the performer list of a trail's stars, a push notice and its
 // alert, the web page, and a later run with the launch advertisement. The application must already point at a running demo server
 // (MIRELO_API_BASE). At each stop it waits for the screen to show what it should and, when given
 // a folder, writes the window's picture there as <stop name>.png; it also notes every label on the
@@ -39,6 +40,7 @@ private:
     void firstRun();
     void tabs();
     void trailList();
+    void trailDetail();
     void performers();
     void pushNotice();
     void webPage();
