@@ -80,8 +80,12 @@ protected:
         return QTest::qWaitFor(
             [this, open] {
                 keyboard()->finishAnimation();
-                const double restingTop = box()->restingTop();
-                return keyboard()->isOpen() == open && (open ? box()->top() < restingTop : box()->top() == restingTop);
+                if (keyboard()->isOpen() != open)
+                    return false;
+                // The bar rests below the view, or sits right on the keyboard.
+                const double keyboardTop = view()->mapFrom(view()->window(), keyboard()->endFrame().topLeft().toPoint()).y();
+                const double top = open ? keyboardTop - box()->frameHeight() : box()->restingTop();
+                return qAbs(box()->top() - top) < 0.5;
             },
             3000);
     }
@@ -240,7 +244,8 @@ TEST_F(TraceDetailCommentsTest, ATapOnTheMaskDiscardsTheTextAndTheReplyTarget)
     tapRow(table(), 0);
     typeText(QStringLiteral("写了一半"));
     ASSERT_TRUE(keyboardSettled(true));
-    tapView(view()->maskBtn());
+    // Above the input bar, over the head.
+    tapView(view()->maskBtn(), QPoint(view()->maskBtn()->width() / 2, 40));
     ASSERT_TRUE(keyboardSettled(false));
     EXPECT_TRUE(box()->textView()->text().isEmpty());
     EXPECT_FALSE(list()->replyModel().has_value());

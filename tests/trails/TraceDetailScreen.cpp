@@ -201,13 +201,16 @@ bool waitUntilTouchable(QWidget* widget, const QPoint& at)
 
 } // namespace
 
-void TraceDetailScreen::tapView(QWidget* view)
+void TraceDetailScreen::tapView(QWidget* view) { tapView(view, view->rect().center()); }
+
+void TraceDetailScreen::tapView(QWidget* view, const QPoint& point)
 {
     ASSERT_TRUE(waitForHudGone());
     bringIntoView(view, view->rect());
     QWidget* window = view->window();
-    const QPoint at = view->mapTo(window, view->rect().center());
-    QWidget* hit = waitUntilTouchable(view, view->rect().center()) ? view : window->childAt(at);
+    const bool touchable = waitUntilTouchable(view, point);
+    const QPoint at = view->mapTo(window, point);
+    QWidget* hit = touchable ? view : window->childAt(at);
     ASSERT_TRUE(isWithin(hit, view)) << "something lies over " << view->objectName().toStdString() << ": "
                                      << (hit ? hit->metaObject()->className() + std::string(" ") + hit->objectName().toStdString() : "nothing");
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);

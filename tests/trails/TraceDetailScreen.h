@@ -54,6 +54,8 @@ protected:
     bool waitForHudGone(int timeoutMs = 3000) const;
 
     void tapView(QWidget* view);
+    // A tap at a point of the view (its coordinates).
+    void tapView(QWidget* view, const QPoint& point);
     void tapRow(TableView* table, int row);
     void tapItem(CollectionView* collection, int item);
 

@@ -442,6 +442,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, TraceOpeningTest, testing::ValuesIn(kOpenings), R
 
 TEST_F(TraceDetailScreenTest, TheRecommendedTrailOpensAsANewDetailScreenNotFromSearch)
 {
+    registerTrailScreens();
     openWithEverySection();
     server.setReply(QStringLiteral("QueryStarTrailDetail"), envelope(detail(QStringLiteral("t9"))));
     tapRow(view()->recStarTrailTabView(), 0);
