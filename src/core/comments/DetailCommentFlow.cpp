@@ -1,0 +1,353 @@
+#include "core/comments/DetailCommentFlow.h"
+
+#include "core/chrome/MRRefreshHeader.h"
+#include "core/comments/CommentCell.h"
+#include "core/comments/CommentHeaderView.h"
+#include "core/comments/CommentHostView.h"
+#include "core/comments/EditBoxView.h"
+#include "core/comments/EditToolbar.h"
+#include "core/comments/NoCommentCell.h"
+#include "core/navigation/Route.h"
+#include "core/navigation/Router.h"
+#include "core/network/ApiReply.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/share/ShareProcedure.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/KeyboardNotifications.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Label.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QUrl>
+
+namespace {
+
+const QString kListSlot = QStringLiteral("commentList");
+// Set on a head button once it carries the flow's action, so that a reused row is not connected
+// twice.
+const char* const kHeadActionProperty = "mireloCommentHeadAction";
+
+QString sessionUserID() { return LoginInfo::sharedInstance().userID(); }
+
+} // namespace
+
+DetailCommentFlow::DetailCommentFlow(ViewController* screen, Parameters parameters)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_parameters(std::move(parameters))
+{
+    NotificationCenter::defaultCenter()->addObserver(
+        this, KeyboardNotifications::keyboardWillHide, [this](const Notification& notification) { keyboardNotice(notification); });
+}
+
+DetailCommentFlow::~DetailCommentFlow()
+{
+    if (m_coverTicket)
+        ImageDownloader::shared()->cancel(m_coverTicket);
+}
+
+QString DetailCommentFlow::replyContent(const QString& nickName, const QString& text)
+{
+    return QStringLiteral("回复<font color='#00377F'>@%1:</font>%2").arg(nickName, text);
+}
+
+QString DetailCommentFlow::replyPlaceholder(const QString& nickName) { return QStringLiteral("回复：%1").arg(nickName); }
+
+QWidget* DetailCommentFlow::screenView() const { return m_screen ? m_screen->view() : nullptr; }
+
+void DetailCommentFlow::showToast(const QString& text) const
+{
+    if (QWidget* view = screenView())
+        MyTools::showTextHUDInView(view, text);
+}
+
+void DetailCommentFlow::attach(CommentHostView* host)
+{
+    Q_ASSERT(!m_host && host);
+    m_host = host;
+    TableView* table = host->commentTabView();
+    table->registerClass<CommentCell>(QLatin1String(CommentCell::kReuseIdentifier));
+    table->registerClass<NoCommentCell>(QLatin1String(NoCommentCell::kReuseIdentifier));
+    table->registerClass<CommentHeaderView>(QLatin1String(CommentHeaderView::kReuseIdentifier));
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setRefreshHeader(new MRRefreshHeader([this] {
+        m_page = 0;
+        getCommentList();
+    }));
+    auto* footer = new RefreshFooter([this] {
+        m_page = m_commentAry.size();
+        getCommentList();
+    });
+    footer->setAutomaticallyHidden(true);
+    table->setRefreshFooter(footer);
+
+    connect(host->editBoxView()->sendBtn(), &Button::touchUpInside, this, &DetailCommentFlow::publishComment);
+    connect(host->editToolbar()->commentBtn(), &Button::touchUpInside, this, &DetailCommentFlow::commentBtnClick);
+    connect(host->editToolbar()->attentionBtn(), &Button::touchUpInside, this, &DetailCommentFlow::attentionNews);
+    connect(host->editToolbar()->shareBtn(), &Button::touchUpInside, this, &DetailCommentFlow::shareBtnClick);
+}
+
+// ---- The comment list ----------------------------------------------------------------------
+
+void DetailCommentFlow::getCommentList()
+{
+    // The reply is applied by the offset asked for now, whatever page() says when it arrives.
+    const qsizetype startRow = m_page;
+    const RequestTicket ticket = m_requests.renew(kListSlot);
+    ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
+        m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) {
+            applyPage(startRow, reply);
+            commentReloadDataEnd();
+        }),
+        ticket.guardFailure([this](const HttpError&) {
+            commentReloadDataEnd();
+            showToast(unsteadyNetworkText());
+        })));
+}
+
+void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
+{
+    if (const std::optional<QJsonArray> rows = reply.nonEmptyList()) {
+        if (startRow == 0)
+            m_commentAry.clear();
+        m_commentAry.append(ApiReply::recordsOf<CommentModel>(*rows));
+    } else if (!reply.isSessionExpired() && reply.code() != 0) {
+        showToast(reply.message());
+    }
+}
+
+void DetailCommentFlow::commentReloadDataEnd()
+{
+    if (m_host) {
+        TableView* table = m_host->commentTabView();
+        if (table->refreshHeader())
+            table->refreshHeader()->endRefreshing();
+        if (RefreshFooter* footer = table->refreshFooter()) {
+            footer->endRefreshing();
+            // The list pages on while it holds comments, however short the last page was.
+            if (m_commentAry.isEmpty())
+                footer->endRefreshingWithNoMoreData();
+        }
+        table->reloadData();
+    }
+    MyTools::dismissHUD();
+}
+
+void DetailCommentFlow::cancelCommentList()
+{
+    if (!m_requests.isRunning(kListSlot))
+        return;
+    m_requests.cancel(kListSlot);
+    if (m_host) {
+        TableView* table = m_host->commentTabView();
+        if (table->refreshHeader())
+            table->refreshHeader()->endRefreshing();
+        if (table->refreshFooter() && table->refreshFooter()->isRefreshing())
+            table->refreshFooter()->endRefreshing();
+    }
+}
+
+int DetailCommentFlow::numberOfRowsInSection(TableView*, int) { return m_commentAry.isEmpty() ? 1 : int(m_commentAry.size()); }
+
+TableViewCell* DetailCommentFlow::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    if (m_commentAry.isEmpty())
+        return tableView->dequeueReusableCellWithIdentifier(QLatin1String(NoCommentCell::kReuseIdentifier), indexPath);
+    auto* cell = static_cast<CommentCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(CommentCell::kReuseIdentifier), indexPath));
+    if (!cell || indexPath.row >= m_commentAry.size())
+        return cell;
+    cell->setValueForCell(m_commentAry.at(indexPath.row));
+    Button* head = cell->headBtn();
+    head->setTag(CommentCell::kHeadButtonTagBase + indexPath.row);
+    if (!head->property(kHeadActionProperty).toBool()) {
+        head->setProperty(kHeadActionProperty, true);
+        connect(head, &Button::touchUpInside, this, [this, head = QPointer<Button>(head)] {
+            if (head)
+                headBtnClick(head->tag());
+        });
+    }
+    return cell;
+}
+
+double DetailCommentFlow::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    if (m_commentAry.isEmpty() || indexPath.row >= m_commentAry.size())
+        return NoCommentCell::kRowHeight;
+    return CommentCell::getCellHeight(m_commentAry.at(indexPath.row));
+}
+
+double DetailCommentFlow::heightForHeaderInSection(TableView*, int) { return CommentHeaderView::kHeight; }
+
+QWidget* DetailCommentFlow::viewForHeaderInSection(TableView* tableView, int)
+{
+    auto* header = static_cast<CommentHeaderView*>(
+        tableView->dequeueReusableHeaderFooterViewWithIdentifier(QLatin1String(CommentHeaderView::kReuseIdentifier)));
+    if (header)
+        header->titleLab()->setText(sectionTitle());
+    return header;
+}
+
+void DetailCommentFlow::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (!m_host || indexPath.row < 0 || indexPath.row >= m_commentAry.size())
+        return;
+    const CommentModel& comment = m_commentAry.at(indexPath.row);
+    // One's own comment takes no reply.
+    if (comment.userID == sessionUserID())
+        return;
+    m_replyModel = comment;
+    EditBoxView* box = m_host->editBoxView();
+    box->placeholderLab()->setText(replyPlaceholder(comment.nickName));
+    box->placeholderLab()->setHidden(!box->textView()->text().isEmpty());
+    box->textView()->becomeFirstResponder();
+}
+
+// ---- Publishing ----------------------------------------------------------------------------
+
+void DetailCommentFlow::publishComment()
+{
+    if (!m_host)
+        return;
+    MyTools::showHUDInView(MyTools::getMainWindow());
+    const QString typed = m_host->editBoxView()->textView()->text();
+    const QString answered = m_replyModel ? m_replyModel->userID : QString();
+    const QString content = m_replyModel ? replyContent(m_replyModel->nickName, typed) : typed;
+    m_requests.keep(NetworkManager::getRequestForPublishCommentWithContent(content, LoginInfo::sharedInstance().session(), m_parameters.kind.code(),
+        m_parameters.contentID, answered, m_requests.guard([this, content](const ApiReply& reply) {
+            MyTools::dismissHUD();
+            if (reply.isSessionExpired())
+                return;
+            if (reply.isSuccess())
+                insertPublished(reply, content);
+            showToast(reply.message());
+        }),
+        m_requests.guardFailure([this](const HttpError&) {
+            // The text, the reply mode and the keyboard stay, so the user can send again.
+            MyTools::dismissHUD();
+            showToast(unsteadyNetworkText());
+        })));
+}
+
+void DetailCommentFlow::insertPublished(const ApiReply& reply, const QString& content)
+{
+    const LoginInfo& session = LoginInfo::sharedInstance();
+    // The server answers the new comment's id; the rest is what this user has just written.
+    const QJsonObject record{
+        { QStringLiteral("userQueId"), reply.data().toObject().value(QStringLiteral("userQueId")) },
+        { QStringLiteral("userId"), session.userID() },
+        { QStringLiteral("actId"), QString() },
+        { QStringLiteral("content"), content },
+        { QStringLiteral("type"), m_parameters.kind.code() },
+        { QStringLiteral("createDate"), MyTools::dateFormat(QDateTime::currentDateTime()) },
+        { QStringLiteral("nickName"), session.nickName() },
+        { QStringLiteral("headImg"), session.headImgUrl() },
+    };
+    m_commentAry.prepend(CommentModel::instanceFromDict(record));
+    if (!m_host)
+        return;
+    m_host->commentTabView()->reloadData();
+    // The keyboard goes down, which ends reply mode and empties the bar.
+    m_host->editBoxView()->textView()->resignFirstResponder();
+}
+
+void DetailCommentFlow::keyboardNotice(const Notification& notification)
+{
+    // Only the keyboard of the screen's own window ends the reply.
+    QWidget* view = screenView();
+    if (!view || !notification.object || notification.object != Keyboard::existingForWindow(view->window()))
+        return;
+    keyboardWillHide();
+}
+
+void DetailCommentFlow::keyboardWillHide()
+{
+    m_replyModel.reset();
+    if (!m_host)
+        return;
+    EditBoxView* box = m_host->editBoxView();
+    box->placeholderLab()->setText(QString());
+    box->textView()->setText(QString());
+    // What was typed is gone: the send button follows, so that an empty comment cannot be sent.
+    box->updateForText();
+}
+
+// ---- The toolbar ---------------------------------------------------------------------------
+
+void DetailCommentFlow::commentBtnClick()
+{
+    if (!m_host)
+        return;
+    TableView* table = m_host->commentTabView();
+    const double head = m_host->headView()->frameHeight();
+    const double tableHeight = table->frameHeight();
+    if (head <= tableHeight)
+        return;
+    const double content = table->contentSize().height();
+    const double y = content - head >= tableHeight ? head : content - tableHeight;
+    table->setContentOffset(QPointF(0, y), true);
+}
+
+void DetailCommentFlow::headBtnClick(int tag)
+{
+    const qsizetype index = qsizetype(tag) - CommentCell::kHeadButtonTagBase;
+    if (index < 0 || index >= m_commentAry.size() || !m_screen)
+        return;
+    const QString author = m_commentAry.at(index).userID;
+    const Route route = author == sessionUserID() ? Route::to(Destination::Mine) : Route::friendPage(author);
+    Router::open(route, m_screen->navigationController());
+}
+
+void DetailCommentFlow::attentionNews()
+{
+    MyTools::showHUDInView(MyTools::getMainWindow());
+    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(sessionUserID(), m_parameters.kind.code(), m_parameters.contentID,
+        m_requests.guard([this](const ApiReply& reply) {
+            MyTools::dismissHUD();
+            if (!reply.isSuccess() || !m_parameters.isCollect || !m_parameters.setIsCollect)
+                return;
+            const bool collected = JsonText::flagFromText(m_parameters.isCollect());
+            m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
+        }),
+        m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
+}
+
+void DetailCommentFlow::shareBtnClick()
+{
+    if (!m_parameters.share)
+        return;
+    const ShareSource source = m_parameters.share();
+    if (m_coverTicket)
+        ImageDownloader::shared()->cancel(m_coverTicket);
+    // The sheet waits for the cover, not the user interface; without a cover it comes bare.
+    m_coverTicket = ImageDownloader::shared()->downloadImage(QUrl(source.imageURL), [this, source](const ImageDownloader::Result& result) {
+        m_coverTicket = 0;
+        presentShare(source, result.image);
+    });
+}
+
+void DetailCommentFlow::presentShare(const ShareSource& source, const QImage& image)
+{
+    QWidget* view = screenView();
+    if (!view)
+        return;
+    ShareProcedure::share(view, { .title = source.title,
+                                    .shareText = source.title + source.slogan,
+                                    .sheetText = source.slogan,
+                                    .url = source.url,
+                                    .image = image,
+                                    .contentID = source.contentID,
+                                    .kind = m_parameters.kind });
+}

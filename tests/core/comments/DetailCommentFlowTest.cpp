@@ -1,0 +1,551 @@
+// The comment flow of detail screens for news (kind "2") on a plain body view that carries only
+// the comment views, against the scripted server on real widgets offscreen: paging, the empty row,
+// reply mode, publishing, the input bar and the keyboard, collecting, sharing and head taps.
+#include "core/comments/DetailCommentFlow.h"
+#include "core/comments/CommentCell.h"
+#include "core/comments/CommentHeaderView.h"
+#include "core/comments/CommentHostView.h"
+#include "core/comments/EditBoxView.h"
+#include "core/comments/EditToolbar.h"
+#include "core/comments/NoCommentCell.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "platform/services/LocalShareService.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Label.h"
+#include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
+#include "support/RowName.h"
+#include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kList = QStringLiteral("QueryUserQueByActId");
+const QString kPublish = QStringLiteral("InsertUserQueNew");
+const QString kCollect = QStringLiteral("AddOrCancelCollect");
+const QString kShare = QStringLiteral("UserShare");
+const QString kNewsID = QStringLiteral("n42");
+
+LocalShareService* localService() { return static_cast<LocalShareService*>(ShareService::shared()); }
+
+// The least a body view holds for the flow: a head of 300 points, the comment table, the toolbar,
+// the mask and the input bar, laid out as the detail screens lay them out.
+class PlainCommentHost : public View, public CommentHostView
+{
+public:
+    explicit PlainCommentHost(QWidget* parent)
+        : View(QRectF(0, 0, Screen::width(), Screen::height() - 64), parent)
+    {
+        const double w = Screen::width();
+        const double h = frameHeight();
+        m_table = new TableView(QRectF(0, 0, w, h - EditToolbar::kHeight), TableView::Style::Plain, this);
+        m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+        m_head = new View(QRectF(0, 0, w, 300));
+        m_table->setTableHeaderView(m_head);
+        m_toolbar = new EditToolbar(QRectF(0, h - EditToolbar::kHeight, 0, 0), this);
+        m_mask = new Button(QRectF(0, 0, w, h), this);
+        m_box = new EditBoxView(QRectF(0, h + EditBoxView::kRestingOffset, 0, 0), this);
+        setUpCommentInput(this);
+    }
+
+    TableView* commentTabView() const override { return m_table; }
+    View* headView() const override { return m_head; }
+    EditToolbar* editToolbar() const override { return m_toolbar; }
+    EditBoxView* editBoxView() const override { return m_box; }
+    Button* maskBtn() const override { return m_mask; }
+
+private:
+    TableView* m_table;
+    View* m_head;
+    EditToolbar* m_toolbar;
+    Button* m_mask;
+    EditBoxView* m_box;
+};
+
+QJsonObject comment(const QString& id, const QString& userID, const QString& nickName, const QString& content = QStringLiteral("好看"))
+{
+    return { { "userQueId", id }, { "userId", userID }, { "actId", kNewsID }, { "content", content }, { "type", "2" },
+        { "createDate", "2026-05-01 19:30" }, { "nickName", nickName }, { "headImg", "" } };
+}
+
+// `count` comments by other users, ids "<prefix>0" ...
+QJsonArray comments(const QString& prefix, int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(comment(QStringLiteral("%1%2").arg(prefix).arg(i), QStringLiteral("other%1").arg(i), QStringLiteral("路人%1").arg(i)));
+    return list;
+}
+
+ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, const QString& message = {}, int delayMs = 0)
+{
+    ScriptedReply reply;
+    reply.body
+        = QJsonDocument(QJsonObject{ { "errorcode", errorcode }, { "message", message }, { "datastr", datastr } }).toJson(QJsonDocument::Compact);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+ScriptedReply dropped()
+{
+    ScriptedReply reply;
+    reply.drop = ScriptedReply::Drop::BeforeReply;
+    return reply;
+}
+
+class DetailCommentFlowTest : public ApiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        localService()->reset();
+        logIn(QStringLiteral("SESSION-TOKEN"), QStringLiteral("me"));
+        LoginInfo::sharedInstance().setNickName(QStringLiteral("本人"));
+        LoginInfo::sharedInstance().setHeadImgUrl(QStringLiteral("http://img.example/me.png"));
+        frame = std::make_unique<AppFrame>();
+        screen = new ViewController;
+        frame->stack(0)->pushViewController(screen, false);
+        host = new PlainCommentHost(screen->view());
+        host->show();
+        DetailCommentFlow::Parameters parameters;
+        parameters.kind = ContentKind::news();
+        parameters.contentID = kNewsID;
+        parameters.isCollect = [this] { return isCollect; };
+        parameters.setIsCollect = [this](const QString& value) { isCollect = value; };
+        parameters.share = [] {
+            return DetailCommentFlow::ShareSource{ QStringLiteral("新片定档"), QStringLiteral("「澜叶」最新娱乐资讯"),
+                QStringLiteral("http://share.example/news/n42"), QString(), QStringLiteral("info42") };
+        };
+        flow = new DetailCommentFlow(screen, parameters);
+        flow->attach(host);
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        localService()->reset();
+        Keyboard::setShowsPredictionBar(false);
+        ApiTestFixture::TearDown();
+    }
+
+    // Asks for the page at `page` and waits for the table to show its answer.
+    void load(qsizetype page)
+    {
+        const int before = server.requestCount(kList);
+        flow->setPage(page);
+        flow->getCommentList();
+        ASSERT_TRUE(server.waitForRequests(kList, before + 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+    }
+
+    void openWith(const QJsonArray& rows)
+    {
+        server.enqueueReply(kList, envelope(rows));
+        load(0);
+    }
+
+    TableView* table() const { return host->commentTabView(); }
+    EditBoxView* box() const { return host->editBoxView(); }
+    TextView* textView() const { return box()->textView(); }
+    Keyboard* keyboard() const { return Keyboard::forWindow(frame->window()); }
+    QString lastParam(const QString& action, const char* key) const { return server.lastRequest(action).params.value(QLatin1String(key)); }
+
+    // Types as the user would: an edit the text view reports as the user's own.
+    void type(const QString& text)
+    {
+        QGuiApplication::clipboard()->setText(text);
+        textView()->plainTextEdit()->paste();
+    }
+
+    // Selects a row as a tap does: through the table's delegate.
+    void selectRow(int row)
+    {
+        table()->delegate()->didSelectRowAtIndexPath(table(), IndexPath(0, row));
+        keyboard()->finishAnimation();
+    }
+
+    void publish()
+    {
+        const int before = server.requestCount(kPublish);
+        box()->sendBtn()->sendTouchUpInside();
+        ASSERT_TRUE(server.waitForRequests(kPublish, before + 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+        keyboard()->finishAnimation();
+    }
+
+    QStringList rowIDs() const
+    {
+        QStringList ids;
+        for (const CommentModel& model : flow->commentAry())
+            ids << model.userQueID;
+        return ids;
+    }
+
+    ManualClock clock;
+    std::unique_ptr<AppFrame> frame;
+    QPointer<ViewController> screen;
+    PlainCommentHost* host = nullptr;
+    DetailCommentFlow* flow = nullptr;
+    QString isCollect = QStringLiteral("0");
+};
+
+TEST_F(DetailCommentFlowTest, PagesByTheRowsHeldAndKeepsPagingAfterAShortPage)
+{
+    openWith(comments(QStringLiteral("a"), 10));
+    EXPECT_EQ(server.lastRequest(kList).params,
+        (QMap<QString, QString>{ { "startRow", "0" }, { "pageSize", "10" }, { "actId", kNewsID }, { "type", "2" } }));
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 10);
+
+    server.enqueueReply(kList, envelope(comments(QStringLiteral("b"), 3)));
+    table()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(lastParam(kList, "startRow"), QStringLiteral("10"));
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 13);
+    EXPECT_EQ(rowIDs().last(), QStringLiteral("b2"));
+    // A short page does not end the paging while comments are held.
+    EXPECT_NE(table()->refreshFooter()->state(), RefreshComponent::State::NoMoreData);
+
+    server.enqueueReply(kList, envelope(QJsonArray()));
+    table()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(lastParam(kList, "startRow"), QStringLiteral("13"));
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 13);
+
+    // A pull-down that brings nothing keeps what is shown; one that brings rows replaces it.
+    server.enqueueReply(kList, envelope(QJsonArray()));
+    load(0);
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 13);
+    server.enqueueReply(kList, envelope(comments(QStringLiteral("c"), 2)));
+    load(0);
+    EXPECT_EQ(rowIDs(), QStringList({ "c0", "c1" }));
+}
+
+TEST_F(DetailCommentFlowTest, AnEmptyListShowsOneEmptyRowUnderTheHeaderAndNoMoreData)
+{
+    openWith(QJsonArray());
+    ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
+    EXPECT_NE(qobject_cast<NoCommentCell*>(table()->cellForRowAtIndexPath(IndexPath(0, 0))), nullptr);
+    EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath(IndexPath(0, 0)).height(), NoCommentCell::kRowHeight);
+    auto* header = qobject_cast<CommentHeaderView*>(table()->headerViewForSection(0));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->titleLab()->text(), QStringLiteral("评论"));
+    EXPECT_DOUBLE_EQ(table()->rectForHeaderInSection(0).height(), CommentHeaderView::kHeight);
+    EXPECT_EQ(table()->refreshFooter()->state(), RefreshComponent::State::NoMoreData);
+    // Selecting the empty row opens no reply.
+    selectRow(0);
+    EXPECT_FALSE(flow->replyModel().has_value());
+    EXPECT_FALSE(textView()->isFirstResponder());
+}
+
+TEST_F(DetailCommentFlowTest, APullUpThatAnswersAfterANewerPullDownIsDropped)
+{
+    openWith(comments(QStringLiteral("a"), 10));
+    server.enqueueReply(kList, envelope(comments(QStringLiteral("late"), 10), 0, {}, 600));
+    server.enqueueReply(kList, envelope(comments(QStringLiteral("fresh"), 4)));
+    flow->setPage(10);
+    flow->getCommentList();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    flow->setPage(0);
+    flow->getCommentList();
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    ASSERT_TRUE(waitForIdleNetwork());
+    // The late page has been answered or given up by now.
+    const int late = server.requestsFor(kList).at(1).connection;
+    ASSERT_TRUE(waitUntil([this, late] { return server.repliesWrittenOn(late) > 0 || server.isConnectionClosed(late); }, 3000));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(rowIDs(), QStringList({ "fresh0", "fresh1", "fresh2", "fresh3" }));
+}
+
+struct FailedPageRow
+{
+    std::string name;
+    ScriptedReply reply;
+    QString toast;
+};
+
+class AFailedCommentPage : public DetailCommentFlowTest, public ::testing::WithParamInterface<FailedPageRow>
+{
+};
+
+TEST_P(AFailedCommentPage, KeepsTheListAndEndsTheRefreshWithAToast)
+{
+    openWith(comments(QStringLiteral("a"), 10));
+    // Standing rather than one-shot: the client asks again once when a connection drops.
+    server.setReply(kList, GetParam().reply);
+    table()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    ASSERT_TRUE(waitUntil([this] { return !frame->toastTexts().isEmpty(); }));
+    EXPECT_EQ(frame->toastTexts(), QStringList{ GetParam().toast });
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 10);
+    EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AFailedCommentPage,
+    ::testing::Values(FailedPageRow{ "refused with rows", envelope(comments(QStringLiteral("x"), 2), 3, QStringLiteral("评论已关闭")),
+                          QStringLiteral("评论已关闭") },
+        FailedPageRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") }),
+    RowNamed());
+
+TEST_F(DetailCommentFlowTest, OnlyAnotherUsersCommentStartsAReply)
+{
+    QJsonArray rows{ comment("c0", "me", "本人"), comment("c1", "u7", "小星") };
+    openWith(rows);
+
+    selectRow(0);
+    EXPECT_FALSE(flow->replyModel().has_value());
+    EXPECT_FALSE(textView()->isFirstResponder());
+    EXPECT_EQ(box()->placeholderLab()->text(), QString());
+
+    selectRow(1);
+    ASSERT_TRUE(flow->replyModel().has_value());
+    EXPECT_EQ(flow->replyModel()->userQueID, QStringLiteral("c1"));
+    EXPECT_EQ(box()->placeholderLab()->text(), QStringLiteral("回复：小星"));
+    EXPECT_FALSE(box()->placeholderLab()->isHidden());
+    EXPECT_TRUE(textView()->isFirstResponder());
+    EXPECT_FALSE(host->maskBtn()->isHidden());
+}
+
+struct PublishRow
+{
+    std::string name;
+    bool reply;
+    QString nickName; // of the replied comment's author
+    QString typed;
+    QString sent;
+    QString answered;
+};
+
+class Publishing : public DetailCommentFlowTest, public ::testing::WithParamInterface<PublishRow>
+{
+};
+
+TEST_P(Publishing, SendsTheTextAsTypedAndShowsTheNewCommentOnTop)
+{
+    const PublishRow& row = GetParam();
+    openWith({ comment("c0", "u7", row.nickName) });
+    if (row.reply)
+        selectRow(0);
+    else
+        ASSERT_TRUE(textView()->becomeFirstResponder());
+    keyboard()->finishAnimation();
+    type(row.typed);
+    server.enqueueReply(kPublish, envelope(QJsonObject{ { "userQueId", "new1" } }, 0, QStringLiteral("评论成功")));
+    publish();
+
+    EXPECT_EQ(server.lastRequest(kPublish).params, (QMap<QString, QString>{ { "content", row.sent }, { "se", "SESSION-TOKEN" }, { "type", "2" },
+                                                       { "actId", kNewsID }, { "userQueAnswerId", row.answered } }));
+    ASSERT_EQ(flow->commentAry().size(), 2);
+    const CommentModel& top = flow->commentAry().first();
+    EXPECT_EQ(top.userQueID, QStringLiteral("new1"));
+    EXPECT_EQ(top.userID, QStringLiteral("me"));
+    EXPECT_EQ(top.actID, QString(""));
+    EXPECT_EQ(top.content, row.sent);
+    EXPECT_EQ(top.type, QStringLiteral("2"));
+    EXPECT_EQ(top.nickName, QStringLiteral("本人"));
+    EXPECT_EQ(top.headImgURL, QStringLiteral("http://img.example/me.png"));
+    EXPECT_FALSE(top.createDate.isEmpty());
+    // The row shows the text as typed: markup and HTML of the user's own stay text.
+    auto* cell = qobject_cast<CommentCell*>(table()->cellForRowAtIndexPath(IndexPath(0, 0)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->commentTextView()->text().endsWith(row.typed));
+    // The keyboard went down: reply mode ended and the bar is empty and cannot send.
+    EXPECT_FALSE(textView()->isFirstResponder());
+    EXPECT_FALSE(flow->replyModel().has_value());
+    EXPECT_EQ(textView()->text(), QString());
+    EXPECT_EQ(box()->placeholderLab()->text(), QString());
+    EXPECT_FALSE(box()->sendBtn()->isEnabled());
+    EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("评论成功") });
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Publishing,
+    ::testing::Values(PublishRow{ "plain", false, QStringLiteral("小星"), QStringLiteral("期待"), QStringLiteral("期待"), QString("") },
+        PublishRow{ "reply", true, QStringLiteral("小星"), QStringLiteral("同去"), QStringLiteral("回复<font color='#00377F'>@小星:</font>同去"),
+            QStringLiteral("u7") },
+        PublishRow{ "markup typed", false, QStringLiteral("小星"), QStringLiteral("<b>粗</b></font><font color='red'>"),
+            QStringLiteral("<b>粗</b></font><font color='red'>"), QString("") }),
+    RowNamed());
+
+struct FailedPublishRow
+{
+    std::string name;
+    ScriptedReply reply;
+    QString toast;
+};
+
+class AFailedPublish : public DetailCommentFlowTest, public ::testing::WithParamInterface<FailedPublishRow>
+{
+};
+
+TEST_P(AFailedPublish, KeepsTheTextTheReplyAndTheKeyboard)
+{
+    openWith({ comment("c0", "u7", QStringLiteral("小星")) });
+    selectRow(0);
+    type(QStringLiteral("ok"));
+    server.setReply(kPublish, GetParam().reply);
+    publish();
+
+    EXPECT_EQ(frame->toastTexts(), QStringList{ GetParam().toast });
+    EXPECT_EQ(flow->commentAry().size(), 1);
+    EXPECT_EQ(textView()->text(), QStringLiteral("ok"));
+    EXPECT_TRUE(flow->replyModel().has_value());
+    EXPECT_TRUE(textView()->isFirstResponder());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AFailedPublish,
+    ::testing::Values(
+        FailedPublishRow{ "refused", envelope(QJsonObject{ { "userQueId", "x" } }, 5, QStringLiteral("内容违规")), QStringLiteral("内容违规") },
+        FailedPublishRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") }),
+    RowNamed());
+
+TEST_F(DetailCommentFlowTest, TheBarRisesAboveTheKeyboardAndHidingItDiscardsTheText)
+{
+    openWith(comments(QStringLiteral("a"), 2));
+    host->editToolbar()->editBtn()->sendTouchUpInside();
+    ASSERT_TRUE(textView()->isFirstResponder());
+    keyboard()->finishAnimation();
+    ASSERT_TRUE(clock.advanceUntil([this] { return !qFuzzyCompare(box()->top(), box()->restingTop()); }, 1000));
+    clock.advance(500);
+    // In the window: the keyboard's top less the bar's 104 points; in the body view under the
+    // 64-point bar: 64 less again.
+    const double keyboardTop = keyboard()->endFrame().top();
+    EXPECT_DOUBLE_EQ(box()->top(), keyboardTop - 104 - 64);
+    EXPECT_FALSE(host->maskBtn()->isHidden());
+
+    type(QStringLiteral("半句"));
+    EXPECT_TRUE(box()->sendBtn()->isEnabled());
+    host->maskBtn()->sendTouchUpInside();
+    keyboard()->finishAnimation();
+    clock.advance(500);
+    EXPECT_DOUBLE_EQ(box()->top(), host->frameHeight() + 64);
+    EXPECT_TRUE(host->maskBtn()->isHidden());
+    EXPECT_EQ(textView()->text(), QString());
+    EXPECT_FALSE(box()->sendBtn()->isEnabled());
+}
+
+struct CutRow
+{
+    std::string name;
+    QString pasted;
+    qsizetype kept;
+};
+
+class TheInputCut : public DetailCommentFlowTest, public ::testing::WithParamInterface<CutRow>
+{
+};
+
+TEST_P(TheInputCut, KeepsWholeCharactersWithinFiveHundredUnits)
+{
+    ASSERT_TRUE(textView()->becomeFirstResponder());
+    type(GetParam().pasted);
+    EXPECT_EQ(textView()->text(), GetParam().pasted.left(GetParam().kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TheInputCut,
+    ::testing::Values(CutRow{ "501 units", QString(501, QLatin1Char('a')), 500 },
+        CutRow{ "an emoji across the cut", QString(499, QLatin1Char('a')) + QStringLiteral("😀b"), 499 },
+        CutRow{ "an emoji ending at the cut", QString(498, QLatin1Char('a')) + QStringLiteral("😀b"), 500 }),
+    RowNamed());
+
+TEST_F(DetailCommentFlowTest, CollectingTwiceFlipsTheRecordBackAndAFailureChangesNothing)
+{
+    server.enqueueReply(kCollect, envelope(QJsonValue()));
+    server.enqueueReply(kCollect, envelope(QJsonValue()));
+    server.enqueueReply(kCollect, envelope(QJsonValue(), 1002, QStringLiteral("操作失败")));
+    server.setReply(kCollect, dropped());
+    const QStringList expected{ "1", "0", "0", "0" };
+    for (int i = 0; i < expected.size(); ++i) {
+        host->editToolbar()->attentionBtn()->sendTouchUpInside();
+        ASSERT_TRUE(server.waitForRequests(kCollect, i + 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+        EXPECT_EQ(isCollect, expected.at(i)) << i;
+    }
+    // The keys the server has always had: the user's id and no session token.
+    EXPECT_EQ(server.lastRequest(kCollect).params, (QMap<QString, QString>{ { "userId", "me" }, { "destType", "2" }, { "destId", kNewsID } }));
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+TEST_F(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledOneIsNot)
+{
+    server.setEnvelope(kShare, 0);
+    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    ASSERT_TRUE(waitUntil([] { return localService()->shownShareSheet() != nullptr; }));
+    const ShareSheetRequest sheet = localService()->presentedSheets().last();
+    EXPECT_EQ(sheet.text, QStringLiteral("「澜叶」最新娱乐资讯"));
+    EXPECT_EQ(sheet.content.title(), QStringLiteral("新片定档"));
+    ASSERT_TRUE(localService()->chooseTarget(QStringLiteral("wxsession")));
+    ASSERT_TRUE(server.waitForRequests(kShare, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("分享成功！") });
+    EXPECT_EQ(lastParam(kShare, "contentId"), QStringLiteral("info42"));
+    EXPECT_EQ(lastParam(kShare, "type"), QStringLiteral("2"));
+
+    clock.advance(3000);
+    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    ASSERT_TRUE(waitUntil([] { return localService()->shownShareSheet() != nullptr; }));
+    ASSERT_TRUE(localService()->cancelShareSheet());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kShare), 1);
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+TEST_F(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOutsideTheListNothing)
+{
+    QList<Route> opened;
+    ScopedScreenFactory mine(Destination::Mine, [&opened](const Route& route) {
+        opened << route;
+        return new ViewController;
+    });
+    ScopedScreenFactory friendPage(Destination::FriendPage, [&opened](const Route& route) {
+        opened << route;
+        return new ViewController;
+    });
+    openWith({ comment("c0", "me", "本人"), comment("c1", "u7", "小星") });
+
+    auto* cell = qobject_cast<CommentCell*>(table()->cellForRowAtIndexPath(IndexPath(0, 1)));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->headBtn()->tag(), 1001);
+    cell->headBtn()->sendTouchUpInside();
+    flow->headBtnClick(1000);
+    flow->headBtnClick(999);
+    flow->headBtnClick(1002);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.at(0), Route::friendPage(QStringLiteral("u7")));
+    EXPECT_EQ(opened.at(1), Route::to(Destination::Mine));
+}
+
+TEST_F(DetailCommentFlowTest, TheCommentButtonScrollsTheCommentsUpUnlessTheHeadFits)
+{
+    openWith(comments(QStringLiteral("a"), 10));
+    host->editToolbar()->commentBtn()->sendTouchUpInside();
+    ASSERT_TRUE(clock.advanceUntil([this] { return !table()->isMoving(); }, 2000));
+    // The head (300) is shorter than the table: nothing moves.
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 0);
+
+    host->headView()->setHeight(900);
+    table()->setTableHeaderView(host->headView());
+    host->editToolbar()->commentBtn()->sendTouchUpInside();
+    ASSERT_TRUE(clock.advanceUntil([this] { return !table()->isMoving(); }, 2000));
+    EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 900);
+}
+
+} // namespace
