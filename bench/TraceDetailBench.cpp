@@ -11,6 +11,7 @@
 // so nothing but the held replies reaches the screens; each iteration's requests go with its screen.
 #include "core/network/ApiReply.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/TableView.h"
 #include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
@@ -168,6 +169,9 @@ void BM_TraceDetailFromRepliesToPainted(benchmark::State& state)
         layOutAndPaint(window, canvas);
         benchmark::DoNotOptimize(canvas.constBits());
         state.PauseTiming();
+        // What was laid out: the whole head, and the comment table holding it and the comments.
+        state.counters["head"] = screen->traceDetailView()->headView()->frameHeight();
+        state.counters["content"] = screen->traceDetailView()->commentTabView()->contentSize().height();
         screen.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

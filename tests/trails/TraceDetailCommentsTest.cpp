@@ -367,3 +367,16 @@ TEST_F(TraceDetailCommentsTest, TheCommentButtonScrollsToTheCommentsOnlyWhenTheH
     const double end = table()->contentSize().height() - table()->frameHeight();
     ASSERT_TRUE(QTest::qWaitFor([this, end] { return qAbs(table()->contentOffset().y() - end) < 0.5; }, 3000));
 }
+
+TEST_F(TraceDetailCommentsTest, TheFiveHundredCharacterCutKeepsWholeCharacters)
+{
+    openWithEverySection();
+    typeText(QString(499, QLatin1Char('a')));
+    // A character outside the basic plane is two UTF-16 units: it would end at unit 501.
+    QKeyEvent emoji(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\U0001F600"));
+    QCoreApplication::sendEvent(box()->textView()->plainTextEdit(), &emoji);
+    EXPECT_EQ(box()->textView()->text(), QString(499, QLatin1Char('a')));
+    typeText(QStringLiteral("b"));
+    EXPECT_EQ(box()->textView()->text().size(), EditBoxView::kMaxLength);
+    EXPECT_TRUE(box()->sendBtn()->isEnabled());
+}

@@ -2,8 +2,8 @@
 
 #include "core/comments/CommentModel.h"
 #include "core/network/RequestScope.h"
-#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "trails/detail/TraceDetailView.h"
 

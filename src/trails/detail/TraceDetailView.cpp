@@ -379,9 +379,10 @@ void TraceDetailView::headBottomChanged()
     const double height = m_recActivityTabView->bottom() + gapBelow(m_recActivityTabView);
     if (m_headView->frameHeight() != height)
         m_headView->setHeight(height);
-    // Set again so that the table takes the head's new height at once, then lays out its rows.
+    // Set again so that the table takes the head's new height at once: its content size and the
+    // rows below the head follow without asking the comments for anything again (a reload would
+    // measure every comment once more for each block that changes).
     m_commentTabView->setTableHeaderView(m_headView);
-    m_commentTabView->reloadData();
 }
 
 // ---- Filling ------------------------------------------------------------------------------------

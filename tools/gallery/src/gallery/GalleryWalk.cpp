@@ -212,7 +212,10 @@ void GalleryWalk::trailDetail()
         if (!screen || !keyboard->isOpen())
             return false;
         keyboard->finishAnimation();
-        return screen->traceDetailView()->editBoxView()->top() < screen->traceDetailView()->editBoxView()->restingTop();
+        // The input bar has come to rest right on the keyboard.
+        TraceDetailView* detail = screen->traceDetailView();
+        const double keyboardTop = detail->mapFrom(detail->window(), keyboard->endFrame().topLeft().toPoint()).y();
+        return qAbs(detail->editBoxView()->bottom() - keyboardTop) < 0.5;
     };
 
     // A comment written and published from the toolbar's write button.
