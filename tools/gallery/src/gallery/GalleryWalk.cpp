@@ -16,6 +16,7 @@
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/input/Keyboard.h"
@@ -41,6 +42,8 @@
 #include <QJsonObject>
 #include <QPixmap>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -247,8 +250,13 @@ void GalleryWalk::trailDetail()
         return;
     const qsizetype withComment = screen->comments()->commentAry().size();
     GalleryInput::tap(box->sendBtn());
-    stop(QStringLiteral("14a4-reply-published"), QStringLiteral("The reply published at the top of the comments"),
-        [screen, withComment, keyboard] { return screen && screen->comments()->commentAry().size() > withComment && !keyboard->isOpen(); });
+    stop(QStringLiteral("14a4-reply-published"), QStringLiteral("The reply published at the top of the comments"), [screen, withComment, keyboard] {
+        if (!screen || screen->comments()->commentAry().size() <= withComment || keyboard->isOpen())
+            return false;
+        // The publishing spinner has faded out.
+        const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
+    });
     stack->popToRootViewControllerAnimated(false);
 }
 
