@@ -2,6 +2,7 @@
 
 #include "activities/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
+#include "activities/order/ApplyViewController.h"
 #include "core/navigation/ScreenRegistry.h"
 
 void registerActivityScreens()
@@ -11,5 +12,14 @@ void registerActivityScreens()
         screen->setActivityID(route.id);
         return screen;
     });
-    ScreenRegistry::registerFactory(Destination::InfoEdit, [](const Route&) { return new InfoEditViewController; });
+    ScreenRegistry::registerFactory(Destination::InfoEdit, [](const Route& route) {
+        auto* screen = new InfoEditViewController;
+        screen->setActDetailModel(route.extras.records.value<std::shared_ptr<ActDetailModel>>());
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::ActOrderDetail, [](const Route& route) {
+        auto* screen = new ApplyViewController;
+        screen->setActID(route.id);
+        return screen;
+    });
 }

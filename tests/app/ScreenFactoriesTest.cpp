@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ScreenInputs.h"
+#include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/ViewController.h"
@@ -73,7 +74,10 @@ const FactoryRow kRows[] = {
         { { "titleStr", "星踪地址" }, { "addressStr", "北京市朝阳区" }, { "latitude", 39.9 }, { "longitude", 116.4 } } },
     { "own page", Route::to(Destination::Mine), "MyViewController", {} },
     { "another user's page", Route::friendPage("u-9"), "FriendViewController", { { "userId", "u-9" } } },
-    { "apply form", Route::to(Destination::InfoEdit), "InfoEditViewController", {} },
+    { "apply form", Route::infoEdit(std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(QJsonObject{ { "actInfoId", "a-7" } }))),
+        "InfoEditViewController", { { "actInfoID", "a-7" } } },
+    { "order detail", Route::actOrderDetail("a-8"), "ApplyViewController", { { "actID", "a-8" } } },
+    { "apply form without a record", Route::to(Destination::InfoEdit), "InfoEditViewController", { { "actInfoID", QString() } } },
     { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },

@@ -1,6 +1,8 @@
 #include "ScreenInputs.h"
 
 #include "activities/ActivityDetailViewController.h"
+#include "activities/apply/InfoEditViewController.h"
+#include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
 #include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
@@ -51,5 +53,9 @@ QVariantMap screenInputs(ViewController* screen)
             { "longitude", map->longitude() } };
     if (auto* friendPage = qobject_cast<FriendViewController*>(screen))
         return { { "userId", friendPage->userId() } };
+    if (auto* order = qobject_cast<ApplyViewController*>(screen))
+        return { { "actID", order->actID() } };
+    if (auto* form = qobject_cast<InfoEditViewController*>(screen))
+        return { { "actInfoID", form->actDetailModel() ? form->actDetailModel()->actInfoID : QString() } };
     return {};
 }

@@ -6,6 +6,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/PaymentClient.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/dialogs/ActionSheet.h"
+#include "support/RowName.h"
 
 namespace {
 
@@ -122,4 +125,103 @@ TEST_F(UrlCallbackTest, AnAddressOfAShareTargetIsTheShareServicesAndPostsNothing
         EXPECT_TRUE(events(QStringLiteral("payment")).isEmpty());
     }
     EXPECT_TRUE(static_cast<LocalPaymentClient*>(PaymentClient::shared())->pendingOrders().contains(QStringLiteral("ORD-2")));
+}
+
+namespace {
+
+struct ReturnRow
+{
+    const char* name;
+    LocalPaymentClient::ReturnPath path;
+    LocalPaymentClient::Answer answer;
+    const char* status;
+    int completions;
+    int notices; // "PAY_FINISH" posted by the delegate from the result address
+};
+
+class PayOrderTest : public UrlCallbackTest, public testing::WithParamInterface<ReturnRow>
+{
+protected:
+    void SetUp() override
+    {
+        UrlCallbackTest::SetUp();
+        window = std::make_unique<Window>();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        client()->reset();
+        window.reset();
+        UrlCallbackTest::TearDown();
+    }
+    static LocalPaymentClient* client() { return static_cast<LocalPaymentClient*>(PaymentClient::shared()); }
+    static QString order(const QString& orderId)
+    {
+        return QStringLiteral(R"(partner="2088"&out_trade_no="%1"&subject="见面会门票"&total_fee="398.00"&sign="c2ln")").arg(orderId);
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+const ReturnRow kReturnRows[] = {
+    { "paid through the completion", LocalPaymentClient::ReturnPath::Completion, LocalPaymentClient::Answer::Pay, "9000", 1, 0 },
+    { "failed through the result address", LocalPaymentClient::ReturnPath::Address, LocalPaymentClient::Answer::Fail, "4000", 0, 1 },
+    { "cancelled through both", LocalPaymentClient::ReturnPath::Both, LocalPaymentClient::Answer::Cancel, "6001", 1, 1 },
+};
+
+} // namespace
+
+TEST_P(PayOrderTest, TheSheetAsksAndTheAnswerReturnsTheWayTheSettingSays)
+{
+    const ReturnRow& row = GetParam();
+    client()->setReturnPath(row.path);
+    QList<QVariantMap> completed;
+    PayFinishObserver observer;
+    client()->payOrder(order(QStringLiteral("ORD-9")), AppConfig::urlScheme(), [&completed](const QVariantMap& result) { completed << result; });
+    ActionSheet* sheet = client()->shownSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->title(), "见面会门票");
+    EXPECT_TRUE(sheet->message().contains("398.00"));
+    ASSERT_TRUE(client()->answer(row.answer));
+    EXPECT_EQ(client()->shownSheet(), nullptr);
+
+    ASSERT_EQ(completed.size(), row.completions);
+    if (!completed.isEmpty())
+        EXPECT_EQ(completed.first().value("resultStatus").toString(), QString::fromUtf8(row.status));
+    ASSERT_EQ(observer.posted.size(), row.notices);
+    if (row.notices)
+        EXPECT_EQ(observer.posted.first().userInfo, (QVariantMap{ { "responseCode", QString::fromUtf8(row.status) } }));
+    EXPECT_TRUE(client()->pendingOrders().isEmpty()) << "every way back answers once";
+    // A result address for the order once more is no second answer.
+    EXPECT_TRUE(appDelegate->openURL(result(QStringLiteral("ORD-9"), QStringLiteral("9000"))));
+    EXPECT_EQ(observer.posted.size(), row.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PayOrderTest, testing::ValuesIn(kReturnRows), RowNamed());
+
+TEST_F(PayOrderTest, AnOrderWithoutIdIsRefusedAndAScriptedAnswerNeedsNoTap)
+{
+    QList<QVariantMap> completed;
+    client()->payOrder(QStringLiteral(R"(subject="门票"&total_fee="1.00")"), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; });
+    EXPECT_EQ(client()->shownSheet(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(completed.isEmpty());
+
+    client()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    client()->payOrder(order(QStringLiteral("ORD-10")), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 2000));
+    EXPECT_EQ(completed.first().value("resultStatus").toString(), "9000");
+    EXPECT_EQ(completed.first().value("out_trade_no").toString(), "ORD-10");
+}
+
+TEST_F(PayOrderTest, ASecondPaymentLeavesTheFirstAsCancelled)
+{
+    QStringList statuses;
+    client()->payOrder(
+        order(QStringLiteral("ORD-11")), AppConfig::urlScheme(), [&](const QVariantMap& r) { statuses << r.value("resultStatus").toString(); });
+    client()->payOrder(
+        order(QStringLiteral("ORD-12")), AppConfig::urlScheme(), [&](const QVariantMap& r) { statuses << r.value("resultStatus").toString(); });
+    EXPECT_EQ(statuses, QStringList{ "6001" });
+    ASSERT_TRUE(client()->answer(LocalPaymentClient::Answer::Pay));
+    EXPECT_EQ(statuses, (QStringList{ "6001", "9000" }));
 }

@@ -97,6 +97,14 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryUserCollectStarTrail", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "userId", "" } }, 0, Payload::List, 1 },
         { "QueryStarTrailLiveList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 4 },
         { "AddLiveSubOrCancel", { { "liveInfoId", "4006" }, { "se", kSe } } },
+        { "JoinWriteInfo", { { "se", kSe }, { "actInfoId", "3002" } } },
+        { "JoinAct", { { "se", kSe }, { "actId", "3001" }, { "ticketCount", "1" }, { "realName", "甲" }, { "phone", "13800138000" }, { "cardId", "" },
+                         { "address", "" }, { "memo", "" }, { "actJoinId", "(null)" } } },
+        { "JoinActByPoint", { { "se", kSe }, { "actId", "3003" }, { "ticketCount", "1" }, { "realName", "甲" }, { "phone", "13800138000" },
+                                { "cardId", "" }, { "address", "" }, { "memo", "" }, { "actJoinId", "(null)" } } },
+        { "AlipaySign", { { "se", kSe }, { "title", "入场券" }, { "content", "" }, { "price", "0.01" }, { "actJoinId", "J-UNKNOWN" } }, 2 },
+        { "ActPayBack", { { "se", kSe }, { "responseCode", "9000" }, { "orderNo", "MO-UNKNOWN" } }, 2 },
+        { "QueryUserJoinActDetail", { { "se", kSe }, { "actId", "3001" } } },
         { "UserLoginOut", { { "se", kSe } } },
     };
 }

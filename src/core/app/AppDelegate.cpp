@@ -58,6 +58,9 @@ AppDelegate::AppDelegate(QObject* parent)
 {
     g_shared = this;
     connect(NetworkManager::events(), &ApiEvents::sessionExpired, this, &AppDelegate::endExpiredSession);
+    // A payment finished in the payment application comes back as its result address, which the
+    // phone hands to this application like any other address it is opened with.
+    connect(PaymentClient::shared(), &PaymentClient::resultAddressOpened, this, [this](const QUrl& url) { openURL(url); });
 }
 
 AppDelegate::~AppDelegate() { delete m_ownedWindow.data(); }

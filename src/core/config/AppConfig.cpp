@@ -14,7 +14,7 @@ QString AppConfig::productSite() { return setting("MIRELO_PRODUCT_SITE", QString
 
 QString AppConfig::shortVersion() { return QStringLiteral(MIRELO_VERSION); }
 
-QString AppConfig::urlScheme() { return QStringLiteral("VevaraVur"); }
+QString AppConfig::urlScheme() { return setting("MIRELO_URL_SCHEME", QStringLiteral("VevaraVur")); }
 
 QString AppConfig::usageAnalyticsAppKey() { return setting("MIRELO_USAGE_ANALYTICS_KEY", QStringLiteral("5C0E1A7F3B92D46E08A7C3B19F58D264")); }
 

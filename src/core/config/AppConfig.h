@@ -21,7 +21,8 @@ public:
 
     // The version the application reports ("CFBundleShortVersionString" on the phone).
     static QString shortVersion();
-    // The address scheme other applications (the payment client, the share targets) return by.
+    // The address scheme other applications (the payment client, the share targets) return by
+    // (MIRELO_URL_SCHEME, "VevaraVur").
     static QString urlScheme();
 
     // Outside services. Application keys and ids are sent to their services; the secrets are

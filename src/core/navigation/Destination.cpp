@@ -23,6 +23,7 @@ const QList<Destination>& allDestinations()
         Destination::FriendPage,
         Destination::InfoEdit,
         Destination::TaskList,
+        Destination::ActOrderDetail,
     };
     return all;
 }
@@ -70,6 +71,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("InfoEdit");
     case Destination::TaskList:
         return QStringLiteral("TaskList");
+    case Destination::ActOrderDetail:
+        return QStringLiteral("ActOrderDetail");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -45,6 +45,8 @@ enum class Destination {
     InfoEdit,
     // The points tasks and the daily sign-in.
     TaskList,
+    // Route::id: the activity whose order of the logged-in user is shown.
+    ActOrderDetail,
 };
 
 // Every destination, in declaration order.

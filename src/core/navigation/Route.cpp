@@ -63,6 +63,8 @@ Route Route::map(const QString& titleStr, const QString& addressStr, double lati
 
 Route Route::friendPage(const QString& userId) { return to(Destination::FriendPage, userId); }
 
+Route Route::actOrderDetail(const QString& actID) { return to(Destination::ActOrderDetail, actID); }
+
 QDebug operator<<(QDebug debug, const Route& route)
 {
     const QDebugStateSaver saver(debug);

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "core/navigation/Destination.h"
 
 class QDebug;
+struct ActDetailModel;
 struct HighlightsModel;
 struct StarModel;
 
@@ -36,8 +38,9 @@ struct Route
         // SearchResults: the list shown first (0 news, 1 star trails, 2 activities); none: the
         // screen's own choice.
         std::optional<int> searchType;
-        // Performers and ImageDetail: the records the opener hands over (a QList<StarModel> or a
-        // QList<HighlightsModel>). Held as a variant because their types belong to the stars area.
+        // Performers, ImageDetail and InfoEdit: the records the opener hands over (a QList<StarModel>,
+        // a QList<HighlightsModel> or a std::shared_ptr<ActDetailModel>). Held as a variant because
+        // their types belong to the stars and activities areas.
         QVariant records;
         // StarMedia: 1 for a star trail's highlights, 0 for an activity's.
         int resourceType = 0;
@@ -74,10 +77,14 @@ struct Route
     static Route starMedia(const QString& resourceID, int resourceType);
     static Route map(const QString& titleStr, const QString& addressStr, double latitude, double longitude);
     static Route friendPage(const QString& userId);
+    static Route actOrderDetail(const QString& actID);
     // These two carry the records of the stars area and are defined there (stars/StarRoutes.cpp):
     // an opener that holds such records links that area anyway.
     static Route performers(const QList<StarModel>& performerAry);
     static Route imageDetail(const QList<HighlightsModel>& mediaAry, int position);
+    // The apply form of an activity, handed the very detail record its opener shows (defined in
+    // activities/ActivityRoutes.cpp): the form writes the join id back into it.
+    static Route infoEdit(const std::shared_ptr<ActDetailModel>& actDetailModel);
 };
 
 QDebug operator<<(QDebug debug, const Route& route);

@@ -36,7 +36,7 @@ HttpSessionManager::HttpSessionManager(QObject* parent)
     , m_network(new QNetworkAccessManager(this))
     , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
     , m_secretKeys{ QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token"),
-        QStringLiteral("cardId") }
+        QStringLiteral("cardId"), QStringLiteral("realName"), QStringLiteral("phone"), QStringLiteral("address") }
 {
 }
 

@@ -7,7 +7,9 @@
 #include <functional>
 
 // The payment client. It pays an order string that the server has signed and comes back to the
-// application through its address scheme with the result; "resultStatus" "9000" means paid.
+// application with the result, either through the pay call's completion or, when the payment was
+// finished in another application, through the application's address scheme (host "safepay");
+// "resultStatus" "9000" means paid.
 class PaymentClient : public QObject
 {
     Q_OBJECT
@@ -17,12 +19,21 @@ public:
     static PaymentClient* shared();
     static void install(PaymentClient* service);
 
-    // Starts paying the order; the result returns to `fromScheme`. Answers the order's id, or an
-    // empty text when the order string names none (nothing is paid then).
+    // Pays the order: the user confirms or refuses it, and the result comes back to `completion`
+    // or, returning by `fromScheme`, as a result address announced by resultAddressOpened().
+    // An order string that names no order is refused at once and answered by neither.
+    virtual void payOrder(const QString& orderString, const QString& fromScheme, Completion completion) = 0;
+    // Takes the order as one this client started, without asking the user; answers the order's
+    // id, or an empty text when the order string names none (nothing is paid then).
     virtual QString startPayment(const QString& orderString, const QString& fromScheme) = 0;
     // Reads a result address (host "safepay") that the payment client sent back. `completion`
     // runs with the result only for an order this client started; anything else is dropped.
     virtual void processOrderWithPaymentResult(const QUrl& url, Completion completion) = 0;
+
+Q_SIGNALS:
+    // The payment application opens this application's result address, as the phone hands an
+    // address to the application it names.
+    void resultAddressOpened(const QUrl& url);
 
 protected:
     using QObject::QObject;

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QUrl>
 
 #include "core/network/NetworkManager.h"
 #include "support/ApiTestFixture.h"
@@ -286,13 +287,14 @@ TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDo
     }
 }
 
-TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndIdentityCardNumber)
+TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndTheApplicantsDetails)
 {
     const QString session = QStringLiteral("SESSION-7f3a");
     const QString password = QStringLiteral("PLAIN-pw-19");
     const QString uploadToken = QStringLiteral("8c3a1e70b5f92d46e0a7c3b19f58d264");
     const NetworkManager::Parameters secrets{ { QStringLiteral("se"), session }, { QStringLiteral("password"), password },
-        { QStringLiteral("phone"), QStringLiteral("13900000000") }, { QStringLiteral("cardId"), QStringLiteral("11010519491231002X") } };
+        { QStringLiteral("phone"), QStringLiteral("13900000000") }, { QStringLiteral("cardId"), QStringLiteral("11010519491231002X") },
+        { QStringLiteral("realName"), QStringLiteral("张小星") }, { QStringLiteral("address"), QStringLiteral("南京西路1号") } };
     server.setEnvelope(kAction, 0);
     server.setReply(QStringLiteral("QueryDropped"), reply(kEnvelope, "text/html", 200, ScriptedReply::Drop::BeforeReply));
     server.setJsonReply(kUpload, QJsonObject{ { QStringLiteral("errorid"), 0 } }, "text/plain");
@@ -316,9 +318,10 @@ TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndIden
     EXPECT_TRUE(all.contains(QStringLiteral("se=***"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("password=***"))) << all.toStdString();
     EXPECT_TRUE(all.contains(QStringLiteral("token=***"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("phone=13900000000"))) << all.toStdString();
-    EXPECT_TRUE(all.contains(QStringLiteral("cardId=***"))) << all.toStdString();
-    for (const QString& secret : { session, password, uploadToken, QStringLiteral("11010519491231002X") })
+    for (const char* key : { "phone", "cardId", "realName", "address" })
+        EXPECT_TRUE(all.contains(QStringLiteral("%1=***").arg(QLatin1String(key)))) << key << " in " << all.toStdString();
+    for (const QString& secret : { session, password, uploadToken, QStringLiteral("13900000000"), QStringLiteral("11010519491231002X"),
+             QStringLiteral("张小星"), QStringLiteral("南京西路1号"), QString::fromUtf8(QUrl::toPercentEncoding(QStringLiteral("张小星"))) })
         EXPECT_FALSE(all.contains(secret)) << secret.toStdString() << " in " << all.toStdString();
 }
 

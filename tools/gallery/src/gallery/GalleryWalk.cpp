@@ -3,6 +3,10 @@
 #include "gallery/GalleryInput.h"
 #include "gallery/LabelFitCheck.h"
 
+#include "activities/apply/InfoEditView.h"
+#include "activities/apply/InfoEditViewController.h"
+#include "activities/order/ApplyViewController.h"
+#include "activities/records/ActDetailModel.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideView.h"
 #include "core/app/LaunchAdvertisementView.h"
@@ -15,11 +19,14 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocalPaymentClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -97,6 +104,7 @@ QList<GalleryShot> GalleryWalk::run()
     performers();
     pushNotice();
     webPage();
+    applyAndPay();
     laterRun();
     closeApplication();
     return m_shots;
@@ -313,6 +321,80 @@ void GalleryWalk::webPage()
     // The engine loads in the background; offscreen its picture stays blank, the chrome shows.
     GalleryInput::idle(1500);
     stop(QStringLiteral("17-web-page"), QStringLiteral("The web page with its toolbar"), [this, page] { return visibleScreen() == page; });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::applyAndPay()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The records as the activity detail screen holds them for three activities of the demo: a
+    // money, a points and a sold-out one. The form is opened directly until the detail screen's
+    // join button opens it.
+    const auto record = [](const QJsonObject& object) { return std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(object)); };
+    const auto openForm = [this, stack](const std::shared_ptr<ActDetailModel>& model) {
+        return QPointer<InfoEditViewController>(qobject_cast<InfoEditViewController*>(Router::open(Route::infoEdit(model), stack)));
+    };
+    // The picture waits until the spinner of the screen's request has faded away.
+    const auto spinnerGone = [this] {
+        const QList<ProgressHUD*> huds = m_delegate->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(),
+            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+    };
+    const auto editing = [this, spinnerGone](const QPointer<InfoEditViewController>& form) {
+        return [this, form, spinnerGone] {
+            return form && visibleScreen() == form && form->state() == InfoEditViewController::State::Editing && spinnerGone();
+        };
+    };
+
+    const auto points = record(QJsonObject{ { "actInfoId", "3003" }, { "goods", "入场券" }, { "isFee", 2 }, { "rmb", "0" }, { "point", 200 },
+        { "goodsNum", 20 }, { "goodsLimit", 5 }, { "salesStatus", 0 }, { "memo", "观影团" } });
+    QPointer<InfoEditViewController> form = openForm(points);
+    stop(QStringLiteral("17b-apply-points"), QStringLiteral("The apply form of a points activity"), editing(form));
+    stack->popToRootViewControllerAnimated(false);
+
+    const auto soldOut = record(QJsonObject{ { "actInfoId", "3008" }, { "goods", "入场券" }, { "isFee", 1 }, { "rmb", "49" }, { "point", 0 },
+        { "goodsNum", 0 }, { "goodsLimit", 5 }, { "salesStatus", 0 }, { "memo", "探班团" } });
+    form = openForm(soldOut);
+    stop(QStringLiteral("17c-apply-sold-out"), QStringLiteral("The apply form of a sold-out activity"), editing(form));
+    stack->popToRootViewControllerAnimated(false);
+
+    const auto money = record(QJsonObject{ { "actInfoId", "3005" }, { "goods", "见面会门票" }, { "isFee", 1 }, { "rmb", "199" }, { "point", 0 },
+        { "goodsNum", 20 }, { "goodsLimit", 2 }, { "salesStatus", 0 }, { "memo", "见面会" } });
+    form = openForm(money);
+    if (!stop(QStringLiteral("17d-apply-money"), QStringLiteral("The apply form of a paid activity"), editing(form)))
+        return;
+    InfoEditView* view = form->infoEditView();
+    const QList<TextField*> fields = view->tfAry();
+    if (fields.size() > 1 && fields.last()->becomeFirstResponder()) {
+        if (Keyboard* keyboard = Keyboard::forWindow(m_delegate->window()))
+            keyboard->finishAnimation();
+        stop(QStringLiteral("17e-apply-keyboard"), QStringLiteral("The last contact row lifted above the keyboard"),
+            [view] { return view->applyScrollView()->contentOffset().y() > 0; });
+        fields.last()->resignFirstResponder();
+        if (Keyboard* keyboard = Keyboard::existingForWindow(m_delegate->window()))
+            keyboard->finishAnimation();
+    }
+    if (view->nameTF())
+        view->nameTF()->setText(QStringLiteral("星踪体验官"));
+    if (view->phoneTF())
+        view->phoneTF()->setText(QStringLiteral("13800138000"));
+    if (view->addressTF())
+        view->addressTF()->setText(QStringLiteral("北京市朝阳区建国路1号"));
+    GalleryInput::idle(300);
+    GalleryInput::tap(view->submitBtn());
+    auto* payment = qobject_cast<LocalPaymentClient*>(PaymentClient::shared());
+    if (stop(QStringLiteral("17f-payment-sheet"), QStringLiteral("The payment sheet with the goods and the amount"),
+            [payment, spinnerGone] { return payment && payment->shownSheet() && spinnerGone(); }))
+        payment->answer(LocalPaymentClient::Answer::Pay);
+    waitFor([form] { return !form || form->state() == InfoEditViewController::State::Closed; }, 8000);
+    stack->popToRootViewControllerAnimated(false);
+
+    // The order just paid, as the personal centre's list of joined activities will open it.
+    const QPointer<ApplyViewController> order(qobject_cast<ApplyViewController*>(Router::open(Route::actOrderDetail(QStringLiteral("3005")), stack)));
+    stop(QStringLiteral("17g-order-detail"), QStringLiteral("The order detail of the paid activity"),
+        [this, order, spinnerGone] { return order && visibleScreen() == order && order->goodsBlock() && spinnerGone(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

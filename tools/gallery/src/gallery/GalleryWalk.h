@@ -44,6 +44,9 @@ private:
     void performers();
     void pushNotice();
     void webPage();
+    // The apply form of a points, a sold-out and a paid activity, a contact row above the
+    // keyboard, the payment sheet, and the order detail of the paid activity.
+    void applyAndPay();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.

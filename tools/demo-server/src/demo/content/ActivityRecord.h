@@ -21,4 +21,10 @@ struct ActivityRecord
     QStringList starIds;
     QString starTrailId;
     QJsonArray channels; // where fans join or buy a place: {id, name, rmb}
+    // What a join buys and on which terms: the goods' name, the places in stock, the most one order
+    // may hold, and the contact details the apply form asks for ("optionMap").
+    QString goods;
+    int goodsNum = 0;
+    int goodsLimit = 0;
+    QString optionMap;
 };

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const QJsonObject& object, const char* key)
@@ -212,6 +214,14 @@ void ContentStore::loadActivities(const QJsonObject& document, const QDate& toda
         activity.starIds = texts(object.value(QStringLiteral("starIds")));
         activity.starTrailId = text(object, "starTrailId");
         activity.channels = object.value(QStringLiteral("channels")).toArray();
+        // Terms an activity of the sample leaves out are the common ones: a ticket, twenty places,
+        // five an order, and the contact details its kind of join needs.
+        activity.goods = object.contains(QStringLiteral("goods")) ? text(object, "goods") : QStringLiteral("入场券");
+        activity.goodsNum = object.contains(QStringLiteral("goodsNum")) ? number(object, "goodsNum") : 20;
+        activity.goodsLimit = object.contains(QStringLiteral("goodsLimit")) ? number(object, "goodsLimit") : 5;
+        static const QString kOptionMaps[] = { QStringLiteral("real_name,phone"), QStringLiteral("real_name-姓名,phone-手机,address-收货地址"),
+            QStringLiteral("real_name,phone,card_id-身份证号") };
+        activity.optionMap = object.contains(QStringLiteral("optionMap")) ? text(object, "optionMap") : kOptionMaps[std::clamp(activity.isFee, 0, 2)];
         if (!activity.id.isEmpty())
             m_activities << activity;
     }

@@ -4,6 +4,7 @@
 #include "demo/actions/ActivityActions.h"
 #include "demo/actions/AppActions.h"
 #include "demo/actions/CommentActions.h"
+#include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
@@ -28,7 +29,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     , m_router(std::make_unique<ApiRouter>([this](const QString& token) { return m_accounts.userForSession(token); }))
     , m_http(new DemoHttpServer([this](const DemoRequest& request) { return handle(request); }, this))
 {
-    const DemoContext context{ m_content, m_accounts, m_interactions };
+    const DemoContext context{ m_content, m_accounts, m_interactions, m_joins };
     AppActions::registerIn(*m_router, context);
     AccountActions::registerIn(*m_router, context);
     TrailListActions::registerIn(*m_router, context);
@@ -40,6 +41,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     NewsActions::registerIn(*m_router, context);
     ActivityActions::registerIn(*m_router, context);
     LiveActions::registerIn(*m_router, context);
+    JoinActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;

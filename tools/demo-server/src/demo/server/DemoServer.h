@@ -13,6 +13,7 @@
 #include "demo/server/DemoResponse.h"
 #include "demo/state/AccountStore.h"
 #include "demo/state/InteractionStore.h"
+#include "demo/state/JoinStore.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -60,6 +61,7 @@ private:
     ContentStore m_content;
     AccountStore m_accounts;
     InteractionStore m_interactions;
+    JoinStore m_joins;
     MediaStore m_media;
     PictureGenerator m_pictures;
     std::unique_ptr<ApiRouter> m_router;

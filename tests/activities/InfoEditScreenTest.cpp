@@ -1,0 +1,463 @@
+// The apply form's road against the scripted server: the checks before anything is sent, a free,
+// a points and a money join, the payment through either way back and through both, signing that
+// fails, leaving in the middle of a step and a session that expires at each step.
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTest>
+
+#include "ApplyFormScreen.h"
+#include "activities/apply/InfoEditView.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "platform/services/LocalPaymentClient.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/dialogs/ActionSheet.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
+#include "support/RowName.h"
+#include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
+
+using State = InfoEditViewController::State;
+
+namespace {
+
+ScriptedReply envelopeReply(
+    int errorcode, const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined), const QString& message = {}, int delayMs = 0)
+{
+    QJsonObject object{ { "errorcode", errorcode }, { "message", message } };
+    if (!datastr.isUndefined())
+        object.insert("datastr", datastr);
+    ScriptedReply reply;
+    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    reply.delayMs = delayMs;
+    return reply;
+}
+
+int joinCount(const TestServer& server) { return server.requestCount("JoinAct") + server.requestCount("JoinActByPoint"); }
+
+struct CheckRow
+{
+    const char* name;
+    const char* optionMap;
+    bool points;
+    const char* balance;
+    const char* quantity;  // the quantity field's text at submit; null leaves it
+    const char* fields[5]; // name, phone, address, card, memo (null: left empty)
+    const char* message;
+};
+
+class InfoEditChecks : public ApplyFormScreen, public testing::WithParamInterface<CheckRow>
+{
+};
+
+const CheckRow kCheckRows[] = {
+    { "quantity below one", "real_name", false, "0", "0", { "甲" }, "购买数量不能少于1!" },
+    { "points short by one", "real_name", true, "299", nullptr, { "甲" }, "积分余额不足!" },
+    { "balance without digits", "real_name", true, "(null)", nullptr, { "甲" }, "积分余额不足!" },
+    { "points before an empty name", "real_name", true, "0", nullptr, {}, "积分余额不足!" },
+    { "name before phone whatever the row order", "phone,real_name", false, "0", nullptr, {}, "姓名不能为空!" },
+    { "empty phone", "real_name,phone", false, "0", nullptr, { "甲" }, "手机号不能为空!" },
+    { "wrong phone", "real_name,phone", false, "0", nullptr, { "甲", "12345" }, "请输入正确的手机号!" },
+    { "blanks are content", "real_name,address", false, "0", nullptr, { " ", nullptr, "" }, "收货地址不能为空!" },
+    { "empty card", "card_id,memo", false, "0", nullptr, {}, "身份证号不能为空!" },
+    { "wrong card", "card_id", false, "0", nullptr, { nullptr, nullptr, nullptr, "11010519491231002" }, "请输入正确的身份证号!" },
+    { "empty note", "card_id,memo", false, "0", nullptr, { nullptr, nullptr, nullptr, "11010519491231002X" }, "备注不能为空!" },
+};
+
+} // namespace
+
+TEST_P(InfoEditChecks, TheFirstFailedCheckShowsItsMessageAndNothingIsSent)
+{
+    const CheckRow& row = GetParam();
+    LoginInfo::sharedInstance().setUserAllPoint(QString::fromUtf8(row.balance));
+    scriptJoin();
+    open(row.points ? pointsActivity(300) : moneyActivity(), QString::fromUtf8(row.optionMap));
+    TextField* fields[] = { form()->nameTF(), form()->phoneTF(), form()->addressTF(), form()->idCardTF(), form()->notesTF() };
+    for (int i = 0; i < 5; ++i) {
+        if (fields[i] && row.fields[i])
+            fields[i]->setText(QString::fromUtf8(row.fields[i]));
+    }
+    if (row.quantity)
+        form()->numTF()->setText(QString::fromUtf8(row.quantity));
+
+    tapSubmit();
+    EXPECT_EQ(screen->state(), State::Editing);
+    EXPECT_TRUE(toasts().contains(QString::fromUtf8(row.message))) << toasts().join(' ').toStdString();
+    EXPECT_FALSE(hudShowing());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(joinCount(server), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Submit, InfoEditChecks, testing::ValuesIn(kCheckRows), RowNamed());
+
+class InfoEditScreenTest : public ApplyFormScreen
+{
+};
+
+TEST_F(InfoEditScreenTest, AFreeJoinSendsOneJoinAnnouncesItWithoutResultAndCloses)
+{
+    scriptJoin();
+    open(freeActivity(), QStringLiteral("real_name,phone-手机"));
+    fillContacts();
+    tapSubmit();
+    ASSERT_TRUE(waitForClosed());
+
+    ASSERT_EQ(server.requestCount("JoinAct"), 1);
+    const QMap<QString, QString> sent = server.lastRequest("JoinAct").params;
+    EXPECT_EQ(sent.value("actId"), "A1");
+    EXPECT_EQ(sent.value("ticketCount"), "1");
+    EXPECT_EQ(sent.value("realName"), "张小星");
+    EXPECT_EQ(sent.value("phone"), "13900000000");
+    for (const char* key : { "cardId", "address", "memo" }) {
+        EXPECT_TRUE(sent.contains(key)) << key;
+        EXPECT_EQ(sent.value(key), "") << key;
+    }
+    EXPECT_EQ(sent.value("actJoinId"), "(null)");
+    EXPECT_EQ(sent.value("se"), "SESSION-TOKEN");
+    EXPECT_EQ(server.requestCount("AlipaySign"), 0);
+    EXPECT_EQ(server.requestCount("ActPayBack"), 0);
+    EXPECT_TRUE(toasts().contains("报名成功!"));
+    ASSERT_EQ(payFinishes().size(), 1);
+    EXPECT_TRUE(payFinishes().first().isEmpty()) << "the free join's notice carries no result";
+    EXPECT_EQ(record->actJoinID, "J9") << "the opener's record sees the new join";
+    EXPECT_TRUE(waitForHudGone());
+}
+
+TEST_F(InfoEditScreenTest, APointsJoinSpendsThePointsAtOnceAndSignsNothing)
+{
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("600"));
+    scriptJoin();
+    open(pointsActivity(300), QString());
+    tapView(form()->addBtn());
+    EXPECT_EQ(form()->numTF()->text(), "2");
+    EXPECT_EQ(screen->totalIntegral(), 600u);
+    tapSubmit();
+    ASSERT_TRUE(waitForClosed());
+
+    EXPECT_EQ(server.requestCount("JoinAct"), 0);
+    ASSERT_EQ(server.requestCount("JoinActByPoint"), 1);
+    EXPECT_EQ(server.lastRequest("JoinActByPoint").params.value("ticketCount"), "2");
+    EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "0") << "a balance equal to the total passes and is spent";
+    EXPECT_EQ(server.requestCount("AlipaySign"), 0);
+    EXPECT_TRUE(toasts().contains("报名成功!"));
+}
+
+namespace {
+
+struct PathRow
+{
+    const char* name;
+    LocalPaymentClient::ReturnPath path;
+    int notices;
+};
+
+class InfoEditPayment : public ApplyFormScreen, public testing::WithParamInterface<PathRow>
+{
+};
+
+const PathRow kPathRows[] = {
+    { "through the completion", LocalPaymentClient::ReturnPath::Completion, 1 },
+    { "through the result address", LocalPaymentClient::ReturnPath::Address, 1 },
+    { "through both at once", LocalPaymentClient::ReturnPath::Both, 2 },
+};
+
+} // namespace
+
+TEST_P(InfoEditPayment, AMoneyOrderIsSignedPaidAndReportedOnce)
+{
+    scriptJoin();
+    scriptSigning();
+    payment()->setReturnPath(GetParam().path);
+    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    open(moneyActivity("0.1"), QString());
+    tapView(form()->addBtn());
+    tapView(form()->addBtn());
+    EXPECT_EQ(screen->totalPriceCents(), 30);
+    tapSubmit();
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+
+    ASSERT_EQ(server.requestCount("AlipaySign"), 1);
+    const QMap<QString, QString> signing = server.lastRequest("AlipaySign").params;
+    EXPECT_EQ(signing.value("price"), "0.30");
+    EXPECT_EQ(signing.value("title"), "门票");
+    EXPECT_EQ(signing.value("content"), "见面会介绍");
+    EXPECT_EQ(signing.value("actJoinId"), "J9");
+    ASSERT_EQ(server.requestCount("ActPayBack"), 1) << "only the first result of an order is reported";
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), "9000");
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-1");
+    EXPECT_EQ(toasts().count("支付成功!"), 1);
+    ASSERT_EQ(payFinishes().size(), GetParam().notices);
+    EXPECT_EQ(payFinishes().first().value("responseCode").toString(), "9000");
+    EXPECT_TRUE(waitForHudGone());
+}
+
+INSTANTIATE_TEST_SUITE_P(ReturnPaths, InfoEditPayment, testing::ValuesIn(kPathRows), RowNamed());
+
+TEST_F(InfoEditScreenTest, ThePaymentSheetShowsTheGoodsAndAmountAndACancelIsReportedWithoutToast)
+{
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-2"), QStringLiteral("59.97"));
+    open(moneyActivity("19.99"), QString());
+    tapView(form()->addBtn());
+    tapView(form()->addBtn());
+    tapSubmit();
+    ASSERT_TRUE(waitForState(State::Paying));
+    EXPECT_EQ(server.lastRequest("AlipaySign").params.value("price"), "59.97");
+    ASSERT_TRUE(waitUntil([this] { return payment()->shownSheet() != nullptr; }, 2000));
+    EXPECT_EQ(payment()->shownSheet()->title(), "门票");
+    EXPECT_TRUE(payment()->shownSheet()->message().contains("59.97"));
+    EXPECT_TRUE(waitForHudGone());
+
+    ASSERT_TRUE(payment()->answer(LocalPaymentClient::Answer::Cancel));
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_EQ(server.requestCount("ActPayBack"), 1);
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), LocalPaymentClient::kCancelledStatus);
+    EXPECT_FALSE(toasts().contains("支付成功!"));
+}
+
+namespace {
+
+struct SigningFailureRow
+{
+    const char* name;
+    ScriptedReply reply;
+    const char* message;
+};
+
+class InfoEditSigningFailure : public ApplyFormScreen, public testing::WithParamInterface<SigningFailureRow>
+{
+};
+
+ScriptedReply dropped()
+{
+    ScriptedReply reply;
+    reply.drop = ScriptedReply::Drop::BeforeReply;
+    return reply;
+}
+
+const SigningFailureRow kSigningRows[] = {
+    { "an error reply shows the servers message", envelopeReply(3, QJsonObject{ { "orderInfo", "x" } }, "订单已失效"), "订单已失效" },
+    { "a transport failure says so", dropped(), "网络好像开小差了~" },
+};
+
+} // namespace
+
+TEST_P(InfoEditSigningFailure, TheFormStaysAndASecondSubmitSendsTheNewJoin)
+{
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("50"));
+    scriptJoin(QStringLiteral("J5"));
+    server.setReply("AlipaySign", GetParam().reply);
+    open(activity({ { "isFee", "1" }, { "rmb", "1" }, { "point", "10" } }), QString());
+    tapSubmit();
+    ASSERT_TRUE(waitForState(State::Editing));
+    ASSERT_TRUE(waitForHudGone());
+    EXPECT_TRUE(toasts().contains(QString::fromUtf8(GetParam().message))) << toasts().join(' ').toStdString();
+    EXPECT_EQ(payment()->shownSheet(), nullptr);
+    EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "40") << "the join already spent its points";
+    EXPECT_TRUE(payFinishes().isEmpty());
+
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("JoinAct", 2));
+    EXPECT_EQ(server.lastRequest("JoinAct").params.value("actJoinId"), "J5");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signing, InfoEditSigningFailure, testing::ValuesIn(kSigningRows), RowNamed());
+
+TEST_F(InfoEditScreenTest, AJoinErrorShowsTheServersMessageAndChangesNothing)
+{
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("900"));
+    server.setReply("JoinActByPoint", envelopeReply(2, QJsonObject{ { "actJoinId", "J7" } }, "库存不足"));
+    open(pointsActivity(300), QString());
+    tapSubmit();
+    ASSERT_TRUE(waitForState(State::Editing));
+    EXPECT_TRUE(toasts().contains("库存不足"));
+    EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "900");
+    EXPECT_EQ(record->actJoinID, "(null)");
+    EXPECT_TRUE(waitForHudGone());
+}
+
+TEST_F(InfoEditScreenTest, TapsWhileJoiningAreIgnored)
+{
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 400));
+    open(freeActivity(), QString());
+    tapSubmit();
+    EXPECT_EQ(screen->state(), State::Joining);
+    form()->submitBtn()->sendTouchUpInside();
+    form()->submitBtn()->sendTouchUpInside();
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount("JoinAct"), 1);
+    EXPECT_EQ(payFinishes().size(), 1);
+}
+
+TEST_F(InfoEditScreenTest, BackDuringTheJoinHidesTheSpinnerSaysSoAndAnnouncesNothing)
+{
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 1500));
+    open(freeActivity(), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
+    EXPECT_TRUE(hudShowing());
+    screen->leftBarButtonItemClick();
+    ASSERT_TRUE(waitUntil([this] { return !screen; }));
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
+    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(payFinishes().isEmpty());
+    EXPECT_EQ(record->actJoinID, "(null)");
+}
+
+TEST_F(InfoEditScreenTest, BackDuringTheSigningHidesTheSpinnerAndShowsNothing)
+{
+    scriptJoin();
+    server.setReply("AlipaySign", envelopeReply(0, QJsonObject{ { "orderInfo", orderString("O-3", "0.10") }, { "orderNo", "O-3" } }, {}, 1500));
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("AlipaySign", 1));
+    screen->leftBarButtonItemClick();
+    ASSERT_TRUE(waitUntil([this] { return !screen; }));
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
+    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_EQ(payment()->shownSheet(), nullptr);
+    EXPECT_TRUE(payFinishes().isEmpty());
+}
+
+TEST_F(InfoEditScreenTest, GettingMorePointsOpensTheTasksScreen)
+{
+    ScopedScreenFactory tasks(Destination::TaskList, [](const Route&) {
+        auto* screen = new ViewController;
+        screen->setObjectName(QStringLiteral("TaskListVC"));
+        return screen;
+    });
+    open(pointsActivity(), QString());
+    tapView(form()->moreIntegralBtn());
+    ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController()->objectName() == "TaskListVC"; }));
+    EXPECT_EQ(screen->state(), State::Editing);
+}
+
+namespace {
+
+struct ExpiryRow
+{
+    const char* name;
+    const char* action;
+};
+
+class InfoEditExpiry : public ApplyFormScreen, public testing::WithParamInterface<ExpiryRow>
+{
+};
+
+const ExpiryRow kExpiryRows[] = { { "required fields", "JoinWriteInfo" }, { "join", "JoinAct" }, { "signing", "AlipaySign" } };
+
+} // namespace
+
+TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepSilently)
+{
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("70"));
+    scriptJoin();
+    scriptSigning();
+    const QString action = QString::fromUtf8(GetParam().action);
+    server.setEnvelope("JoinWriteInfo", 0, QJsonObject{ { "optionMap", "" } });
+    server.setReply(action, envelopeReply(1, QJsonObject{ { "actJoinId", "J8" }, { "optionMap", "memo" } }, "登录已过期"));
+    push(activity({ { "isFee", "1" }, { "rmb", "1" }, { "point", "20" } }));
+    if (action != "JoinWriteInfo") {
+        ASSERT_TRUE(waitForState(State::Editing));
+        tapSubmit();
+    }
+    ASSERT_TRUE(server.waitForRequests(action, 1));
+    ASSERT_TRUE(waitUntil([this] { return !screen || screen->state() == State::Closed; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
+    EXPECT_FALSE(toasts().contains("登录已过期")) << "the client tells the user, not the form";
+    EXPECT_TRUE(payFinishes().isEmpty());
+    EXPECT_EQ(server.requestCount("ActPayBack"), 0);
+    EXPECT_EQ(payment()->shownSheet(), nullptr);
+    if (action == "JoinAct") {
+        EXPECT_EQ(record->actJoinID, "(null)");
+        EXPECT_EQ(server.requestCount("AlipaySign"), 0);
+    }
+    if (screen && screen->isViewLoaded())
+        EXPECT_TRUE(screen->infoEditView()->contactBlock()->findChildren<TextField*>().isEmpty()) << "no rows from an expired reply";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InfoEditExpiry, testing::ValuesIn(kExpiryRows), RowNamed());
+
+TEST_F(InfoEditScreenTest, SubmitEndsTheQuantitysEditingFirst)
+{
+    scriptJoin();
+    open(freeActivity(), QString());
+    TextField* quantity = form()->numTF();
+    ASSERT_TRUE(quantity->becomeFirstResponder());
+    quantity->lineEdit()->selectAll();
+    QTest::keyClick(quantity->lineEdit(), Qt::Key_Backspace);
+    ASSERT_EQ(quantity->text(), "");
+    // The keyboard covers the bar; a button that takes the touch all the same sees the field empty.
+    form()->submitBtn()->sendTouchUpInside();
+    ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
+    EXPECT_EQ(server.lastRequest("JoinAct").params.value("ticketCount"), "1");
+    EXPECT_FALSE(toasts().contains("购买数量不能少于1!"));
+}
+
+TEST_F(InfoEditScreenTest, ASubmitWhilePayingJoinsAgainAndTheAbandonedPaymentIsNotTakenForTheNewOne)
+{
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(waitForState(State::Paying));
+    ASSERT_NE(payment()->shownSheet(), nullptr);
+
+    scriptSigning(QStringLiteral("O-2"), QStringLiteral("0.10"));
+    screen->submitBtnClick();
+    EXPECT_EQ(screen->state(), State::Joining);
+    ASSERT_TRUE(waitForState(State::Paying));
+    EXPECT_EQ(server.requestCount("JoinAct"), 2);
+    EXPECT_EQ(server.lastRequest("JoinAct").params.value("actJoinId"), "J9");
+    ASSERT_EQ(payFinishes().size(), 1) << "the first payment ended as cancelled when the second began";
+    EXPECT_EQ(payFinishes().first().value("responseCode").toString(), LocalPaymentClient::kCancelledStatus);
+    EXPECT_EQ(server.requestCount("ActPayBack"), 0);
+
+    ASSERT_TRUE(payment()->answer(LocalPaymentClient::Answer::Pay));
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_EQ(server.requestCount("ActPayBack"), 1);
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-2");
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), "9000");
+}
+
+TEST_F(InfoEditScreenTest, LeavingByTheStackDuringTheJoinEndsItAsTheBackButtonDoes)
+{
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 1500));
+    open(freeActivity(), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
+    // The swipe from the edge pops the screen without its back button.
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return !screen; }));
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
+    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(payFinishes().isEmpty());
+}
+
+TEST_F(InfoEditScreenTest, TheTasksScreenOnTopLeavesTheStepRunning)
+{
+    ScopedScreenFactory tasks(Destination::TaskList, [](const Route&) { return new ViewController; });
+    server.setReply("JoinAct", envelopeReply(0, QJsonObject{ { "actJoinId", "J1" } }, {}, 300));
+    open(freeActivity(), QString());
+    tapSubmit();
+    ASSERT_EQ(screen->state(), State::Joining);
+    screen->moreIntegralBtnClick();
+    ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController() != screen.data(); }));
+    EXPECT_EQ(screen->state(), State::Joining) << "covered, not left";
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
+    ASSERT_TRUE(waitUntil([this] { return payFinishes().size() == 1; }));
+}
