@@ -235,10 +235,8 @@ TEST_P(TraceFollowUpTest, EachReplyFillsOnlyItsOwnBlockAndTheStackFollows)
     EXPECT_EQ(v->highlightsBgView()->frameHeight(), highlightsRefused ? 0 : TraceDetailView::kHighlightsHeight);
     EXPECT_EQ(screen->comments()->commentAry().size(), failed("QueryUserQueByActId") ? 0 : 10);
     EXPECT_TRUE(chainHolds());
-    if (failed("QueryUserQueByActId"))
-        EXPECT_EQ(frame->toastTexts(), QStringList({ row.dropped ? "网络不太稳定哟~" : "出错了" }));
-    else
-        EXPECT_TRUE(frame->toastTexts().isEmpty());
+    const QStringList toasts = failed("QueryUserQueByActId") ? QStringList({ row.dropped ? "网络不太稳定哟~" : "出错了" }) : QStringList();
+    EXPECT_EQ(frame->toastTexts(), toasts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, TraceFollowUpTest, testing::ValuesIn(kFollowUps), RowNamed());
