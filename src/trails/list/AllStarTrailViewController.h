@@ -61,6 +61,10 @@ public:
 
     static constexpr int kPageSize = 10;
 
+    // A list reply for rows from `page`, as the screen's own request hands it on; a caller that
+    // holds a reply already (the benchmark) hands it in the same way.
+    void starTrailListDidArrive(const ApiReply& reply, quint64 page);
+
     // ---- The trail list's data source and delegate ---------------------------------------------
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
@@ -76,7 +80,6 @@ private:
     void setUpLists();
     void clearFilterState();
     void loadStarTrailListDataEnd();
-    void starTrailListDidArrive(const ApiReply& reply, quint64 page);
     void starTrailListDidFail();
     void openTrail(int row);
 

@@ -16,6 +16,8 @@
 #include "core/app/GuideView.h"
 #include "core/app/LaunchAdvertisementView.h"
 #include "core/app/MyCustomTabBarController.h"
+#include "core/comments/EditBoxView.h"
+#include "core/comments/EditToolbar.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
@@ -39,8 +41,12 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
 #include "stars/performers/PerformerViewController.h"
 #include "stars/records/StarModel.h"
+#include "trails/detail/TraceDetailComments.h"
+#include "trails/detail/TraceDetailView.h"
+#include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/itinerary/TravelListViewController.h"
 #include "trails/itinerary/TravelView.h"
@@ -111,6 +117,7 @@ QList<GalleryShot> GalleryWalk::run()
     firstRun();
     tabs();
     trailList();
+    trailDetail();
     performers();
     itinerary();
     mapPage();
@@ -212,6 +219,74 @@ void GalleryWalk::trailList()
     stop(QStringLiteral("14-trail-detail"), QStringLiteral("A trail row tapped: the trail detail screen"),
         [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("TraceDetailViewController"); });
     homeStack()->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::trailDetail()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The demo's trail with every section: performers, a tipster, a channel, highlights of a day
+    // gone by, recommendations and three pages of comments.
+    const QPointer<TraceDetailViewController> screen(
+        qobject_cast<TraceDetailViewController*>(Router::open(Route::trailDetail(QStringLiteral("2043")), stack)));
+    const auto everySection = [screen] {
+        return screen && screen->traceDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
+               && !screen->highlightsAry().isEmpty() && !screen->recStarTrailAry().isEmpty() && screen->comments()
+               && screen->comments()->commentAry().size() >= 10;
+    };
+    if (!stop(QStringLiteral("14a1-trail-every-section"), QStringLiteral("A trail with every section"), everySection))
+        return;
+    TraceDetailView* view = screen->traceDetailView();
+    EditBoxView* box = view->editBoxView();
+    Keyboard* keyboard = Keyboard::forWindow(view->window());
+    const auto keyboardUp = [screen, keyboard] {
+        if (!screen || !keyboard->isOpen())
+            return false;
+        keyboard->finishAnimation();
+        // The input bar has come to rest right on the keyboard.
+        TraceDetailView* detail = screen->traceDetailView();
+        const double keyboardTop = detail->mapFrom(detail->window(), keyboard->endFrame().topLeft().toPoint()).y();
+        return qAbs(detail->editBoxView()->bottom() - keyboardTop) < 0.5;
+    };
+
+    // A comment written and published from the toolbar's write button.
+    GalleryInput::tap(view->editToolbar()->editBtn());
+    box->textView()->setText(QStringLiteral("终于等到返图了，现场太好看了！"));
+    box->updateForText();
+    if (!stop(QStringLiteral("14a2-comment-keyboard"), QStringLiteral("The comment input with the keyboard up"), keyboardUp))
+        return;
+    const qsizetype before = screen->comments()->commentAry().size();
+    GalleryInput::tap(box->sendBtn());
+    waitFor([screen, before] { return screen && screen->comments()->commentAry().size() > before; }, 8000);
+    waitFor([keyboard] { return !keyboard->isOpen(); }, 3000);
+
+    // A reply to another fan's comment.
+    screen->comments()->commentBtnClick();
+    GalleryInput::idle(600);
+    const QList<CommentModel>& comments = screen->comments()->commentAry();
+    int other = -1;
+    for (int i = 0; i < comments.size() && other < 0; ++i) {
+        if (comments.at(i).userID != LoginInfo::sharedInstance().userID())
+            other = i;
+    }
+    if (other < 0 || !GalleryInput::tapRow(view->commentTabView(), other))
+        return;
+    box->textView()->setText(QStringLiteral("一起去呀！"));
+    box->updateForText();
+    if (!stop(QStringLiteral("14a3-comment-reply"), QStringLiteral("A reply to another fan's comment"),
+            [screen, keyboardUp] { return keyboardUp() && screen->comments()->replyModel().has_value(); }))
+        return;
+    const qsizetype withComment = screen->comments()->commentAry().size();
+    GalleryInput::tap(box->sendBtn());
+    stop(QStringLiteral("14a4-reply-published"), QStringLiteral("The reply published at the top of the comments"), [screen, withComment, keyboard] {
+        if (!screen || screen->comments()->commentAry().size() <= withComment || keyboard->isOpen())
+            return false;
+        // The publishing spinner has faded out.
+        const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
+    });
+    stack->popToRootViewControllerAnimated(false);
 }
 
 void GalleryWalk::performers()

@@ -39,6 +39,7 @@ private:
     void firstRun();
     void tabs();
     void trailList();
+    void trailDetail();
     void performers();
     void itinerary();
     void mapPage();

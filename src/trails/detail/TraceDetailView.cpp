@@ -1,0 +1,507 @@
+#include "trails/detail/TraceDetailView.h"
+
+#include "core/comments/DetailHeaderSectionView.h"
+#include "core/comments/EditBoxView.h"
+#include "core/comments/EditToolbar.h"
+#include "core/style/Metrics.h"
+#include "core/style/Palette.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SystemFont.h"
+#include "platform/foundation/TextMetrics.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/images/ImageLibrary.h"
+#include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/KeyboardNotifications.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/CollectionView.h"
+#include "platform/ui/scroll/CollectionViewFlowLayout.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+#include "stars/cells/StarCollectionViewCell.h"
+#include "trails/detail/TraceCollectToggle.h"
+
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kLineHeight = 0.5;
+constexpr double kTitleFontSize = 24;
+constexpr double kTitleInset = 30;
+constexpr double kTitleToCount = 13;
+// The two bars laid over the cover's bottom edge; the title is centred in what they leave.
+constexpr double kBarsOverCover = 84;
+constexpr double kSynopsisTextTop = 51;
+constexpr double kLocationTextPadding = 27;
+constexpr double kTipsterArrowRoom = 23;
+constexpr double kInitialJoinWayHeight = 164;
+constexpr double kInitialRelatedNewsHeight = 257;
+constexpr double kInitialRecStarTrailHeight = 143;
+constexpr double kInitialRecActivityHeight = 141;
+constexpr double kHighlightItemWidth = 87;
+constexpr double kHighlightItemHeight = 79;
+
+const QString kPlaceholderAddress = QStringLiteral("待补充");
+const QString kLineBreakMarkup = QStringLiteral("<br/>");
+
+double lineHeightOf(qreal fontSize, bool bold = false)
+{
+    return QFontMetricsF(bold ? SystemFont::boldOfSize(fontSize) : SystemFont::ofSize(fontSize)).height();
+}
+
+// The bounding height of bold text at `width`, at most `maxHeight`, as the phone measures it.
+double boldTextHeight(const QString& text, qreal fontSize, double width, double maxHeight)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(TextMetrics::withLineSeparators(text), SystemFont::boldOfSize(fontSize));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    return TextMetrics::layoutInBox(layout, QSizeF(width, maxHeight)).height();
+}
+
+Label* makeLabel(const QRectF& frame, QWidget* parent, qreal fontSize, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft)
+{
+    auto* label = new Label(frame, parent);
+    label->setFontSize(fontSize);
+    label->setTextColor(color);
+    label->setTextAlignment(alignment | Qt::AlignVCenter);
+    label->setBackgroundColor(Qt::transparent);
+    // Taps go to the button beneath.
+    label->setUserInteractionEnabled(false);
+    return label;
+}
+
+ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image, ContentMode mode)
+{
+    auto* icon = new ImageView(frame, parent);
+    icon->setImage(ImageLibrary::named(QString::fromLatin1(image)));
+    icon->setContentMode(mode);
+    icon->setUserInteractionEnabled(false);
+    return icon;
+}
+
+View* makeLine(const QRectF& frame, QWidget* parent)
+{
+    auto* line = new View(frame, parent);
+    line->setBackgroundColor(Palette::kPicturePlaceholder);
+    line->setUserInteractionEnabled(false);
+    return line;
+}
+
+double gapBelow(const View* block) { return block->frameHeight() > 0 ? TraceDetailView::kGap : 0; }
+
+} // namespace
+
+TraceDetailView::TraceDetailView(QWidget* parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+{
+    setObjectName(QStringLiteral("traceDetailView"));
+    setBackgroundColor(Palette::kGreyPageBackground);
+    buildHead();
+    buildBelowHead();
+    chainBlocks();
+
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, KeyboardNotifications::keyboardWillShow, [this](const Notification& n) { keyboardWillShow(n); });
+    center->addObserver(this, KeyboardNotifications::keyboardWillHide, [this](const Notification& n) { keyboardWillHide(n); });
+}
+
+TraceDetailView::~TraceDetailView() { NotificationCenter::defaultCenter()->removeObserver(this); }
+
+double TraceDetailView::coverHeight() { return Screen::width() * 283 / 375; }
+
+QList<View*> TraceDetailView::chainedBlocks() const
+{
+    return { m_starListView, m_brokeUserBtn, m_aboutView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsBgView, m_recStarTrailTabView,
+        m_recActivityTabView };
+}
+
+// ---- Building -----------------------------------------------------------------------------------
+
+void TraceDetailView::buildHead()
+{
+    const double w = Screen::width();
+    m_headView = new View(QRectF(0, 0, w, 0));
+    m_headView->setObjectName(QStringLiteral("headView"));
+    m_headView->setBackgroundColor(Qt::transparent);
+    buildCover();
+    buildDateAndLocation();
+    buildPerformerStrip();
+    buildTipster();
+    buildSynopsis();
+    m_joinWayTabView = makeListTable(m_aboutView->bottom() + kGap, kInitialJoinWayHeight, QStringLiteral("joinWayTabView"));
+    m_joinWayTabView->setRowHeight(41);
+    m_relatedNewsTabView = makeListTable(m_joinWayTabView->bottom() + kGap, kInitialRelatedNewsHeight, QStringLiteral("relatedNewsTabView"));
+    buildHighlights();
+    m_recStarTrailTabView = makeListTable(m_highlightsBgView->bottom() + kGap, kInitialRecStarTrailHeight, QStringLiteral("recStarTrailTabView"));
+    m_recActivityTabView = makeListTable(m_recStarTrailTabView->bottom() + kGap, kInitialRecActivityHeight, QStringLiteral("recActivityTabView"));
+    m_headView->setHeight(m_recActivityTabView->bottom() + kGap);
+}
+
+void TraceDetailView::buildCover()
+{
+    const double w = Screen::width();
+    m_headImgView = new ImageView(QRectF(0, 0, w, coverHeight()), m_headView);
+    m_headImgView->setObjectName(QStringLiteral("headImgView"));
+    m_headImgView->setBackgroundColor(Palette::kPicturePlaceholder);
+    m_headImgView->setContentMode(ContentMode::AspectFill);
+    m_headImgView->setClipsToBounds(true);
+
+    auto* shade = new View(m_headImgView->bounds(), m_headImgView);
+    shade->setBackgroundColor(Qt::black);
+    shade->setAlpha(0.5);
+    shade->setUserInteractionEnabled(false);
+
+    m_titleLab = makeLabel(QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, lineHeightOf(kTitleFontSize, true)), m_headImgView, kTitleFontSize,
+        Qt::white, Qt::AlignHCenter);
+    m_titleLab->setObjectName(QStringLiteral("titleLab"));
+    m_titleLab->setFontSize(kTitleFontSize, true);
+    m_titleLab->setNumberOfLines(0);
+    m_titleLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
+
+    m_attentionNumLab
+        = makeLabel(QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, lineHeightOf(Metrics::kBodyFontSize)),
+            m_headImgView, Metrics::kBodyFontSize, Qt::white, Qt::AlignHCenter);
+    m_attentionNumLab->setObjectName(QStringLiteral("attentionNumLab"));
+}
+
+void TraceDetailView::buildDateAndLocation()
+{
+    const double w = Screen::width();
+    const double cover = coverHeight();
+    m_dateView = new View(QRectF(0, cover - 2 * kBarHeight, w, kBarHeight), m_headView);
+    m_dateView->setObjectName(QStringLiteral("dateView"));
+    m_dateView->setBackgroundColor(Qt::white);
+    makeIcon(QRectF(10, 0, 15, kBarHeight), m_dateView, "icon_schedule_detail_date.png", ContentMode::AspectFit);
+    m_dateLab = makeLabel(QRectF(35, 0, w - 45, kBarHeight), m_dateView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_dateLab->setObjectName(QStringLiteral("dateLab"));
+    makeLine(QRectF(10, kBarHeight - kLineHeight, w - 20, kLineHeight), m_dateView);
+
+    m_locationBtn = new Button(QRectF(0, cover - kBarHeight, w, kBarHeight), m_headView);
+    m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
+    m_locationBtn->setBackgroundColor(Qt::white);
+    makeIcon(QRectF(10, 0, 11, kBarHeight), m_locationBtn, "icon_schedule_detail_location.png", ContentMode::AspectFit)->setTag(kLocationIconTag);
+    m_locationLab = makeLabel(QRectF(31, 0, w - 59, kBarHeight), m_locationBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_locationLab->setObjectName(QStringLiteral("locationLab"));
+    m_locationLab->setNumberOfLines(0);
+    m_locationLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
+    makeIcon(QRectF(w - 18, 0, 8, kBarHeight), m_locationBtn, "Icon_StarTrail_Arrow.png", ContentMode::AspectFit)->setTag(kLocationArrowTag);
+}
+
+void TraceDetailView::buildPerformerStrip()
+{
+    const double w = Screen::width();
+    const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
+    m_starListView = new View(QRectF(0, m_locationBtn->bottom() + kGap, w, kHeaderHeight + cellHeight), m_headView);
+    m_starListView->setObjectName(QStringLiteral("starListView"));
+    m_starListView->setBackgroundColor(Qt::white);
+
+    m_moreStarBtn = new Button(QRectF(0, 0, w, kHeaderHeight), m_starListView);
+    m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
+    m_moreStarBtn->setBackgroundColor(Qt::transparent);
+    makeIcon(QRectF(10, 0, 19, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png", ContentMode::Center);
+    makeLabel(QRectF(37, 0, 60, kHeaderHeight), m_moreStarBtn, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+        ->setText(QStringLiteral("出演者"));
+    m_performerNumLab
+        = makeLabel(QRectF(107, 0, w - 135, kHeaderHeight), m_moreStarBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
+    makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
+    makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
+
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+    layout->setItemSize(QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), cellHeight));
+    layout->setMinimumLineSpacing(14);
+    m_starCollectionView = new CollectionView(QRectF(10, kHeaderHeight, w - 20, cellHeight), layout, m_starListView);
+    m_starCollectionView->setObjectName(QStringLiteral("starCollectionView"));
+    m_starCollectionView->setBackgroundColor(Qt::transparent);
+    m_starCollectionView->setShowsHorizontalScrollIndicator(false);
+    // Five performers fill the width; the rest are reached through the header's full list.
+    m_starCollectionView->setScrollEnabled(false);
+    m_noPerformerLab = makeLabel(m_starCollectionView->bounds(), nullptr, Metrics::kCaptionFontSize, Palette::kHintText, Qt::AlignHCenter);
+    m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
+    m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
+    m_noPerformerLab->setHidden(true);
+    m_starCollectionView->setBackgroundView(m_noPerformerLab);
+}
+
+void TraceDetailView::buildTipster()
+{
+    const double w = Screen::width();
+    m_brokeUserBtn = new Button(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
+    m_brokeUserBtn->setObjectName(QStringLiteral("brokeUserBtn"));
+    m_brokeUserBtn->setBackgroundColor(Qt::white);
+    m_brokeUserBtn->setClipsToBounds(true);
+
+    m_brokeUserHeadBtn = new Button(QRectF(10, 5, 31, 31), m_brokeUserBtn);
+    m_brokeUserHeadBtn->setObjectName(QStringLiteral("brokeUserHeadBtn"));
+    m_brokeUserHeadBtn->setBackgroundColor(Qt::transparent);
+    m_brokeUserHeadBtn->setCornerRadius(31 / 2.0);
+    m_brokeUserHeadBtn->setClipsToBounds(true);
+    m_brokeUserHeadBtn->setUserInteractionEnabled(false);
+    m_brokeUserNameLab = makeLabel(QRectF(51, 0, 60, kHeaderHeight), m_brokeUserBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_brokeUserNameLab->setObjectName(QStringLiteral("brokeUserNameLab"));
+    m_brokeTextLab = makeLabel(QRectF(116, 0, 40, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText);
+    m_brokeTextLab->setObjectName(QStringLiteral("brokeTextLab"));
+    m_brokeTextLab->setText(QStringLiteral("(爆料)"));
+    m_rewardsLab
+        = makeLabel(QRectF(156, 0, w - 179, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_rewardsLab->setObjectName(QStringLiteral("rewardsLab"));
+    makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_brokeUserBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
+}
+
+void TraceDetailView::buildSynopsis()
+{
+    const double w = Screen::width();
+    m_aboutView = new View(QRectF(0, m_brokeUserBtn->bottom() + kGap, w, 61), m_headView);
+    m_aboutView->setObjectName(QStringLiteral("aboutView"));
+    m_aboutView->setBackgroundColor(Qt::white);
+    m_aboutView->setClipsToBounds(true);
+    makeLabel(QRectF(10, 0, w - 20, kHeaderHeight), m_aboutView, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+        ->setText(QStringLiteral("概要介绍"));
+    makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_aboutView);
+    m_aboutLab = makeLabel(QRectF(10, kSynopsisTextTop, w - 20, 0), m_aboutView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_aboutLab->setObjectName(QStringLiteral("aboutLab"));
+    m_aboutLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_aboutLab->setNumberOfLines(0);
+}
+
+TableView* TraceDetailView::makeListTable(double top, double height, const QString& name)
+{
+    auto* table = new TableView(QRectF(0, top, Screen::width(), height), TableView::Style::Plain, m_headView);
+    table->setObjectName(name);
+    table->setSectionHeaderHeight(kHeaderHeight);
+    table->setTableFooterView(new View(QRectF(0, 0, Screen::width(), 0)));
+    table->setBackgroundColor(Qt::transparent);
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setScrollEnabled(false);
+    return table;
+}
+
+void TraceDetailView::buildHighlights()
+{
+    const double w = Screen::width();
+    m_highlightsBgView = new View(QRectF(0, m_relatedNewsTabView->bottom() + kGap, w, kHighlightsHeight), m_headView);
+    m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
+    m_highlightsBgView->setBackgroundColor(Qt::white);
+    m_highlightsBgView->setClipsToBounds(true);
+
+    m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);
+    m_highlightsHeaderView->setObjectName(QStringLiteral("highlightsHeaderView"));
+    m_highlightsHeaderView->setFrame(QRectF(0, 0, w, kHeaderHeight));
+    m_highlightsHeaderView->titleLab()->setText(QStringLiteral("精彩花絮"));
+    m_highlightsHeaderView->allLab()->setText(QStringLiteral("查看所有"));
+
+    auto* layout = new CollectionViewFlowLayout;
+    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
+    layout->setItemSize(QSizeF(kHighlightItemWidth, kHighlightItemHeight));
+    layout->setMinimumLineSpacing(10);
+    m_highlightsCollectionView = new CollectionView(QRectF(10, kSynopsisTextTop, w - 20, kHighlightItemHeight), layout, m_highlightsBgView);
+    m_highlightsCollectionView->setObjectName(QStringLiteral("highlightsCollectionView"));
+    m_highlightsCollectionView->setBackgroundColor(Qt::transparent);
+    m_highlightsCollectionView->setShowsHorizontalScrollIndicator(false);
+}
+
+void TraceDetailView::buildBelowHead()
+{
+    const double w = Screen::width();
+    const double h = frameHeight();
+    m_commentTabView = new TableView(QRectF(0, 0, w, h - EditToolbar::kHeight), TableView::Style::Plain, this);
+    m_commentTabView->setObjectName(QStringLiteral("commentTabView"));
+    m_commentTabView->setSectionHeaderHeight(45);
+    m_commentTabView->setTableHeaderView(m_headView);
+    m_commentTabView->setTableFooterView(new View(QRectF(0, 0, w, 0)));
+    m_commentTabView->setBackgroundColor(Qt::transparent);
+    m_commentTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
+
+    m_editToolbar = new EditToolbar(QRectF(0, h - EditToolbar::kHeight, w, EditToolbar::kHeight), this);
+    m_editToolbar->setObjectName(QStringLiteral("editToolbar"));
+    bringSubviewToFront(m_editToolbar);
+    m_editToolbar->editBtn()->onTouchUpInside([this](Button*) { editBtnClick(); });
+
+    m_maskBtn = new Button(QRectF(0, 0, w, h), this);
+    m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
+    m_maskBtn->setBackgroundColor(Qt::transparent);
+    m_maskBtn->setHidden(true);
+    m_maskBtn->onTouchUpInside([this](Button*) { maskBtnClick(); });
+
+    m_editBoxView = new EditBoxView(QRectF(0, Screen::height(), w, EditBoxView::kHeight), this);
+    m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
+    m_editBoxView->setTop(m_editBoxView->restingTop());
+    m_editBoxView->textView()->setDelegate(this);
+}
+
+// ---- The chain ----------------------------------------------------------------------------------
+
+void TraceDetailView::chainBlocks()
+{
+    // A list table is as high as its content: an empty one (no rows, no header, an empty footer)
+    // ends 0 high.
+    const auto fitToContent = [](TableView* table, const QSizeF& size) {
+        if (size.isValid() && table->frameHeight() != size.height())
+            table->setHeight(size.height());
+    };
+    for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView })
+        connect(table, &ScrollView::contentSizeChanged, this, [table, fitToContent](const QSizeF& size) { fitToContent(table, size); });
+    const QList<View*> blocks = chainedBlocks();
+    for (int i = 0; i < blocks.size(); ++i)
+        connect(blocks.at(i), &View::frameChanged, this, [this, i] { blockFrameChanged(i); });
+    // A content size is announced only when it changes: what the tables hold already (nothing, as
+    // a rule) decides their heights now.
+    for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView })
+        fitToContent(table, table->contentSize());
+}
+
+void TraceDetailView::blockFrameChanged(int index)
+{
+    const QList<View*> blocks = chainedBlocks();
+    const View* block = blocks.at(index);
+    if (index + 1 == blocks.size()) {
+        headBottomChanged();
+        return;
+    }
+    // The next block keeps its x and its height; its own frame change carries the move on.
+    View* next = blocks.at(index + 1);
+    const double top = block->bottom() + gapBelow(block);
+    if (next->top() != top)
+        next->setTop(top);
+}
+
+void TraceDetailView::headBottomChanged()
+{
+    const double height = m_recActivityTabView->bottom() + gapBelow(m_recActivityTabView);
+    if (m_headView->frameHeight() != height)
+        m_headView->setHeight(height);
+    // Set again so that the table takes the head's new height at once: its content size and the
+    // rows below the head follow without asking the comments for anything again (a reload would
+    // measure every comment once more for each block that changes).
+    m_commentTabView->setTableHeaderView(m_headView);
+}
+
+// ---- Filling ------------------------------------------------------------------------------------
+
+void TraceDetailView::setValueForStarTrailDetail(const StarTrailDetailModel& model)
+{
+    m_headImgView->setImageWithURL(model.imgCoverURL, ImageLibrary::imageNamed(QLatin1String(kCoverPlaceholder)));
+    fillTitle(model.title);
+    m_attentionNumLab->setText(QStringLiteral("%1人想追").arg(model.collectCount));
+    m_dateLab->setText(model.endTime.isEmpty() ? model.holdTime : QStringLiteral("%1 至 %2").arg(model.holdTime, model.endTime));
+    fillLocation(model);
+    fillTipster(model);
+    fillSynopsis(model.synopsisInfo);
+    m_editToolbar->attentionBtn()->setSelected(TraceCollectToggle::isCollected(model));
+    m_editToolbar->attentionCountLab()->setText(model.collectCount);
+}
+
+void TraceDetailView::fillTitle(const QString& title)
+{
+    const QString text = QString(title).remove(kLineBreakMarkup);
+    m_titleLab->setText(text);
+    const double cover = coverHeight();
+    const double countHeight = m_attentionNumLab->frameHeight();
+    const double maxHeight = (cover - 73 - lineHeightOf(Metrics::kBodyFontSize)) * 0.5;
+    const double height = std::ceil(float(boldTextHeight(text, kTitleFontSize, m_titleLab->frameWidth(), maxHeight)));
+    m_titleLab->setHeight(height);
+    // Centred in the part of the cover the two bars leave free.
+    m_titleLab->setTop((cover - height - countHeight - kTitleToCount - kBarsOverCover) * 0.5);
+    m_attentionNumLab->setTop(m_titleLab->bottom() + kTitleToCount);
+}
+
+void TraceDetailView::fillLocation(const StarTrailDetailModel& model)
+{
+    QString location = model.province;
+    if (model.province != model.city)
+        location += model.city;
+    // A placeholder address is never shown.
+    if (!(model.address.size() >= 3 && model.address.startsWith(kPlaceholderAddress)))
+        location += model.address;
+    m_locationLab->setText(location);
+
+    const double textHeight = std::ceil(TextMetrics::heightForText(m_locationLab->frameWidth(), location, Metrics::kBodyFontSize));
+    const double height = std::max(textHeight + kLocationTextPadding, kBarHeight);
+    m_locationLab->setHeight(height);
+    m_locationBtn->setHeight(height);
+    m_locationBtn->viewWithTag(kLocationIconTag)->setHeight(height);
+    m_locationBtn->viewWithTag(kLocationArrowTag)->setHeight(height);
+    m_starListView->setTop(m_locationBtn->bottom() + kGap);
+}
+
+void TraceDetailView::fillTipster(const StarTrailDetailModel& model)
+{
+    const double w = Screen::width();
+    if (model.finderNickName.isEmpty()) {
+        m_brokeUserBtn->setHeight(0);
+        return;
+    }
+    m_brokeUserBtn->setHeight(kHeaderHeight);
+    m_brokeUserHeadBtn->setImageWithURL(model.finderHeadImgURL);
+    m_brokeUserNameLab->setText(model.finderNickName);
+    const double nameWidth = TextMetrics::singleLineWidth(model.finderNickName, Metrics::kBodyFontSize);
+    const QString rewards = QStringLiteral("已奖励%1积分").arg(model.finderAwardPoint);
+    m_rewardsLab->setText(rewards);
+    const double rewardsWidth
+        = TextMetrics::sizeInBox(rewards, Metrics::kCaptionFontSize, QSizeF(std::max(0.0, w - m_brokeUserNameLab->left() - 123), kHeaderHeight))
+              .width();
+    const double nameLeft = m_brokeUserNameLab->left();
+    if (nameLeft + nameWidth + 5 + m_brokeTextLab->frameWidth() + rewardsWidth + kTipsterArrowRoom <= w) {
+        m_brokeUserNameLab->setWidth(nameWidth);
+        m_brokeTextLab->setLeft(m_brokeUserNameLab->right() + 5);
+        m_rewardsLab->setLeft(m_brokeTextLab->right());
+        m_rewardsLab->setWidth(w - kTipsterArrowRoom - m_rewardsLab->left());
+    } else {
+        // Too wide for one line: the fixed layout of creation.
+        m_brokeUserNameLab->setWidth(60);
+        m_brokeTextLab->setLeft(116);
+        m_rewardsLab->setLeft(156);
+        m_rewardsLab->setWidth(w - 179);
+    }
+}
+
+void TraceDetailView::fillSynopsis(const QString& synopsisInfo)
+{
+    if (synopsisInfo.isEmpty()) {
+        m_aboutLab->setText(QString());
+        m_aboutView->setHeight(0);
+        return;
+    }
+    const QString text = QString(synopsisInfo).replace(kLineBreakMarkup, QStringLiteral("\n"));
+    m_aboutLab->setText(text);
+    m_aboutLab->setHeight(TextMetrics::heightForText(m_aboutLab->frameWidth(), text, Metrics::kBodyFontSize));
+    m_aboutView->setHeight(m_aboutLab->bottom() + kGap);
+}
+
+// ---- Writing a comment --------------------------------------------------------------------------
+
+void TraceDetailView::editBtnClick() { m_editBoxView->textView()->becomeFirstResponder(); }
+
+void TraceDetailView::maskBtnClick() { m_editBoxView->textView()->resignFirstResponder(); }
+
+void TraceDetailView::textViewDidChange(TextView* textView) { m_editBoxView->updateForText(); }
+
+bool TraceDetailView::isOwnKeyboard(const Notification& notification) const
+{
+    return notification.object && notification.object == Keyboard::existingForWindow(window());
+}
+
+void TraceDetailView::keyboardWillShow(const Notification& notification)
+{
+    if (!isOwnKeyboard(notification))
+        return;
+    // The mask covers the table and the toolbar: a tap on it ends the editing.
+    m_maskBtn->setHidden(false);
+    m_maskBtn->raise();
+    m_editBoxView->raise();
+}
+
+void TraceDetailView::keyboardWillHide(const Notification& notification)
+{
+    if (isOwnKeyboard(notification))
+        m_maskBtn->setHidden(true);
+}

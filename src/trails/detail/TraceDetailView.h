@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/ui/View.h"
+#include "platform/ui/input/TextViewDelegate.h"
+#include "trails/records/StarTrailDetailModel.h"
+
+#include <QList>
+
+struct Notification;
+class Button;
+class CollectionView;
+class DetailHeaderSectionView;
+class EditBoxView;
+class EditToolbar;
+class ImageView;
+class Label;
+class TableView;
+
+// The whole content of a trail's detail screen: one comment table whose table header is a tall
+// stack of blocks (the cover with the title and the follower count, the date and location bars
+// over the cover's bottom edge, the performers strip, the tipster, the synopsis, the join
+// channels, the related news, the highlights, the recommended trail and the recommended
+// activity), the detail toolbar along the bottom and the comment input bar waiting below the
+// visible area.
+//
+// The blocks are built once at fixed sizes; then their content decides their heights. A list
+// table takes the height of its content (0 when it has nothing to show), a block without content
+// is 0 high, and every block that changes its frame moves the block below it, 10 points under
+// its bottom (0 points under a block that is 0 high). The chain runs on the views' own
+// frame-changed and content-size-changed signals, so a change anywhere ripples down to the table
+// header, which the comment table then takes at its new height.
+//
+// The screen owns the data: it fills the head with setValueForStarTrailDetail(), serves the
+// tables and collections and attaches its actions to the buttons.
+class TraceDetailView : public View, public TextViewDelegate
+{
+    Q_OBJECT
+public:
+    // The frame is always (0, 0, screen width, screen height - 64): the view lies under the
+    // navigation bar.
+    explicit TraceDetailView(QWidget* parent = nullptr);
+    ~TraceDetailView() override;
+
+    // Fills the head and the toolbar's collect state, every text anew.
+    void setValueForStarTrailDetail(const StarTrailDetailModel& model);
+
+    // ---- The head ------------------------------------------------------------------------------
+    View* headView() const { return m_headView; }
+    ImageView* headImgView() const { return m_headImgView; }
+    Label* titleLab() const { return m_titleLab; }
+    Label* attentionNumLab() const { return m_attentionNumLab; }
+    View* dateView() const { return m_dateView; }
+    Label* dateLab() const { return m_dateLab; }
+    Button* locationBtn() const { return m_locationBtn; }
+    Label* locationLab() const { return m_locationLab; }
+    View* starListView() const { return m_starListView; }
+    Button* moreStarBtn() const { return m_moreStarBtn; }
+    Label* performerNumLab() const { return m_performerNumLab; }
+    CollectionView* starCollectionView() const { return m_starCollectionView; }
+    // The strip's "暂无相关数据" notice, hidden until the screen shows it.
+    Label* noPerformerLab() const { return m_noPerformerLab; }
+    Button* brokeUserBtn() const { return m_brokeUserBtn; }
+    Button* brokeUserHeadBtn() const { return m_brokeUserHeadBtn; }
+    Label* brokeUserNameLab() const { return m_brokeUserNameLab; }
+    Label* brokeTextLab() const { return m_brokeTextLab; }
+    Label* rewardsLab() const { return m_rewardsLab; }
+    View* aboutView() const { return m_aboutView; }
+    Label* aboutLab() const { return m_aboutLab; }
+    TableView* joinWayTabView() const { return m_joinWayTabView; }
+    TableView* relatedNewsTabView() const { return m_relatedNewsTabView; }
+    View* highlightsBgView() const { return m_highlightsBgView; }
+    DetailHeaderSectionView* highlightsHeaderView() const { return m_highlightsHeaderView; }
+    CollectionView* highlightsCollectionView() const { return m_highlightsCollectionView; }
+    TableView* recStarTrailTabView() const { return m_recStarTrailTabView; }
+    TableView* recActivityTabView() const { return m_recActivityTabView; }
+
+    // ---- Below the head ------------------------------------------------------------------------
+    TableView* commentTabView() const { return m_commentTabView; }
+    EditToolbar* editToolbar() const { return m_editToolbar; }
+    Button* maskBtn() const { return m_maskBtn; }
+    EditBoxView* editBoxView() const { return m_editBoxView; }
+
+    // The stacked blocks under the location bar, top to bottom: each moves the next.
+    QList<View*> chainedBlocks() const;
+
+    // The toolbar's write button: the input bar's text view becomes the first responder.
+    void editBtnClick();
+    // A tap on the mask: the text view resigns, which closes the keyboard.
+    void maskBtnClick();
+
+    // ---- The text view's delegate ----------------------------------------------------------------
+    bool textViewShouldBeginEditing(TextView* textView) override { return true; }
+    void textViewDidChange(TextView* textView) override;
+
+    static constexpr double kGap = 10;
+    static constexpr double kBarHeight = 42;
+    static constexpr double kHeaderHeight = 41;
+    static constexpr double kHighlightsHeight = 140;
+    static constexpr double kNavigationBarHeight = 64;
+    static constexpr int kLocationIconTag = 101;
+    static constexpr int kLocationArrowTag = 102;
+    static constexpr const char* kCoverPlaceholder = "startrail_cover_default.png";
+
+    static double coverHeight();
+
+private:
+    void buildHead();
+    void buildCover();
+    void buildDateAndLocation();
+    void buildPerformerStrip();
+    void buildTipster();
+    void buildSynopsis();
+    void buildHighlights();
+    TableView* makeListTable(double top, double height, const QString& name);
+    void buildBelowHead();
+    void chainBlocks();
+    void blockFrameChanged(int index);
+    void headBottomChanged();
+
+    void fillTitle(const QString& title);
+    void fillLocation(const StarTrailDetailModel& model);
+    void fillTipster(const StarTrailDetailModel& model);
+    void fillSynopsis(const QString& synopsisInfo);
+
+    void keyboardWillShow(const Notification& notification);
+    void keyboardWillHide(const Notification& notification);
+    bool isOwnKeyboard(const Notification& notification) const;
+
+    View* m_headView = nullptr;
+    ImageView* m_headImgView = nullptr;
+    Label* m_titleLab = nullptr;
+    Label* m_attentionNumLab = nullptr;
+    View* m_dateView = nullptr;
+    Label* m_dateLab = nullptr;
+    Button* m_locationBtn = nullptr;
+    Label* m_locationLab = nullptr;
+    View* m_starListView = nullptr;
+    Button* m_moreStarBtn = nullptr;
+    Label* m_performerNumLab = nullptr;
+    CollectionView* m_starCollectionView = nullptr;
+    Label* m_noPerformerLab = nullptr;
+    Button* m_brokeUserBtn = nullptr;
+    Button* m_brokeUserHeadBtn = nullptr;
+    Label* m_brokeUserNameLab = nullptr;
+    Label* m_brokeTextLab = nullptr;
+    Label* m_rewardsLab = nullptr;
+    View* m_aboutView = nullptr;
+    Label* m_aboutLab = nullptr;
+    TableView* m_joinWayTabView = nullptr;
+    TableView* m_relatedNewsTabView = nullptr;
+    View* m_highlightsBgView = nullptr;
+    DetailHeaderSectionView* m_highlightsHeaderView = nullptr;
+    CollectionView* m_highlightsCollectionView = nullptr;
+    TableView* m_recStarTrailTabView = nullptr;
+    TableView* m_recActivityTabView = nullptr;
+    TableView* m_commentTabView = nullptr;
+    EditToolbar* m_editToolbar = nullptr;
+    Button* m_maskBtn = nullptr;
+    EditBoxView* m_editBoxView = nullptr;
+};
