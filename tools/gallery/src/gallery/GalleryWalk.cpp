@@ -524,6 +524,10 @@ void GalleryWalk::applyAndPay()
 }
 
 void GalleryWalk::settingsPages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
     auto* notices = new NotificationSetVC;
     stack->pushViewController(notices, false);
     stop(QStringLiteral("18a-notification-settings"), QStringLiteral("Whether notices of new messages are on"),
@@ -539,6 +543,9 @@ void GalleryWalk::settingsPages()
     stack->pushViewController(cities, false);
     stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
         [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
 void GalleryWalk::laterRun()
 {
     closeApplication();
