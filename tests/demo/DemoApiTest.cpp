@@ -106,6 +106,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "ActPayBack", { { "se", kSe }, { "responseCode", "9000" }, { "orderNo", "MO-UNKNOWN" } }, 2 },
         { "QueryUserJoinActDetail", { { "se", kSe }, { "actId", "3001" } } },
         { "UserLoginOut", { { "se", kSe } } },
+        { "QueryCities", {}, 0, Payload::List, 30 },
     };
 }
 
