@@ -140,6 +140,7 @@ TEST_F(ImageSaveTest, ThePageIndexIsKeptWithinTheList)
         EXPECT_EQ(viewer->currentIndex(), 0) << x;
     }
     pager->setContentOffset(QPointF(0, 0));
+    ASSERT_TRUE(waitUntil([this] { return page(0) && !page(0)->loadedImage().isNull(); }));
     EXPECT_EQ(save(), kSaved);
     EXPECT_EQ(savedFiles().size(), 1);
 }

@@ -199,11 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, AFirstLoadThatBringsNothingTest,
 TEST_F(StarMediaGridTest, ThumbnailsCarryTheVeilAndVideosTheBadgeThreeToARow)
 {
     const ScreenSize narrow(320, 568);
-    open(envelope(highlights(QStringLiteral("k"), 4, {}, { "1", "0", "-", "1" })));
+    open(envelope(highlights(QStringLiteral("k"), 6, {}, { "1", "0", "-", "1", "true", "1" })));
     EXPECT_EQ(collection()->frame(), QRectF(0, 0, 320, 568 - 64));
-    const bool badges[] = { false, true, true, false };
-    const QPointF origins[] = { { 5, 5 }, { 110, 5 }, { 215, 5 }, { 5, 110 } };
-    for (int i = 0; i < 4; ++i) {
+    const bool badges[] = { false, true, true, false, false, false };
+    const QPointF origins[] = { { 5, 5 }, { 110, 5 }, { 215, 5 }, { 5, 110 }, { 110, 110 }, { 215, 110 } };
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         const QRectF item = collection()->layoutAttributesForItemAtIndexPath(IndexPath(0, i)).frame;
         EXPECT_EQ(item, QRectF(origins[i], QSizeF(100, 100)));

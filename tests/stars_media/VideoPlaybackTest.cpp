@@ -84,7 +84,7 @@ TEST_F(VideoPlaybackTest, NothingPlaysBeforeTheFirstTapThenTapsPlayAndPause)
     EXPECT_FALSE(playing());
     EXPECT_FALSE(frameShown());
     EXPECT_EQ(video->pauseImgView()->frame().size(), QSizeF(50, 50));
-    EXPECT_EQ(video->pauseImgView()->frame().center(), video->rect().center());
+    EXPECT_EQ(video->pauseImgView()->frame().center(), video->bounds().center());
 
     tap();
     EXPECT_FALSE(iconShows());
