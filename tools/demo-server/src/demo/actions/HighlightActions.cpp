@@ -8,7 +8,10 @@
 #include "demo/server/Envelope.h"
 #include "demo/server/PublicUrls.h"
 
+#include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 
 namespace {
 

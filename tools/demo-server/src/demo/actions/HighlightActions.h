@@ -4,6 +4,8 @@
 
 #include "demo/actions/DemoContext.h"
 
+#include <QString>
+
 class ApiRouter;
 
 class HighlightActions
