@@ -1,9 +1,8 @@
-// The demo's highlights: pages of 18 over more than two pages for a few trails and activities,
-// six for the others gone by, none for what is still to come; every third one a video whose
-// address the server serves.
+// The demo's highlights: pages of 18 over more than two pages for a few trails and activities;
+// every third one a video naming one of the demo's clips, and pictures the server draws.
 #include "DemoServerTest.h"
 
-#include "support/WaitUntil.h"
+#include "demo/media/StreamStore.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -46,13 +45,13 @@ TEST_F(DemoServerTest, HighlightsPageByEighteenWithPicturesAndVideos)
     }
 }
 
-TEST_F(DemoServerTest, AHighlightVideoAndPictureAreServed)
+TEST_F(DemoServerTest, AHighlightVideoNamesADemoClipAndItsPictureIsServed)
 {
     const Reply reply = get(QStringLiteral("QueryStarTrailMultimediaList"), { { "starTrailInfo", "2043" }, { "startRow", "0" }, { "pageSize", "3" } });
     const QJsonObject video = reply.datastr().toArray().at(2).toObject();
     ASSERT_FALSE(video.value("unionType").toBool());
-    ASSERT_TRUE(waitUntil([&] { return fetch(video.value("video").toString()).status == 200; }, 20000));
-    EXPECT_EQ(fetch(video.value("video").toString()).contentType, "video/mp4");
+    // One of the clips under /streams/ (served once the streams are made: DemoStreamsTest).
+    EXPECT_TRUE(video.value("video").toString().endsWith(QStringLiteral("streams/") + StreamStore::highlight(1)));
     const Fetched picture = fetch(video.value("img").toString());
     EXPECT_EQ(picture.status, 200);
     EXPECT_FALSE(QImage::fromData(picture.body).isNull());
