@@ -23,6 +23,8 @@ protected:
     {
         ASSERT_TRUE(server.load()) << server.loadErrors().join(QStringLiteral("; ")).toStdString();
         ASSERT_NE(server.listen(), 0);
+        // The highlight videos the media viewer plays.
+        ASSERT_TRUE(server.startStreams());
         for (const char* name : { "MIRELO_API_BASE", "MIRELO_MEDIA_BASE" })
             qputenv(name, server.baseUrl().toUtf8());
         qputenv("MIRELO_LOCATION", "31.2304,121.4737");

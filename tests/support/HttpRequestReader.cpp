@@ -90,5 +90,6 @@ void HttpRequestReader::splitTarget(const QByteArray& target, RecordedRequest& r
     const qsizetype question = pathAndQuery.indexOf('?');
     const QByteArray rawPath = question < 0 ? pathAndQuery : pathAndQuery.left(question);
     request.rawQuery = question < 0 ? QByteArray() : pathAndQuery.mid(question + 1);
+    request.rawPath = rawPath;
     request.path = QString::fromUtf8(QByteArray::fromPercentEncoding(rawPath));
 }

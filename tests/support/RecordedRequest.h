@@ -20,6 +20,7 @@ struct RecordedRequest
 
     QByteArray method;
     QString path;   // percent-decoded, with the leading "/"
+    QByteArray rawPath; // as sent, escapes and all
     QString action; // "Login" for ".../Login/index.do", otherwise the path without the leading "/"
     QByteArray rawQuery;
     QByteArray body;

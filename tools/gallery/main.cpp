@@ -44,6 +44,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mirelo-gallery: the demo server did not start: %s\n", qPrintable(server.loadErrors().join(QStringLiteral("; "))));
         return 2;
     }
+    // The highlight videos the media viewer plays.
+    server.startStreams();
     qputenv("MIRELO_API_BASE", server.baseUrl().toUtf8());
     qputenv("MIRELO_MEDIA_BASE", server.baseUrl().toUtf8());
     // A fixed place for the one location fix: People's Square, Shanghai.

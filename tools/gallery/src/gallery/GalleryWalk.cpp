@@ -24,11 +24,14 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/StreamPlayerView.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/animation/AnimationEngine.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/input/Keyboard.h"
@@ -42,6 +45,10 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "stars/media/AVPlayerView.h"
+#include "stars/media/ImageDetailCollectionViewCell.h"
+#include "stars/media/ImageDetailViewController.h"
+#include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
 #include "stars/records/StarModel.h"
 #include "trails/detail/TraceDetailComments.h"
@@ -118,6 +125,7 @@ QList<GalleryShot> GalleryWalk::run()
     tabs();
     trailList();
     trailDetail();
+    starMedia();
     performers();
     itinerary();
     mapPage();
@@ -286,6 +294,82 @@ void GalleryWalk::trailDetail()
         const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
         return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
     });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::starMedia()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    const auto spinnerGone = [this] {
+        const QList<ProgressHUD*> huds = m_delegate->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(),
+            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+    };
+    // The highlights of the demo's trail with every section: more than two pages of them.
+    const QPointer<StarMediaViewController> grid(
+        qobject_cast<StarMediaViewController*>(Router::open(Route::starMedia(QStringLiteral("2043"), 1), stack)));
+    if (!stop(QStringLiteral("14m1-media-grid"), QStringLiteral("A trail's highlights, three to a row"), [this, grid, spinnerGone] {
+            return grid && visibleScreen() == grid && grid->resourceAry().size() >= StarMediaViewController::kPageSize && spinnerGone();
+        })) {
+        stack->popToRootViewControllerAnimated(false);
+        return;
+    }
+
+    // A picture opened from the grid and zoomed to 2 by a double tap.
+    const QPointer<ImageDetailViewController> viewer(
+        qobject_cast<ImageDetailViewController*>(Router::open(Route::imageDetail(grid->resourceAry(), 1), stack)));
+    const auto pictureLoaded = [this, viewer] {
+        if (!viewer || visibleScreen() != viewer || !viewer->imgDetailCollectionView())
+            return false;
+        auto* page = qobject_cast<ImageDetailCollectionViewCell*>(viewer->imgDetailCollectionView()->cellForItemAtIndexPath(IndexPath(0, 1)));
+        return page && !page->loadedImage().isNull();
+    };
+    if (waitFor(pictureLoaded, 8000)) {
+        GalleryInput::idle(400);
+        auto* page = qobject_cast<ImageDetailCollectionViewCell*>(viewer->imgDetailCollectionView()->cellForItemAtIndexPath(IndexPath(0, 1)));
+        page->tapGesture(nullptr);
+        const QPointer<ImageDetailCollectionViewCell> zoomed(page);
+        stop(QStringLiteral("14m2-picture-zoomed"), QStringLiteral("A picture of the viewer zoomed to 2 on its centre"),
+            [zoomed] { return zoomed && zoomed->lastScale() == 2 && !AnimationEngine::isAnimating(zoomed->imgView()); });
+    } else {
+        stop(QStringLiteral("14m2-picture-zoomed"), QStringLiteral("A picture of the viewer zoomed to 2 on its centre"), pictureLoaded, 0);
+    }
+    stack->popViewControllerAnimated(false);
+
+    // The grid paged by a pull-up at its end.
+    if (grid && grid->starMediaCollectionView()) {
+        CollectionView* collection = grid->starMediaCollectionView();
+        collection->setContentOffset(collection->maximumContentOffset(), false);
+        collection->refreshFooter()->beginRefreshing();
+        stop(QStringLiteral("14m3-media-grid-paged"), QStringLiteral("The grid after a pull-up: the next page below"), [grid, spinnerGone] {
+            return grid && grid->resourceAry().size() >= 2 * StarMediaViewController::kPageSize
+                   && grid->starMediaCollectionView()->refreshFooter()->state() == RefreshComponent::State::Idle && spinnerGone();
+        });
+    }
+
+    // A video of the grid, tapped to play, after its first frame.
+    int videoIndex = -1;
+    for (int i = 0; grid && i < grid->resourceAry().size() && videoIndex < 0; ++i) {
+        if (!grid->resourceAry().at(i).isPicture())
+            videoIndex = i;
+    }
+    if (videoIndex >= 0) {
+        const QPointer<ImageDetailViewController> player(
+            qobject_cast<ImageDetailViewController*>(Router::open(Route::imageDetail(grid->resourceAry(), videoIndex), stack)));
+        waitFor([this, player] { return player && visibleScreen() == player && player->playerView(); }, 8000);
+        GalleryInput::idle(400);
+        if (player && player->playerView())
+            GalleryInput::tap(player->playerView());
+        stop(
+            QStringLiteral("14m4-video-playing"), QStringLiteral("A highlight video tapped: playing after its first frame"),
+            [player] {
+                StreamPlayer* video = player && player->playerView() ? player->playerView()->player() : nullptr;
+                return video && video->playbackState() == StreamPlayer::PlaybackState::Playing && !video->view()->currentImage().isNull();
+            },
+            20000);
+    }
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -40,6 +40,8 @@ private:
     void tabs();
     void trailList();
     void trailDetail();
+    // A trail's highlights: the grid, a picture zoomed to 2, the grid paged and a video playing.
+    void starMedia();
     void performers();
     void itinerary();
     void mapPage();

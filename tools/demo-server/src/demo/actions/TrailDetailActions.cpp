@@ -4,18 +4,14 @@
 #include "demo/actions/RecordJson.h"
 #include "demo/actions/TrailQuery.h"
 #include "demo/content/ContentStore.h"
-#include "demo/media/StreamStore.h"
 #include "demo/server/ApiRouter.h"
 #include "demo/server/Envelope.h"
-#include "demo/server/PublicUrls.h"
 
 #include <QJsonArray>
 
 #include <algorithm>
 
 namespace {
-
-constexpr int kHighlightsPerItem = 6;
 
 bool sharesStar(const QStringList& a, const QStringList& b)
 {
@@ -38,26 +34,6 @@ QStringList performerIds(const ContentStore& content, const QString& unionId, co
         return item ? item->starIds : QStringList();
     }
     return {};
-}
-
-// Pictures of what already happened: a trail or activity of the future has none yet.
-QJsonArray highlights(const QString& idKey, const QString& id, const QString& label, const QDateTime& start, const ApiCall& call)
-{
-    QList<QJsonObject> all;
-    if (start <= QDateTime::currentDateTime()) {
-        for (int i = 1; i <= kHighlightsPerItem; ++i) {
-            const QString unionId = QStringLiteral("%1%2").arg(id).arg(i, 2, 10, QLatin1Char('0'));
-            // Every third item is a video: its picture is the still shown in the grid.
-            const bool video = i % 3 == 0;
-            all << QJsonObject{ { QStringLiteral("unionId"), unionId }, { QStringLiteral("unionType"), !video }, { idKey, id },
-                { QStringLiteral("video"), video ? PublicUrls::stream(StreamStore::highlight(i / 3)) : QString() },
-                { QStringLiteral("img"), PublicUrls::picture(QStringLiteral("photo"), unionId, label, 800, 600) }, { QStringLiteral("isPlay"), 0 } };
-        }
-    }
-    QJsonArray page;
-    for (const QJsonObject& object : PageWindow::from(call).apply(all))
-        page.append(object);
-    return page;
 }
 
 void registerDetail(ApiRouter& router, const DemoContext& context)
@@ -139,21 +115,6 @@ void registerRelated(ApiRouter& router, const DemoContext& context)
                 chosen = &activity;
         }
         return chosen ? Envelope::ok(RecordJson(context).activity(*chosen, call.userId)) : Envelope::ok(QJsonArray());
-    });
-
-    router.add(QStringLiteral("QueryStarTrailMultimediaList"), [context](const ApiCall& call) {
-        const TrailRecord* trail = context.content.trail(call.param(QStringLiteral("starTrailInfo")));
-        if (!trail)
-            return Envelope::ok(QJsonArray());
-        return Envelope::ok(highlights(QStringLiteral("starTrailId"), trail->id,
-            RecordJson(context).starNames(trail->starIds).section(QLatin1Char(','), 0, 0), trail->start, call));
-    });
-
-    router.add(QStringLiteral("QueryActMultimediaList"), [context](const ApiCall& call) {
-        const ActivityRecord* activity = context.content.activity(call.param(QStringLiteral("actId")));
-        if (!activity)
-            return Envelope::ok(QJsonArray());
-        return Envelope::ok(highlights(QStringLiteral("actId"), activity->id, activity->title.left(6), activity->begin, call));
     });
 }
 

@@ -1,5 +1,6 @@
 // The trail detail and the follow-up lists its screen loads: performers (also of news and
-// activities), join channels, related news, a recommended trail and activity, highlights.
+// activities), join channels, related news, a recommended trail and activity; the highlights are
+// HighlightActions'.
 #pragma once
 
 #include "demo/actions/DemoContext.h"

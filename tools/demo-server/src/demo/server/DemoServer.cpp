@@ -5,6 +5,7 @@
 #include "demo/actions/AppActions.h"
 #include "demo/actions/CityActions.h"
 #include "demo/actions/CommentActions.h"
+#include "demo/actions/HighlightActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
 #include "demo/actions/NewsActions.h"
@@ -44,6 +45,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     LiveActions::registerIn(*m_router, context);
     JoinActions::registerIn(*m_router, context);
     CityActions::registerIn(*m_router, context);
+    HighlightActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;
