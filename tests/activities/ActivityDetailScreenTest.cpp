@@ -626,6 +626,8 @@ TEST_F(ActivityDetailScreenTest, CollectingTwiceFlipsTheRecordAndTheButtonFollow
     EXPECT_EQ(lastParam(kCollect, "userId"), "me");
     EXPECT_EQ(lastParam(kCollect, "destType"), "0");
     EXPECT_EQ(lastParam(kCollect, "destId"), "a1");
+    // The action names its user by id and carries no session token: the server must not trust it.
+    EXPECT_FALSE(server.lastRequest(kCollect).params.contains("se"));
     collect->sendTouchUpInside();
     ASSERT_TRUE(answered(kCollect, 2));
     EXPECT_EQ(screen->actDetailModel()->isCollect, "0");
@@ -660,4 +662,21 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
     QTest::qWait(100);
     EXPECT_EQ(server.requestCount(kShare), 1);
     EXPECT_EQ(ActivityDetailViewController::shareTitle({}, QStringLiteral("T")), "T");
+}
+
+TEST_F(ActivityDetailScreenTest, AHeadOpensTheCommentersPageAndATagOutsideTheListNothing)
+{
+    openWithEverySection();
+    std::optional<Route> opened;
+    ScopedScreenFactory friendPage(Destination::FriendPage, [&opened](const Route& route) {
+        opened = route;
+        return new ViewController;
+    });
+    screen->headBtnClick(CommentCell::kHeadButtonTagBase + 10);
+    screen->headBtnClick(CommentCell::kHeadButtonTagBase - 1);
+    QTest::qWait(50);
+    EXPECT_FALSE(opened.has_value());
+    screen->headBtnClick(CommentCell::kHeadButtonTagBase + 3);
+    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+    EXPECT_EQ(opened->id, "w3");
 }

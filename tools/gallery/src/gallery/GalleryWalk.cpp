@@ -595,7 +595,7 @@ void GalleryWalk::activityDetail()
 
     // The share sheet over the activity.
     auto* shares = qobject_cast<LocalShareService*>(ShareService::shared());
-    GalleryInput::tap(view->editToolbar()->shareBtn());
+    screen->shareBtnClick();
     if (stop(QStringLiteral("14n4-activity-share-sheet"), QStringLiteral("The share sheet of an activity"),
             [shares] { return shares && shares->shownShareSheet(); }))
         shares->cancelShareSheet();
