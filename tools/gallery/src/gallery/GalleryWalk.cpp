@@ -541,10 +541,10 @@ void GalleryWalk::activityDetail()
             qobject_cast<ActivityDetailViewController*>(Router::open(Route::activityDetail(id), stack)));
     };
 
-    // A paid activity still open for joining, at its top.
-    QPointer<ActivityDetailViewController> screen = open(QStringLiteral("3005"));
-    if (!stop(QStringLiteral("14n1-activity-top"), QStringLiteral("An open paid activity at its top"), [screen, spinnerGone] {
-            return screen && screen->activityDetailView() && !screen->performerAry().isEmpty() && screen->joinWayAry().size() == 2
+    // A points activity still open for joining, at its top.
+    QPointer<ActivityDetailViewController> screen = open(QStringLiteral("3003"));
+    if (!stop(QStringLiteral("14n1-activity-top"), QStringLiteral("An open points activity at its top"), [screen, spinnerGone] {
+            return screen && screen->activityDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
                    && spinnerGone();
         }))
         return;
