@@ -1,6 +1,6 @@
 #include "activities/ActivityScreens.h"
 
-#include "activities/ActivityDetailViewController.h"
+#include "activities/detail/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "core/navigation/ScreenRegistry.h"

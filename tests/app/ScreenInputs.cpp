@@ -1,6 +1,6 @@
 #include "ScreenInputs.h"
 
-#include "activities/ActivityDetailViewController.h"
+#include "activities/detail/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"

@@ -68,6 +68,8 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryStarTrailMultimediaList", { { "starTrailInfo", "2033" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
         { "QueryActMultimediaList", { { "actId", "3001" }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 1 },
         { "QueryActChannelList", { { "actId", "3005" } }, 0, Payload::List, 2 },
+        { "QueryActDetail", { { "se", kSe }, { "actId", "3005" } } },
+        { "QueryActPrizeList", { { "actId", "3001" } }, 0, Payload::List, 2 },
         { "QueryStarJourneyCalendar", { { "startRow", "0" }, { "pageSize", "10000" }, { "starInfoId", "101" } }, 0, Payload::List, 1 },
         { "QueryStarJourney", { { "startRow", "0" }, { "pageSize", "1000" }, { "starInfoId", "101" }, { "holdTime", month } }, 0, Payload::List, 1 },
         { "QueryIsFocusedStar", { { "starInfoId", "101" }, { "se", kSe } } },
@@ -256,3 +258,26 @@ TEST_F(DemoServerTest, OutOfRangeListValuesFallBackToTheDefaults)
 }
 
 } // namespace
+
+TEST_F(DemoServerTest, TheActivitiesCoverEveryJoinState)
+{
+    const QString session = logInDemoAccount();
+    const struct
+    {
+        const char* id;
+        int joinStatus;
+        int salesStatus;
+        bool soldOut;
+    } rows[] = { { "3001", 1, 0, false }, { "3003", 3, 0, false }, { "3006", 3, 1, false }, { "3008", 3, 0, true }, { "3009", 0, 0, false },
+        { "3010", 2, 0, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        const Reply reply = get(QStringLiteral("QueryActDetail"), { { "se", session }, { "actId", row.id } });
+        ASSERT_EQ(reply.errorcode(), 0);
+        const QJsonObject detail = reply.datastr().toObject();
+        EXPECT_EQ(detail.value("joinStatus").toInt(), row.joinStatus);
+        EXPECT_EQ(detail.value("salesStatus").toInt(), row.salesStatus);
+        EXPECT_EQ(detail.value("goodsNum").toInt() <= 0, row.soldOut);
+    }
+    EXPECT_NE(get(QStringLiteral("QueryActDetail"), { { "se", session }, { "actId", "9999" } }).errorcode(), 0);
+}

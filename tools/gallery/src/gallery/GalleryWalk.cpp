@@ -9,6 +9,8 @@
 #include "gallery/LabelFitCheck.h"
 
 #include "activities/apply/InfoEditView.h"
+#include "activities/detail/ActivityDetailView.h"
+#include "activities/detail/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "activities/records/ActDetailModel.h"
@@ -27,6 +29,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
 #include "platform/services/LocalPaymentClient.h"
+#include "platform/services/LocalShareService.h"
 #include "platform/services/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -133,6 +136,7 @@ QList<GalleryShot> GalleryWalk::run()
     pushNotice();
     webPage();
     applyAndPay();
+    activityDetail();
     settingsPages();
     laterRun();
     closeApplication();
@@ -604,6 +608,82 @@ void GalleryWalk::applyAndPay()
     const QPointer<ApplyViewController> order(qobject_cast<ApplyViewController*>(Router::open(Route::actOrderDetail(QStringLiteral("3005")), stack)));
     stop(QStringLiteral("17g-order-detail"), QStringLiteral("The order detail of the paid activity"),
         [this, order, spinnerGone] { return order && visibleScreen() == order && order->goodsBlock() && spinnerGone(); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::activityDetail()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    const auto spinnerGone = [this] {
+        const QList<ProgressHUD*> huds = m_delegate->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
+    };
+    const auto open = [stack](const QString& id) {
+        return QPointer<ActivityDetailViewController>(
+            qobject_cast<ActivityDetailViewController*>(Router::open(Route::activityDetail(id), stack)));
+    };
+
+    // A points activity still open for joining, at its top.
+    QPointer<ActivityDetailViewController> screen = open(QStringLiteral("3003"));
+    if (!stop(QStringLiteral("14n1-activity-top"), QStringLiteral("An open points activity at its top"), [screen, spinnerGone] {
+            return screen && screen->activityDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
+                   && spinnerGone();
+        }))
+        return;
+    stack->popToRootViewControllerAnimated(false);
+
+    // An activity of two days ago: winners, channels and highlights, and fans' comments.
+    screen = open(QStringLiteral("3002"));
+    const auto everySection = [screen, spinnerGone] {
+        return screen && screen->activityDetailView() && !screen->joinWayAry().isEmpty() && !screen->highlightsAry().isEmpty()
+               && !screen->awardsAry().isEmpty() && screen->commentFlow() && !screen->commentFlow()->commentAry().isEmpty() && spinnerGone();
+    };
+    if (!waitFor(everySection, 8000))
+        return;
+    ActivityDetailView* view = screen->activityDetailView();
+    const double channelsTop = view->joinWayTabView()->mapTo(view->headView(), QPoint(0, 0)).y();
+    view->commentTabView()->setContentOffset(QPointF(0, std::max(0.0, channelsTop - 120)), false);
+    if (!stop(QStringLiteral("14n2-activity-channels-highlights"), QStringLiteral("The winners, channels, description and highlights"),
+            [view] { return view->commentTabView()->contentOffset().y() > 0; }))
+        return;
+
+    // A reply to another fan's comment, written with the keyboard up.
+    screen->commentBtnClick();
+    GalleryInput::idle(600);
+    const QList<CommentModel>& comments = screen->commentFlow()->commentAry();
+    int other = -1;
+    for (int i = 0; i < comments.size() && other < 0; ++i) {
+        if (comments.at(i).userID != LoginInfo::sharedInstance().userID())
+            other = i;
+    }
+    if (other < 0 || !GalleryInput::tapRow(view->commentTabView(), other))
+        return;
+    EditBoxView* box = view->editBoxView();
+    box->textView()->setText(QStringLiteral("同去同去！"));
+    box->updateForText();
+    Keyboard* keyboard = Keyboard::forWindow(view->window());
+    if (!stop(QStringLiteral("14n3-activity-comment-reply"), QStringLiteral("A reply to another fan's comment with the keyboard up"),
+            [screen, keyboard] {
+                if (!screen || !keyboard->isOpen() || !screen->commentFlow()->replyModel())
+                    return false;
+                keyboard->finishAnimation();
+                ActivityDetailView* detail = screen->activityDetailView();
+                const double keyboardTop = detail->mapFrom(detail->window(), keyboard->endFrame().topLeft().toPoint()).y();
+                return qAbs(detail->editBoxView()->bottom() - keyboardTop) < 0.5;
+            }))
+        return;
+    view->maskBtnClick();
+    waitFor([keyboard] { return !keyboard->isOpen(); }, 3000);
+
+    // The share sheet over the activity.
+    auto* shares = qobject_cast<LocalShareService*>(ShareService::shared());
+    screen->shareBtnClick();
+    if (stop(QStringLiteral("14n4-activity-share-sheet"), QStringLiteral("The share sheet of an activity"),
+            [shares] { return shares && shares->shownShareSheet(); }))
+        shares->cancelShareSheet();
+    GalleryInput::idle(300);
     stack->popToRootViewControllerAnimated(false);
 }
 

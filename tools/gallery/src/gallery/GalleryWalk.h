@@ -51,6 +51,7 @@ private:
     // The apply form of a points, a sold-out and a paid activity, a contact row above the
     // keyboard, the payment sheet, and the order detail of the paid activity.
     void applyAndPay();
+    void activityDetail();
     void settingsPages();
     void laterRun();
 

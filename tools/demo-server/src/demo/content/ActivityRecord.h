@@ -27,4 +27,17 @@ struct ActivityRecord
     int goodsNum = 0;
     int goodsLimit = 0;
     QString optionMap;
+    // What the detail page shows beyond the list: the venue, the texts, the organiser and the
+    // winners (user ids), and the sales and application terms of the join states.
+    QString town;
+    QString address;
+    QString longitude;
+    QString latitude;
+    QString joinTypeDescribe; // "<br/>" breaks lines
+    QString memo;             // "<br/>" breaks lines
+    QString sponsor;
+    QStringList winnerIds;
+    int salesStatus = 0;     // 1: sales paused
+    int joinOpensInDays = 0; // applications open this many days from today (0: open)
+    QStringList joinedUserIds; // users of the sample who have joined already
 };

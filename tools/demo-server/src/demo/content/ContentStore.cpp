@@ -222,6 +222,17 @@ void ContentStore::loadActivities(const QJsonObject& document, const QDate& toda
         static const QString kOptionMaps[] = { QStringLiteral("real_name,phone"), QStringLiteral("real_name-姓名,phone-手机,address-收货地址"),
             QStringLiteral("real_name,phone,card_id-身份证号") };
         activity.optionMap = object.contains(QStringLiteral("optionMap")) ? text(object, "optionMap") : kOptionMaps[std::clamp(activity.isFee, 0, 2)];
+        activity.town = text(object, "town");
+        activity.address = text(object, "address");
+        activity.longitude = text(object, "longitude");
+        activity.latitude = text(object, "latitude");
+        activity.joinTypeDescribe = text(object, "joinTypeDescribe");
+        activity.memo = text(object, "memo");
+        activity.sponsor = text(object, "sponsor");
+        activity.winnerIds = texts(object.value(QStringLiteral("winnerIds")));
+        activity.salesStatus = number(object, "salesStatus");
+        activity.joinOpensInDays = number(object, "joinOpensInDays");
+        activity.joinedUserIds = texts(object.value(QStringLiteral("joinedUserIds")));
         if (!activity.id.isEmpty())
             m_activities << activity;
     }

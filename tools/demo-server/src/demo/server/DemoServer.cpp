@@ -2,6 +2,7 @@
 
 #include "demo/actions/AccountActions.h"
 #include "demo/actions/ActivityActions.h"
+#include "demo/actions/ActivityDetailActions.h"
 #include "demo/actions/AppActions.h"
 #include "demo/actions/CityActions.h"
 #include "demo/actions/CommentActions.h"
@@ -46,6 +47,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     JoinActions::registerIn(*m_router, context);
     CityActions::registerIn(*m_router, context);
     HighlightActions::registerIn(*m_router, context);
+    ActivityDetailActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;
