@@ -474,30 +474,41 @@ void GalleryWalk::newsPages()
             requests.guardFailure([&answered](const HttpError&) { answered = true; })));
         waitFor([&answered] { return answered; }, 8000);
     }
+    // The lists are pushed as the home and discover screens push them: without the tab bar; each
+    // stop waits for the loading spinner to have faded.
+    const auto settled = [this](ViewController* screen) {
+        if (!screen || visibleScreen() != screen)
+            return false;
+        const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
+    };
     auto* channelList = new NewsCategoryViewController;
     channelList->setNewsCategoryAry(channels);
+    channelList->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(channelList, false);
     if (!stop(QStringLiteral("14p1-news-channels"), QStringLiteral("Every news channel"),
             [this, channelList] { return visibleScreen() == channelList && channelList->newsCategoryTabView(); }))
         return;
     if (!channels.isEmpty() && GalleryInput::tapRow(channelList->newsCategoryTabView(), 0)) {
-        stop(QStringLiteral("14p2-news-channel"), QStringLiteral("The news of one channel"), [this] {
+        stop(QStringLiteral("14p2-news-channel"), QStringLiteral("The news of one channel"), [this, settled] {
             auto* list = qobject_cast<NewsViewController*>(visibleScreen());
-            return list && !list->newsAry().isEmpty();
+            return list && !list->newsAry().isEmpty() && settled(list);
         });
     }
     stack->popToRootViewControllerAnimated(false);
 
     auto* comics = new MireloCartoonVC;
+    comics->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(comics, false);
-    stop(QStringLiteral("14p3-comics"), QStringLiteral("The comics"), [this, comics] { return visibleScreen() == comics && !comics->dataArr().isEmpty(); });
+    stop(QStringLiteral("14p3-comics"), QStringLiteral("The comics"), [comics, settled] { return !comics->dataArr().isEmpty() && settled(comics); });
     stack->popToRootViewControllerAnimated(false);
 
     auto* movieGroup = new StarMovieGroupVC;
     movieGroup->setType(StarMovieGroupVC::kStarMovieGroupType);
+    movieGroup->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(movieGroup, false);
     stop(QStringLiteral("14p4-star-movie-group"), QStringLiteral("The star movie group with dates and places"),
-        [this, movieGroup] { return visibleScreen() == movieGroup && !movieGroup->dataArr().isEmpty(); });
+        [movieGroup, settled] { return !movieGroup->dataArr().isEmpty() && settled(movieGroup); });
     stack->popToRootViewControllerAnimated(false);
 
     // A taken article with performers, every relation and its page.
