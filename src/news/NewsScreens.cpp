@@ -1,7 +1,7 @@
 #include "news/NewsScreens.h"
 
 #include "core/navigation/ScreenRegistry.h"
-#include "news/NewsDetailViewController.h"
+#include "news/detail/NewsDetailViewController.h"
 
 void registerNewsScreens()
 {

@@ -7,7 +7,7 @@
 #include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "mine/FriendViewController.h"
-#include "news/NewsDetailViewController.h"
+#include "news/detail/NewsDetailViewController.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"

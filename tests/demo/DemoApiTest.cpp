@@ -94,6 +94,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryNewsTypeList", {}, 0, Payload::List, 4 },
         { "QueryAllNewsList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 10 },
         { "QueryNewsListByType", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "newsTypeId", "1" } }, 0, Payload::List, 1 },
+        { "QueryNewsDetail", { { "se", kSe }, { "newsInfoId", "5003" } } },
         { "QueryActList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 5 },
         { "QueryUserCollectAct", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 0 },
         { "QueryUserCollectStarTrail", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "userId", "" } }, 0, Payload::List, 1 },

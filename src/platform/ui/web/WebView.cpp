@@ -73,6 +73,22 @@ void WebView::runJavaScript(const QString& script, std::function<void(const QVar
         m_backend->runJavaScript(script, std::move(done));
 }
 
+void WebView::setScrollEnabled(bool enabled)
+{
+    m_scrollEnabled = enabled;
+    if (m_backend)
+        m_backend->setScrollEnabled(enabled);
+}
+
+void WebView::setScalesPageToFit(bool fit)
+{
+    m_scalesPageToFit = fit;
+    if (m_backend)
+        m_backend->setScalesPageToFit(fit);
+}
+
+QSizeF WebView::contentsSize() const { return m_backend ? m_backend->contentsSize() : QSizeF(); }
+
 QString WebView::engineMissingNotice() { return QStringLiteral("网页暂时无法显示"); }
 
 void WebView::layoutSubviews()
@@ -95,6 +111,8 @@ bool WebView::ensureBackend()
         showEngineMissing();
         return false;
     }
+    m_backend->setScrollEnabled(m_scrollEnabled);
+    m_backend->setScalesPageToFit(m_scalesPageToFit);
     m_backendWidget = m_backend->widget();
     m_backendWidget->setGeometry(rect());
     m_backendWidget->show();
@@ -129,6 +147,10 @@ void WebView::pageLoadFinished(bool ok)
     m_loading = false;
     Q_EMIT loadFinished(ok);
 }
+
+void WebView::pageLoadEnded(WebLoadResult result) { Q_EMIT loadEnded(result); }
+
+void WebView::pageContentsSizeChanged(const QSizeF& size) { Q_EMIT contentsSizeChanged(size); }
 
 void WebView::pageUrlChanged(const QUrl& url) { Q_EMIT urlChanged(url); }
 

@@ -41,6 +41,16 @@ public:
     // Runs a script in the page; `done` gets the result, unless the view is gone by then.
     void runJavaScript(const QString& script, std::function<void(const QVariant&)> done = {});
 
+    // False: the page does not scroll itself (a view around it scrolls it); wheel turns over the
+    // page go to the views around it. True at first.
+    bool isScrollEnabled() const { return m_scrollEnabled; }
+    void setScrollEnabled(bool enabled);
+    // True: a page wider than the view is zoomed out to the view's width. False at first.
+    bool scalesPageToFit() const { return m_scalesPageToFit; }
+    void setScalesPageToFit(bool fit);
+    // The size of the page's contents in points (empty before a page has been laid out).
+    QSizeF contentsSize() const;
+
     // False once loading showed that the engine is missing; the notice then shows.
     bool isEngineAvailable() const { return !m_engineMissing; }
     static QString engineMissingNotice();
@@ -52,6 +62,11 @@ Q_SIGNALS:
     void urlChanged(const QUrl& url);
     void titleChanged(const QString& title);
     void navigationRefused(const QUrl& url);
+    // How a main-frame load ended, after loadFinished(): finished, failed, or stopped or replaced
+    // by a newer navigation (which is no failure). Loads inside frames of the page report nothing.
+    void loadEnded(WebLoadResult result);
+    // The page's contents changed their size (a late picture, a script, the first layout).
+    void contentsSizeChanged(const QSizeF& size);
 
 protected:
     void layoutSubviews() override;
@@ -67,10 +82,14 @@ private:
     void pageUrlChanged(const QUrl& url) override;
     void pageTitleChanged(const QString& title) override;
     bool pageShouldNavigate(const QUrl& url, bool mainFrame) override;
+    void pageLoadEnded(WebLoadResult result) override;
+    void pageContentsSizeChanged(const QSizeF& size) override;
 
     WebEngineBackend* m_backend = nullptr;
     QPointer<QWidget> m_backendWidget;
     QLabel* m_notice = nullptr;
     bool m_engineMissing = false;
     bool m_loading = false;
+    bool m_scrollEnabled = true;
+    bool m_scalesPageToFit = false;
 };

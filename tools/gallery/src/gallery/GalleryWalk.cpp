@@ -47,11 +47,18 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Label.h"
 #include "stars/media/AVPlayerView.h"
 #include "stars/media/ImageDetailCollectionViewCell.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
+#include "news/detail/NewsDetailView.h"
+#include "news/detail/NewsDetailViewController.h"
+#include "news/lists/MireloCartoonVC.h"
+#include "news/lists/NewsCategoryViewController.h"
+#include "news/lists/NewsViewController.h"
+#include "news/lists/StarMovieGroupVC.h"
 #include "stars/performers/PerformerViewController.h"
 #include "stars/records/StarModel.h"
 #include "trails/detail/TraceDetailComments.h"
@@ -135,6 +142,7 @@ QList<GalleryShot> GalleryWalk::run()
     tips();
     pushNotice();
     webPage();
+    newsPages();
     applyAndPay();
     activityDetail();
     settingsPages();
@@ -534,6 +542,76 @@ void GalleryWalk::webPage()
     // The engine loads in the background; offscreen its picture stays blank, the chrome shows.
     GalleryInput::idle(1500);
     stop(QStringLiteral("17-web-page"), QStringLiteral("The web page with its toolbar"), [this, page] { return visibleScreen() == page; });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::newsPages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    // The channels as the home screen's news tab holds them.
+    QList<NewsTypeModel> channels;
+    bool answered = false;
+    {
+        RequestScope requests;
+        requests.keep(NetworkManager::getRequestForNewsTypeWithSucceedCallback(requests.guard([&](const ApiReply& reply) {
+            answered = true;
+            channels = reply.records<NewsTypeModel>();
+        }),
+            requests.guardFailure([&answered](const HttpError&) { answered = true; })));
+        waitFor([&answered] { return answered; }, 8000);
+    }
+    // The lists are pushed as the home and discover screens push them: without the tab bar; each
+    // stop waits for the loading spinner to have faded.
+    const auto settled = [this](ViewController* screen) {
+        if (!screen || visibleScreen() != screen)
+            return false;
+        const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
+    };
+    auto* channelList = new NewsCategoryViewController;
+    channelList->setNewsCategoryAry(channels);
+    channelList->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(channelList, false);
+    if (!stop(QStringLiteral("14p1-news-channels"), QStringLiteral("Every news channel"),
+            [this, channelList] { return visibleScreen() == channelList && channelList->newsCategoryTabView(); }))
+        return;
+    if (!channels.isEmpty() && GalleryInput::tapRow(channelList->newsCategoryTabView(), 0)) {
+        stop(QStringLiteral("14p2-news-channel"), QStringLiteral("The news of one channel"), [this, settled] {
+            auto* list = qobject_cast<NewsViewController*>(visibleScreen());
+            return list && !list->newsAry().isEmpty() && settled(list);
+        });
+    }
+    stack->popToRootViewControllerAnimated(false);
+
+    auto* comics = new MireloCartoonVC;
+    comics->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(comics, false);
+    stop(QStringLiteral("14p3-comics"), QStringLiteral("The comics"), [comics, settled] { return !comics->dataArr().isEmpty() && settled(comics); });
+    stack->popToRootViewControllerAnimated(false);
+
+    auto* movieGroup = new StarMovieGroupVC;
+    movieGroup->setType(StarMovieGroupVC::kStarMovieGroupType);
+    movieGroup->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(movieGroup, false);
+    stop(QStringLiteral("14p4-star-movie-group"), QStringLiteral("The star movie group with dates and places"),
+        [movieGroup, settled] { return !movieGroup->dataArr().isEmpty() && settled(movieGroup); });
+    stack->popToRootViewControllerAnimated(false);
+
+    // A taken article with performers, every relation and its page.
+    const QPointer<NewsDetailViewController> detail(
+        qobject_cast<NewsDetailViewController*>(Router::open(Route::newsDetail(QStringLiteral("5003")), stack)));
+    const auto loaded = [detail] {
+        return detail && detail->newsDetailView() && !detail->performerAry().isEmpty() && detail->detailModel()
+               && detail->newsDetailView()->webView()->frameHeight() > 200;
+    };
+    if (!stop(QStringLiteral("14p5-news-detail-head"), QStringLiteral("A news article at its head"), loaded, 20000))
+        return;
+    NewsDetailView* view = detail->newsDetailView();
+    view->commentTabView()->setContentOffset(QPointF(0, std::max(0.0, view->correlationStarCollectionView()->top() - 20)), false);
+    stop(QStringLiteral("14p6-news-detail-related"), QStringLiteral("The performers and related rows under the article"),
+        [detail] { return detail && detail->newsDetailView()->correlationNewsTabView()->frameHeight() > 0; });
     stack->popToRootViewControllerAnimated(false);
 }
 

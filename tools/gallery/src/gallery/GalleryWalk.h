@@ -48,6 +48,9 @@ private:
     void tips();
     void pushNotice();
     void webPage();
+    // The channel list, one channel's news, the comics, the star movie group, and a news article
+    // at its head and at its related rows.
+    void newsPages();
     // The apply form of a points, a sold-out and a paid activity, a contact row above the
     // keyboard, the payment sheet, and the order detail of the paid activity.
     void applyAndPay();

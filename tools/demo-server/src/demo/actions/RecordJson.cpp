@@ -154,7 +154,13 @@ QJsonObject RecordJson::star(const StarRecord& star, const QString& viewer) cons
 QJsonObject RecordJson::news(const NewsRecord& item) const
 {
     const StarRecord* star = m_context.content.star(item.starIds.value(0));
-    return {
+    // A comic's cover is served as a thumbnail named "_224-160"; its full-size picture is the
+    // address without that mark.
+    const bool comic = item.typeId == QLatin1String("8");
+    const QString cover = comic
+        ? PublicUrls::picture(QStringLiteral("comic"), item.id + QStringLiteral("_224-160"), item.title.section(QStringLiteral("："), -1), 600, 320)
+        : PublicUrls::picture(QStringLiteral("news"), item.id, star ? star->name : item.title, 300, 200);
+    QJsonObject object{
         { QStringLiteral("newsInfoId"), item.id },
         { QStringLiteral("title"), item.title },
         { QStringLiteral("scanCount"), item.scanCount },
@@ -162,11 +168,16 @@ QJsonObject RecordJson::news(const NewsRecord& item) const
         { QStringLiteral("originalName"), item.originalName },
         { QStringLiteral("newsType"), item.typeId },
         { QStringLiteral("newsSource"), item.source },
-        { QStringLiteral("coverImg"), PublicUrls::picture(QStringLiteral("news"), item.id, star ? star->name : item.title, 300, 200) },
+        { QStringLiteral("coverImg"), cover },
         { QStringLiteral("classifyName"), m_context.content.newsChannelName(item.typeId) },
         { QStringLiteral("createTime"), RelativeDates::minuteText(item.published) },
         { QStringLiteral("summary"), item.summary },
     };
+    if (!item.actBeginTime.isEmpty())
+        object.insert(QStringLiteral("actBeginTime"), item.actBeginTime);
+    if (!item.town.isEmpty())
+        object.insert(QStringLiteral("town"), item.town);
+    return object;
 }
 
 QJsonObject RecordJson::activity(const ActivityRecord& activity, const QString& viewer) const

@@ -189,6 +189,8 @@ void ContentStore::loadNews(const QJsonObject& document, const QDate& today)
         item.starIds = texts(object.value(QStringLiteral("starIds")));
         item.starTrailId = text(object, "starTrailId");
         item.summary = text(object, "summary");
+        item.actBeginTime = text(object, "actBeginTime");
+        item.town = text(object, "town");
         if (!item.id.isEmpty())
             m_news << item;
     }

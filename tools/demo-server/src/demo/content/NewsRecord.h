@@ -18,4 +18,8 @@ struct NewsRecord
     QStringList starIds;
     QString starTrailId; // the trail the item reports on, or empty
     QString summary;
+    // A star activity's or star movie group's date as the server words it, and its town; empty
+    // for other news.
+    QString actBeginTime;
+    QString town;
 };

@@ -93,6 +93,8 @@ DemoResponse DemoServer::handle(const DemoRequest& request)
         return answerPicture(request);
     if (path.startsWith(QLatin1String("/pages/")))
         return answerPage(request);
+    if (path.startsWith(QLatin1String("/article/")))
+        return answerArticle(request);
     if (path.startsWith(QLatin1String("/admin/")))
         return answerAdmin(request);
     if (path == QLatin1String("/"))
@@ -146,6 +148,14 @@ DemoResponse DemoServer::answerPage(const DemoRequest& request)
                        "<title>%1</title><style>body{font-family:sans-serif;margin:24px;color:#333}h1{font-size:20px;color:#ff4e00}</style>"
                        "</head><body><h1>%1</h1><p>澜叶演示服务器的页面。</p></body></html>")
             .arg(title.isEmpty() ? QStringLiteral("澜叶") : title));
+}
+
+DemoResponse DemoServer::answerArticle(const DemoRequest& request) const
+{
+    static const QRegularExpression articlePath(QStringLiteral("^/article/([0-9]{1,12})\\.html$"));
+    const QRegularExpressionMatch match = articlePath.match(request.path);
+    const QString page = match.hasMatch() ? NewsActions::articlePage(m_content, match.captured(1)) : QString();
+    return page.isEmpty() ? DemoResponse::notFound() : DemoResponse::html(page);
 }
 
 DemoResponse DemoServer::answerAdmin(const DemoRequest& request)

@@ -59,6 +59,7 @@ private:
     DemoResponse answerStream(const DemoRequest& request) const;
     DemoResponse answerPicture(const DemoRequest& request);
     DemoResponse answerPage(const DemoRequest& request);
+    DemoResponse answerArticle(const DemoRequest& request) const;
     DemoResponse answerAdmin(const DemoRequest& request);
     DemoResponse answerIndex() const;
 

@@ -1,0 +1,142 @@
+#include "news/lists/CoverPageListController.h"
+
+#include "core/chrome/BackBarButton.h"
+#include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Route.h"
+#include "core/navigation/Router.h"
+#include "core/network/ApiReply.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
+
+#include <QLabel>
+
+namespace {
+constexpr double kNavigationBarHeight = 64;
+} // namespace
+
+CoverPageListController::CoverPageListController(QObject* parent)
+    : ViewController(parent)
+{
+}
+
+CoverPageListController::~CoverPageListController()
+{
+    MyTools::dismissHUD();
+    if (m_tableView) {
+        m_tableView->setDataSource(nullptr);
+        m_tableView->setDelegate(nullptr);
+    }
+}
+
+void CoverPageListController::viewDidLoad()
+{
+    loadNavigationBar();
+    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), TableView::Style::Plain, view());
+    m_tableView = table;
+    table->setObjectName(QStringLiteral("tableView"));
+    table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    table->setBackgroundColor(backgroundColor());
+    registerCells(table);
+    table->setDataSource(this);
+    table->setDelegate(this);
+    table->setRefreshHeader(new MRRefreshHeader(guardedCallback(this, [this] {
+        m_startRow = 0;
+        requestData();
+    })));
+    auto* footer = new RefreshFooter(guardedCallback(this, [this] {
+        m_startRow = m_dataArr.size();
+        requestData();
+    }));
+    footer->setAutomaticallyHidden(true);
+    table->setRefreshFooter(footer);
+    requestData();
+}
+
+void CoverPageListController::loadNavigationBar()
+{
+    view()->setBackgroundColor(backgroundColor());
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { backButtonClick(); })));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(listTitle()));
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+}
+
+void CoverPageListController::backButtonClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void CoverPageListController::requestData()
+{
+    MyTools::showHUDInView(view());
+    const qsizetype startRow = m_startRow;
+    m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
+        QString::number(kPageSize), newsTypeId(), m_requests.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
+        m_requests.guardFailure([this](const HttpError&) { pageDidFail(); })));
+}
+
+void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype startRow)
+{
+    TableView* table = m_tableView.data();
+    RefreshFooter* footer = table ? table->refreshFooter() : nullptr;
+    if (!reply.isSessionExpired() && reply.code() != 0) {
+        MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
+        if (footer)
+            footer->endRefreshing();
+    } else if (const std::optional<QJsonArray> rows = reply.list()) {
+        // A page for a list that a pull-down has replaced since is dropped; the footer keeps the
+        // state the newer page gave it.
+        if (startRow != 0 && startRow != m_dataArr.size()) {
+            if (footer && footer->isRefreshing())
+                footer->endRefreshing();
+        } else {
+            if (startRow == 0)
+                m_dataArr.clear();
+            m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
+            if (table)
+                table->reloadData();
+            if (footer) {
+                if (rows->size() >= kPageSize)
+                    footer->endRefreshing();
+                else
+                    footer->endRefreshingWithNoMoreData();
+            }
+        }
+    } else if (footer) {
+        footer->endRefreshingWithNoMoreData();
+    }
+    if (table && table->refreshHeader())
+        table->refreshHeader()->endRefreshing();
+    MyTools::dismissHUD();
+}
+
+void CoverPageListController::pageDidFail()
+{
+    MyTools::dismissHUD();
+    if (TableView* table = m_tableView.data()) {
+        if (table->refreshHeader())
+            table->refreshHeader()->endRefreshing();
+        if (table->refreshFooter())
+            table->refreshFooter()->endRefreshing();
+    }
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
+}
+
+int CoverPageListController::numberOfRowsInSection(TableView*, int) { return int(m_dataArr.size()); }
+
+void CoverPageListController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || indexPath.row >= m_dataArr.size())
+        return;
+    Router::open(Route::newsDetail(m_dataArr.at(indexPath.row).newsInfoID), navigationController());
+}

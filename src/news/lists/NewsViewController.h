@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/chrome/NoNetworkView.h"
+#include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/RequestScope.h"
+#include "news/records/NewsModel.h"
+#include "news/records/NewsTypeModel.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDelegate.h"
+
+#include <QList>
+#include <QPointer>
+
+class ApiReply;
+
+// The news items of one channel, ten a page: the first page on opening, the next whenever the end
+// of the list comes into view, the first again on a pull-down. A pull-down keeps the rows on show
+// until a first page with rows replaces them; a reply that brings nothing (an empty list, a refused
+// reply) changes nothing and says nothing. A failed first load shows the no-network page. A tap on
+// a row opens the item.
+//
+// A page is applied only where it was asked for: a pull-up page whose offset is no longer the
+// number of rows held (a pull-down replaced the list meanwhile) is dropped.
+class NewsViewController : public ViewController, public TableViewDataSource, public TableViewDelegate, public NoNetworkViewDelegate
+{
+    Q_OBJECT
+public:
+    explicit NewsViewController(QObject* parent = nullptr);
+    ~NewsViewController() override;
+
+    // The channel shown, set by the opener before the push.
+    const NewsTypeModel& typeModel() const { return m_typeModel; }
+    void setTypeModel(const NewsTypeModel& typeModel) { m_typeModel = typeModel; }
+
+    const QList<NewsModel>& newsAry() const { return m_newsAry; }
+    // The `startRow` of the next request.
+    qsizetype newsPage() const { return m_newsPage; }
+    TableView* newsTabView() const { return m_newsTabView.data(); }
+    NoNetworkView* noNetView() const { return m_noNetView.data(); }
+
+    void getNewsData();
+    void reloadNetworkBtnClick() override;
+
+    static constexpr int kPageSize = 10;
+
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void leftBarButtonItemClick();
+    void newsDidArrive(const ApiReply& reply, qsizetype startRow);
+    void endLoadData();
+    void showNoNetView(bool show);
+
+    NewsTypeModel m_typeModel;
+    QList<NewsModel> m_newsAry;
+    qsizetype m_newsPage = 0;
+    QPointer<TableView> m_newsTabView;
+    QPointer<NoNetworkView> m_noNetView;
+    RequestScope m_requests;
+};
