@@ -1,6 +1,6 @@
 #include "account/AccountScreens.h"
 
-#include "account/LoginViewController.h"
+#include "account/login/LoginViewController.h"
 #include "core/navigation/ScreenRegistry.h"
 
 void registerAccountScreens()

@@ -81,6 +81,7 @@ const FactoryRow kRows[] = {
     { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
     { "tips list", Route::to(Destination::TipsList), "BrokeListViewController", {} },
     { "tip form", Route::to(Destination::TipForm), "BrokeNewsStarTraceVC", {} },
+    { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

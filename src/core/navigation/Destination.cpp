@@ -26,6 +26,7 @@ const QList<Destination>& allDestinations()
         Destination::ActOrderDetail,
         Destination::TipsList,
         Destination::TipForm,
+        Destination::StarGuide,
     };
     return all;
 }
@@ -79,6 +80,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("TipsList");
     case Destination::TipForm:
         return QStringLiteral("TipForm");
+    case Destination::StarGuide:
+        return QStringLiteral("StarGuide");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -51,6 +51,8 @@ enum class Destination {
     TipsList,
     // The tip form (the home screen and the tips list open it).
     TipForm,
+    // The follow guide, pushed on the login stack after a login of a user who follows no star.
+    StarGuide,
 };
 
 // Every destination, in declaration order.
