@@ -26,6 +26,8 @@ const QList<Destination>& allDestinations()
         Destination::ActOrderDetail,
         Destination::TipsList,
         Destination::TipForm,
+        Destination::StarDirectory,
+        Destination::FollowedStars,
     };
     return all;
 }
@@ -79,6 +81,10 @@ QString destinationName(Destination destination)
         return QStringLiteral("TipsList");
     case Destination::TipForm:
         return QStringLiteral("TipForm");
+    case Destination::StarDirectory:
+        return QStringLiteral("StarDirectory");
+    case Destination::FollowedStars:
+        return QStringLiteral("FollowedStars");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

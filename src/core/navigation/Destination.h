@@ -51,6 +51,11 @@ enum class Destination {
     TipsList,
     // The tip form (the home screen and the tips list open it).
     TipForm,
+    // The star directory (the discover screen and the followed stars open it).
+    StarDirectory,
+    // The stars a user follows. Route::id: another user's public number (userInfoId), or empty
+    // for the logged-in user's own list.
+    FollowedStars,
 };
 
 // Every destination, in declaration order.

@@ -10,6 +10,7 @@
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
 #include "demo/actions/StarActions.h"
+#include "demo/actions/StarDirectoryActions.h"
 #include "demo/actions/TipActions.h"
 #include "demo/actions/TrailDetailActions.h"
 #include "demo/actions/TrailListActions.h"
@@ -44,6 +45,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     LiveActions::registerIn(*m_router, context);
     JoinActions::registerIn(*m_router, context);
     CityActions::registerIn(*m_router, context);
+    StarDirectoryActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;
