@@ -150,7 +150,9 @@ TEST_F(DemoServerTest, EveryServedActionAnswersWithTheEnvelopeTheApplicationAcce
     }
     // A served action without a row here would go untested.
     const QStringList served = server->servedActions();
-    EXPECT_EQ(covered, QSet<QString>(served.cbegin(), served.cend()));
+    const QSet<QString> servedSet(served.cbegin(), served.cend());
+    EXPECT_EQ(covered, servedSet) << QStringList((servedSet - covered).values()).join(QLatin1Char(',')).toStdString() << " / "
+                                  << QStringList((covered - servedSet).values()).join(QLatin1Char(',')).toStdString();
 }
 
 struct PictureKeyCase
@@ -201,7 +203,7 @@ TEST_P(DemoUnsupportedActionTest, AnActionWithoutContentAnswersAFailureThatNames
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DemoUnsupportedActionTest,
-    ::testing::Values(UnsupportedCase{ "known action without content", "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
+    ::testing::Values(UnsupportedCase{ "known action without content", "mirelo-war-2.0.0/QueryStarVedioList/index.do", "暂不支持QueryStarVedioList" },
         UnsupportedCase{ "unknown action", "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
         UnsupportedCase{ "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
         UnsupportedCase{ "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
