@@ -614,6 +614,7 @@ void GalleryWalk::stars()
     auto* page = new StarDetailViewController;
     page->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { QStringLiteral("starInfoId"), QStringLiteral("101") } }));
     const QPointer<StarDetailViewController> shown(page);
+    page->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(page, false);
     const auto tabShown = [this, shown](int sourceType) {
         return shown && visibleScreen() == shown && shown->starDetailView() && shown->sectionView() && shown->sourceType() == sourceType
