@@ -5,6 +5,8 @@
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
+#include "stars/directory/AllStarViewController.h"
+#include "stars/followed/MyStarViewController.h"
 
 void registerStarScreens()
 {
@@ -27,4 +29,12 @@ void registerStarScreens()
         return screen;
     });
     ScreenRegistry::registerFactory(Destination::StarGuide, [](const Route&) { return new StarGuideVC; });
+    ScreenRegistry::registerFactory(Destination::StarDirectory, [](const Route&) { return new AllStarViewController; });
+    // Without a user's number the list is the logged-in user's own.
+    ScreenRegistry::registerFactory(Destination::FollowedStars, [](const Route& route) {
+        auto* screen = new MyStarViewController;
+        screen->setViewType(route.id.isEmpty() ? 0 : 1);
+        screen->setUserInfoId(route.id);
+        return screen;
+    });
 }

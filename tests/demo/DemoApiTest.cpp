@@ -75,6 +75,12 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryIsFocusedStar", { { "starInfoId", "101" }, { "se", kSe } } },
         { "QueryGuideStarList", { { "se", kSe }, { "pageSize", "30" }, { "startRow", "0" } }, 0, Payload::List, 25 },
         { "QueryUserFocusStarList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "40" }, { "otherUserInfoId", "" } }, 0, Payload::List, 3 },
+        { "QueryAllStarList", { { "startRow", "0" }, { "pageSize", "3000" }, { "keyword", "" }, { "area", "" } }, 0, Payload::List, 3000 },
+        { "QueryStarInfo", { { "userId", "10001" }, { "starInfoId", "101" } } },
+        { "QueryStarNewsInfos", { { "startRow", "0" }, { "pageSize", "10" }, { "starInfoId", "101" } }, 0, Payload::List, 10 },
+        { "QueryStarAlbumList", { { "startRow", "0" }, { "pageSize", "10" }, { "starInfoId", "101" } }, 0, Payload::List, 3 },
+        { "QueryStarVedioCollections", { { "startRow", "0" }, { "pageSize", "10" }, { "starInfoId", "20001" } }, 0, Payload::List, 3 },
+        { "QueryStarFans", { { "startRow", "0" }, { "pageSize", "10" }, { "userId", "10001" }, { "starInfoId", "101" } }, 0, Payload::List, 1 },
         { "PayOrCancelAttentionStar", { { "userId", "10001" }, { "se", kSe }, { "starInfoId", "102" } } },
         { "BatchPayOrCancelAttentionStar", { { "se", kSe }, { "starInfoIds", "103,104" } } },
         { "PayOrCancelAttentionUser", { { "userId", "10004" }, { "se", kSe } } },
@@ -148,7 +154,9 @@ TEST_F(DemoServerTest, EveryServedActionAnswersWithTheEnvelopeTheApplicationAcce
     }
     // A served action without a row here would go untested.
     const QStringList served = server->servedActions();
-    EXPECT_EQ(covered, QSet<QString>(served.cbegin(), served.cend()));
+    const QSet<QString> servedSet(served.cbegin(), served.cend());
+    EXPECT_EQ(covered, servedSet) << QStringList((servedSet - covered).values()).join(QLatin1Char(',')).toStdString() << " / "
+                                  << QStringList((covered - servedSet).values()).join(QLatin1Char(',')).toStdString();
 }
 
 struct PictureKeyCase
@@ -199,7 +207,7 @@ TEST_P(DemoUnsupportedActionTest, AnActionWithoutContentAnswersAFailureThatNames
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DemoUnsupportedActionTest,
-    ::testing::Values(UnsupportedCase{ "known action without content", "mirelo-war-2.0.0/QueryStarInfo/index.do", "暂不支持QueryStarInfo" },
+    ::testing::Values(UnsupportedCase{ "known action without content", "mirelo-war-2.0.0/QueryStarVedioList/index.do", "暂不支持QueryStarVedioList" },
         UnsupportedCase{ "unknown action", "mirelo-war-2.0.0/no-such-action/index.do", "暂不支持" },
         UnsupportedCase{ "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
         UnsupportedCase{ "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),

@@ -27,6 +27,8 @@ const QList<Destination>& allDestinations()
         Destination::TipsList,
         Destination::TipForm,
         Destination::StarGuide,
+        Destination::StarDirectory,
+        Destination::FollowedStars,
     };
     return all;
 }
@@ -82,6 +84,10 @@ QString destinationName(Destination destination)
         return QStringLiteral("TipForm");
     case Destination::StarGuide:
         return QStringLiteral("StarGuide");
+    case Destination::StarDirectory:
+        return QStringLiteral("StarDirectory");
+    case Destination::FollowedStars:
+        return QStringLiteral("FollowedStars");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

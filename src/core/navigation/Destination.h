@@ -53,6 +53,11 @@ enum class Destination {
     TipForm,
     // The follow guide, pushed on the login stack after a login of a user who follows no star.
     StarGuide,
+    // The star directory (the discover screen and the followed stars open it).
+    StarDirectory,
+    // The stars a user follows. Route::id: another user's public number (userInfoId), or empty
+    // for the logged-in user's own list.
+    FollowedStars,
 };
 
 // Every destination, in declaration order.

@@ -68,6 +68,11 @@
 #include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
+#include "stars/detail/StarDetailView.h"
+#include "stars/detail/StarDetailViewController.h"
+#include "stars/directory/AllStarView.h"
+#include "stars/directory/AllStarViewController.h"
+#include "stars/followed/MyStarViewController.h"
 #include "stars/performers/PerformerViewController.h"
 #include "stars/records/StarModel.h"
 #include "trails/detail/TraceDetailComments.h"
@@ -86,10 +91,13 @@
 
 #include <QPainter>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QUrl>
 
@@ -155,6 +163,7 @@ QList<GalleryShot> GalleryWalk::run()
     applyAndPay();
     activityDetail();
     settingsPages();
+    stars();
     laterRun();
     closeApplication();
     return m_shots;
@@ -873,6 +882,89 @@ void GalleryWalk::settingsPages()
     stack->pushViewController(cities, false);
     stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
         [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::stars()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    if (!LoginInfo::isLogin())
+        logInDemoAccount();
+    const QPointer<AllStarViewController> directory
+        = qobject_cast<AllStarViewController*>(Router::open(Route::to(Destination::StarDirectory), stack));
+    const auto regionShown = [this, directory](int areaCode) {
+        return directory && visibleScreen() == directory && directory->index() == areaCode && !directory->dataArr().isEmpty()
+            && !directory->starView()->starTabView()->visibleCells().isEmpty();
+    };
+    waitFor([&] { return regionShown(0); }, 15000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14s1-star-directory"), QStringLiteral("The star directory: every region, the followed stars first, the index"),
+        [&] { return regionShown(0) && directory->titleArr().value(0) == QStringLiteral("已关注"); });
+    if (!directory)
+        return;
+    GalleryInput::tap(directory->starView()->tabs().at(2));
+    waitFor([&] { return regionShown(2); }, 15000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14s2-star-directory-region"), QStringLiteral("The stars of 港台"), [&] { return regionShown(2); });
+
+    // A search typed on the keyboard, sent by its search key; the field then taken up again.
+    TextField* field = directory->starView()->searchTF();
+    field->becomeFirstResponder();
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("林"));
+    QCoreApplication::sendEvent(field->lineEdit(), &typed);
+    QKeyEvent search(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(field->lineEdit(), &search);
+    waitFor([&] { return regionShown(2) && directory->keyword() == QStringLiteral("林"); }, 15000);
+    field->becomeFirstResponder();
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14s3-star-directory-search"), QStringLiteral("A search for 林 with the keyboard up and the list masked"),
+        [&] { return regionShown(2) && field->isEditing() && !directory->starView()->maskBtn()->isHidden(); });
+    field->resignFirstResponder();
+    stack->popToRootViewControllerAnimated(false);
+
+    const QPointer<MyStarViewController> own = qobject_cast<MyStarViewController*>(Router::open(Route::to(Destination::FollowedStars), stack));
+    const auto followedShown = [this](const QPointer<MyStarViewController>& screen) {
+        return screen && visibleScreen() == screen && !screen->myStarArr().isEmpty();
+    };
+    waitFor([&] { return followedShown(own); }, 8000);
+    GalleryInput::idle(600);
+    stop(QStringLiteral("14s4-my-stars"), QStringLiteral("我的星星: the stars the user follows, with the panel to find more"),
+        [&] { return followedShown(own); });
+    stack->popToRootViewControllerAnimated(false);
+    const QPointer<MyStarViewController> other
+        = qobject_cast<MyStarViewController*>(Router::open(Route::to(Destination::FollowedStars, QStringLiteral("6180002")), stack));
+    waitFor([&] { return followedShown(other); }, 8000);
+    GalleryInput::idle(600);
+    stop(QStringLiteral("14s5-their-stars"), QStringLiteral("TA关注的明星: another user's followed stars, read-only"), [&] { return followedShown(other); });
+    stack->popToRootViewControllerAnimated(false);
+
+    // No screen opens a star's page: it is pushed with a followed-star record.
+    auto* page = new StarDetailViewController;
+    page->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { QStringLiteral("starInfoId"), QStringLiteral("101") } }));
+    const QPointer<StarDetailViewController> shown(page);
+    page->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(page, false);
+    const auto tabShown = [this, shown](int sourceType) {
+        return shown && visibleScreen() == shown && shown->starDetailView() && shown->sectionView() && shown->sourceType() == sourceType
+            && shown->tabData(sourceType).count() > 0;
+    };
+    waitFor([&] { return tabShown(StarDetailViewController::News); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14s6-star-page"), QStringLiteral("A star's page at its top: the blurred head, the follow button, the news tab"),
+        [&] { return tabShown(StarDetailViewController::News) && !shown->starDetailView()->headBgImgView()->image().isNull(); });
+    if (!shown || !shown->starDetailView())
+        return;
+    shown->starDetailView()->starTabView()->setContentOffset(QPointF(0, 360));
+    GalleryInput::idle(300);
+    stop(QStringLiteral("14s7-star-page-scrolled"), QStringLiteral("The star's page scrolled: the white bar faded in, the tabs pinned under it"),
+        [&] { return shown && shown->starDetailView()->replaceNavImgView()->alpha() == 1; });
+    GalleryInput::tap(shown->sectionView()->findChild<Button*>(QStringLiteral("tab3")));
+    waitFor([&] { return tabShown(StarDetailViewController::Fans); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14s8-star-page-fans"), QStringLiteral("The star's fans with their follow buttons"),
+        [&] { return tabShown(StarDetailViewController::Fans); });
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -59,6 +59,10 @@ private:
     void applyAndPay();
     void activityDetail();
     void settingsPages();
+    // The star directory (全部 with the followed stars and the index, a region, a search with the
+    // keyboard), the own and another user's followed stars, and a star's page at its top,
+    // scrolled with the bar faded in, and on its fans tab.
+    void stars();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.

@@ -85,9 +85,14 @@ void registerFollowing(ApiRouter& router, const DemoContext& context)
     });
 
     router.add(QStringLiteral("PayOrCancelAttentionUser"), ApiRouter::Access::User, [context](const ApiCall& call) {
-        const QString other = call.param(QStringLiteral("userId"));
-        if (!context.accounts.user(other))
-            return Envelope::failure(QStringLiteral("用户不存在"));
+        // A star's page names a fan by the public number (userInfoId) under `userId`.
+        QString other = call.param(QStringLiteral("userId"));
+        if (!context.accounts.user(other)) {
+            const UserRecord* byNumber = context.accounts.userByInfoId(other);
+            if (!byNumber)
+                return Envelope::failure(QStringLiteral("用户不存在"));
+            other = byNumber->userId;
+        }
         if (other == call.userId)
             return Envelope::failure(QStringLiteral("不能关注自己"));
         const bool following = context.interactions.toggleFollowUser(call.userId, other);

@@ -1,8 +1,11 @@
 #include "demo/content/ContentStore.h"
 
+#include "demo/content/StarGenerator.h"
+
 #include "demo/content/RelativeDates.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 #include <QJsonDocument>
 
@@ -59,6 +62,7 @@ bool ContentStore::load(const QString& dataDir, const QDate& today)
 {
     *this = ContentStore();
     loadStars(readFile(dataDir, QStringLiteral("stars.json")));
+    addGeneratedStars();
     loadAreas(readFile(dataDir, QStringLiteral("areas.json")));
     loadFilters(readFile(dataDir, QStringLiteral("filters.json")));
     loadTrails(readFile(dataDir, QStringLiteral("trails.json")), today);
@@ -259,7 +263,25 @@ void ContentStore::loadLives(const QJsonObject& document, const QDate& today)
     }
 }
 
-const StarRecord* ContentStore::star(const QString& id) const { return findById(m_stars, id); }
+const StarRecord* ContentStore::star(const QString& id) const
+{
+    const auto found = m_starIndex.constFind(id);
+    return found == m_starIndex.constEnd() ? nullptr : &m_directoryStars.at(*found);
+}
+
+void ContentStore::addGeneratedStars()
+{
+    QSet<QString> taken;
+    for (const StarRecord& star : std::as_const(m_stars))
+        taken.insert(star.id);
+    m_directoryStars = m_stars + StarGenerator::generate(StarGenerator::kDefaultCount, StarGenerator::kDefaultSeed, taken);
+    m_starIndex.clear();
+    // The first star of an id wins, as the hand-made list was always read.
+    for (qsizetype i = 0; i < m_directoryStars.size(); ++i) {
+        if (!m_starIndex.contains(m_directoryStars.at(i).id))
+            m_starIndex.insert(m_directoryStars.at(i).id, i);
+    }
+}
 
 const AreaProvince* ContentStore::province(const QString& code) const
 {

@@ -29,7 +29,11 @@ public:
     bool load(const QString& dataDir, const QDate& today = QDate::currentDate());
     QStringList errors() const { return m_errors; }
 
+    // The hand-made stars, which the follow guide and search offer.
     const QList<StarRecord>& stars() const { return m_stars; }
+    // Every star of the directory: the hand-made ones, then the generated ones (StarGenerator).
+    const QList<StarRecord>& directoryStars() const { return m_directoryStars; }
+    // Any star of the directory by id.
     const StarRecord* star(const QString& id) const;
 
     const QList<AreaProvince>& provinces() const { return m_provinces; }
@@ -70,6 +74,7 @@ public:
 private:
     QJsonObject readFile(const QString& dataDir, const QString& name);
     void loadStars(const QJsonObject& document);
+    void addGeneratedStars();
     void loadAreas(const QJsonObject& document);
     void loadFilters(const QJsonObject& document);
     void loadTrails(const QJsonObject& document, const QDate& today);
@@ -79,6 +84,8 @@ private:
 
     QStringList m_errors;
     QList<StarRecord> m_stars;
+    QList<StarRecord> m_directoryStars;
+    QHash<QString, qsizetype> m_starIndex; // id -> position in m_directoryStars
     QList<AreaProvince> m_provinces;
     QHash<QString, AreaCity> m_cities;
     QList<TrailRecord> m_trails;

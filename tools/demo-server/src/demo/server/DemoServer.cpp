@@ -12,6 +12,7 @@
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
 #include "demo/actions/StarActions.h"
+#include "demo/actions/StarDirectoryActions.h"
 #include "demo/actions/TipActions.h"
 #include "demo/actions/TrailDetailActions.h"
 #include "demo/actions/TrailListActions.h"
@@ -48,6 +49,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     CityActions::registerIn(*m_router, context);
     HighlightActions::registerIn(*m_router, context);
     ActivityDetailActions::registerIn(*m_router, context);
+    StarDirectoryActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;

@@ -134,6 +134,7 @@ QString AccountStore::openSession(const QString& userId)
 {
     const QString token = randomHex(16);
     m_sessions.insert(token, Session{ userId, now() });
+    m_lastSessionUser = userId;
     return token;
 }
 

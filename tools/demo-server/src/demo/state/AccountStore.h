@@ -38,6 +38,9 @@ public:
     void consumeCode(const QString& phone);
 
     QString openSession(const QString& userId);
+    // The user of the session opened last: the one person using the demo, for the actions the
+    // application sends without a session token.
+    QString lastSessionUser() const { return m_lastSessionUser; }
     // The user of a live session; an expired token is dropped on the way.
     std::optional<QString> userForSession(const QString& token);
     void closeSession(const QString& token);
@@ -70,5 +73,6 @@ private:
     QList<UserRecord> m_users;
     QHash<QString, Code> m_codes;             // by phone
     QHash<QString, Session> m_sessions;       // by token
+    QString m_lastSessionUser;
     QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
 };

@@ -1,0 +1,170 @@
+// The star directory with 100, 3,000 and 6,000 stars, offscreen: one fling frame, the jump by the
+// index to the last section with the frames of its animated scroll, and the time from the reply
+// to the first painted screenful. Goal: the 3,000 and 6,000 runs cost within 1.2 times the 100 run
+// for a fling frame and for the jump.
+//
+// The replies are made once from a fixed seed: Chinese names, every twelfth star followed, about
+// one in twenty-five starting with a digit. The screen's own request goes to a local server that
+// accepts and never answers, so only the held reply reaches it.
+#include "core/network/ApiReply.h"
+#include "platform/ui/View.h"
+#include "platform/ui/scroll/TableView.h"
+#include "stars/directory/AllStarView.h"
+#include "stars/directory/AllStarViewController.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kScreenWidth = 375;
+constexpr int kScreenHeight = 667;
+constexpr int kBarsHeight = 64;
+constexpr double kFlingPointsPerFrame = 50;
+// An animated scroll of a quarter second at sixty frames a second.
+constexpr int kJumpFrames = 15;
+
+const QStringList kSurnames = { "林", "苏", "顾", "沈", "陆", "许", "叶", "周", "唐", "韩", "温", "秦", "白", "江", "孟", "萧", "程", "贺", "安", "黎" };
+const QStringList kGiven = { "知", "亦", "念", "清", "云", "南", "书", "景", "沐", "以", "若", "朗", "晚", "星", "一", "子", "嘉", "语" };
+
+QByteArray replyBytes(int count)
+{
+    QRandomGenerator random(20261213);
+    QJsonArray stars;
+    for (int i = 0; i < count; ++i) {
+        QString name = kSurnames.at(random.bounded(int(kSurnames.size()))) + kGiven.at(random.bounded(int(kGiven.size())))
+            + kGiven.at(random.bounded(int(kGiven.size())));
+        if (random.bounded(25) == 0)
+            name = QString::number(random.bounded(10)) + name;
+        stars.append(QJsonObject{ { "starInfoId", 1000 + i }, { "starName", name }, { "headImg", "" }, { "isAttention", i % 12 == 0 ? 1 : 0 },
+            { "attentionedCount", random.bounded(100000) } });
+    }
+    return QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "message", "" }, { "datastr", stars } }).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray& heldReply(int count)
+{
+    static QHash<int, QByteArray> replies;
+    if (!replies.contains(count))
+        replies.insert(count, replyBytes(count));
+    return replies[count];
+}
+
+ApiReply replyFrom(const QByteArray& bytes) { return ApiReply::fromEnvelope(QJsonDocument::fromJson(bytes).object()); }
+
+QTcpServer* silentApiServer()
+{
+    static QTcpServer* server = [] {
+        auto* listener = new QTcpServer;
+        listener->listen(QHostAddress::LocalHost);
+        const QByteArray base = QStringLiteral("http://127.0.0.1:%1/").arg(listener->serverPort()).toUtf8();
+        qputenv("MIRELO_API_BASE", base);
+        qputenv("MIRELO_MEDIA_BASE", base);
+        return listener;
+    }();
+    return server;
+}
+
+// The directory in a phone-sized window, its list filled from the held reply.
+struct Directory
+{
+    explicit Directory(int count)
+        : window(std::make_unique<QWidget>())
+        , screen(std::make_unique<AllStarViewController>())
+        , canvas(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied)
+    {
+        window->resize(kScreenWidth, kScreenHeight);
+        View* v = screen->view();
+        v->setParent(window.get());
+        v->setFrame(QRectF(0, kBarsHeight, kScreenWidth, kScreenHeight - kBarsHeight));
+        v->show();
+        window->show();
+        screen->starListDidArrive(replyFrom(heldReply(count)), QString());
+        paint();
+    }
+
+    TableView* list() const { return screen->starView()->starTabView(); }
+
+    void paint()
+    {
+        QCoreApplication::sendPostedEvents();
+        QPainter painter(&canvas);
+        window->render(&painter);
+    }
+
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<AllStarViewController> screen;
+    QImage canvas;
+};
+
+void BM_DirectoryFlingFrame(benchmark::State& state)
+{
+    silentApiServer();
+    Directory directory(int(state.range(0)));
+    const double bottom = directory.list()->maximumContentOffset().y();
+    double y = 0;
+    for (auto _ : state) {
+        y += kFlingPointsPerFrame;
+        if (y > bottom)
+            y = 0;
+        directory.list()->setContentOffset(QPointF(0, y));
+        directory.paint();
+        benchmark::DoNotOptimize(directory.canvas.constBits());
+    }
+    state.counters["sections"] = directory.list()->numberOfSections();
+}
+
+// The tap on the index row of the last section, then the frames of the scroll to its header.
+void BM_DirectoryIndexJumpToLastSection(benchmark::State& state)
+{
+    silentApiServer();
+    Directory directory(int(state.range(0)));
+    TableView* letters = directory.screen->starView()->indexTabView();
+    const int last = letters->numberOfRowsInSection(0) - 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        directory.list()->setContentOffset(QPointF(0, 0));
+        state.ResumeTiming();
+        directory.screen->didSelectRowAtIndexPath(letters, IndexPath(0, last));
+        const double target = directory.list()->rectForHeaderInSection(last).top();
+        for (int frame = 1; frame <= kJumpFrames; ++frame) {
+            directory.list()->setContentOffset(QPointF(0, target * frame / kJumpFrames));
+            directory.paint();
+        }
+        benchmark::DoNotOptimize(directory.canvas.constBits());
+    }
+}
+
+void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
+{
+    silentApiServer();
+    const int count = int(state.range(0));
+    heldReply(count);
+    for (auto _ : state) {
+        Directory directory(count);
+        benchmark::DoNotOptimize(directory.canvas.constBits());
+        state.PauseTiming();
+        directory.screen.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_DirectoryFlingFrame)->Arg(100)->Arg(3000)->Arg(6000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "stars/directory/AllStarViewController.h"
+
+#include "core/chrome/BackBarButton.h"
+#include "core/navigation/Route.h"
+#include "core/navigation/Router.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Label.h"
+#include "stars/cells/StarCell.h"
+#include "stars/directory/IndexCell.h"
+#include "stars/index/InitialLetters.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+// The slot of the star list request: only the latest one is answered on screen.
+const QString kListRequest = QStringLiteral("list");
+constexpr int kAreaCodes[] = { 0, 1, 2, 5, 3, 4 };
+const QString kNoDigitHeading = QStringLiteral("#");
+
+} // namespace
+
+int AllStarViewController::areaCodeForTab(int tab) { return tab >= 0 && tab < 6 ? kAreaCodes[tab] : 0; }
+
+AllStarViewController::AllStarViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("AllStarViewController"));
+}
+
+AllStarViewController::~AllStarViewController()
+{
+    MyTools::dismissHUD();
+    // The tables may outlive the screen by a moment while the view goes: they must not ask it for
+    // rows any more.
+    if (m_starView) {
+        for (TableView* table : { m_starView->starTabView(), m_starView->indexTabView() }) {
+            table->setDataSource(nullptr);
+            table->setDelegate(nullptr);
+        }
+        m_starView->setDelegate(nullptr);
+        m_starView->searchTF()->setDelegate(nullptr);
+    }
+}
+
+void AllStarViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(Palette::kPageBackground);
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("星星")));
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+
+    m_starView = new AllStarView;
+    m_starView->setDelegate(this);
+    TableView* stars = m_starView->starTabView();
+    stars->setDataSource(this);
+    stars->setDelegate(this);
+    stars->registerClass<StarCell>(QLatin1String(kStarCellID));
+    TableView* letters = m_starView->indexTabView();
+    letters->setDataSource(this);
+    letters->setDelegate(this);
+    letters->registerClass<IndexCell>(QLatin1String(kIndexCellID));
+    m_starView->searchTF()->setDelegate(this);
+    view()->addSubview(m_starView);
+
+    auto* footer = new RefreshFooter(guardedCallback(this, [this] { loadMoreStars(); }));
+    footer->setAutomaticallyHidden(true);
+    stars->setRefreshFooter(footer);
+
+    m_pageSize = kPageStep;
+    requestData();
+}
+
+void AllStarViewController::leftBarButtonItemClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+QString AllStarViewController::searchText() const { return m_starView ? m_starView->searchTF()->text() : QString(); }
+
+// ---- Requests -----------------------------------------------------------------------------------
+
+void AllStarViewController::requestData()
+{
+    MyTools::showHUDInView(view());
+    const QString pageSize = QString::number(m_pageSize > 0 ? m_pageSize : kPageStep);
+    const QString area = m_index == 0 ? QString() : QString::number(m_index);
+    const QString keyword = m_keyword;
+    // The session token is handed over and not sent: the server cannot tell whom it answers.
+    const RequestTicket list = m_requests.renew(kListRequest);
+    list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), pageSize, keyword, area,
+        list.guard([this, keyword](const ApiReply& reply) { starListDidArrive(reply, keyword); }),
+        list.guardFailure([this](const HttpError&) { starListDidFail(); })));
+}
+
+void AllStarViewController::loadMoreStars()
+{
+    // The whole region again with a larger page; the rows shown stay until the reply replaces them.
+    m_pageSize += kPageStep;
+    requestData();
+}
+
+void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
+{
+    if (!reply.isSessionExpired() && reply.code() != 0) {
+        MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
+    } else if (const std::optional<QJsonArray> list = reply.list()) {
+        const QList<StarModel> stars = ApiReply::recordsOf<StarModel>(*list);
+        // A search result is never kept as the region's list, even when the field was cleared
+        // while it was on its way.
+        const bool unfiltered = sentKeyword.isEmpty();
+        Groups groups = makeGroupWithArray(stars);
+        if (unfiltered)
+            saveOldArrayWithNewArray(groups, m_titleArr);
+        m_dataArr = std::move(groups);
+        if (m_starView)
+            m_starView->starTabView()->reloadData();
+        placeFooterForRows(list->size());
+        changeIndexTableViewFrame();
+    }
+    MyTools::dismissHUD();
+}
+
+void AllStarViewController::starListDidFail()
+{
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
+    MyTools::dismissHUD();
+}
+
+void AllStarViewController::placeFooterForRows(qsizetype rows)
+{
+    RefreshFooter* footer = m_starView ? m_starView->starTabView()->refreshFooter() : nullptr;
+    if (!footer)
+        return;
+    // A page shorter than the first page size ends the paging, whatever the page asked for.
+    if (rows < kPageStep)
+        footer->endRefreshingWithNoMoreData();
+    else
+        footer->endRefreshing();
+}
+
+// ---- Groups and region copies -------------------------------------------------------------------
+
+AllStarViewController::Groups AllStarViewController::makeGroupWithArray(const QList<StarModel>& stars)
+{
+    // One pass files every star under its heading, in the server's order.
+    QHash<QString, qsizetype> slotOf;
+    QStringList letters;
+    Groups filed;
+    for (const StarModel& star : stars) {
+        auto found = slotOf.constFind(star.nameFirstLetter);
+        if (found == slotOf.constEnd()) {
+            found = slotOf.insert(star.nameFirstLetter, letters.size());
+            letters << star.nameFirstLetter;
+            filed.append(QList<StarModel>());
+        }
+        filed[*found].append(star);
+    }
+    // Plain text order puts "#" first and "已关注" last: the followed stars go to the front and the
+    // names without a Latin initial to the end.
+    QStringList titles = letters;
+    std::sort(titles.begin(), titles.end());
+    const QString followed = InitialLetters::followedGroup();
+    const bool followedLast = titles.size() >= 2 && titles.last() == followed;
+    const bool noLetterFirst = titles.size() >= 2 && titles.first() == kNoDigitHeading;
+    if (followedLast) {
+        titles.removeLast();
+        titles.prepend(followed);
+    }
+    if (noLetterFirst) {
+        titles.removeOne(kNoDigitHeading);
+        titles.append(kNoDigitHeading);
+    }
+    Groups groups;
+    groups.reserve(titles.size());
+    for (const QString& title : titles)
+        groups.append(std::move(filed[slotOf.value(title)]));
+    m_titleArr = titles;
+    return groups;
+}
+
+void AllStarViewController::saveOldArrayWithNewArray(const Groups& groups, const QStringList& titles)
+{
+    // Only an unfiltered list is kept, and only the first one: later loads of the region leave it.
+    if (!searchText().isEmpty() || !m_copies.value(m_index).groups.isEmpty())
+        return;
+    m_copies.insert(m_index, RegionCopy{ groups, titles });
+}
+
+bool AllStarViewController::getOldArrayWithArray(Groups* groups, QStringList* titles) const
+{
+    const RegionCopy copy = m_copies.value(m_index);
+    if (copy.groups.isEmpty() || !searchText().isEmpty())
+        return false;
+    *groups = copy.groups;
+    *titles = copy.titles;
+    return true;
+}
+
+// ---- Tabs and search ----------------------------------------------------------------------------
+
+void AllStarViewController::itemBtnClick(int index)
+{
+    // The reply on its way belongs to the region left: it is dropped, and the spinner it would have
+    // hidden goes with it.
+    if (m_requests.isRunning(kListRequest))
+        MyTools::dismissHUD();
+    m_requests.cancel(kListRequest);
+    m_keyword = searchText();
+    m_index = areaCodeForTab(index);
+    m_dataArr.clear();
+    m_titleArr.clear();
+    if (getOldArrayWithArray(&m_dataArr, &m_titleArr)) {
+        qsizetype rows = 0;
+        for (const QList<StarModel>& group : std::as_const(m_dataArr))
+            rows += group.size();
+        reloadBothTables();
+        placeFooterForRows(rows);
+        changeIndexTableViewFrame();
+        return;
+    }
+    // Nothing of the region left is shown while the new one loads.
+    reloadBothTables();
+    requestData();
+}
+
+bool AllStarViewController::textFieldShouldReturn(TextField* textField)
+{
+    m_keyword = textField->text();
+    requestData();
+    textField->resignFirstResponder();
+    return true;
+}
+
+void AllStarViewController::textFieldDidEndEditing(TextField* textField)
+{
+    if (!textField->text().isEmpty())
+        return;
+    m_keyword = QString();
+    requestData();
+}
+
+// ---- Tables -------------------------------------------------------------------------------------
+
+void AllStarViewController::reloadBothTables()
+{
+    if (!m_starView)
+        return;
+    m_starView->starTabView()->reloadData();
+    m_starView->indexTabView()->reloadData();
+}
+
+void AllStarViewController::changeIndexTableViewFrame()
+{
+    if (!m_starView)
+        return;
+    TableView* stars = m_starView->starTabView();
+    stars->setContentOffset(stars->minimumContentOffset());
+    TableView* letters = m_starView->indexTabView();
+    letters->setHeight(IndexCell::kSide * m_titleArr.size());
+    letters->setCenter(QPointF(Screen::width() - 17.5, Screen::height() / 2));
+    letters->reloadData();
+}
+
+void AllStarViewController::scrollToSection(int section)
+{
+    if (!m_starView || section < 0 || section >= m_dataArr.size())
+        return;
+    TableView* stars = m_starView->starTabView();
+    // The header's top goes to the top even past the end of the list.
+    stars->setContentOffset(QPointF(0, stars->rectForHeaderInSection(section).top()), true);
+}
+
+void AllStarViewController::openStar(const IndexPath& indexPath)
+{
+    if (indexPath.section < 0 || indexPath.section >= m_dataArr.size())
+        return;
+    const QList<StarModel>& group = m_dataArr.at(indexPath.section);
+    if (indexPath.row < 0 || indexPath.row >= group.size())
+        return;
+    const StarModel& star = group.at(indexPath.row);
+    Router::open(Route::starItinerary(star.starInfoID, star.starName, star.headImgURL), navigationController());
+}
+
+int AllStarViewController::numberOfSectionsInTableView(TableView* tableView)
+{
+    if (m_starView && tableView == m_starView->indexTabView())
+        return 1;
+    return int(m_dataArr.size());
+}
+
+int AllStarViewController::numberOfRowsInSection(TableView* tableView, int section)
+{
+    if (m_starView && tableView == m_starView->indexTabView())
+        return int(m_titleArr.size());
+    return section >= 0 && section < m_dataArr.size() ? int(m_dataArr.at(section).size()) : 0;
+}
+
+TableViewCell* AllStarViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    if (m_starView && tableView == m_starView->indexTabView()) {
+        auto* cell = static_cast<IndexCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(kIndexCellID), indexPath));
+        if (cell && indexPath.row >= 0 && indexPath.row < m_titleArr.size())
+            cell->indexLab()->setText(m_titleArr.at(indexPath.row).left(1));
+        return cell;
+    }
+    auto* cell = static_cast<StarCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(kStarCellID), indexPath));
+    if (cell && indexPath.section >= 0 && indexPath.section < m_dataArr.size() && indexPath.row >= 0
+        && indexPath.row < m_dataArr.at(indexPath.section).size())
+        cell->setCellValueFromModel(m_dataArr.at(indexPath.section).at(indexPath.row));
+    return cell;
+}
+
+QString AllStarViewController::titleForHeaderInSection(TableView* tableView, int section)
+{
+    if (m_starView && tableView == m_starView->indexTabView())
+        return QString();
+    return section >= 0 && section < m_titleArr.size() ? m_titleArr.at(section) : QString();
+}
+
+void AllStarViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    if (m_starView && tableView == m_starView->indexTabView()) {
+        tableView->deselectRowAtIndexPath(indexPath, false);
+        scrollToSection(indexPath.row);
+        return;
+    }
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    openStar(indexPath);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/network/RequestScope.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/input/TextFieldDelegate.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
+#include "platform/ui/scroll/TableViewDelegate.h"
+#include "stars/directory/AllStarView.h"
+#include "stars/records/StarModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+
+class ApiReply;
+
+// "星星", the star directory: every star of one region as one long list grouped under initial
+// letters, the stars the user follows first ("已关注") and names without a Latin initial last
+// ("#"), searchable by name, with a letter index at the right edge. A row opens the star's
+// itinerary. Each region's first unfiltered list is kept, so returning to it asks nothing.
+class AllStarViewController : public ViewController,
+                              public TableViewDataSource,
+                              public TableViewDelegate,
+                              public AllStarViewDelegate,
+                              public TextFieldDelegate
+{
+    Q_OBJECT
+public:
+    using Groups = QList<QList<StarModel>>;
+
+    explicit AllStarViewController(QObject* parent = nullptr);
+    ~AllStarViewController() override;
+
+    AllStarView* starView() const { return m_starView.data(); }
+    const Groups& dataArr() const { return m_dataArr; }
+    const QStringList& titleArr() const { return m_titleArr; }
+    QString keyword() const { return m_keyword; }
+    // The area code of the region shown (0 all regions).
+    int index() const { return m_index; }
+    int pageSize() const { return m_pageSize; }
+    // The kept list of a region by area code; empty until one was stored.
+    Groups regionGroups(int areaCode) const { return m_copies.value(areaCode).groups; }
+    QStringList regionTitles(int areaCode) const { return m_copies.value(areaCode).titles; }
+
+    // The area code of a tab: 全部 0, 内地 1, 港台 2, 日本 5, 韩国 3, 其他 4.
+    static int areaCodeForTab(int tab);
+
+    void requestData();
+    // What the star list's reply does: a refusal toasts the server's message, a list replaces the
+    // groups (and is kept as the region's list when it was asked for without a keyword).
+    void starListDidArrive(const ApiReply& reply, const QString& sentKeyword);
+    // The groups of the stars in heading order ("已关注", "A" to "Z", "#"); their headings go to
+    // titleArr.
+    Groups makeGroupWithArray(const QList<StarModel>& stars);
+    void changeIndexTableViewFrame();
+
+    // AllStarViewDelegate
+    void itemBtnClick(int index) override;
+    // TextFieldDelegate
+    bool textFieldShouldReturn(TextField* textField) override;
+    void textFieldDidEndEditing(TextField* textField) override;
+
+    // Both tables.
+    int numberOfSectionsInTableView(TableView* tableView) override;
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    QString titleForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+
+    static constexpr int kPageStep = 3000;
+    static constexpr const char* kStarCellID = "StarCellID";
+    static constexpr const char* kIndexCellID = "IndexCellID";
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    struct RegionCopy
+    {
+        Groups groups;
+        QStringList titles;
+    };
+
+    void leftBarButtonItemClick();
+    void loadMoreStars();
+    void starListDidFail();
+    void saveOldArrayWithNewArray(const Groups& groups, const QStringList& titles);
+    bool getOldArrayWithArray(Groups* groups, QStringList* titles) const;
+    void reloadBothTables();
+    void placeFooterForRows(qsizetype rows);
+    void scrollToSection(int section);
+    void openStar(const IndexPath& indexPath);
+    QString searchText() const;
+
+    QPointer<AllStarView> m_starView;
+    Groups m_dataArr;
+    QStringList m_titleArr;
+    QString m_keyword;
+    int m_index = 0;
+    int m_pageSize = 0;
+    QHash<int, RegionCopy> m_copies;
+    RequestScope m_requests;
+};

@@ -1,0 +1,276 @@
+#include "stars/followed/MyStarViewController.h"
+
+#include "core/chrome/BackBarButton.h"
+#include "core/navigation/Route.h"
+#include "core/navigation/Router.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Label.h"
+#include "stars/cells/MyStarCell.h"
+
+#include <QLabel>
+
+namespace {
+
+// The slot of the list request: a reload replaces the page on its way.
+const QString kListRequest = QStringLiteral("list");
+const QColor kScreenBackground{ 245, 245, 245 };
+const QColor kPanelText{ 66, 66, 66 };
+
+} // namespace
+
+MyStarViewController::MyStarViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("MyStarViewController"));
+}
+
+MyStarViewController::~MyStarViewController()
+{
+    if (!m_pendingStars.isEmpty())
+        MyTools::dismissHUD();
+    if (m_myStarTableView) {
+        m_myStarTableView->setDataSource(nullptr);
+        m_myStarTableView->setDelegate(nullptr);
+    }
+}
+
+void MyStarViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(kScreenBackground);
+    loadNavigationBar();
+    loadTableView();
+    if (m_viewType == 0)
+        loadBottomView();
+}
+
+void MyStarViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Follows may have changed in the itinerary or the directory: the list starts over.
+    ++m_generation;
+    m_myStarCount = 0;
+    m_myStarArr.clear();
+    m_startRow = 0;
+    if (m_myStarTableView)
+        m_myStarTableView->reloadData();
+    requestData();
+}
+
+void MyStarViewController::loadNavigationBar()
+{
+    navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { backButtonClick(); })));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_viewType == 0 ? QStringLiteral("我的星星") : QStringLiteral("TA关注的明星")));
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+}
+
+void MyStarViewController::loadTableView()
+{
+    const double w = Screen::width();
+    m_myStarTableView = new TableView(QRectF(0, 0, w, Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
+    m_myStarTableView->setObjectName(QStringLiteral("myStarTableView"));
+    m_myStarTableView->setBackgroundColor(Palette::kFollowListBackground);
+    m_myStarTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
+    auto* tableFootView = new View(QRectF(0, 0, w, 45));
+    tableFootView->setBackgroundColor(Qt::transparent);
+    m_myStarTableView->setTableFooterView(tableFootView);
+    m_myStarTableView->setRowHeight(MyStarCell::kRowHeight);
+    m_myStarTableView->registerClass<MyStarCell>(QLatin1String(kCellIdentifier));
+    m_myStarTableView->setDataSource(this);
+    m_myStarTableView->setDelegate(this);
+
+    auto* footer = new RefreshFooter(guardedCallback(this, [this] {
+        m_startRow += kPageSize;
+        requestData();
+    }));
+    footer->setAutomaticallyHidden(true);
+    m_myStarTableView->setRefreshFooter(footer);
+}
+
+void MyStarViewController::loadBottomView()
+{
+    const double w = Screen::width();
+    m_bottomView = new View(QRectF(0, Screen::height() - NavigationController::barHeight - kPanelHeight, w, kPanelHeight), view());
+    m_bottomView->setObjectName(QStringLiteral("bottomView"));
+    m_bottomView->setBackgroundColor(QColor(255, 255, 255, qRound(0.9 * 255)));
+    auto* line = new View(QRectF(0, 0, w, 0.5), m_bottomView);
+    line->setBackgroundColor(Palette::kSeparator);
+
+    auto* more = new Button(QRectF((w - 160) / 2, (kPanelHeight - 40) / 2, 160, 40), m_bottomView);
+    more->setObjectName(QStringLiteral("moreStarBtn"));
+    more->setCornerRadius(20);
+    more->setBorderWidth(1);
+    more->setBorderColor(kPanelText);
+    more->setTitle(QStringLiteral("发现更多星星"));
+    more->setTitleColor(kPanelText);
+    more->setTitleFontSize(17);
+    more->onTouchUpInside(guardedCallback(this, [this](Button*) { moreStarBtnClick(); }));
+}
+
+void MyStarViewController::backButtonClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popViewControllerAnimated(true);
+}
+
+void MyStarViewController::moreStarBtnClick() { Router::open(Route::to(Destination::StarDirectory), navigationController()); }
+
+// ---- The list -----------------------------------------------------------------------------------
+
+void MyStarViewController::requestData()
+{
+    const QString other = m_viewType == 0 ? QString(QLatin1String("")) : m_userInfoId;
+    const RequestTicket list = m_requests.renew(kListRequest);
+    list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(m_startRow),
+        QString::number(kPageSize), other, list.guard([this](const ApiReply& reply) { starListDidArrive(reply); }),
+        list.guardFailure([this](const HttpError&) { starListDidFail(); })));
+}
+
+void MyStarViewController::starListDidArrive(const ApiReply& reply)
+{
+    const std::optional<QJsonArray> page = reply.list();
+    if (!page) {
+        endFooterRefreshing();
+        return;
+    }
+    for (const QJsonValue& element : *page)
+        m_myStarArr.append(MyStarModel::instanceFromDic(element));
+    // The first page after each reload sets the count; later pages keep it.
+    if (m_myStarCount <= 0)
+        m_myStarCount = int(m_myStarArr.size());
+    if (m_myStarTableView)
+        m_myStarTableView->reloadData();
+    RefreshFooter* footer = m_myStarTableView ? m_myStarTableView->refreshFooter() : nullptr;
+    if (footer && page->size() < kPageSize)
+        footer->endRefreshingWithNoMoreData();
+    else if (footer)
+        footer->endRefreshing();
+}
+
+void MyStarViewController::starListDidFail()
+{
+    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("记载失败"));
+    endFooterRefreshing();
+}
+
+void MyStarViewController::endFooterRefreshing()
+{
+    if (m_myStarTableView && m_myStarTableView->refreshFooter())
+        m_myStarTableView->refreshFooter()->endRefreshing();
+}
+
+// ---- Following ----------------------------------------------------------------------------------
+
+void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& model)
+{
+    const QString starInfoId = model.starInfoId;
+    // One change per star at a time: the row waits for the answer to the last tap.
+    if (m_pendingStars.contains(starInfoId))
+        return;
+    const bool unfollow = button->isSelected();
+    if (unfollow) {
+        // Unfollows still on their way count as done: two quick taps never leave no star followed.
+        const int stillFollowed = m_myStarCount - int(m_pendingUnfollows.size());
+        if (m_myStarArr.size() == 1 || stillFollowed <= 1) {
+            MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("至少关注一个明星"));
+            return;
+        }
+        m_pendingUnfollows.insert(starInfoId);
+    }
+    m_pendingStars.insert(starInfoId);
+    MyTools::showHUDInView(view());
+    const quint64 generation = m_generation;
+    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, LoginInfo::sharedInstance().session(), false,
+        m_requests.guard([this, starInfoId, unfollow, generation](const ApiReply& reply) { followDidArrive(reply, starInfoId, unfollow, generation); }),
+        m_requests.guardFailure([this, starInfoId, unfollow](const HttpError&) { followDidFail(starInfoId, unfollow); })));
+}
+
+void MyStarViewController::followDidArrive(const ApiReply& reply, const QString& starInfoId, bool unfollow, quint64 generation)
+{
+    m_pendingStars.remove(starInfoId);
+    m_pendingUnfollows.remove(starInfoId);
+    MyTools::dismissHUD();
+    // A refusal changes nothing; so does an answer to a tap made before the list was loaded again,
+    // whose rows already show the server's state.
+    if (!reply.isSuccess() || generation != m_generation)
+        return;
+    m_myStarCount += unfollow ? -1 : 1;
+    // The record keeps the new state, so that the row shows it again after scrolling away.
+    const QString followed = unfollow ? QStringLiteral("0") : QStringLiteral("1");
+    for (qsizetype row = 0; row < m_myStarArr.size(); ++row) {
+        if (m_myStarArr.at(row).starInfoId != starInfoId)
+            continue;
+        m_myStarArr[row].isAttention = followed;
+        m_myStarArr[row].focusState = followed;
+        if (m_myStarTableView) {
+            if (auto* cell = qobject_cast<MyStarCell*>(m_myStarTableView->cellForRowAtIndexPath(IndexPath(0, int(row)))))
+                cell->stateBtn()->setSelected(!unfollow);
+        }
+    }
+}
+
+void MyStarViewController::followDidFail(const QString& starInfoId, bool unfollow)
+{
+    m_pendingStars.remove(starInfoId);
+    m_pendingUnfollows.remove(starInfoId);
+    MyTools::dismissHUD();
+    MyTools::showTextHUDInView(view(), QStringLiteral("关注失败"));
+}
+
+// ---- Table --------------------------------------------------------------------------------------
+
+int MyStarViewController::numberOfRowsInSection(TableView*, int) { return int(m_myStarArr.size()); }
+
+TableViewCell* MyStarViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
+{
+    auto* cell = static_cast<MyStarCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(kCellIdentifier), indexPath));
+    if (!cell || indexPath.row < 0 || indexPath.row >= m_myStarArr.size())
+        return cell;
+    cell->setDelegate(this);
+    cell->refreshDataWithModel(m_myStarArr.at(indexPath.row), false);
+    if (m_viewType != 0)
+        cell->stateBtn()->setHidden(true);
+    return cell;
+}
+
+double MyStarViewController::heightForHeaderInSection(TableView*, int) { return m_viewType == 0 ? kHeaderHeight : 0; }
+
+QWidget* MyStarViewController::viewForHeaderInSection(TableView*, int)
+{
+    return m_viewType == 0 ? makeSectionHeader() : nullptr;
+}
+
+View* MyStarViewController::makeSectionHeader() const
+{
+    const double w = Screen::width();
+    auto* header = new View(QRectF(0, 0, w, kHeaderHeight));
+    header->setObjectName(QStringLiteral("followedHeader"));
+    header->setBackgroundColor(Palette::kPageBackground);
+    auto* title = new Label(QRectF(10, 20, w - 20, 17), header);
+    title->setObjectName(QStringLiteral("followedTitle"));
+    title->setText(QStringLiteral("已关注"));
+    title->setFontSize(17);
+    title->setTextColor(Palette::kFollowHeaderText);
+    auto* line = new View(QRectF(0, 45.5, w, 0.5), header);
+    line->setBackgroundColor(Palette::kSeparator);
+    return header;
+}
+
+void MyStarViewController::didSelectRowAtIndexPath(TableView*, const IndexPath& indexPath)
+{
+    // The row stays selected: it shows which star was opened when the user comes back.
+    if (indexPath.row < 0 || indexPath.row >= m_myStarArr.size())
+        return;
+    const MyStarModel& star = m_myStarArr.at(indexPath.row);
+    Router::open(Route::starItinerary(star.starInfoId, star.starName, star.headImgUrl), navigationController());
+}
