@@ -26,6 +26,9 @@ const QList<Destination>& allDestinations()
         Destination::ActOrderDetail,
         Destination::TipsList,
         Destination::TipForm,
+        Destination::ProfileEditor,
+        Destination::Settings,
+        Destination::Feedback,
     };
     return all;
 }
@@ -79,6 +82,12 @@ QString destinationName(Destination destination)
         return QStringLiteral("TipsList");
     case Destination::TipForm:
         return QStringLiteral("TipForm");
+    case Destination::ProfileEditor:
+        return QStringLiteral("ProfileEditor");
+    case Destination::Settings:
+        return QStringLiteral("Settings");
+    case Destination::Feedback:
+        return QStringLiteral("Feedback");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -51,6 +51,13 @@ enum class Destination {
     TipsList,
     // The tip form (the home screen and the tips list open it).
     TipForm,
+    // The profile editor of the logged-in user.
+    ProfileEditor,
+    // The settings page; extras: the ids of the bound social accounts.
+    Settings,
+    // The feedback and private-message chat; extras: the message type (1 the feedback chat with
+    // the operators), the other side's id and name.
+    Feedback,
 };
 
 // Every destination, in declaration order.

@@ -1,6 +1,8 @@
 #include "platform/net/HttpReplyDecoder.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 QString HttpReplyDecoder::mimeType(const QString& contentTypeHeader) { return contentTypeHeader.section(QLatin1Char(';'), 0, 0).trimmed().toLower(); }
 

@@ -1,6 +1,8 @@
 #include "gallery/GalleryWalk.h"
 
 #include "account/city/CityListViewController.h"
+#include "account/edit/EditViewController.h"
+#include "account/settings/SetViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
 #include "account/settings/UserAgreementViewController.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/input/Keyboard.h"
@@ -126,6 +129,7 @@ QList<GalleryShot> GalleryWalk::run()
     webPage();
     applyAndPay();
     settingsPages();
+    accountPages();
     laterRun();
     closeApplication();
     return m_shots;
@@ -543,6 +547,29 @@ void GalleryWalk::settingsPages()
     stack->pushViewController(cities, false);
     stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
         [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::accountPages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    auto* editor = new EditViewController;
+    stack->pushViewController(editor, false);
+    stop(QStringLiteral("18e-profile-editor"), QStringLiteral("The profile editor with the session's values"),
+        [this, editor] { return visibleScreen() == editor; });
+    editor->createDatePikerView();
+    stop(QStringLiteral("18f-birthday-popup"), QStringLiteral("The birthday popup over the dimmed editor"),
+        [editor] { return editor->datePikerView() && !Animation::isAnimating(editor->datePikerView()); });
+    editor->datePikerDismiss();
+    stack->popToRootViewControllerAnimated(false);
+
+    auto* settings = new SetViewController;
+    settings->setWeixinId(QStringLiteral("wx-gallery"));
+    stack->pushViewController(settings, false);
+    stop(QStringLiteral("18g-settings"), QStringLiteral("The settings page: phone, social accounts, rows and the logout button"),
+        [this, settings] { return visibleScreen() == settings && settings->setTableView(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -50,6 +50,7 @@ private:
     // keyboard, the payment sheet, and the order detail of the paid activity.
     void applyAndPay();
     void settingsPages();
+    void accountPages();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.
