@@ -1,7 +1,7 @@
 #include "account/AccountScreens.h"
 
-#include "account/LoginViewController.h"
 #include "account/edit/EditViewController.h"
+#include "account/login/LoginViewController.h"
 #include "account/settings/SetViewController.h"
 #include "core/navigation/ScreenRegistry.h"
 

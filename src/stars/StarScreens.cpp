@@ -1,6 +1,7 @@
 #include "stars/StarScreens.h"
 
 #include "core/navigation/ScreenRegistry.h"
+#include "stars/guide/StarGuideVC.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
@@ -25,4 +26,5 @@ void registerStarScreens()
         screen->setPosition(route.extras.position);
         return screen;
     });
+    ScreenRegistry::registerFactory(Destination::StarGuide, [](const Route&) { return new StarGuideVC; });
 }

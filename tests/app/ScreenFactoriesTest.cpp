@@ -85,6 +85,7 @@ const FactoryRow kRows[] = {
     { "settings", Route::settings("wx-1", "", "qq-3"), "SetViewController", { { "weixinId", "wx-1" }, { "weiboId", "" }, { "qqId", "qq-3" } } },
     { "feedback", Route::feedback(1), "FeedbackViewController", { { "msgType", 1 }, { "sender", "" }, { "nickName", "" } } },
     { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController", { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
+    { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

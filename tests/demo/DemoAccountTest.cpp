@@ -294,3 +294,21 @@ TEST_F(DemoServerTest, ASocialAccountBindsToOneUserAndOnlyTheBoundIdUnbinds)
     // Free again: the other user may bind it now.
     EXPECT_EQ(call(QStringLiteral("UserThirdBind"), otherSession, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 0);
 }
+
+TEST_F(DemoServerTest, AFixtureSocialAccountGetsADemoPictureAndStartsWithoutStars)
+{
+    const Reply login = get(QStringLiteral("UserThirdLogin"),
+        { { QStringLiteral("uuid"), QStringLiteral("wx-fan-0001") }, { QStringLiteral("type"), QStringLiteral("weixin") },
+            { QStringLiteral("nickName"), QStringLiteral("微信星迷小满") },
+            { QStringLiteral("headImg"), QStringLiteral("http://social.mirelo.example/avatar/wx-fan-0001.png") },
+            { QStringLiteral("deviceType"), QStringLiteral("ios") }, { QStringLiteral("deviceToken"), QStringLiteral("unknown") } });
+    ASSERT_EQ(login.errorcode(), 0) << login.message().toStdString();
+    const Reply details
+        = get(QStringLiteral("QueryUserInfoDetails"), { { QStringLiteral("se"), login.datastr().toObject().value(QStringLiteral("se")).toString() },
+                                                          { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } });
+    const QJsonObject user = details.datastr().toObject();
+    EXPECT_EQ(user.value(QStringLiteral("nickName")).toString(), QStringLiteral("微信星迷小满"));
+    EXPECT_FALSE(user.value(QStringLiteral("headImg")).toString().contains(QStringLiteral("social.mirelo.example")));
+    EXPECT_TRUE(user.value(QStringLiteral("headImg")).toString().startsWith(QStringLiteral("http://127.0.0.1:")));
+    EXPECT_EQ(user.value(QStringLiteral("attentionStarCount")).toInt(-1), 0);
+}

@@ -1,5 +1,6 @@
 #include "account/settings/SetViewController.h"
 
+#include "account/security/BindingPhoneViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
 #include "account/settings/SetViewCell.h"
@@ -14,6 +15,8 @@
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/net/image/ImageCache.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/SocialLoginResponse.h"
 #include "platform/services/SystemApplication.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -271,7 +274,11 @@ void SetViewController::didSelectRowAtIndexPath(TableView* tableView, const Inde
 
 // ---- Destinations -----------------------------------------------------------------------------------
 
-void SetViewController::linkPhoneBtnClick() { }
+void SetViewController::linkPhoneBtnClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(new BindingPhoneViewController, true);
+}
 
 void SetViewController::openNotificationSettings()
 {
@@ -342,8 +349,21 @@ void SetViewController::bindingOrCancel(Button* button)
 
 void SetViewController::thirdLogin(Button* button)
 {
-    // The social login that yields the account id comes with the share service's sign-on.
-    qInfo() << "settings: no social login for" << platformInfo(button->tag() - kFirstPlatformTag).shareKey;
+    ShareService* share = ShareService::shared();
+    if (!share)
+        return;
+    const int index = button->tag() - kFirstPlatformTag;
+    const QString platform = platformInfo(index).shareKey;
+    const QPointer<Button> tapped(button);
+    share->loginWithPlatform(platform, view(), guardedCallback(this, [this, tapped](const SocialLoginResponse& response) {
+        // The account is the data's first entry; without it, or without its id, the bind ends
+        // silently.
+        const QVariantMap account = response.data.isEmpty() ? QVariantMap() : response.data.first().toMap();
+        const QString usid = account.value(SocialLoginResponse::kUsidKey).toString();
+        if (!response.isSuccess() || usid.isEmpty() || !tapped)
+            return;
+        userThirdBindWithUuid(usid, tapped);
+    }));
 }
 
 void SetViewController::userThirdBindWithUuid(const QString& uuid, Button* button)

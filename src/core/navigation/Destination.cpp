@@ -29,6 +29,7 @@ const QList<Destination>& allDestinations()
         Destination::ProfileEditor,
         Destination::Settings,
         Destination::Feedback,
+        Destination::StarGuide,
     };
     return all;
 }
@@ -88,6 +89,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("Settings");
     case Destination::Feedback:
         return QStringLiteral("Feedback");
+    case Destination::StarGuide:
+        return QStringLiteral("StarGuide");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

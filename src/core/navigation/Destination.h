@@ -58,6 +58,8 @@ enum class Destination {
     // The feedback and private-message chat; extras: the message type (1 the feedback chat with
     // the operators), the other side's id and name.
     Feedback,
+    // The follow guide, pushed on the login stack after a login of a user who follows no star.
+    StarGuide,
 };
 
 // Every destination, in declaration order.

@@ -2,12 +2,33 @@
 
 #include "platform/services/ServiceLog.h"
 #include "platform/services/ShareSheet.h"
+#include "platform/ui/dialogs/ActionSheet.h"
 
 #include <QWidget>
 
 namespace {
 const QString kService = QStringLiteral("share");
+
+SocialAccount fixture(const QString& platform, const QString& usid, const QString& userName)
+{
+    // The pictures live on the platforms' own servers, which this machine never reaches: the
+    // screens show their placeholder, and the demo server gives its known accounts pictures of
+    // its own.
+    return { platform, usid, userName, QStringLiteral("http://social.mirelo.example/avatar/%1.png").arg(usid),
+        QStringLiteral("fixture-token-%1").arg(usid) };
 }
+
+QString platformTitle(const QString& platformName)
+{
+    if (platformName == ShareService::kLoginWeChat)
+        return QStringLiteral("微信");
+    if (platformName == ShareService::kLoginSina)
+        return QStringLiteral("新浪微博");
+    if (platformName == ShareService::kLoginQQ)
+        return QStringLiteral("QQ");
+    return platformName;
+}
+} // namespace
 
 LocalShareService::LocalShareService(QObject* parent)
     : ShareService(parent)
@@ -148,6 +169,12 @@ bool LocalShareService::cancelShareSheet()
 
 void LocalShareService::reset()
 {
+    m_loginOutcome = LoginOutcome::AskUser;
+    m_accounts.clear();
+    m_loginRequests.clear();
+    m_pendingLogin = 0;
+    m_loginCompletion = {};
+    delete m_loginSheet.data();
     m_showsToast = true;
     m_appKey.clear();
     m_schemes.clear();
@@ -156,4 +183,125 @@ void LocalShareService::reset()
     m_pendingSheet = nullptr;
     m_pending = {};
     delete m_sheet.data();
+}
+
+// ---- Social login ------------------------------------------------------------------------------
+
+QList<SocialAccount> LocalShareService::fixtureAccounts(const QString& platformName)
+{
+    if (platformName == kLoginWeChat)
+        return { fixture(platformName, QStringLiteral("wx-fan-0001"), QStringLiteral("微信星迷小满")),
+            fixture(platformName, QStringLiteral("wx-fan-0002"), QStringLiteral("微信星迷阿树")) };
+    if (platformName == kLoginSina)
+        return { fixture(platformName, QStringLiteral("wb-fan-0001"), QStringLiteral("微博追星人")) };
+    if (platformName == kLoginQQ)
+        return { fixture(platformName, QStringLiteral("qq-fan-0001"), QStringLiteral("QQ星光")) };
+    return {};
+}
+
+std::optional<SocialAccount> LocalShareService::accountForPlatform(const QString& platformName) const
+{
+    const auto found = m_accounts.constFind(platformName);
+    if (found == m_accounts.constEnd())
+        return std::nullopt;
+    return found.value();
+}
+
+SocialLoginResponse LocalShareService::storeAccount(const SocialAccount& account)
+{
+    m_accounts.insert(account.platformName, account);
+    const QVariantMap details{ { SocialLoginResponse::kUsidKey, account.usid }, { SocialLoginResponse::kUserNameKey, account.userName },
+        { SocialLoginResponse::kIconURLKey, account.iconURL } };
+    return { SocialLoginResponse::kSuccess, { { account.platformName, details } } };
+}
+
+void LocalShareService::loginWithPlatform(const QString& platformName, QWidget* view, LoginCompletion completion)
+{
+    // Two logins never overlap: one still running ends as cancelled first.
+    if (m_pendingLogin)
+        finishLogin(m_pendingLogin, { SocialLoginResponse::kCancelled, {} });
+    delete m_loginSheet.data();
+
+    const quint64 serial = ++m_loginSerial;
+    m_pendingLogin = serial;
+    m_loginCompletion = std::move(completion);
+    m_loginRequests << platformName;
+    ServiceLog::shared()->append(kService, QStringLiteral("login"), { { QStringLiteral("platform"), platformName } });
+
+    const QList<SocialAccount> accounts = fixtureAccounts(platformName);
+    switch (m_loginOutcome) {
+    case LoginOutcome::Success:
+        finishLogin(serial, accounts.isEmpty() ? SocialLoginResponse{ SocialLoginResponse::kFailed, {} } : storeAccount(accounts.first()));
+        return;
+    case LoginOutcome::Cancel:
+        finishLogin(serial, { SocialLoginResponse::kCancelled, {} });
+        return;
+    case LoginOutcome::Failure:
+        finishLogin(serial, { SocialLoginResponse::kFailed, {} });
+        return;
+    case LoginOutcome::SuccessWithoutAccount:
+        m_accounts.remove(platformName);
+        finishLogin(serial, { SocialLoginResponse::kSuccess, {} });
+        return;
+    case LoginOutcome::AskUser:
+        break;
+    }
+    if (accounts.isEmpty() || !view || !view->window()) {
+        // An unknown platform, or nowhere to show the sheet: the platform refuses.
+        finishLogin(serial, { SocialLoginResponse::kFailed, {} });
+        return;
+    }
+    QStringList names;
+    for (const SocialAccount& account : accounts)
+        names << account.userName;
+    auto* sheet = new ActionSheet(QStringLiteral("使用%1账号登录").arg(platformTitle(platformName)), nullptr, QStringLiteral("取消"), {}, names);
+    sheet->setObjectName(QStringLiteral("socialLoginSheet"));
+    m_loginSheet = sheet;
+    connect(sheet, &DialogOverlay::buttonClicked, this, [this, sheet, serial, accounts](int index) {
+        const int row = index - sheet->firstOtherButtonIndex();
+        if (index == sheet->cancelButtonIndex() || row < 0 || row >= accounts.size())
+            finishLogin(serial, { SocialLoginResponse::kCancelled, {} });
+        else
+            finishLogin(serial, storeAccount(accounts.at(row)));
+    });
+    // A sheet that goes with its window before a choice still ends its login.
+    connect(sheet, &QObject::destroyed, this, [this, serial] { finishLogin(serial, { SocialLoginResponse::kCancelled, {} }); });
+    sheet->showInView(view);
+}
+
+void LocalShareService::finishLogin(quint64 serial, const SocialLoginResponse& response)
+{
+    if (serial == 0 || serial != m_pendingLogin)
+        return;
+    m_pendingLogin = 0;
+    LoginCompletion completion = std::exchange(m_loginCompletion, {});
+    // The account's id and name only: its token never reaches the log.
+    ServiceLog::shared()->append(kService, QStringLiteral("login-response"), { { QStringLiteral("responseCode"), response.responseCode } });
+    if (!completion)
+        return;
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), response] { completion(response); }, Qt::QueuedConnection);
+}
+
+ActionSheet* LocalShareService::shownLoginSheet() const { return m_loginSheet && m_loginSheet->isShown() ? m_loginSheet.data() : nullptr; }
+
+bool LocalShareService::chooseLoginAccount(int index)
+{
+    ActionSheet* sheet = shownLoginSheet();
+    if (!sheet || index < 0)
+        return false;
+    const int button = sheet->firstOtherButtonIndex() + index;
+    if (button == sheet->cancelButtonIndex() || button >= sheet->numberOfButtons())
+        return false;
+    sheet->clickButtonAtIndex(button);
+    return true;
+}
+
+bool LocalShareService::cancelLoginSheet()
+{
+    ActionSheet* sheet = shownLoginSheet();
+    if (!sheet)
+        return false;
+    sheet->clickButtonAtIndex(sheet->cancelButtonIndex());
+    return true;
 }

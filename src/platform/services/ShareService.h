@@ -3,12 +3,15 @@
 #include "platform/services/ShareContent.h"
 #include "platform/services/ShareResponse.h"
 #include "platform/services/ShareSheetRequest.h"
+#include "platform/services/SocialAccount.h"
+#include "platform/services/SocialLoginResponse.h"
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -22,6 +25,12 @@ class ShareService : public QObject
     Q_OBJECT
 public:
     using Completion = std::function<void(const ShareResponse& response)>;
+    using LoginCompletion = std::function<void(const SocialLoginResponse& response)>;
+
+    // The platform names of the social logins.
+    static inline const QString kLoginWeChat = QStringLiteral("wxsession");
+    static inline const QString kLoginSina = QStringLiteral("sina");
+    static inline const QString kLoginQQ = QStringLiteral("qq");
 
     static ShareService* shared();
     static void install(ShareService* service);
@@ -45,6 +54,14 @@ public:
     // (chosen, cancelled, or the sheet gone with its window), possibly after `view` is gone.
     // A sheet still up when another is presented ends as cancelled.
     virtual void presentShareSheet(QWidget* view, const ShareSheetRequest& request, Completion completion) = 0;
+
+    // Signs the user in with the platform ("wxsession", "sina" or "qq"), presented over the window
+    // of `view`. `completion` runs once, on the main thread, on a later turn of the run loop: code
+    // 200 with the account's data (SocialLoginResponse) after the account was stored, another
+    // code on cancel and failure. A login still running when another starts ends as cancelled.
+    virtual void loginWithPlatform(const QString& platformName, QWidget* view, LoginCompletion completion) = 0;
+    // The account store: the account of the platform's last successful login, if any.
+    virtual std::optional<SocialAccount> accountForPlatform(const QString& platformName) const = 0;
 
 protected:
     using QObject::QObject;

@@ -2,6 +2,7 @@
 // decorations and destinations (both branches of the notification row), the cache size before
 // and after clearing, unbinding a social account with refusals and transport failures keeping the
 // button's state, and the logout.
+#include "account/security/BindingPhoneViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
 #include "account/settings/SetViewCell.h"
@@ -10,6 +11,7 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/SystemVersion.h"
 #include "platform/net/image/ImageCache.h"
+#include "platform/services/LocalShareService.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/widgets/Button.h"
@@ -30,6 +32,8 @@
 namespace {
 
 const QString kUnbind = QStringLiteral("UserUnThirdBind");
+
+LocalShareService* share() { return static_cast<LocalShareService*>(ShareService::shared()); }
 const QString kBind = QStringLiteral("UserThirdBind");
 const QString kLogout = QStringLiteral("UserLoginOut");
 
@@ -54,6 +58,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
+        share()->reset();
         ImageCache::shared()->clearDisk();
         SystemVersion::pinForTesting(std::nullopt);
         ApiTestFixture::TearDown();
@@ -391,4 +396,64 @@ TEST_F(SettingsPageTest, ARefusedLogoutKeepsTheUserLoggedInAndThePageOpen)
     EXPECT_TRUE(LoginInfo::isLogin());
     EXPECT_EQ(frame->stack(0)->topViewController(), page);
     EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+// ---- Binding through the social login ---------------------------------------------------------------
+
+struct BindRow
+{
+    const char* name;
+    SetViewController::Platform platform;
+    const char* shareKey;
+    const char* usid;
+    const char* type;
+};
+
+class SocialBindTest : public SettingsPageTest, public testing::WithParamInterface<BindRow>
+{
+};
+
+TEST_P(SocialBindTest, AnUnboundPlatformSignsOnAndBindsTheAccountsId)
+{
+    const BindRow& row = GetParam();
+    server.setEnvelope(kBind, 0, QJsonObject());
+    share()->setScriptedLoginOutcome(LocalShareService::LoginOutcome::Success);
+    SetViewController* page = open();
+    Button* button = page->platformButton(row.platform);
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kBind, 1));
+    EXPECT_EQ(share()->loginRequests(), QStringList{ QString::fromLatin1(row.shareKey) });
+    EXPECT_EQ(server.lastRequest(kBind).params,
+        (QMap<QString, QString>{ { "se", "S-5" }, { "uuid", QString::fromLatin1(row.usid) }, { "type", QString::fromLatin1(row.type) } }));
+    ASSERT_TRUE(waitUntil([&] { return button->isSelected(); }));
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("绑定成功")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, SocialBindTest,
+    testing::Values(BindRow{ "wechat", SetViewController::WeChat, "wxsession", "wx-fan-0001", "weixin" },
+        BindRow{ "weibo", SetViewController::Weibo, "sina", "wb-fan-0001", "sina" }, BindRow{ "qq", SetViewController::QQ, "qq", "qq-fan-0001", "qq" }),
+    RowNamed());
+
+TEST_F(SettingsPageTest, AnAbandonedOrFailedSocialLoginBindsNothing)
+{
+    for (const LocalShareService::LoginOutcome outcome : { LocalShareService::LoginOutcome::Cancel, LocalShareService::LoginOutcome::Failure,
+             LocalShareService::LoginOutcome::SuccessWithoutAccount }) {
+        share()->setScriptedLoginOutcome(outcome);
+        SetViewController* page = open();
+        QTest::mouseClick(page->platformButton(SetViewController::QQ), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([] { return !share()->loginRequests().isEmpty(); }));
+        ASSERT_TRUE(waitForIdleNetwork());
+        QTest::qWait(50);
+        EXPECT_EQ(server.requestCount(kBind), 0) << int(outcome);
+        EXPECT_FALSE(page->platformButton(SetViewController::QQ)->isSelected());
+        frame->stack(0)->popViewControllerAnimated(false);
+        share()->reset();
+    }
+}
+
+TEST_F(SettingsPageTest, ThePhoneRowOpensTheAccountSecurity)
+{
+    SetViewController* page = open();
+    QTest::mouseClick(page->view()->findChild<Button*>(QStringLiteral("linkPhoneButton")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return qobject_cast<BindingPhoneViewController*>(frame->stack(0)->topViewController()); }));
 }

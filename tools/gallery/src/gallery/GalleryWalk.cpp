@@ -2,7 +2,18 @@
 
 #include "account/city/CityListViewController.h"
 #include "account/edit/EditViewController.h"
+#include "account/security/BindingPhoneViewController.h"
+#include "account/security/ModifyPswViewController.h"
 #include "account/settings/SetViewController.h"
+#include "account/login/LoginView.h"
+#include "account/login/LoginViewController.h"
+#include "account/perfect/PerfectInfoView.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterView.h"
+#include "account/register/RegisterViewController.h"
+#include "core/session/LoginPresenter.h"
+#include "stars/guide/AfterExitCollectionViewCell.h"
+#include "stars/guide/StarGuideVC.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
 #include "account/settings/UserAgreementViewController.h"
@@ -155,8 +166,87 @@ void GalleryWalk::firstRun()
     GalleryInput::tap(guide()->enterButton());
     stop(QStringLiteral("04-login-prompt"), QStringLiteral("After the guide: the login screen over the tabs"),
         [this] { return !guide() && m_delegate->window()->topPresentedViewController(); });
+    loginScreens();
+}
+
+void GalleryWalk::loginScreens()
+{
+    auto* stack = qobject_cast<NavigationController*>(LoginPresenter::presentedLoginStack());
+    auto* login = stack ? qobject_cast<LoginViewController*>(stack->viewControllers().value(0)) : nullptr;
+    if (!login || !login->loginView())
+        return;
+    const QPointer<NavigationController> loginStack(stack);
+    GalleryInput::tap(login->loginView()->okBtn());
+    stop(QStringLiteral("04a-login-error"), QStringLiteral("The login screen's error panel: no phone number typed"),
+        [login] { return login->loginView()->promptImgView()->alpha() == 1; });
+
+    // A new user registers: the form, the code with its countdown, then the last step.
+    GalleryInput::tap(login->loginView()->registerBtn());
+    const auto topAs = [loginStack]() -> ViewController* { return loginStack ? loginStack->topViewController() : nullptr; };
+    if (!stop(QStringLiteral("04b-register"), QStringLiteral("Registration: phone, SMS code and password"),
+            [topAs] { return qobject_cast<RegisterViewController*>(topAs()); }))
+        return;
+    const QPointer<RegisterViewController> form(qobject_cast<RegisterViewController*>(topAs()));
+    form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+    GalleryInput::tap(form->registerView()->captchaBtn());
+    if (!stop(QStringLiteral("04c-register-countdown"), QStringLiteral("The code asked for: the button counts down"), [form] {
+            return form && form->captchaStr() && form->registerView()->captchaBtn()->title().endsWith(QLatin1Char('s'));
+        }))
+        return;
+    form->registerView()->captchaTF()->setText(*form->captchaStr());
+    form->registerView()->pswTF()->setText(QStringLiteral("mirelo456"));
+    GalleryInput::tap(form->registerView()->okBtn());
+    if (!stop(QStringLiteral("04d-perfect-info"), QStringLiteral("Registration's last step: nickname and avatar"),
+            [topAs] { return qobject_cast<PerfectInfoViewController*>(topAs()); }))
+        return;
+    const QPointer<PerfectInfoViewController> last(qobject_cast<PerfectInfoViewController*>(topAs()));
+    // The avatar the user picks: a picture drawn here.
+    QImage picture(240, 240, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 240, 240);
+        gradient.setColorAt(0, QColor(255, 170, 120));
+        gradient.setColorAt(1, QColor(218, 68, 21));
+        painter.fillRect(picture.rect(), gradient);
+        painter.setBrush(QColor(255, 255, 255, 220));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(120, 96), 44, 44);
+        painter.drawEllipse(QRectF(50, 150, 140, 120));
+    }
+    PhotoPicker::setScriptedResultForTesting(picture);
+    last->cameraBtnClick();
+    waitFor([] { return !ActionSheet::visibleSheets().isEmpty() && ActionSheet::visibleSheets().constLast()->isShown(); }, 3000);
+    if (ActionSheet* sheet = ActionSheet::visibleSheets().isEmpty() ? nullptr : ActionSheet::visibleSheets().constLast())
+        sheet->clickButtonAtIndex(sheet->firstOtherButtonIndex() + (PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera) ? 1 : 0));
+    last->perfectInfoView()->nickNameTF()->setText(QStringLiteral("新来的星迷"));
+    const bool picked = stop(QStringLiteral("04e-perfect-avatar"), QStringLiteral("An avatar picked and a nickname typed"),
+        [last] { return last && !last->headImg().isNull() && ActionSheet::visibleSheets().isEmpty(); });
+    PhotoPicker::clearScriptedResultForTesting();
+    if (!picked)
+        return;
+
+    // The registration logs the new user in; following no star, the user meets the guide.
+    GalleryInput::tap(last->perfectInfoView()->okBtn());
+    if (!stop(QStringLiteral("04f-star-guide"), QStringLiteral("The follow guide after the new user's login"), [topAs] {
+            auto* guide = qobject_cast<StarGuideVC*>(topAs());
+            return guide && guide->starData().size() >= 6 && guide->starCollectionView()->visibleCells().size() >= 6;
+        }))
+        return;
+    const QPointer<StarGuideVC> starGuide(qobject_cast<StarGuideVC*>(topAs()));
+    for (int item : { 0, 2, 4 }) {
+        if (auto* cell = qobject_cast<AfterExitCollectionViewCell*>(
+                starGuide->starCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0))))
+            GalleryInput::tap(cell->headImg());
+    }
+    stop(QStringLiteral("04g-star-guide-picked"), QStringLiteral("Three stars picked"),
+        [starGuide] { return starGuide && starGuide->selectedItems().size() == 3; });
+    GalleryInput::tap(starGuide->followedBtn());
+    stop(QStringLiteral("04h-new-user-tabs"), QStringLiteral("The stars followed: the login ends on the tabs"),
+        [this] { return tabBar() && !m_delegate->window()->topPresentedViewController() && LoginInfo::isLogin(); });
+
+    // The rest of the walk is the demo account's, logged in through the login screen.
+    LoginInfo::exitLogin();
     logInDemoAccount();
-    dismissPresented();
 }
 
 void GalleryWalk::tabs()
@@ -570,6 +660,12 @@ void GalleryWalk::accountPages()
     stack->pushViewController(settings, false);
     stop(QStringLiteral("18g-settings"), QStringLiteral("The settings page: phone, social accounts, rows and the logout button"),
         [this, settings] { return visibleScreen() == settings && settings->setTableView(); });
+    settings->linkPhoneBtnClick();
+    stop(QStringLiteral("18h-account-security"), QStringLiteral("The account security: the bound phone and the password change"),
+        [this] { return qobject_cast<BindingPhoneViewController*>(visibleScreen()) != nullptr; });
+    stack->pushViewController(new ModifyPswViewController, false);
+    stop(QStringLiteral("18i-password-change"), QStringLiteral("The password change"),
+        [this] { return qobject_cast<ModifyPswViewController*>(visibleScreen()) != nullptr; });
     stack->popToRootViewControllerAnimated(false);
 }
 
@@ -643,26 +739,22 @@ void GalleryWalk::dismissPresented()
 
 void GalleryWalk::logInDemoAccount()
 {
-    // The demo server's account (README); the login screen's own form is not walked yet.
-    // The scope ends with this function: a reply later than the wait finds nobody to tell.
-    RequestScope requests;
-    bool answered = false;
-    requests.keep(NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("mirelo123"),
-        requests.guard([&answered](const ApiReply& reply) {
-            answered = true;
-            if (reply.isSuccess()) {
-                // As the login screen does: the session token, then the user's details.
-                const QJsonObject details = reply.data().toObject();
-                LoginInfo::sharedInstance().setSession(details.value(QStringLiteral("se")).toString());
-                LoginInfo::loginSucceed(details);
-            } else
-                qWarning() << "gallery: the demo login was refused:" << reply.message();
-        }),
-        requests.guardFailure([&answered](const HttpError& error) {
-            answered = true;
-            qWarning() << "gallery: the demo login failed:" << error.description;
-        })));
-    waitFor([&answered] { return answered; }, 8000);
+    // The demo server's account (README), typed into the login screen.
+    if (!LoginPresenter::presentedLoginStack())
+        LoginPresenter::presentLoginScreen();
+    auto* stack = qobject_cast<NavigationController*>(LoginPresenter::presentedLoginStack());
+    auto* login = stack ? qobject_cast<LoginViewController*>(stack->viewControllers().value(0)) : nullptr;
+    if (!login || !waitFor([login] { return login->loginView() && login->loginView()->isVisible(); }, 8000))
+        return;
+    login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
+    login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
+    stop(QStringLiteral("04i-login-demo-account"), QStringLiteral("The demo account typed into the login screen"),
+        [login] { return login->loginView()->isVisible(); });
+    GalleryInput::tap(login->loginView()->okBtn());
+    // The demo account follows stars: the login ends at once.
+    if (!waitFor([] { return LoginInfo::isLogin() && !LoginPresenter::presentedLoginStack(); }, 8000))
+        qWarning() << "gallery: the demo login did not end";
+    GalleryInput::idle(400);
 }
 
 MyCustomTabBarController* GalleryWalk::tabBar() const

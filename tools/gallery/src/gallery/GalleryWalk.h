@@ -37,6 +37,9 @@ public:
 
 private:
     void firstRun();
+    // The login screen's error panel, a registration from the code to the avatar, the follow guide
+    // that ends the new user's login, then the demo account logged in through the login screen.
+    void loginScreens();
     void tabs();
     void trailList();
     void trailDetail();

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 
@@ -29,6 +30,15 @@ QJsonObject sessionReply(AccountStore& accounts, const UserRecord& user)
 }
 
 QJsonObject wrongCode() { return Envelope::failure(QStringLiteral("验证码不正确")); }
+
+// The application's share-service stand-in offers fixture accounts (wx-fan-0001, wb-fan-0001,
+// qq-fan-0001, ...) whose pictures live on a host nobody reaches; such an account gets the demo's
+// own generated picture instead.
+QString socialHead(const QString& sent)
+{
+    const QString head = PublicUrls::fromClient(sent);
+    return QUrl(head).host() == QLatin1String("social.mirelo.example") ? QString() : head;
+}
 
 void registerLoginAndRegistration(ApiRouter& router, const DemoContext& context)
 {
@@ -80,7 +90,7 @@ void registerLoginAndRegistration(ApiRouter& router, const DemoContext& context)
         if (uuid.isEmpty() || !QStringList{ QStringLiteral("weixin"), QStringLiteral("sina"), QStringLiteral("qq") }.contains(type))
             return Envelope::failure(QStringLiteral("第三方账号信息不完整"));
         const UserRecord& user = context.accounts.socialUser(
-            type, uuid, call.params.value(QStringLiteral("nickName")).left(20), PublicUrls::fromClient(call.param(QStringLiteral("headImg"))));
+            type, uuid, call.params.value(QStringLiteral("nickName")).left(20), socialHead(call.param(QStringLiteral("headImg"))));
         return sessionReply(context.accounts, user);
     });
 

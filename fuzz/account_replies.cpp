@@ -1,0 +1,58 @@
+// The account screens' readers of replies: the SMS code of a code reply, the avatar's address of
+// an upload reply and the followed-star count of a user-details reply, fed the document itself,
+// each of its members and each element of a list. A code comes only from a text or a number; an
+// address comes only from an accepted upload.
+#include "account/login/LoginViewController.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterViewController.h"
+#include "platform/foundation/JsonText.h"
+#include "support/FuzzSupport.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+void read(const QJsonValue& value)
+{
+    if (const std::optional<QString> code = RegisterViewController::captchaFromReply(value)) {
+        if (code->isEmpty() || !(value.isString() || value.isDouble()))
+            FuzzSupport::fail("a code reply without a code gave one");
+    }
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    const QString address = PerfectInfoViewController::headImgAddressFromUpload(object);
+    if (!address.isEmpty() && JsonText::integer(object, QStringLiteral("errorid")) != 0)
+        FuzzSupport::fail("a refused upload gave an address");
+    const bool follows = LoginViewController::followsAStar(object);
+    if (follows && !object.contains(QStringLiteral("attentionStarCount")))
+        FuzzSupport::fail("a user without a star count was taken to follow a star");
+}
+
+void readWithMembers(const QJsonValue& value)
+{
+    read(value);
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            read(element);
+    } else if (value.isObject()) {
+        for (const QJsonValue& member : value.toObject())
+            read(member);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzSupport::ensureApplication();
+    FuzzSupport::Input input(data, size);
+    const QJsonDocument document = QJsonDocument::fromJson(input.all());
+    if (document.isArray())
+        readWithMembers(document.array());
+    else if (document.isObject())
+        readWithMembers(document.object());
+    return 0;
+}

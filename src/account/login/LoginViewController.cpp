@@ -1,0 +1,262 @@
+#include "account/login/LoginViewController.h"
+
+#include <QJsonValue>
+
+#include "account/form/AccountFormParts.h"
+#include "account/login/LoginView.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterViewController.h"
+#include "core/navigation/Router.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ShareService.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+
+namespace {
+
+const QString kLoginSlot = QStringLiteral("login");
+
+// A value of the reply's data as the session keeps it: a text as sent, a number as its digits.
+QString textOf(const QJsonObject& data, const QString& key)
+{
+    const QJsonValue value = data.value(key);
+    return value.isString() || value.isDouble() ? JsonText::describe(value) : QString();
+}
+
+} // namespace
+
+LoginViewController::LoginViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("LoginViewController"));
+}
+
+LoginViewController::~LoginViewController()
+{
+    // A login cut short takes its spinner with it.
+    if (m_requests.isRunning(kLoginSlot))
+        MyTools::dismissHUD();
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+QString LoginViewController::serverTypeForTypeNum(int typeNum)
+{
+    switch (typeNum) {
+    case 0:
+        return QStringLiteral("weixin");
+    case 1:
+        return QStringLiteral("sina");
+    case 2:
+        return QStringLiteral("qq");
+    default:
+        return {};
+    }
+}
+
+bool LoginViewController::followsAStar(const QJsonObject& details)
+{
+    const QString count = JsonText::describe(details, QStringLiteral("attentionStarCount"));
+    return !count.isEmpty() && JsonText::integerFromText(count) > 0;
+}
+
+void LoginViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    NotificationCenter::defaultCenter()->addObserver(
+        this, PerfectInfoViewController::kRegisterSucceed, [this](const Notification& notification) { registerSucceed(notification); });
+    m_loginView = new LoginView(view());
+    m_loginView->okBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { okBtnClick(); }));
+    m_loginView->wechatBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { wechatBtnClick(); }));
+    m_loginView->sinaBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { sinaBtnClick(); }));
+    m_loginView->qqBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { qqBtnClick(); }));
+    m_loginView->registerBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { registerBtnClick(); }));
+    m_loginView->forgetPswBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { forgetPswBtnClick(); }));
+}
+
+void LoginViewController::toast(const QString& text) { MyTools::showTextHUDInView(view(), text); }
+
+void LoginViewController::loginFailed()
+{
+    MyTools::dismissHUD();
+    toast(kLoginFailed);
+}
+
+// ---- The error panel -----------------------------------------------------------------------------
+
+void LoginViewController::showOrHiddenLoginInfoErrorPrompt(bool show)
+{
+    LoginView* form = m_loginView;
+    const double offset = show ? 0 : form->titleOffset();
+    Animation::animate(0.1, [form, show, offset] {
+        form->titleLab()->setOrigin(QPointF(0, form->titleLabY() + offset));
+        if (ImageView* logo = form->logoImgView())
+            logo->setOrigin(QPointF(0, form->logoYPoint() + offset));
+        form->promptImgView()->setAlpha(show ? 1 : 0);
+    });
+}
+
+void LoginViewController::showError(const QString& text)
+{
+    showOrHiddenLoginInfoErrorPrompt(true);
+    m_loginView->promptLab()->setText(text);
+}
+
+// ---- Phone login ---------------------------------------------------------------------------------
+
+void LoginViewController::okBtnClick()
+{
+    TextInput::endEditing(m_loginView);
+    const QString phone = m_loginView->phoneTF()->text();
+    const QString password = m_loginView->pswTF()->text();
+    if (!MyTools::validatePhone(phone)) {
+        showError(QStringLiteral("请输入正确的手机号"));
+        return;
+    }
+    if (!MyTools::validatePsw(password)) {
+        showError(QStringLiteral("请输入正确的密码"));
+        return;
+    }
+    showOrHiddenLoginInfoErrorPrompt(false);
+    MyTools::showHUDInView(MyTools::getMainWindow());
+    const RequestTicket ticket = m_requests.renew(kLoginSlot);
+    ticket.keep(NetworkManager::getRequestForLoginWithPhone(phone, password, ticket.guard([this](const ApiReply& reply) {
+        if (reply.isSessionExpired()) {
+            MyTools::dismissHUD();
+            return;
+        }
+        if (!reply.isSuccess()) {
+            MyTools::dismissHUD();
+            toast(reply.message());
+            return;
+        }
+        const QJsonObject data = reply.data().toObject();
+        LoginInfo& session = LoginInfo::sharedInstance();
+        session.setSession(textOf(data, QStringLiteral("se")));
+        session.setUserID(textOf(data, QStringLiteral("userId")));
+        getUserInfoDetailWithDic(data);
+    }),
+        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+}
+
+// ---- The user's details --------------------------------------------------------------------------
+
+void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
+{
+    const RequestTicket ticket = m_requests.renew(kLoginSlot);
+    ticket.keep(NetworkManager::getRequestQueryUserInfoDetailsWithSe(textOf(loginData, QStringLiteral("se")), QStringLiteral(""), QStringLiteral(""),
+        ticket.guard([this](const ApiReply& reply) {
+            MyTools::dismissHUD();
+            if (reply.isSessionExpired())
+                return;
+            if (!reply.isSuccess()) {
+                toast(reply.message());
+                return;
+            }
+            const QJsonObject details = reply.data().toObject();
+            LoginInfo::loginSucceed(details);
+            // A count that is missing, empty or no number sends the user to the follow guide.
+            if (followsAStar(details)) {
+                endLogin();
+                return;
+            }
+            Router::open(Route::to(Destination::StarGuide), navigationController());
+        }),
+        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+}
+
+void LoginViewController::endLogin()
+{
+    NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
+    if (!isBeingDismissed())
+        dismissViewController(true);
+}
+
+// ---- Social login --------------------------------------------------------------------------------
+
+void LoginViewController::wechatBtnClick() { thirdLoginWithType(ShareService::kLoginWeChat, 0); }
+
+void LoginViewController::sinaBtnClick() { thirdLoginWithType(ShareService::kLoginSina, 1); }
+
+void LoginViewController::qqBtnClick() { thirdLoginWithType(ShareService::kLoginQQ, 2); }
+
+void LoginViewController::thirdLoginWithType(const QString& platformName, int typeNum)
+{
+    ShareService::shared()->loginWithPlatform(
+        platformName, view(), guardedCallback(this, [this, platformName, typeNum](const SocialLoginResponse& response) {
+            if (!response.isSuccess()) {
+                toast(kLoginFailed);
+                return;
+            }
+            const std::optional<SocialAccount> account = ShareService::shared()->accountForPlatform(platformName);
+            if (!account) {
+                toast(kNoAccountFailed);
+                return;
+            }
+            thirdLoginRequest(*account, typeNum);
+        }));
+}
+
+void LoginViewController::thirdLoginRequest(const SocialAccount& account, int typeNum)
+{
+    const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
+    const RequestTicket ticket = m_requests.renew(kLoginSlot);
+    ticket.keep(NetworkManager::getRequestForThirdLoginWithDeviceToken(stored.isEmpty() ? QStringLiteral("unknown") : stored, QStringLiteral("ios"),
+        account.usid, serverTypeForTypeNum(typeNum), account.userName, account.iconURL, ticket.guard([this](const ApiReply& reply) {
+            if (reply.isSessionExpired()) {
+                MyTools::dismissHUD();
+                return;
+            }
+            if (!reply.isSuccess()) {
+                MyTools::dismissHUD();
+                toast(reply.message());
+                return;
+            }
+            // The user id comes with the details.
+            const QJsonObject data = reply.data().toObject();
+            LoginInfo::sharedInstance().setSession(textOf(data, QStringLiteral("se")));
+            getUserInfoDetailWithDic(data);
+        }),
+        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+}
+
+// ---- Registration and password reset -------------------------------------------------------------
+
+void LoginViewController::registerBtnClick()
+{
+    auto* screen = new RegisterViewController;
+    screen->setBindingOrLogin(1);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void LoginViewController::forgetPswBtnClick()
+{
+    auto* screen = new RegisterViewController;
+    screen->setType(RegisterViewController::kTypeForgetPwd);
+    screen->setBindingOrLogin(1);
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(screen, true);
+    else
+        delete screen;
+}
+
+void LoginViewController::registerSucceed(const Notification& notification)
+{
+    if (!m_loginView)
+        return;
+    m_loginView->phoneTF()->setText(notification.userInfo.value(PerfectInfoViewController::kPhoneKey).toString());
+    m_loginView->pswTF()->setText(notification.userInfo.value(PerfectInfoViewController::kPswKey).toString());
+    okBtnClick();
+}

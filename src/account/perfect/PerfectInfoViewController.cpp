@@ -1,0 +1,203 @@
+#include "account/perfect/PerfectInfoViewController.h"
+
+#include <QBuffer>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "account/form/AccountFormParts.h"
+#include "account/perfect/PerfectInfoView.h"
+#include "core/network/NetworkManager.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/dialogs/ActionSheet.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+
+namespace {
+
+const QString kUploadFailed = QStringLiteral("头像上传失败!");
+const QString kRegisterFailed = QStringLiteral("注册失败!");
+
+} // namespace
+
+QString PerfectInfoViewController::headImgAddressFromUpload(const QJsonObject& envelope)
+{
+    if (JsonText::integer(envelope, QStringLiteral("errorid")) != 0)
+        return {};
+    QJsonValue relurls = envelope.value(QStringLiteral("relurls"));
+    if (relurls.isArray())
+        relurls = relurls.toArray().isEmpty() ? QJsonValue() : relurls.toArray().first();
+    return relurls.isString() ? relurls.toString() : QString();
+}
+
+PerfectInfoViewController::PerfectInfoViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("PerfectInfoViewController"));
+}
+
+PerfectInfoViewController::~PerfectInfoViewController()
+{
+    if (m_registering)
+        MyTools::dismissHUD();
+}
+
+void PerfectInfoViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+    m_perfectInfoView = new PerfectInfoView(view());
+    m_perfectInfoView->dismissBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { dismissBtnClick(); }));
+    m_perfectInfoView->okBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { okBtnClick(); }));
+    m_perfectInfoView->cameraBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { cameraBtnClick(); }));
+    m_perfectInfoView->loginBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { loginBtnClick(); }));
+}
+
+void PerfectInfoViewController::dismissBtnClick()
+{
+    if (NavigationController* navigation = navigationController(); navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(true);
+}
+
+void PerfectInfoViewController::loginBtnClick()
+{
+    if (NavigationController* navigation = navigationController())
+        navigation->popToRootViewControllerAnimated(true);
+}
+
+void PerfectInfoViewController::showOrHiddenLoginInfoErrorPrompt(bool show)
+{
+    PerfectInfoView* form = m_perfectInfoView;
+    const double topY = form->topViewY() + (show ? 0 : PerfectInfoView::kTopOffset);
+    Animation::animate(0.1, [form, show, topY] {
+        form->topView()->setOrigin(QPointF(0, topY));
+        form->promptImgView()->setAlpha(show ? 1 : 0);
+    });
+}
+
+// ---- The avatar ----------------------------------------------------------------------------------
+
+void PerfectInfoViewController::cameraBtnClick()
+{
+    TextInput::endEditing(view());
+    m_hasCamera = PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera);
+    QStringList choices;
+    if (m_hasCamera)
+        choices << QStringLiteral("拍照");
+    choices << QStringLiteral("从相册选择");
+    auto* sheet = new ActionSheet(QString(), this, QStringLiteral("取消"), QString(), choices);
+    sheet->setObjectName(QStringLiteral("avatarSheet"));
+    sheet->showInView(view());
+}
+
+void PerfectInfoViewController::actionSheetClickedButtonAtIndex(ActionSheet* actionSheet, int buttonIndex)
+{
+    if (buttonIndex == actionSheet->cancelButtonIndex())
+        return;
+    const int choice = buttonIndex - actionSheet->firstOtherButtonIndex();
+    if (m_hasCamera && choice == 0)
+        openPicker(true);
+    else if (choice == (m_hasCamera ? 1 : 0))
+        openPicker(false);
+}
+
+void PerfectInfoViewController::openPicker(bool camera)
+{
+    auto* picker = new PhotoPicker;
+    picker->setSourceType(camera ? PhotoPicker::SourceType::Camera : PhotoPicker::SourceType::PhotoLibrary);
+    picker->setAllowsEditing(true);
+    picker->setNavigationBarTintColor(AccountFormParts::kTitleColor);
+    picker->setDelegate(this);
+    picker->presentFrom(this, true);
+}
+
+void PerfectInfoViewController::photoPickerDidFinishPicking(PhotoPicker* picker, const PhotoPickerResult& result)
+{
+    picker->dismiss(true);
+    const QImage edited = result.editedImage.image;
+    if (edited.isNull())
+        return;
+    m_headImg = edited;
+    m_perfectInfoView->cameraBtn()->setBackgroundImage(edited);
+}
+
+void PerfectInfoViewController::photoPickerDidCancel(PhotoPicker* picker) { picker->dismiss(true); }
+
+// ---- Registering ---------------------------------------------------------------------------------
+
+void PerfectInfoViewController::okBtnClick()
+{
+    // One registration at a time: a second tap while it runs would register the phone twice.
+    if (m_registering)
+        return;
+    if (m_perfectInfoView->nickNameTF()->text().isEmpty()) {
+        showOrHiddenLoginInfoErrorPrompt(true);
+        m_perfectInfoView->promptLab()->setText(QStringLiteral("昵称不能为空"));
+        return;
+    }
+    showOrHiddenLoginInfoErrorPrompt(false);
+    m_registering = true;
+    MyTools::showHUDInView(view());
+    if (m_headImg.isNull())
+        registerRequest(QString());
+    else
+        uploadHead();
+}
+
+void PerfectInfoViewController::uploadHead()
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    m_headImg.save(&buffer, "PNG");
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("upload"));
+    ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(png, ticket.guard([this](const ApiReply& reply) {
+        MyTools::dismissHUD();
+        // An accepted upload must name the picture; one that names none failed like the others.
+        const QString address = headImgAddressFromUpload(reply.envelope());
+        if (address.isEmpty())
+            MyTools::showTextHUDInView(view(), kUploadFailed);
+        registerRequest(address);
+    }),
+        ticket.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUD();
+            registerRequest(QString());
+            MyTools::showTextHUDInView(view(), kUploadFailed);
+        })));
+}
+
+void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
+{
+    m_registering = true;
+    MyTools::showHUDInView(view());
+    const QString deviceToken = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("register"));
+    ticket.keep(NetworkManager::getRequestForRegisterWithPhone(m_infoDic.value(kPhoneKey).toString(), m_infoDic.value(kPswKey).toString(),
+        m_infoDic.value(kCaptchaKey).toString(), m_perfectInfoView->nickNameTF()->text(), QStringLiteral("iOS"), deviceToken,
+        QStringLiteral("AppStore"), headImgAddress.isNull() ? QStringLiteral("") : headImgAddress, ticket.guard([this](const ApiReply& reply) {
+            MyTools::dismissHUD();
+            m_registering = false;
+            if (reply.isSessionExpired())
+                return;
+            if (!reply.isSuccess()) {
+                MyTools::showTextHUDInView(view(), kRegisterFailed);
+                return;
+            }
+            NotificationCenter::defaultCenter()->postNotification(kRegisterSucceed, this, m_infoDic);
+            MyTools::showTextHUDInView(view(), QStringLiteral("注册成功!"));
+        }),
+        ticket.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUD();
+            m_registering = false;
+            MyTools::showTextHUDInView(view(), kRegisterFailed);
+        })));
+}

@@ -1,0 +1,300 @@
+#include "account/register/RegisterViewController.h"
+
+#include <QJsonValue>
+
+#include "account/form/AccountFormParts.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterView.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
+#include "core/tools/MyTools.h"
+#include "platform/foundation/GuardedCallback.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+
+namespace {
+
+const QString kCaptchaTitle = QStringLiteral("获取验证码");
+const QString kCaptchaSlot = QStringLiteral("captcha");
+
+} // namespace
+
+std::optional<QString> RegisterViewController::captchaFromReply(const QJsonValue& data)
+{
+    if (data.isString() && !data.toString().isEmpty())
+        return data.toString();
+    if (data.isDouble()) {
+        const double number = data.toDouble();
+        if (number >= 0 && number < 1e15 && number == double(qint64(number)))
+            return QString::number(qint64(number));
+    }
+    return std::nullopt;
+}
+
+RegisterViewController::RegisterViewController(QObject* parent)
+    : ViewController(parent)
+{
+    setObjectName(QStringLiteral("RegisterViewController"));
+}
+
+RegisterViewController::~RegisterViewController()
+{
+    // The code request's spinner must not outlive the form.
+    if (m_requests.isRunning(kCaptchaSlot))
+        MyTools::dismissHUD();
+}
+
+void RegisterViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    if (NavigationController* navigation = navigationController())
+        navigation->setInteractivePopGestureEnabled(true);
+    m_registerView = new RegisterView(view());
+    setAttribute();
+    m_registerView->dismissBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { dismissBtnClick(); }));
+    m_registerView->okBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { okBtnClick(); }));
+    m_registerView->loginBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { loginBtnClick(); }));
+    m_registerView->captchaBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { captchaBtnClick(); }));
+}
+
+void RegisterViewController::setAttribute()
+{
+    RegisterView* form = m_registerView;
+    Button* ok = form->okBtn();
+    if (isRegistration()) {
+        form->titleLab()->setText(QStringLiteral("手机号快速注册"));
+        ok->setTitle(QStringLiteral("下一步"));
+        ok->setBackgroundColor(Qt::transparent);
+        ok->setBorderWidth(0.5);
+        ok->setBorderColor(AccountFormParts::kTitleColor);
+        return;
+    }
+    form->titleLab()->setText(m_type == kTypeForgetPwd ? QStringLiteral("找回密码") : QStringLiteral("绑定手机号"));
+    ok->setTitle(QStringLiteral("完成"));
+    ok->setBackgroundColor(AccountFormParts::kYellowButton);
+    form->noAccount()->setHidden(true);
+    form->loginBtn()->setHidden(true);
+    if (m_type == kTypeForgetPwd)
+        form->pswTF()->setPlaceholder(QStringLiteral("请输入新的密码"));
+}
+
+void RegisterViewController::showOrHiddenLoginInfoErrorPrompt(bool show)
+{
+    RegisterView* form = m_registerView;
+    const double titleY = form->titleLabY() + (show ? 0 : RegisterView::kTitleOffset);
+    Animation::animate(0.1, [form, show, titleY] {
+        form->titleLab()->setOrigin(QPointF(0, titleY));
+        form->promptImgView()->setAlpha(show ? 1 : 0);
+    });
+}
+
+void RegisterViewController::showError(const QString& text)
+{
+    showOrHiddenLoginInfoErrorPrompt(true);
+    m_registerView->promptLab()->setText(text);
+}
+
+void RegisterViewController::toast(const QString& text) { MyTools::showTextHUDInView(view(), text); }
+
+// ---- The code button -----------------------------------------------------------------------------
+
+void RegisterViewController::captchaBtnClick()
+{
+    const QString phone = m_registerView->phoneTF()->text();
+    if (phone.isEmpty()) {
+        showError(QStringLiteral("请输入手机号"));
+        return;
+    }
+    if (!MyTools::validatePhone(phone)) {
+        showError(QStringLiteral("请输入正确的手机号"));
+        return;
+    }
+    Button* button = m_registerView->captchaBtn();
+    button->setUserInteractionEnabled(false);
+    if (m_captchaTimer)
+        m_captchaTimer->invalidate();
+    m_captchaTimer = Timer::scheduledTimer(this, 1.0, true, [this](Timer*) { captchaTimerFire(); });
+    m_surplusTime = kCountdownSeconds;
+    MyTools::showHUDInView(view());
+
+    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
+    ticket.keep(NetworkManager::getRequestForCaptchaWithPhone(phone, m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0"),
+        ticket.guard([this](const ApiReply& reply) {
+            MyTools::dismissHUD();
+            if (reply.isSessionExpired()) {
+                cancelTimer();
+                return;
+            }
+            if (!reply.isSuccess()) {
+                toast(reply.message());
+                cancelTimer();
+                return;
+            }
+            m_captchaStr = captchaFromReply(reply.data());
+        }),
+        ticket.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUD();
+            toast(QStringLiteral("获取验证码失败!"));
+            cancelTimer();
+        })));
+}
+
+void RegisterViewController::captchaTimerFire()
+{
+    if (m_surplusTime <= 1) {
+        cancelTimer();
+        return;
+    }
+    --m_surplusTime;
+    m_registerView->captchaBtn()->setTitle(QStringLiteral("%1s").arg(m_surplusTime));
+}
+
+void RegisterViewController::cancelTimer()
+{
+    if (m_captchaTimer)
+        m_captchaTimer->invalidate();
+    m_captchaTimer = nullptr;
+    Button* button = m_registerView->captchaBtn();
+    button->setUserInteractionEnabled(true);
+    button->setTitle(kCaptchaTitle);
+}
+
+// ---- Submitting ----------------------------------------------------------------------------------
+
+std::optional<QString> RegisterViewController::failedCheck() const
+{
+    const QString phone = m_registerView->phoneTF()->text();
+    const QString code = m_registerView->captchaTF()->text();
+    const QString password = m_registerView->pswTF()->text();
+    if (phone.isEmpty())
+        return QStringLiteral("请输入手机号");
+    if (!MyTools::validatePhone(phone))
+        return QStringLiteral("请输入正确的手机号");
+    if (code.isEmpty())
+        return QStringLiteral("请输入验证码");
+    if (!m_captchaStr || code != *m_captchaStr)
+        return QStringLiteral("验证码不正确");
+    if (password.isEmpty())
+        return QStringLiteral("请输入密码");
+    if (!MyTools::validatePsw(password))
+        return QStringLiteral("请输入合法的密码");
+    return std::nullopt;
+}
+
+void RegisterViewController::okBtnClick()
+{
+    if (const std::optional<QString> error = failedCheck()) {
+        showError(*error);
+        return;
+    }
+    if (isRegistration())
+        goNextStep();
+    else if (m_type == kTypeBinding)
+        m_isFirstBinding ? okToBindingPhone() : okToUpdateUserPhone();
+    else if (m_type == kTypeForgetPwd)
+        okToResetPwd();
+}
+
+void RegisterViewController::goNextStep()
+{
+    showOrHiddenLoginInfoErrorPrompt(false);
+    auto* next = new PerfectInfoViewController;
+    next->setInfoDic({ { PerfectInfoViewController::kCaptchaKey, m_captchaStr.value_or(QString()) },
+        { PerfectInfoViewController::kPhoneKey, m_registerView->phoneTF()->text() },
+        { PerfectInfoViewController::kPswKey, m_registerView->pswTF()->text() } });
+    if (NavigationController* navigation = navigationController())
+        navigation->pushViewController(next, true);
+    else
+        delete next;
+}
+
+void RegisterViewController::succeeded(const QString& text)
+{
+    toast(text);
+    Dispatch::after(this, kCloseDelaySeconds, [this] { dismissBtnClick(); });
+}
+
+void RegisterViewController::okToBindingPhone()
+{
+    const QString phone = m_registerView->phoneTF()->text();
+    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
+    ticket.keep(NetworkManager::getRequestUserBindingPhoneWithSe(LoginInfo::sharedInstance().session(), phone, m_registerView->pswTF()->text(),
+        m_registerView->captchaTF()->text(), QStringLiteral("1"), ticket.guard([this, phone](const ApiReply& reply) {
+            if (reply.isSessionExpired())
+                return;
+            if (!reply.isSuccess()) {
+                toast(reply.message());
+                return;
+            }
+            LoginInfo::sharedInstance().setUserPhone(phone);
+            succeeded(QStringLiteral("绑定成功!"));
+        }),
+        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("绑定失败!")); })));
+}
+
+void RegisterViewController::okToUpdateUserPhone()
+{
+    const QString phone = m_registerView->phoneTF()->text();
+    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
+    ticket.keep(NetworkManager::getRequestUpdateUserPhoneWithSe(LoginInfo::sharedInstance().session(), phone, m_registerView->pswTF()->text(),
+        m_registerView->captchaTF()->text(), ticket.guard([this, phone](const ApiReply& reply) {
+            if (reply.isSessionExpired())
+                return;
+            if (!reply.isSuccess()) {
+                toast(reply.message());
+                return;
+            }
+            LoginInfo::sharedInstance().setUserPhone(phone);
+            succeeded(QStringLiteral("修改绑定成功!"));
+        }),
+        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("修改绑定失败!")); })));
+}
+
+void RegisterViewController::okToResetPwd()
+{
+    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
+    ticket.keep(NetworkManager::getRequestResetUserPasswordWithCode(m_registerView->captchaTF()->text(), m_registerView->pswTF()->text(),
+        m_registerView->phoneTF()->text(), ticket.guard([this](const ApiReply& reply) {
+            if (reply.isSessionExpired())
+                return;
+            if (!reply.isSuccess()) {
+                toast(reply.message());
+                return;
+            }
+            succeeded(QStringLiteral("密码重置成功!"));
+        }),
+        // A reset that never reached the server says so rather than leaving the user guessing.
+        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("密码重置失败!")); })));
+}
+
+// ---- Closing -------------------------------------------------------------------------------------
+
+void RegisterViewController::dismissBtnClick()
+{
+    cancelTimer();
+    NavigationController* navigation = navigationController();
+    const bool pops = isRegistration() || (m_type == kTypeForgetPwd && m_bindingOrLogin == 1);
+    if (pops) {
+        if (navigation && navigation->topViewController() == this)
+            navigation->popViewControllerAnimated(true);
+        return;
+    }
+    if (isBeingDismissed())
+        return;
+    std::function<void()> completion;
+    if (m_type == kTypeBinding && m_refreshUI)
+        completion = m_refreshUI;
+    dismissViewController(true, std::move(completion));
+}
+
+void RegisterViewController::loginBtnClick()
+{
+    cancelTimer();
+    if (NavigationController* navigation = navigationController(); navigation && navigation->topViewController() == this)
+        navigation->popViewControllerAnimated(true);
+}

@@ -1,0 +1,337 @@
+// The verification form in its four flows against the scripted server: the code button with its
+// 120-second countdown, the submit checks and their messages, the registration's next step, the
+// phone binding and rebinding, the password reset, and the keyboard lift.
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterView.h"
+#include "account/register/RegisterViewController.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+#include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
+#include "support/RowName.h"
+#include "support/WaitUntil.h"
+#include "account/AccountScreenTaps.h"
+
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+class RegisterScreenTest : public ApiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        frame = std::make_unique<AppFrame>();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        ApiTestFixture::TearDown();
+    }
+
+    // Pushed on a stack of its own root, as the login screen pushes it.
+    RegisterViewController* pushForm(const QString& type)
+    {
+        auto* form = new RegisterViewController;
+        form->setType(type);
+        form->setBindingOrLogin(1);
+        frame->stack(0)->pushViewController(form, false);
+        EXPECT_TRUE(waitUntil([form] { return form->registerView() && form->registerView()->isVisible(); }));
+        return form;
+    }
+    // Presented over the tabs, as the account screens present it.
+    RegisterViewController* presentForm(const QString& type, bool firstBinding, std::function<void()> refreshUI = {})
+    {
+        auto* form = new RegisterViewController;
+        form->setType(type);
+        form->setBindingOrLogin(0);
+        form->setIsFirstBinding(firstBinding);
+        form->setRefreshUI(std::move(refreshUI));
+        frame->tabs()->presentViewController(form, false);
+        EXPECT_TRUE(waitUntil([form] { return form->registerView() && form->registerView()->isVisible(); }));
+        return form;
+    }
+
+    // Asks for a code and waits until the reply has been taken.
+    void askForCode(RegisterViewController* form, const QString& phone, const QJsonValue& code)
+    {
+        server.setEnvelope(QStringLiteral("UserSendCode"), 0, code);
+        const int before = server.requestCount(QStringLiteral("UserSendCode"));
+        form->registerView()->phoneTF()->setText(phone);
+        tapThroughWindow(form->registerView()->captchaBtn());
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), before + 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+    }
+
+    void fill(RegisterViewController* form, const QString& code, const QString& password)
+    {
+        form->registerView()->captchaTF()->setText(code);
+        form->registerView()->pswTF()->setText(password);
+    }
+
+    std::unique_ptr<AppFrame> frame;
+};
+
+} // namespace
+
+TEST_F(RegisterScreenTest, TheCodeButtonCountsDownFrom119AndComesBackAfter120Seconds)
+{
+    RegisterViewController* form = pushForm(QString());
+    Button* button = form->registerView()->captchaBtn();
+    ManualClock clock;
+    askForCode(form, QStringLiteral("13900139000"), QStringLiteral("482913"));
+    const RecordedRequest sent = server.lastRequest(QStringLiteral("UserSendCode"));
+    EXPECT_EQ(sent.params.value("phone"), "13900139000");
+    EXPECT_EQ(sent.params.value("type"), "0");
+    EXPECT_EQ(form->captchaStr(), std::optional<QString>(QStringLiteral("482913")));
+
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    EXPECT_EQ(button->title(), "获取验证码");
+    clock.advance(1000);
+    EXPECT_EQ(button->title(), "119s");
+    clock.advance(117000);
+    EXPECT_EQ(button->title(), "2s");
+    clock.advance(1000);
+    EXPECT_EQ(button->title(), "1s");
+    EXPECT_FALSE(button->isUserInteractionEnabled());
+    clock.advance(1000);
+    EXPECT_EQ(button->title(), "获取验证码");
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_FALSE(form->isCountingDown());
+}
+
+TEST_F(RegisterScreenTest, AResetAsksForTheCodeOfTypeOneAndANumberCodeIsKeptAsItsDigits)
+{
+    RegisterViewController* form = pushForm(RegisterViewController::kTypeForgetPwd);
+    askForCode(form, QStringLiteral("13800138000"), 97531);
+    EXPECT_EQ(server.lastRequest(QStringLiteral("UserSendCode")).params.value("type"), "1");
+    EXPECT_EQ(form->captchaStr(), std::optional<QString>(QStringLiteral("97531")));
+}
+
+TEST_F(RegisterScreenTest, ARefusedOrFailedCodeRequestEndsTheCountdownAtOnce)
+{
+    RegisterViewController* form = pushForm(QString());
+    Button* button = form->registerView()->captchaBtn();
+    server.setEnvelope(QStringLiteral("UserSendCode"), 2, QJsonValue(QJsonValue::Undefined), QStringLiteral("该手机号已注册"));
+    form->registerView()->phoneTF()->setText(QStringLiteral("13800138000"));
+    tapThroughWindow(button);
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("该手机号已注册"); }));
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_EQ(button->title(), "获取验证码");
+    EXPECT_FALSE(form->captchaStr().has_value());
+
+    ScriptedReply dropped;
+    dropped.drop = ScriptedReply::Drop::BeforeReply;
+    server.setReply(QStringLiteral("UserSendCode"), dropped);
+    tapThroughWindow(button);
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("获取验证码失败!"); }));
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_FALSE(form->isCountingDown());
+}
+
+struct CheckRow
+{
+    const char* name;
+    const char* phone;
+    std::optional<QJsonValue> codeReply; // none: no code asked for
+    const char* code;
+    const char* password;
+    const char* error;
+};
+
+class RegisterCheckTest : public RegisterScreenTest, public testing::WithParamInterface<CheckRow>
+{
+};
+
+const CheckRow kCheckRows[] = {
+    { "phone empty", "", std::nullopt, "1", "secret1", "请输入手机号" },
+    { "phone rejected", "12345", std::nullopt, "1", "secret1", "请输入正确的手机号" },
+    { "code empty", "13900139000", QJsonValue(QStringLiteral("482913")), "", "secret1", "请输入验证码" },
+    { "code wrong", "13900139000", QJsonValue(QStringLiteral("482913")), "482914", "secret1", "验证码不正确" },
+    { "no code asked for", "13900139000", std::nullopt, "482913", "secret1", "验证码不正确" },
+    { "reply without a code", "13900139000", QJsonValue(QJsonValue::Undefined), "(null)", "secret1", "验证码不正确" },
+    { "reply with a null code", "13900139000", QJsonValue(QJsonValue::Null), "(null)", "secret1", "验证码不正确" },
+    { "password empty", "13900139000", QJsonValue(QStringLiteral("482913")), "482913", "", "请输入密码" },
+    { "password rejected", "13900139000", QJsonValue(QStringLiteral("482913")), "482913", "a b", "请输入合法的密码" },
+};
+
+TEST_P(RegisterCheckTest, TheFirstFailedCheckShowsItsMessageAndNothingIsSent)
+{
+    const CheckRow& row = GetParam();
+    RegisterViewController* form = pushForm(RegisterViewController::kTypeForgetPwd);
+    if (row.codeReply)
+        askForCode(form, QString::fromUtf8(row.phone), *row.codeReply);
+    form->registerView()->phoneTF()->setText(QString::fromUtf8(row.phone));
+    fill(form, QString::fromUtf8(row.code), QString::fromUtf8(row.password));
+    server.clearRequests();
+    tapThroughWindow(form->registerView()->okBtn());
+    EXPECT_EQ(form->registerView()->promptLab()->text(), QString::fromUtf8(row.error));
+    EXPECT_TRUE(waitUntil([form] { return form->registerView()->promptImgView()->alpha() == 1; }));
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RegisterCheckTest, testing::ValuesIn(kCheckRows), RowNamed());
+
+TEST_F(RegisterScreenTest, TheRegistrationPushesItsLastStepWithTheFormsValues)
+{
+    RegisterViewController* form = pushForm(QString());
+    EXPECT_EQ(form->registerView()->titleLab()->text(), "手机号快速注册");
+    EXPECT_EQ(form->registerView()->okBtn()->title(), "下一步");
+    EXPECT_TRUE(form->registerView()->loginBtn()->isVisible());
+    askForCode(form, QStringLiteral("13900139000"), QStringLiteral("482913"));
+    fill(form, QStringLiteral("482913"), QStringLiteral("secret1"));
+    tapThroughWindow(form->registerView()->okBtn());
+    auto* next = qobject_cast<PerfectInfoViewController*>(frame->stack(0)->topViewController());
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->infoDic().value("PhoneKey").toString(), "13900139000");
+    EXPECT_EQ(next->infoDic().value("PswKey").toString(), "secret1");
+    EXPECT_EQ(next->infoDic().value("CaptchaKey").toString(), "482913");
+    EXPECT_EQ(server.requestCount(QStringLiteral("UserSendCode")), server.requests().size());
+}
+
+TEST_F(RegisterScreenTest, TheFirstBindingSendsNoPasswordStoresThePhoneAndClosesAfterItsToast)
+{
+    logIn(QStringLiteral("SE-9"), QStringLiteral("u9"));
+    int refreshed = 0;
+    RegisterViewController* form = presentForm(RegisterViewController::kTypeBinding, true, [&refreshed] { ++refreshed; });
+    EXPECT_EQ(form->registerView()->titleLab()->text(), "绑定手机号");
+    EXPECT_FALSE(form->registerView()->loginBtn()->isVisible());
+    askForCode(form, QStringLiteral("13900139001"), QStringLiteral("111222"));
+    fill(form, QStringLiteral("111222"), QStringLiteral("secret1"));
+    server.setEnvelope(QStringLiteral("UserPhoneBind"), 0, QJsonObject());
+    ManualClock clock;
+    tapThroughWindow(form->registerView()->okBtn());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserPhoneBind"), 1));
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("绑定成功!"); }));
+    const RecordedRequest sent = server.lastRequest(QStringLiteral("UserPhoneBind"));
+    EXPECT_EQ(sent.params.value("se"), "SE-9");
+    EXPECT_EQ(sent.params.value("phone"), "13900139001");
+    EXPECT_EQ(sent.params.value("code"), "111222");
+    EXPECT_EQ(sent.params.value("type"), "1");
+    EXPECT_FALSE(sent.params.contains("password"));
+    EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), "13900139001");
+
+    clock.advance(2499);
+    EXPECT_TRUE(frame->tabs()->presentedViewController());
+    ASSERT_TRUE(clock.advanceUntil([&] { return refreshed == 1; }, 3000));
+    EXPECT_FALSE(frame->tabs()->presentedViewController());
+}
+
+TEST_F(RegisterScreenTest, TheRebindingSendsThePasswordAsTypedAndKeepsTheNewPhone)
+{
+    logIn(QStringLiteral("SE-9"), QStringLiteral("u9"));
+    LoginInfo::sharedInstance().setUserPhone(QStringLiteral("13800138000"));
+    RegisterViewController* form = presentForm(RegisterViewController::kTypeBinding, false);
+    askForCode(form, QStringLiteral("13900139002"), QStringLiteral("333444"));
+    fill(form, QStringLiteral("333444"), QStringLiteral("secret1"));
+    server.setEnvelope(QStringLiteral("UpdateUserPhone"), 0, QJsonObject());
+    tapThroughWindow(form->registerView()->okBtn());
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("修改绑定成功!"); }));
+    const RecordedRequest sent = server.lastRequest(QStringLiteral("UpdateUserPhone"));
+    EXPECT_EQ(sent.params.value("password"), "secret1");
+    EXPECT_EQ(sent.params.value("code"), "333444");
+    EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), "13900139002");
+}
+
+struct SubmitFailureRow
+{
+    const char* name;
+    const char* type;
+    bool firstBinding;
+    const char* action;
+    bool dropped;
+    const char* toast;
+};
+
+class SubmitFailureTest : public RegisterScreenTest, public testing::WithParamInterface<SubmitFailureRow>
+{
+};
+
+const SubmitFailureRow kSubmitFailureRows[] = {
+    { "binding refused", "binding", true, "UserPhoneBind", false, "该手机号已被绑定" },
+    { "binding failed", "binding", true, "UserPhoneBind", true, "绑定失败!" },
+    { "rebinding refused", "binding", false, "UpdateUserPhone", false, "该手机号已被绑定" },
+    { "rebinding failed", "binding", false, "UpdateUserPhone", true, "修改绑定失败!" },
+    { "reset refused", "forgetPwd", false, "ResetUserPassword", false, "该手机号已被绑定" },
+    { "reset failed", "forgetPwd", false, "ResetUserPassword", true, "密码重置失败!" },
+};
+
+TEST_P(SubmitFailureTest, IsToastedAndTheFormStays)
+{
+    const SubmitFailureRow& row = GetParam();
+    logIn();
+    RegisterViewController* form = presentForm(QString::fromUtf8(row.type), row.firstBinding);
+    askForCode(form, QStringLiteral("13900139003"), QStringLiteral("555666"));
+    fill(form, QStringLiteral("555666"), QStringLiteral("secret1"));
+    if (row.dropped) {
+        ScriptedReply dropped;
+        dropped.drop = ScriptedReply::Drop::BeforeReply;
+        server.setReply(QString::fromUtf8(row.action), dropped);
+    } else {
+        server.setEnvelope(QString::fromUtf8(row.action), 2, QJsonValue(QJsonValue::Undefined), QStringLiteral("该手机号已被绑定"));
+    }
+    tapThroughWindow(form->registerView()->okBtn());
+    ASSERT_TRUE(waitUntil([this, &row] { return frame->toastTexts().contains(QString::fromUtf8(row.toast)); }));
+    EXPECT_EQ(frame->tabs()->presentedViewController(), form);
+    EXPECT_TRUE(LoginInfo::sharedInstance().userPhone().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SubmitFailureTest, testing::ValuesIn(kSubmitFailureRows), RowNamed());
+
+TEST_F(RegisterScreenTest, AResetFromTheLoginStackPopsBackAfterItsToast)
+{
+    auto* root = frame->stack(0)->topViewController();
+    RegisterViewController* form = pushForm(RegisterViewController::kTypeForgetPwd);
+    EXPECT_EQ(form->registerView()->titleLab()->text(), "找回密码");
+    EXPECT_EQ(form->registerView()->pswTF()->placeholder(), "请输入新的密码");
+    askForCode(form, QStringLiteral("13800138000"), QStringLiteral("777888"));
+    fill(form, QStringLiteral("777888"), QStringLiteral("newpass1"));
+    server.setEnvelope(QStringLiteral("ResetUserPassword"), 0, QJsonObject());
+    tapThroughWindow(form->registerView()->okBtn());
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("密码重置成功!"); }));
+    const RecordedRequest sent = server.lastRequest(QStringLiteral("ResetUserPassword"));
+    EXPECT_EQ(sent.params.value("password"), "newpass1");
+    EXPECT_EQ(sent.params.value("phone"), "13800138000");
+    EXPECT_EQ(sent.params.value("code"), "777888");
+    EXPECT_TRUE(waitUntil([this, root] { return frame->stack(0)->topViewController() == root; }, 5000));
+}
+
+TEST_F(RegisterScreenTest, ThePasswordButtonsClearAndShowThePassword)
+{
+    RegisterViewController* form = pushForm(QString());
+    RegisterView* view = form->registerView();
+    view->pswTF()->setText(QStringLiteral("secret1"));
+    EXPECT_TRUE(view->pswTF()->isSecureTextEntry());
+    view->showPswBtn()->sendTouchUpInside();
+    EXPECT_FALSE(view->pswTF()->isSecureTextEntry());
+    view->showPswBtn()->sendTouchUpInside();
+    EXPECT_TRUE(view->pswTF()->isSecureTextEntry());
+    view->clearPswBtn()->sendTouchUpInside();
+    EXPECT_TRUE(view->pswTF()->text().isEmpty());
+}
+
+TEST_F(RegisterScreenTest, TheFormLiftsSoThatTheOkButtonRestsOnTheKeyboard)
+{
+    RegisterViewController* form = pushForm(QString());
+    RegisterView* view = form->registerView();
+    ASSERT_TRUE(view->pswTF()->becomeFirstResponder());
+    Keyboard* keyboard = Keyboard::forWindow(view->window());
+    ASSERT_TRUE(keyboard->isOpen());
+    keyboard->finishAnimation();
+    const double keyboardTop = keyboard->endFrame().top();
+    const double lift = view->okBtn()->bottom() - keyboardTop;
+    ASSERT_GT(lift, 0);
+    EXPECT_TRUE(waitUntil([view, lift] { return qAbs(view->top() + lift) < 0.01; }));
+    view->pswTF()->resignFirstResponder();
+    EXPECT_TRUE(waitUntil([view] { return view->top() == 0; }));
+}
