@@ -2,6 +2,7 @@
 
 #include "core/chrome/BackBarButton.h"
 #include "core/network/ApiReply.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
@@ -10,6 +11,8 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/widgets/Button.h"
 
 #include <QJsonObject>
 #include <QLabel>
@@ -36,7 +39,32 @@ void MyViewController::viewDidLoad()
     view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("我的")));
+
+    m_settingsButton = new Button(QRectF(0, 0, 44, 44));
+    m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    m_settingsButton->setTitle(QStringLiteral("设置"));
+    m_settingsButton->setTitleFontSize(15);
+    m_settingsButton->setTitleColor(QColor(67, 67, 67));
+    m_settingsButton->onTouchUpInside(guardedCallback(this, [this](Button*) { openSettings(); }));
+    navigationItem()->setRightBarButtonItem(m_settingsButton);
+
+    m_editButton = new Button(QRectF(0, 8, Screen::width(), 47), view());
+    m_editButton->setObjectName(QStringLiteral("editButton"));
+    m_editButton->setBackgroundColor(Qt::white);
+    m_editButton->setTitle(QStringLiteral("个人资料"));
+    m_editButton->setTitleFontSize(16);
+    m_editButton->setTitleColor(QColor(67, 67, 67));
+    m_editButton->onTouchUpInside(guardedCallback(this, [this](Button*) { editProfile(); }));
 }
+
+void MyViewController::editProfile()
+{
+    if (!LoginInfo::isNeedLogin())
+        return;
+    Router::open(Route::to(Destination::ProfileEditor), navigationController());
+}
+
+void MyViewController::openSettings() { Router::open(Route::settings(m_weixinId, m_weiboId, m_qqId), navigationController()); }
 
 void MyViewController::viewWillAppear(bool) { queryUserInfoDetails(); }
 

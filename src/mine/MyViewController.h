@@ -4,6 +4,7 @@
 #include "platform/ui/ViewController.h"
 
 class ApiReply;
+class Button;
 
 // The logged-in user's own page, the entrance to the personal centre. Created without inputs and
 // pushed. Every time it shows it asks for the user's details and hands them to the login session,
@@ -21,6 +22,13 @@ public:
     QString weiboId() const { return m_weiboId; }
     QString qqId() const { return m_qqId; }
 
+    // Opens the profile editor, for a logged-in user only (anybody else gets the login screen).
+    void editProfile();
+    // Opens the settings page with the ids of the bound social accounts.
+    void openSettings();
+    Button* editButton() const { return m_editButton; }
+    Button* settingsButton() const { return m_settingsButton; }
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -31,6 +39,8 @@ private:
     void leftBarButtonItemClick();
 
     RequestScope m_requests;
+    Button* m_editButton = nullptr;
+    Button* m_settingsButton = nullptr;
     QString m_weixinId;
     QString m_weiboId;
     QString m_qqId;

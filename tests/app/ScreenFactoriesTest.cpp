@@ -81,6 +81,10 @@ const FactoryRow kRows[] = {
     { "points tasks", Route::to(Destination::TaskList), "TaskListVC", {} },
     { "tips list", Route::to(Destination::TipsList), "BrokeListViewController", {} },
     { "tip form", Route::to(Destination::TipForm), "BrokeNewsStarTraceVC", {} },
+    { "profile editor", Route::to(Destination::ProfileEditor), "EditViewController", {} },
+    { "settings", Route::settings("wx-1", "", "qq-3"), "SetViewController", { { "weixinId", "wx-1" }, { "weiboId", "" }, { "qqId", "qq-3" } } },
+    { "feedback", Route::feedback(1), "FeedbackViewController", { { "msgType", 1 }, { "sender", "" }, { "nickName", "" } } },
+    { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController", { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
     { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },

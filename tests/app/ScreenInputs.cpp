@@ -1,11 +1,13 @@
 #include "ScreenInputs.h"
 
+#include "account/settings/SetViewController.h"
 #include "activities/detail/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
 #include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
+#include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "stars/media/ImageDetailViewController.h"
@@ -57,5 +59,9 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "actID", order->actID() } };
     if (auto* form = qobject_cast<InfoEditViewController*>(screen))
         return { { "actInfoID", form->actDetailModel() ? form->actDetailModel()->actInfoID : QString() } };
+    if (auto* settings = qobject_cast<SetViewController*>(screen))
+        return { { "weixinId", settings->weixinId() }, { "weiboId", settings->weiboId() }, { "qqId", settings->qqId() } };
+    if (auto* feedback = qobject_cast<FeedbackViewController*>(screen))
+        return { { "msgType", feedback->msgType() }, { "sender", feedback->sender() }, { "nickName", feedback->nickName() } };
     return {};
 }

@@ -1,5 +1,7 @@
 #include "DemoServerTest.h"
 
+#include <QDate>
+#include <QJsonObject>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -235,6 +237,63 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
 }
 
 } // namespace
+
+TEST_F(DemoServerTest, AProfileUpdateIsCheckedWholeBeforeAnyValueIsTaken)
+{
+    const QString session = logInDemoAccount();
+    const Params own{ { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
+    const auto update = [&](const QString& sex, const QString& borth) {
+        return post(QStringLiteral("UserUpdateInfo"), { { QStringLiteral("se"), session }, { QStringLiteral("headImg"), QString() },
+                                                           { QStringLiteral("nickName"), QStringLiteral("改名了") }, { QStringLiteral("sex"), sex },
+                                                           { QStringLiteral("address"), QStringLiteral("成都") }, { QStringLiteral("borth"), borth } });
+    };
+    const QString before = get(QStringLiteral("QueryUserInfoDetails"), own).datastr().toObject().value(QStringLiteral("nickName")).toString();
+    for (const auto& [sex, borth] : { std::pair{ QStringLiteral("0"), QStringLiteral("1990-01-02") }, std::pair{ QStringLiteral("1"), QStringLiteral("1990-02-30") },
+             std::pair{ QStringLiteral("2"), QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) } }) {
+        const Reply refused = update(sex, borth);
+        EXPECT_EQ(refused.errorcode(), 2) << sex.toStdString() << ' ' << borth.toStdString();
+        EXPECT_NE(refused.message(), QStringLiteral("成功"));
+    }
+    EXPECT_EQ(get(QStringLiteral("QueryUserInfoDetails"), own).datastr().toObject().value(QStringLiteral("nickName")).toString(), before);
+
+    const Reply saved = update(QStringLiteral("2"), QStringLiteral("1990-01-02"));
+    EXPECT_EQ(saved.errorcode(), 0);
+    EXPECT_EQ(saved.message(), QStringLiteral("成功"));
+    const QJsonObject details = get(QStringLiteral("QueryUserInfoDetails"), own).datastr().toObject();
+    EXPECT_EQ(details.value(QStringLiteral("nickName")).toString(), QStringLiteral("改名了"));
+    EXPECT_EQ(details.value(QStringLiteral("sex")).toVariant().toString(), QStringLiteral("2"));
+    EXPECT_EQ(details.value(QStringLiteral("borth")).toString(), QStringLiteral("1990-01-02"));
+    EXPECT_EQ(details.value(QStringLiteral("userSetCity")).toString(), QStringLiteral("成都"));
+    // An empty head image address left the avatar as it was.
+    EXPECT_FALSE(details.value(QStringLiteral("headImg")).toString().isEmpty());
+}
+
+TEST_F(DemoServerTest, ASocialAccountBindsToOneUserAndOnlyTheBoundIdUnbinds)
+{
+    const QString session = logInDemoAccount();
+    const auto call = [&](const QString& action, const QString& se, const QString& uuid, const QString& type) {
+        return get(action, { { QStringLiteral("se"), se }, { QStringLiteral("uuid"), uuid }, { QStringLiteral("type"), type } });
+    };
+    EXPECT_EQ(call(QStringLiteral("UserThirdBind"), session, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 0);
+    EXPECT_EQ(call(QStringLiteral("UserThirdBind"), session, QStringLiteral("x"), QStringLiteral("facebook")).errorcode(), 2);
+    EXPECT_EQ(call(QStringLiteral("UserThirdBind"), session, QString(), QStringLiteral("qq")).errorcode(), 2);
+
+    // The bound account now logs the demo user in.
+    const Reply social = get(QStringLiteral("UserThirdLogin"), { { QStringLiteral("uuid"), QStringLiteral("wx-demo-1") }, { QStringLiteral("type"), QStringLiteral("weixin") } });
+    ASSERT_EQ(social.errorcode(), 0);
+    EXPECT_EQ(social.datastr().toObject().value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
+
+    // Another user cannot take it.
+    const Reply other = get(QStringLiteral("UserThirdLogin"), { { QStringLiteral("uuid"), QStringLiteral("qq-other") }, { QStringLiteral("type"), QStringLiteral("qq") } });
+    const QString otherSession = other.datastr().toObject().value(QStringLiteral("se")).toString();
+    EXPECT_EQ(call(QStringLiteral("UserThirdBind"), otherSession, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 2);
+
+    EXPECT_EQ(call(QStringLiteral("UserUnThirdBind"), session, QStringLiteral("wx-wrong"), QStringLiteral("weixin")).errorcode(), 2);
+    EXPECT_EQ(call(QStringLiteral("UserUnThirdBind"), session, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 0);
+    EXPECT_EQ(call(QStringLiteral("UserUnThirdBind"), session, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 2);
+    // Free again: the other user may bind it now.
+    EXPECT_EQ(call(QStringLiteral("UserThirdBind"), otherSession, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 0);
+}
 
 TEST_F(DemoServerTest, AFixtureSocialAccountGetsADemoPictureAndStartsWithoutStars)
 {

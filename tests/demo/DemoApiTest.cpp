@@ -47,6 +47,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "UpdateUserPhone", { { "se", kSe }, { "phone", "13900000003" }, { "password", "mirelo123" }, { "code", wrongCode } }, 2 },
         { "UserThirdBind", { { "se", kSe }, { "uuid", "qq-1" }, { "type", "qq" } } },
         { "UserUnThirdBind", { { "se", kSe }, { "uuid", "qq-1" }, { "type", "qq" } } },
+        { "QueryCities", {}, 0, Payload::List, 20 },
         { "QueryStarTrailDateList", {}, 0, Payload::List, 5 },
         { "QueryStarTrailTypeList", {}, 0, Payload::List, 5 },
         { "QueryProvinceLimitList", { { "type", "1" } }, 0, Payload::List, 7 },

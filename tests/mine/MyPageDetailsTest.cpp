@@ -3,10 +3,13 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "mine/MyViewController.h"
+#include "platform/ui/widgets/Button.h"
 #include "support/ApiTestFixture.h"
+#include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 #include <memory>
 
@@ -85,4 +88,40 @@ TEST_F(MyPageDetailsTest, WithoutASessionItAsksTheUserToLogInAndSendsNothing)
     show();
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("请登录")); }));
     EXPECT_EQ(server.requestCount(kDetails), 0);
+}
+
+TEST_F(MyPageDetailsTest, TheEditorOpensOnlyForALoggedInUser)
+{
+    QList<Route> opened;
+    ScopedScreenFactory editor(Destination::ProfileEditor, [&](const Route& route) {
+        opened << route;
+        return new MyViewController;
+    });
+    MyViewController* page = show();
+    QTest::mouseClick(page->editButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    page->editProfile();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(opened.first().isPresented());
+}
+
+TEST_F(MyPageDetailsTest, TheSettingsPageGetsTheIdsOfTheLastDetailsReply)
+{
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    server.setEnvelope(kDetails, 0, QJsonObject{ { "weixinId", "wx-7" }, { "weiboId", "" }, { "qqId", 99 } });
+    QList<Route> opened;
+    ScopedScreenFactory settings(Destination::Settings, [&](const Route& route) {
+        opened << route;
+        return new MyViewController;
+    });
+    MyViewController* page = show();
+    ASSERT_TRUE(waitUntil([&] { return !page->weixinId().isNull(); }));
+    QTest::mouseClick(page->settingsButton(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().extras.weixinId, QStringLiteral("wx-7"));
+    EXPECT_EQ(opened.first().extras.weiboId, QStringLiteral(""));
+    EXPECT_EQ(opened.first().extras.qqId, QStringLiteral("99"));
 }

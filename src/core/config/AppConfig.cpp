@@ -43,6 +43,10 @@ QString AppConfig::appStoreReviewURL()
     return setting("MIRELO_REVIEW_URL", QStringLiteral("itms-apps://itunes.apple.com/app/id1000000000?action=write-review"));
 }
 
+QString AppConfig::appStoreHost() { return setting("MIRELO_APP_STORE_HOST", QStringLiteral("itunes.apple.com")); }
+
+QString AppConfig::appStoreId() { return setting("MIRELO_APP_STORE_ID", QStringLiteral("1000000000")); }
+
 QString AppConfig::setting(const char* variable, const QString& fallback)
 {
     const QString value = qEnvironmentVariable(variable).trimmed();

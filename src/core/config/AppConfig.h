@@ -50,6 +50,10 @@ public:
     static QString weiboRedirectURL();
     // The application's review page in the store, carrying its store id (MIRELO_REVIEW_URL).
     static QString appStoreReviewURL();
+    // The store's host and the application's store identifier, for the store's review page
+    // (MIRELO_APP_STORE_HOST, MIRELO_APP_STORE_ID).
+    static QString appStoreHost();
+    static QString appStoreId();
 
 private:
     static QString setting(const char* variable, const QString& fallback);

@@ -26,6 +26,9 @@ const QList<Destination>& allDestinations()
         Destination::ActOrderDetail,
         Destination::TipsList,
         Destination::TipForm,
+        Destination::ProfileEditor,
+        Destination::Settings,
+        Destination::Feedback,
         Destination::StarGuide,
         Destination::StarDirectory,
         Destination::FollowedStars,
@@ -82,6 +85,12 @@ QString destinationName(Destination destination)
         return QStringLiteral("TipsList");
     case Destination::TipForm:
         return QStringLiteral("TipForm");
+    case Destination::ProfileEditor:
+        return QStringLiteral("ProfileEditor");
+    case Destination::Settings:
+        return QStringLiteral("Settings");
+    case Destination::Feedback:
+        return QStringLiteral("Feedback");
     case Destination::StarGuide:
         return QStringLiteral("StarGuide");
     case Destination::StarDirectory:

@@ -51,6 +51,13 @@ enum class Destination {
     TipsList,
     // The tip form (the home screen and the tips list open it).
     TipForm,
+    // The profile editor of the logged-in user.
+    ProfileEditor,
+    // The settings page; extras: the ids of the bound social accounts.
+    Settings,
+    // The feedback and private-message chat; extras: the message type (1 the feedback chat with
+    // the operators), the other side's id and name.
+    Feedback,
     // The follow guide, pushed on the login stack after a login of a user who follows no star.
     StarGuide,
     // The star directory (the discover screen and the followed stars open it).

@@ -65,6 +65,24 @@ Route Route::friendPage(const QString& userId) { return to(Destination::FriendPa
 
 Route Route::actOrderDetail(const QString& actID) { return to(Destination::ActOrderDetail, actID); }
 
+Route Route::settings(const QString& weixinId, const QString& weiboId, const QString& qqId)
+{
+    Route route = to(Destination::Settings);
+    route.extras.weixinId = weixinId;
+    route.extras.weiboId = weiboId;
+    route.extras.qqId = qqId;
+    return route;
+}
+
+Route Route::feedback(int msgType, const QString& sender, const QString& nickName)
+{
+    Route route = to(Destination::Feedback);
+    route.extras.msgType = msgType;
+    route.extras.sender = sender;
+    route.extras.nickName = nickName;
+    return route;
+}
+
 QDebug operator<<(QDebug debug, const Route& route)
 {
     const QDebugStateSaver saver(debug);

@@ -50,6 +50,14 @@ struct Route
         QString address;
         double latitude = 0;
         double longitude = 0;
+        // Settings: the ids of the bound WeChat, Weibo and QQ accounts (empty: none bound).
+        QString weixinId;
+        QString weiboId;
+        QString qqId;
+        // Feedback: the message type and the other side of the chat.
+        int msgType = 0;
+        QString sender;
+        QString nickName;
 
         bool operator==(const Extras&) const = default;
     };
@@ -78,6 +86,8 @@ struct Route
     static Route map(const QString& titleStr, const QString& addressStr, double latitude, double longitude);
     static Route friendPage(const QString& userId);
     static Route actOrderDetail(const QString& actID);
+    static Route settings(const QString& weixinId, const QString& weiboId, const QString& qqId);
+    static Route feedback(int msgType, const QString& sender = {}, const QString& nickName = {});
     // These two carry the records of the stars area and are defined there (stars/StarRoutes.cpp):
     // an opener that holds such records links that area anyway.
     static Route performers(const QList<StarModel>& performerAry);

@@ -1,6 +1,10 @@
 #include "gallery/GalleryWalk.h"
 
 #include "account/city/CityListViewController.h"
+#include "account/edit/EditViewController.h"
+#include "account/security/BindingPhoneViewController.h"
+#include "account/security/ModifyPswViewController.h"
+#include "account/settings/SetViewController.h"
 #include "account/login/LoginView.h"
 #include "account/login/LoginViewController.h"
 #include "account/perfect/PerfectInfoView.h"
@@ -44,6 +48,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/animation/AnimationEngine.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "platform/ui/input/Keyboard.h"
@@ -164,6 +169,7 @@ QList<GalleryShot> GalleryWalk::run()
     activityDetail();
     settingsPages();
     stars();
+    accountPages();
     laterRun();
     closeApplication();
     return m_shots;
@@ -965,6 +971,35 @@ void GalleryWalk::stars()
     GalleryInput::idle(900);
     stop(QStringLiteral("14s8-star-page-fans"), QStringLiteral("The star's fans with their follow buttons"),
         [&] { return tabShown(StarDetailViewController::Fans); });
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::accountPages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    auto* editor = new EditViewController;
+    stack->pushViewController(editor, false);
+    stop(QStringLiteral("18e-profile-editor"), QStringLiteral("The profile editor with the session's values"),
+        [this, editor] { return visibleScreen() == editor; });
+    editor->createDatePikerView();
+    stop(QStringLiteral("18f-birthday-popup"), QStringLiteral("The birthday popup over the dimmed editor"),
+        [editor] { return editor->datePikerView() && !Animation::isAnimating(editor->datePikerView()); });
+    editor->datePikerDismiss();
+    stack->popToRootViewControllerAnimated(false);
+
+    auto* settings = new SetViewController;
+    settings->setWeixinId(QStringLiteral("wx-gallery"));
+    stack->pushViewController(settings, false);
+    stop(QStringLiteral("18g-settings"), QStringLiteral("The settings page: phone, social accounts, rows and the logout button"),
+        [this, settings] { return visibleScreen() == settings && settings->setTableView(); });
+    settings->linkPhoneBtnClick();
+    stop(QStringLiteral("18h-account-security"), QStringLiteral("The account security: the bound phone and the password change"),
+        [this] { return qobject_cast<BindingPhoneViewController*>(visibleScreen()) != nullptr; });
+    stack->pushViewController(new ModifyPswViewController, false);
+    stop(QStringLiteral("18i-password-change"), QStringLiteral("The password change"),
+        [this] { return qobject_cast<ModifyPswViewController*>(visibleScreen()) != nullptr; });
     stack->popToRootViewControllerAnimated(false);
 }
 

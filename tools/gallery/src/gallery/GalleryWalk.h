@@ -63,6 +63,7 @@ private:
     // keyboard), the own and another user's followed stars, and a star's page at its top,
     // scrolled with the bar faded in, and on its fans tab.
     void stars();
+    void accountPages();
     void laterRun();
 
     // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.

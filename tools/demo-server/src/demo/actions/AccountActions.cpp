@@ -6,6 +6,7 @@
 #include "demo/server/PublicUrls.h"
 #include "demo/state/AccountStore.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -119,25 +120,32 @@ void registerDetails(ApiRouter& router, const DemoContext& context)
 
     router.add(QStringLiteral("UserUpdateInfo"), ApiRouter::Access::User, [context](const ApiCall& call) {
         UserRecord* user = context.accounts.user(call.userId);
-        if (call.has(QStringLiteral("nickName"))) {
-            const QString nickName = call.params.value(QStringLiteral("nickName")).left(20);
-            if (nickName.isEmpty())
-                return Envelope::failure(QStringLiteral("昵称不能为空"));
+        // Every value is checked before any is taken: a refused update changes nothing.
+        const QString nickName = call.params.value(QStringLiteral("nickName")).left(20);
+        if (call.has(QStringLiteral("nickName")) && nickName.isEmpty())
+            return Envelope::failure(QStringLiteral("昵称不能为空"));
+        const QString sex = call.param(QStringLiteral("sex"));
+        if (call.has(QStringLiteral("sex")) && sex != QLatin1String("1") && sex != QLatin1String("2"))
+            return Envelope::failure(QStringLiteral("性别不正确"));
+        // Empty, or a day that has come.
+        const QString borth = call.param(QStringLiteral("borth"));
+        const QDate day = QDate::fromString(borth, QStringLiteral("yyyy-MM-dd"));
+        if (!borth.isEmpty() && (!day.isValid() || day > QDate::currentDate()))
+            return Envelope::failure(QStringLiteral("生日不正确"));
+
+        if (call.has(QStringLiteral("nickName")))
             user->nickName = nickName;
-        }
-        if (!call.param(QStringLiteral("headImg")).isEmpty()) {
-            const QString head = PublicUrls::fromClient(call.param(QStringLiteral("headImg")));
-            if (!head.isEmpty())
-                user->headImg = head;
-        }
+        // An empty or foreign head image address leaves the avatar as it is.
+        if (const QString head = PublicUrls::fromClient(call.param(QStringLiteral("headImg"))); !head.isEmpty())
+            user->headImg = head;
         if (call.has(QStringLiteral("sex")))
-            user->sex = call.param(QStringLiteral("sex")).left(2);
+            user->sex = sex;
         if (call.has(QStringLiteral("address"))) {
             user->commonAddress = call.param(QStringLiteral("address")).left(40);
             user->userSetCity = user->commonAddress;
         }
         if (call.has(QStringLiteral("borth")))
-            user->borth = call.param(QStringLiteral("borth")).left(20);
+            user->borth = borth;
         return Envelope::ok(RecordJson(context).ownUser(*user));
     });
 }
@@ -200,24 +208,30 @@ void registerAccountChanges(ApiRouter& router, const DemoContext& context)
         return Envelope::ok(QJsonObject());
     });
 
-    const auto bindSocial = [context](const ApiCall& call, bool bind) {
-        UserRecord* user = context.accounts.user(call.userId);
+    const QStringList socialTypes = { QStringLiteral("weixin"), QStringLiteral("sina"), QStringLiteral("qq") };
+    router.add(QStringLiteral("UserThirdBind"), ApiRouter::Access::User, [context, socialTypes](const ApiCall& call) {
         const QString type = call.param(QStringLiteral("type"));
-        const QString uuid = bind ? call.param(QStringLiteral("uuid")).left(64) : QString();
-        if (bind && uuid.isEmpty())
-            return Envelope::failure(QStringLiteral("第三方账号信息不完整"));
-        if (type == QLatin1String("weixin"))
-            user->weixinId = uuid;
-        else if (type == QLatin1String("sina"))
-            user->weiboId = uuid;
-        else if (type == QLatin1String("qq"))
-            user->qqId = uuid;
-        else
+        const QString uuid = call.param(QStringLiteral("uuid"));
+        if (!socialTypes.contains(type))
             return Envelope::failure(QStringLiteral("不支持的账号类型"));
+        if (uuid.isEmpty() || uuid.size() > 64)
+            return Envelope::failure(QStringLiteral("第三方账号信息不完整"));
+        if (const UserRecord* holder = context.accounts.userBySocial(type, uuid); holder && holder->userId != call.userId)
+            return Envelope::failure(QStringLiteral("该账号已绑定其他用户"));
+        context.accounts.bindSocial(call.userId, type, uuid);
         return Envelope::ok(QJsonObject());
-    };
-    router.add(QStringLiteral("UserThirdBind"), ApiRouter::Access::User, [bindSocial](const ApiCall& call) { return bindSocial(call, true); });
-    router.add(QStringLiteral("UserUnThirdBind"), ApiRouter::Access::User, [bindSocial](const ApiCall& call) { return bindSocial(call, false); });
+    });
+    router.add(QStringLiteral("UserUnThirdBind"), ApiRouter::Access::User, [context, socialTypes](const ApiCall& call) {
+        const QString type = call.param(QStringLiteral("type"));
+        if (!socialTypes.contains(type))
+            return Envelope::failure(QStringLiteral("不支持的账号类型"));
+        // Only the account that is bound can be unbound.
+        const UserRecord* holder = context.accounts.userBySocial(type, call.param(QStringLiteral("uuid")));
+        if (!holder || holder->userId != call.userId)
+            return Envelope::failure(QStringLiteral("该账号未绑定"));
+        context.accounts.unbindSocial(call.userId, type);
+        return Envelope::ok(QJsonObject());
+    });
 }
 
 } // namespace

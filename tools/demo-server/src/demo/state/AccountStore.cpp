@@ -100,7 +100,7 @@ UserRecord& AccountStore::addUser(const QString& phone, const QString& passwordM
 UserRecord& AccountStore::socialUser(const QString& type, const QString& uuid, const QString& nickName, const QString& headImg)
 {
     const QString key = type + QLatin1Char(':') + uuid;
-    if (UserRecord* known = user(m_socialAccounts.value(key)))
+    if (UserRecord* known = userBySocial(type, uuid))
         return *known;
     UserRecord& created = addUser(QString(), QString(), nickName.isEmpty() ? QStringLiteral("澜叶用户") : nickName, headImg);
     if (type == QLatin1String("weixin"))
@@ -112,6 +112,42 @@ UserRecord& AccountStore::socialUser(const QString& type, const QString& uuid, c
     m_socialAccounts.insert(key, created.userId);
     return created;
 }
+
+UserRecord* AccountStore::userBySocial(const QString& type, const QString& uuid)
+{
+    if (UserRecord* known = user(m_socialAccounts.value(type + QLatin1Char(':') + uuid)))
+        return known;
+    for (UserRecord& candidate : m_users) {
+        const QString bound = type == QLatin1String("weixin") ? candidate.weixinId
+            : type == QLatin1String("sina")                   ? candidate.weiboId
+            : type == QLatin1String("qq")                     ? candidate.qqId
+                                                              : QString();
+        if (!uuid.isEmpty() && bound == uuid)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+bool AccountStore::bindSocial(const QString& userId, const QString& type, const QString& uuid)
+{
+    UserRecord* owner = user(userId);
+    if (!owner)
+        return false;
+    QString* slot = type == QLatin1String("weixin") ? &owner->weixinId
+        : type == QLatin1String("sina")             ? &owner->weiboId
+        : type == QLatin1String("qq")               ? &owner->qqId
+                                                    : nullptr;
+    if (!slot)
+        return false;
+    if (!slot->isEmpty())
+        m_socialAccounts.remove(type + QLatin1Char(':') + *slot);
+    *slot = uuid;
+    if (!uuid.isEmpty())
+        m_socialAccounts.insert(type + QLatin1Char(':') + uuid, userId);
+    return true;
+}
+
+bool AccountStore::unbindSocial(const QString& userId, const QString& type) { return bindSocial(userId, type, QString()); }
 
 QString AccountStore::sendCode(const QString& phone)
 {

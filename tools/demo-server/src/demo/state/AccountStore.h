@@ -31,6 +31,12 @@ public:
     UserRecord& addUser(const QString& phone, const QString& passwordMd5, const QString& nickName, const QString& headImg);
     // The account behind a social login, made on its first login.
     UserRecord& socialUser(const QString& type, const QString& uuid, const QString& nickName, const QString& headImg);
+    // The user a social account ("weixin", "sina" or "qq" and its id) belongs to, or null.
+    UserRecord* userBySocial(const QString& type, const QString& uuid);
+    // Ties a social account to the user (a later social login with it logs that user in), or
+    // unties the user's account of that type. False for an unknown type.
+    bool bindSocial(const QString& userId, const QString& type, const QString& uuid);
+    bool unbindSocial(const QString& userId, const QString& type);
 
     // A fresh six-digit code for the phone, replacing any earlier one.
     QString sendCode(const QString& phone);
