@@ -14,7 +14,7 @@
 
 namespace {
 
-void read(const QJsonValue& value)
+void readRecords(const QJsonValue& value)
 {
     if (const std::optional<QString> code = RegisterViewController::captchaFromReply(value)) {
         if (code->isEmpty() || !(value.isString() || value.isDouble()))
@@ -31,28 +31,12 @@ void read(const QJsonValue& value)
         FuzzSupport::fail("a user without a star count was taken to follow a star");
 }
 
-void readWithMembers(const QJsonValue& value)
-{
-    read(value);
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            read(element);
-    } else if (value.isObject()) {
-        for (const QJsonValue& member : value.toObject())
-            read(member);
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray())
-        readWithMembers(document.array());
-    else if (document.isObject())
-        readWithMembers(document.object());
+    FuzzSupport::forEachRecordValue(input.all(), readRecords);
     return 0;
 }

@@ -23,7 +23,7 @@ void expectEmptyUnlessObject(const QJsonValue& value, const Record& record, cons
         FuzzSupport::fail(what);
 }
 
-void read(const QJsonValue& value)
+void readRecords(const QJsonValue& value)
 {
     StarDetailModel star = StarDetailModel::instanceFromDict(value);
     expectEmptyUnlessObject(value, star, "a value that is not an object filled a star");
@@ -43,33 +43,12 @@ void read(const QJsonValue& value)
     expectEmptyUnlessObject(value, StarVideoSetModel::instanceFromDict(value), "a value that is not an object filled a video collection");
 }
 
-void readWithMembers(const QJsonValue& value)
-{
-    read(value);
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            read(element);
-    } else if (value.isObject()) {
-        for (const QJsonValue& member : value.toObject()) {
-            read(member);
-            if (member.isArray()) {
-                for (const QJsonValue& element : member.toArray())
-                    read(element);
-            }
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray())
-        readWithMembers(document.array());
-    else if (document.isObject())
-        readWithMembers(document.object());
+    FuzzSupport::forEachRecordValue(input.all(), readRecords);
     return 0;
 }

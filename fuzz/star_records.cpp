@@ -63,29 +63,11 @@ void readFollowEntry(const QJsonValue& value)
     MyStarModel::followFlag(entry.ifMyAttention);
 }
 
-void read(const QJsonValue& value)
+void readRecords(const QJsonValue& value)
 {
     readStar(value);
     readFollowEntry(value);
     readHighlight(value);
-}
-
-void readWithMembers(const QJsonValue& value)
-{
-    read(value);
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            read(element);
-    } else if (value.isObject()) {
-        for (const QJsonValue& member : value.toObject()) {
-            read(member);
-            // A reply's list under "datastr".
-            if (member.isArray()) {
-                for (const QJsonValue& element : member.toArray())
-                    read(element);
-            }
-        }
-    }
 }
 
 } // namespace
@@ -94,10 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
     FuzzSupport::Input input(data, size);
-    const QJsonDocument document = QJsonDocument::fromJson(input.all());
-    if (document.isArray())
-        readWithMembers(document.array());
-    else if (document.isObject())
-        readWithMembers(document.object());
+    FuzzSupport::forEachRecordValue(input.all(), readRecords);
     return 0;
 }
