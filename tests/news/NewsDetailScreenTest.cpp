@@ -332,7 +332,7 @@ TEST_F(NewsDetailScreenTest, TheArticleShowsAtItsFullHeightAndGrowsWithALatePict
     ScriptedReply picture;
     picture.body = png(300, 900);
     picture.contentType = "image/png";
-    picture.delayMs = 1500;
+    picture.delayMs = 3000;
     server.setReply(QStringLiteral("a/late.png"), picture);
     server.setFile(QStringLiteral("/a/late.html"),
         page("<div style='height:400px'>text</div><script>window.onload=function(){var i=new Image();i.style.display='block';"
@@ -340,9 +340,10 @@ TEST_F(NewsDetailScreenTest, TheArticleShowsAtItsFullHeightAndGrowsWithALatePict
         "text/html");
     open(detail(address("a/late.html")));
     NewsDetailView* v = view();
-    // Finished before the picture came: the page is as high as its text.
+    // Finished before the picture came: the page is as high as its text. The engine reports the
+    // page's size on its own, a moment after the load ends.
+    ASSERT_TRUE(QTest::qWaitFor([v] { return v->webView()->frameHeight() >= 400; }, 15000)) << v->webView()->frameHeight();
     EXPECT_LT(v->webView()->frameHeight(), 1300);
-    EXPECT_GE(v->webView()->frameHeight(), 400);
     ASSERT_TRUE(QTest::qWaitFor([v] { return v->webView()->frameHeight() >= 1300; }, 15000)) << v->webView()->frameHeight();
     EXPECT_DOUBLE_EQ(v->sourceBgView()->top(), v->webView()->bottom());
     EXPECT_GE(v->headView()->frameHeight(), v->webView()->bottom());
