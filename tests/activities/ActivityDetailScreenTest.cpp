@@ -27,6 +27,7 @@
 #include "stars/records/StarModel.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -448,7 +449,7 @@ TEST_F(ActivityDetailScreenTest, AFailedDetailShowsTheNoNetworkPageAndItsButtonL
         EXPECT_EQ(flow()->commentAry().size(), 10);
         frame->stack(0)->popViewControllerAnimated(false);
         server.clearRequests();
-        QTest::qWait(2100); // the toast fades
+        ASSERT_TRUE(waitUntil([this] { return toasts().isEmpty(); }, 5000)); // the toast fades
     }
 }
 

@@ -1,5 +1,7 @@
 #include "stars/detail/StarDetailView.h"
 
+#include "platform/foundation/GuardedCallback.h"
+
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageBlur.h"
@@ -132,12 +134,11 @@ void StarDetailView::buildStrip(View* container)
 void StarDetailView::setValueForStar(const StarDetailModel& star)
 {
     const QString address = JsonText::asSent(star.headImgURL);
-    QPointer<StarDetailView> self(this);
     m_headImgView->setImageWithURL(address, ImageLibrary::imageNamed(QLatin1String(kPlaceholder)),
-        [self, address](const QImage& image, bool, const QString& error) {
-            if (self && !image.isNull() && error.isEmpty())
-                self->headImageDidArrive(address, image);
-        });
+        guardedCallback(this, [this, address](const QImage& image, bool, const QString& error) {
+            if (!image.isNull() && error.isEmpty())
+                headImageDidArrive(address, image);
+        }));
     const QString name = JsonText::asSent(star.starName);
     m_nameLab->setText(name);
     m_fansNumLab->setText(QStringLiteral("粉丝 %1").arg(JsonText::describe(star.attentionedCount)));
