@@ -4,7 +4,7 @@
 // The directory asks for up to 3,000 stars at a time and files every star under "A" to "Z", "#" or
 // the followed heading. The letter is one table read, so grouping should cost a small multiple of
 // handing the names on.
-#include "stars/index/InitialLetters.h"
+#include "content/stars/index/InitialLetters.h"
 
 #include <QList>
 #include <QMap>

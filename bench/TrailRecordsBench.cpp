@@ -4,7 +4,7 @@
 // the API's envelope. Parsing it is QJsonDocument's work; the records add the walk over the array
 // and one StarTrailModel per element, every field read by JsonText's rules. The records should
 // cost no more than half again the parse.
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
 // The news, news type, activity and join channel records read from list replies: the value
 // itself, each element of a list and each member of an object go through every reader, and what
 // the rows read of a record (its codes, its texts) is read once more.
-#include "activities/records/ActivityModel.h"
-#include "activities/records/JoinWayModel.h"
-#include "news/records/NewsModel.h"
+#include "content/activities/records/ActivityModel.h"
+#include "content/activities/records/JoinWayModel.h"
+#include "content/news/records/NewsModel.h"
 #include "news/records/NewsTypeModel.h"
 #include "support/FuzzSupport.h"
 

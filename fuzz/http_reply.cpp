@@ -10,7 +10,7 @@
 #include "platform/net/HttpSessionManager.h"
 #include "support/FuzzSupport.h"
 #include "trails/records/StarTrailDetailModel.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <variant>
 

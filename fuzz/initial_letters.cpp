@@ -2,7 +2,7 @@
 // group is always one letter A to Z, "#" or the followed heading; the first character is at most
 // one character of the name's first non-mark character, never a lone half of a pair it was given
 // whole.
-#include "stars/index/InitialLetters.h"
+#include "content/stars/index/InitialLetters.h"
 #include "support/FuzzSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // through every reader. Anything
 // but an object gives an empty record; an object always gives the id texts ("(null)" when a key
 // is missing) and a star one of the group headings.
-#include "stars/index/InitialLetters.h"
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/MyStarModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/index/InitialLetters.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/MyStarModel.h"
+#include "content/stars/records/StarModel.h"
 #include "support/FuzzSupport.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 // The routes that hand records of this area to its screens; declared with the other routes.
 #include "core/navigation/Route.h"
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 
 Route Route::performers(const QList<StarModel>& performerAry)
 {

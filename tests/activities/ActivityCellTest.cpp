@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 #include "activities/cells/ActivityCell.h"
-#include "activities/cells/CorrelationActivityCell.h"
+#include "content/activities/cells/CorrelationActivityCell.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"

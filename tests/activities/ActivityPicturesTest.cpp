@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "activities/cells/ActivityCell.h"
-#include "activities/cells/CorrelationActivityCell.h"
-#include "activities/cells/JoinWayCell.h"
+#include "content/activities/cells/CorrelationActivityCell.h"
+#include "content/activities/cells/JoinWayCell.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"

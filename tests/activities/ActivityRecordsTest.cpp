@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "activities/records/ActivityModel.h"
-#include "activities/records/JoinWayModel.h"
+#include "content/activities/records/ActivityModel.h"
+#include "content/activities/records/JoinWayModel.h"
 #include "support/RowName.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "activities/cells/CorrelationActivityCell.h"
+#include "content/activities/cells/CorrelationActivityCell.h"
 #include "platform/foundation/TextMetrics.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"

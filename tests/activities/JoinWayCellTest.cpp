@@ -3,7 +3,7 @@
 
 #include <QJsonObject>
 
-#include "activities/cells/JoinWayCell.h"
+#include "content/activities/cells/JoinWayCell.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/widgets/ImageView.h"

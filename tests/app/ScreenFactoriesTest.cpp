@@ -11,8 +11,8 @@
 #include "app/ApplicationScreens.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/ui/ViewController.h"
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "support/RowName.h"
 
 namespace {

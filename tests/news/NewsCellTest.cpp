@@ -7,7 +7,7 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"

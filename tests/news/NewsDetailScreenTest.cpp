@@ -10,7 +10,7 @@
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/detail/PerformerReusableView.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshFooter.h"

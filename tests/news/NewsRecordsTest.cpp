@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 #include "news/records/NewsTypeModel.h"
 #include "support/RowName.h"
 

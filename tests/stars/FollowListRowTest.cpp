@@ -9,8 +9,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/MyStarCell.h"
-#include "stars/records/MyStarModel.h"
+#include "content/stars/cells/MyStarCell.h"
+#include "content/stars/records/MyStarModel.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
 

@@ -10,7 +10,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/MyStarCell.h"
+#include "content/stars/cells/MyStarCell.h"
 #include "stars/directory/AllStarViewController.h"
 #include "stars/followed/MyStarViewController.h"
 #include "support/RowName.h"

@@ -1,7 +1,7 @@
 // The initial-letter index: the generated table's telling rows and letter set, the lookup outside
 // the table, the directory group of a star's name, and the first Latin character of a name.
-#include "stars/index/InitialLetters.h"
-#include "stars/index/HanziInitialLetterTable.h"
+#include "content/stars/index/InitialLetters.h"
+#include "content/stars/index/HanziInitialLetterTable.h"
 
 #include "support/RowName.h"
 

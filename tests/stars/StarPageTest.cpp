@@ -6,7 +6,7 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"

@@ -1,8 +1,8 @@
 // The star and highlight records read from the server's JSON: every field in its stored form for
 // texts, numbers, truth values, nulls, wrong types and missing keys, and the group letter a star
 // falls under.
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "support/RowName.h"
 
 #include <QJsonArray>

@@ -5,9 +5,9 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
 #include "stars/cells/StarCell.h"
-#include "stars/cells/StarCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
 

@@ -6,7 +6,7 @@
 
 #include "support/ApiTestFixture.h"
 
-#include "stars/records/HighlightsModel.h"
+#include "content/stars/records/HighlightsModel.h"
 
 #include <QColor>
 #include <QImage>

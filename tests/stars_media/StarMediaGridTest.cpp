@@ -10,7 +10,7 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
-#include "stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "support/ScreenSize.h"

@@ -6,7 +6,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/filter/CityPredicateCell.h"
 #include "trails/filter/PredicateCell.h"

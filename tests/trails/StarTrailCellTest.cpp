@@ -1,5 +1,5 @@
 // The trail row: the star line rule and what the row shows of a trail.
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"

@@ -10,7 +10,7 @@
 #include "trails/records/StarTrailCategoryModel.h"
 #include "trails/records/StarTrailDateModel.h"
 #include "trails/records/StarTrailDetailModel.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 #include "trails/records/StarTravelModel.h"
 
 namespace {

@@ -137,7 +137,7 @@ bool writeSource(const std::array<char, kCount>& table, const char* path)
            "// One letter per ideograph from U+4E00 to U+9FA5, 64 per line.\n"
            "\n"
            "// clang-format off\n"
-           "#include \"stars/index/HanziInitialLetterTable.h\"\n"
+           "#include \"content/stars/index/HanziInitialLetterTable.h\"\n"
            "\n"
            "const char hanziInitialTable[hanziInitialTableSize + 1] =\n";
     constexpr size_t kLine = 64;

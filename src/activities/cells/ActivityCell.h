@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/records/ActivityModel.h"
+#include "content/activities/records/ActivityModel.h"
 #include "platform/ui/scroll/TableViewCell.h"
 
 class Button;

@@ -15,7 +15,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/StarCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <cmath>
 

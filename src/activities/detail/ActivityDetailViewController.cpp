@@ -1,6 +1,6 @@
 #include "activities/detail/ActivityDetailViewController.h"
 
-#include "activities/cells/JoinWayCell.h"
+#include "content/activities/cells/JoinWayCell.h"
 #include "activities/detail/ActivityDetailView.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/comments/DetailHeaderSectionView.h"
@@ -24,8 +24,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/HighlightsCollectionViewCell.h"
-#include "stars/cells/StarCollectionViewCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "activities/detail/ActivityDetailView.h"
 #include "activities/records/ActDetailModel.h"
 #include "activities/records/AwardsModel.h"
-#include "activities/records/JoinWayModel.h"
+#include "content/activities/records/JoinWayModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/comments/DetailCommentFlow.h"
@@ -13,8 +13,8 @@
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "news/detail/NewsDetailViewController.h"
 
-#include "activities/cells/CorrelationActivityCell.h"
+#include "content/activities/cells/CorrelationActivityCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/CommentHeaderView.h"
@@ -14,7 +14,7 @@
 #include "core/records/ContentKind.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/PerformerReusableView.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -27,8 +27,8 @@
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/StarCollectionViewCell.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 
 #include <QLabel>
 #include <QUrl>

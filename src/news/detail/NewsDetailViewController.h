@@ -12,7 +12,7 @@
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "platform/ui/web/WebEngineBackend.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"

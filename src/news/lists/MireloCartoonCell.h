@@ -1,6 +1,6 @@
 #pragma once
 
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 #include "platform/ui/scroll/TableViewCell.h"
 
 class ImageView;

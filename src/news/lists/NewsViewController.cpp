@@ -10,7 +10,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"

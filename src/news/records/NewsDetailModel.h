@@ -1,8 +1,8 @@
 #pragma once
 
-#include "activities/records/ActivityModel.h"
-#include "news/records/NewsModel.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/activities/records/ActivityModel.h"
+#include "content/news/records/NewsModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QJsonValue>
 #include <QString>

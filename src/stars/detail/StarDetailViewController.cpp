@@ -6,7 +6,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/tools/MyTools.h"
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"

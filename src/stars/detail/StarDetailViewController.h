@@ -3,7 +3,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"

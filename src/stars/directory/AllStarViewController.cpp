@@ -17,7 +17,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "stars/cells/StarCell.h"
 #include "stars/directory/IndexCell.h"
-#include "stars/index/InitialLetters.h"
+#include "content/stars/index/InitialLetters.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "stars/directory/AllStarView.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 
 #include <QHash>
 #include <QList>

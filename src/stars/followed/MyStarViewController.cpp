@@ -15,7 +15,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "stars/cells/MyStarCell.h"
+#include "content/stars/cells/MyStarCell.h"
 
 #include <QLabel>
 

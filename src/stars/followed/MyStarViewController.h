@@ -6,8 +6,8 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "stars/cells/MyStarCellDelegate.h"
-#include "stars/records/MyStarModel.h"
+#include "content/stars/cells/MyStarCellDelegate.h"
+#include "content/stars/records/MyStarModel.h"
 
 #include <QList>
 #include <QPointer>

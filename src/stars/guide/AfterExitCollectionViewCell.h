@@ -4,7 +4,7 @@
 #include "platform/ui/scroll/DelegatePointer.h"
 #include "platform/ui/scroll/IndexPath.h"
 #include "stars/guide/AfterExitCellDelegate.h"
-#include "stars/records/MyStarModel.h"
+#include "content/stars/records/MyStarModel.h"
 
 class ImageView;
 class Label;

@@ -10,7 +10,7 @@
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegateFlowLayout.h"
 #include "stars/guide/AfterExitCellDelegate.h"
-#include "stars/records/MyStarModel.h"
+#include "content/stars/records/MyStarModel.h"
 
 class Button;
 class CollectionView;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/scroll/CollectionViewCell.h"
-#include "stars/records/HighlightsModel.h"
+#include "content/stars/records/HighlightsModel.h"
 
 #include <QImage>
 

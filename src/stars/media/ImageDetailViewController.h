@@ -5,7 +5,7 @@
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "stars/media/AVPlayerView.h"
-#include "stars/records/HighlightsModel.h"
+#include "content/stars/records/HighlightsModel.h"
 
 #include <QList>
 #include <QPointer>

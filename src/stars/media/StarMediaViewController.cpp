@@ -15,7 +15,7 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
 #include "platform/ui/scroll/RefreshFooter.h"
-#include "stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
 
 #include <QLabel>
 

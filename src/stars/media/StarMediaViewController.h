@@ -7,7 +7,7 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
-#include "stars/records/HighlightsModel.h"
+#include "content/stars/records/HighlightsModel.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 
 #include <QList>
 #include <QPointer>

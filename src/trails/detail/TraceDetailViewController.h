@@ -1,22 +1,22 @@
 #pragma once
 
-#include "activities/records/ActivityModel.h"
-#include "activities/records/JoinWayModel.h"
+#include "content/activities/records/ActivityModel.h"
+#include "content/activities/records/JoinWayModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "stars/records/HighlightsModel.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/records/StarTrailDetailModel.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QList>
 #include <QPointer>

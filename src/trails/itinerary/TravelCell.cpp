@@ -4,7 +4,7 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 
 namespace {

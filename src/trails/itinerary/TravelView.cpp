@@ -10,7 +10,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/StarHeadLayout.h"
 

@@ -9,7 +9,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "trails/filter/FilterEntryCell.h"
 #include "trails/list/AllStarTrailHeaderView.h"
 

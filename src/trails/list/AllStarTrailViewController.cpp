@@ -13,7 +13,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailHeaderView.h"

@@ -8,7 +8,7 @@
 #include "trails/list/AllStarTrailView.h"
 #include "trails/records/AreaCityModel.h"
 #include "trails/records/AreaProvinceModel.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QList>
 #include <QPointer>

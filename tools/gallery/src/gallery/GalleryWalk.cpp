@@ -79,7 +79,7 @@
 #include "stars/directory/AllStarViewController.h"
 #include "stars/followed/MyStarViewController.h"
 #include "stars/performers/PerformerViewController.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 #include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"

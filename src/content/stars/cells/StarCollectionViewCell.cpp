@@ -1,4 +1,4 @@
-#include "stars/cells/StarCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include "core/style/Palette.h"
 #include "platform/foundation/SystemFont.h"

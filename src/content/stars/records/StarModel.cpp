@@ -1,9 +1,9 @@
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 
 #include <QJsonObject>
 
 #include "platform/foundation/JsonText.h"
-#include "stars/index/InitialLetters.h"
+#include "content/stars/index/InitialLetters.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "activities/records/JoinWayModel.h"
+#include "content/activities/records/JoinWayModel.h"
 
 #include <QJsonObject>
 

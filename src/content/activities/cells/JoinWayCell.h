@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activities/records/JoinWayModel.h"
+#include "content/activities/records/JoinWayModel.h"
 #include "core/navigation/Route.h"
 #include "platform/ui/scroll/TableViewCell.h"
 

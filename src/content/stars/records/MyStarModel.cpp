@@ -1,4 +1,4 @@
-#include "stars/records/MyStarModel.h"
+#include "content/stars/records/MyStarModel.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
 
 #include "core/style/Palette.h"
 #include "platform/ui/images/ImageLibrary.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/scroll/TableViewCell.h"
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 class ImageView;
 class Label;

@@ -2,8 +2,8 @@
 
 #include "platform/ui/scroll/DelegatePointer.h"
 #include "platform/ui/scroll/TableViewCell.h"
-#include "stars/cells/MyStarCellDelegate.h"
-#include "stars/records/MyStarModel.h"
+#include "content/stars/cells/MyStarCellDelegate.h"
+#include "content/stars/records/MyStarModel.h"
 
 class Button;
 class ImageView;

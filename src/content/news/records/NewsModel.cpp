@@ -1,4 +1,4 @@
-#include "news/records/NewsModel.h"
+#include "content/news/records/NewsModel.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/scroll/CollectionViewCell.h"
-#include "stars/records/StarModel.h"
+#include "content/stars/records/StarModel.h"
 
 class ImageView;
 class Label;

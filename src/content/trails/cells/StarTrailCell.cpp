@@ -1,4 +1,4 @@
-#include "trails/cells/StarTrailCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"

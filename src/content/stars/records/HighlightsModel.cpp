@@ -1,4 +1,4 @@
-#include "stars/records/HighlightsModel.h"
+#include "content/stars/records/HighlightsModel.h"
 
 #include <QJsonObject>
 

@@ -1,4 +1,4 @@
-#include "stars/cells/MyStarCell.h"
+#include "content/stars/cells/MyStarCell.h"
 
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"

@@ -1,4 +1,4 @@
-#include "activities/cells/CorrelationActivityCell.h"
+#include "content/activities/cells/CorrelationActivityCell.h"
 
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"

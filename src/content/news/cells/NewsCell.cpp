@@ -1,4 +1,4 @@
-#include "news/cells/NewsCell.h"
+#include "content/news/cells/NewsCell.h"
 
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"

@@ -1,4 +1,4 @@
-#include "activities/cells/JoinWayCell.h"
+#include "content/activities/cells/JoinWayCell.h"
 
 #include "core/navigation/Router.h"
 #include "core/style/Metrics.h"

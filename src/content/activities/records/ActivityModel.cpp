@@ -1,4 +1,4 @@
-#include "activities/records/ActivityModel.h"
+#include "content/activities/records/ActivityModel.h"
 
 #include <QJsonObject>
 

@@ -1,7 +1,7 @@
-#include "stars/index/InitialLetters.h"
+#include "content/stars/index/InitialLetters.h"
 
 #include "platform/foundation/JsonText.h"
-#include "stars/index/HanziInitialLetterTable.h"
+#include "content/stars/index/HanziInitialLetterTable.h"
 
 #include <QChar>
 

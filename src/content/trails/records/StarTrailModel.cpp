@@ -1,4 +1,4 @@
-#include "trails/records/StarTrailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QJsonObject>
 

@@ -3,7 +3,7 @@
 // One letter per ideograph from U+4E00 to U+9FA5, 64 per line.
 
 // clang-format off
-#include "stars/index/HanziInitialLetterTable.h"
+#include "content/stars/index/HanziInitialLetterTable.h"
 
 const char hanziInitialTable[hanziInitialTableSize + 1] =
     "ydkqsxhwzssxjbymgcczqpssqbycdscdqldylybsgjgyqzjjfgcclzzbwdwzjljp" // U+4E00
