@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double kStatusBarHeight = 20;
-constexpr double kNavigationBarHeight = 44;
 constexpr double kHeaderHeight = 131;
 constexpr double kSectionHeaderHeight = 40;
 const QString kDefaultAction = QStringLiteral("QueryCities");
@@ -111,7 +109,7 @@ void CityListViewController::loadCityDataWithDic(const QJsonArray& datastr)
 
 void CityListViewController::makeTableView()
 {
-    const double height = Screen::height() - kStatusBarHeight - kNavigationBarHeight;
+    const double height = Screen::height() - NavigationController::barHeight;
     m_cityTableView = new TableView(QRectF(0, 0, Screen::width(), height), TableView::Style::Plain, view());
     m_cityTableView->setObjectName(QStringLiteral("cityTableView"));
     m_cityTableView->setBackgroundColor(Palette::kSettingsBackground);

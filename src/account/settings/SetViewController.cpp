@@ -36,7 +36,6 @@
 namespace {
 
 const QColor kTitleColor(67, 67, 67);
-constexpr double kStatusBarHeight = 20;
 constexpr double kHeadHeight = 161;
 constexpr double kFootHeight = 98;
 const QString kNotices = QStringLiteral("消息通知");
@@ -126,7 +125,7 @@ void SetViewController::loadData()
 void SetViewController::makeTableView()
 {
     const double w = Screen::width();
-    const double applicationFrameHeight = Screen::height() - kStatusBarHeight;
+    const double applicationFrameHeight = Screen::height() - NavigationController::statusBarHeight;
     m_setTableView = new TableView(QRectF(0, 8, w, applicationFrameHeight - 52), TableView::Style::Grouped, view());
     m_setTableView->setObjectName(QStringLiteral("setTableView"));
     m_setTableView->setBackgroundColor(Palette::kSettingsBackground);

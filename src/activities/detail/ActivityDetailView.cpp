@@ -1,11 +1,13 @@
 #include "activities/detail/ActivityDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/TextView.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ QString withLineBreaks(const QString& text) { return QString(text).replace(kLine
 } // namespace
 
 ActivityDetailView::ActivityDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("activityDetailView"));
     setBackgroundColor(Qt::transparent);
@@ -349,7 +350,7 @@ void ActivityDetailView::buildBelowHead()
     m_maskBtn->setBackgroundColor(Qt::transparent);
     m_maskBtn->setHidden(true);
 
-    m_editBoxView = new EditBoxView(QRectF(0, h + kNavigationBarHeight, w, EditBoxView::kHeight), this);
+    m_editBoxView = new EditBoxView(QRectF(0, h + NavigationController::barHeight, w, EditBoxView::kHeight), this);
     m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
     m_editBoxView->textView()->setDelegate(this);
 }

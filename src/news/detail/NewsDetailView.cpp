@@ -1,12 +1,14 @@
 #include "news/detail/NewsDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/style/Palette.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -71,7 +72,7 @@ Label* infoLabel(const QRectF& frame, QWidget* parent, Qt::Alignment alignment, 
 } // namespace
 
 NewsDetailView::NewsDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("newsDetailView"));
     setBackgroundColor(Qt::transparent);
@@ -216,7 +217,7 @@ void NewsDetailView::buildBelowHead()
     m_commentTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
     bringSubviewToFront(m_editToolbar);
 
-    m_maskBtn = new Button(QRectF(0, 0, w, Screen::height() - kNavigationBarHeight), this);
+    m_maskBtn = new Button(QRectF(0, 0, w, Screen::height() - NavigationController::barHeight), this);
     m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
     m_maskBtn->setBackgroundColor(Qt::transparent);
 

@@ -15,7 +15,6 @@
 
 namespace {
 const QString kCellID = QLatin1String(NewsCategoryCell::kReuseIdentifier);
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 NewsCategoryViewController::NewsCategoryViewController(QObject* parent)
@@ -41,7 +40,7 @@ void NewsCategoryViewController::viewDidLoad()
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
 
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), TableView::Style::Plain, view());
+    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_newsCategoryTabView = table;
     table->setObjectName(QStringLiteral("newsCategoryTabView"));
     table->setRowHeight(NewsCategoryCell::kRowHeight);

@@ -3,6 +3,7 @@
 #include "platform/foundation/GuardedCallback.h"
 
 #include "platform/foundation/JsonText.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageBlur.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -50,12 +51,12 @@ StarDetailView::StarDetailView(QWidget* parent)
     m_starTabView->setShowsVerticalScrollIndicator(false);
     m_starTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
-    m_replaceNavImgView = new ImageView(QRectF(0, 0, w, kBarHeight), this);
+    m_replaceNavImgView = new ImageView(QRectF(0, 0, w, NavigationController::barHeight), this);
     m_replaceNavImgView->setObjectName(QStringLiteral("replaceNavImgView"));
     m_replaceNavImgView->setBackgroundColor(Qt::transparent);
     m_replaceNavImgView->setImage(ImageLibrary::named(QStringLiteral("NavBar_White.png")));
     m_replaceNavImgView->setAlpha(0);
-    m_navNameLab = new Label(QRectF(0, 20, w, 44), m_replaceNavImgView);
+    m_navNameLab = new Label(QRectF(0, NavigationController::statusBarHeight, w, NavigationController::barContentHeight), m_replaceNavImgView);
     m_navNameLab->setObjectName(QStringLiteral("navNameLab"));
     m_navNameLab->setTextColor(kNameText);
     m_navNameLab->setTextAlignment(Qt::AlignCenter);

@@ -310,7 +310,7 @@ void StarDetailViewController::btnClick(Button* button)
 
     // The new tab's rows start right under the pinned tab bar.
     TableView* list = m_starDetailView->starTabView();
-    const double pinned = StarDetailView::kHeaderHeight - StarDetailView::kBarHeight;
+    const double pinned = StarDetailView::kHeaderHeight - NavigationController::barHeight;
     if (list->contentOffset().y() >= pinned)
         list->setContentOffset(QPointF(list->contentOffset().x(), pinned));
     QPointer<View> cursor = m_cursorView;
@@ -335,7 +335,7 @@ void StarDetailViewController::placeSectionView()
     const double y = m_starDetailView->starTabView()->contentOffset().y();
     const double headerHeight = StarDetailView::kHeaderHeight;
     const double barHeight = m_starDetailView->replaceNavImgView()->frameHeight();
-    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - StarDetailView::kBarHeight ? barHeight : headerHeight - y));
+    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - NavigationController::barHeight ? barHeight : headerHeight - y));
 }
 
 void StarDetailViewController::scrollViewDidScroll(ScrollView* scrollView)

@@ -20,7 +20,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 constexpr double kBarButtonSide = 44;
 } // namespace
 
@@ -69,7 +68,7 @@ void ImageDetailViewController::buildPager(int position)
     navigationItem()->setRightBarButtonItem(save);
 
     const double w = Screen::width();
-    const double h = Screen::height() - kNavigationBarHeight;
+    const double h = Screen::height() - NavigationController::barHeight;
     // Each page is W wide and followed by a gap of 20, so a paging step of W + 20 moves exactly
     // one item; the footer is the gap after the last one.
     auto* layout = new CollectionViewFlowLayout;
@@ -95,7 +94,7 @@ void ImageDetailViewController::buildPager(int position)
 
 void ImageDetailViewController::buildVideo(const HighlightsModel& model)
 {
-    auto* player = new AVPlayerView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), model.videoURL, view());
+    auto* player = new AVPlayerView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), model.videoURL, view());
     m_playerView = player;
 }
 

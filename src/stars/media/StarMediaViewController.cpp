@@ -20,7 +20,6 @@
 #include <QLabel>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 constexpr double kGap = 5; // between items, between lines and around the grid
 const QString kRequestSlot = QStringLiteral("media");
 } // namespace
@@ -67,7 +66,7 @@ void StarMediaViewController::buildGrid()
     layout->setMinimumLineSpacing(kGap);
     layout->setSectionInset(QMarginsF(kGap, kGap, kGap, kGap));
 
-    auto* grid = new CollectionView(QRectF(0, 0, w, Screen::height() - kNavigationBarHeight), layout, view());
+    auto* grid = new CollectionView(QRectF(0, 0, w, Screen::height() - NavigationController::barHeight), layout, view());
     m_starMediaCollectionView = grid;
     grid->setObjectName(QStringLiteral("starMediaCollectionView"));
     grid->setBackgroundColor(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "trails/detail/TraceDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/Keyboard.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 #include "trails/detail/TraceCollectToggle.h"
 
 #include <QFontMetricsF>
@@ -100,7 +101,7 @@ double gapBelow(const View* block) { return block->frameHeight() > 0 ? TraceDeta
 } // namespace
 
 TraceDetailView::TraceDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("traceDetailView"));
     setBackgroundColor(Palette::kGreyPageBackground);

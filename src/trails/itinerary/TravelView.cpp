@@ -1,7 +1,9 @@
 #include "trails/itinerary/TravelView.h"
 
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/WallClock.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/StarHeadLayout.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr double kNavigationBarHeight = 64;
 constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
 const QColor kFollowLead(253, 201, 0);
@@ -55,7 +55,7 @@ double fittedWidth(const QString& text, double points, double limit)
 } // namespace
 
 TravelView::TravelView(const QRectF& frame, const QString& starName, bool hasNewTravel, QWidget* parent)
-    : View(QRectF(frame.topLeft(), QSizeF(Screen::width(), Screen::height() - kNavigationBarHeight)), parent)
+    : View(QRectF(frame.topLeft(), QSizeF(Screen::width(), Screen::height() - NavigationController::barHeight)), parent)
     , m_starName(starName)
 {
     setObjectName(QStringLiteral("TravelView"));

@@ -58,7 +58,8 @@ void AddressListVC::loadNavigationBar()
 
 void AddressListVC::buildTable()
 {
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - 44), TableView::Style::Grouped, view());
+    auto* table
+        = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barContentHeight), TableView::Style::Grouped, view());
     m_addressListTabView = table;
     table->setObjectName(QStringLiteral("addressListTabView"));
     table->setSeparatorStyle(TableView::SeparatorStyle::None);

@@ -20,7 +20,6 @@
 #include <QLabel>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 BrokeListViewController::BrokeListViewController(QObject* parent)
@@ -85,7 +84,8 @@ void BrokeListViewController::buildBanner()
 void BrokeListViewController::buildTable()
 {
     const double top = m_promptImgView ? m_promptImgView->bottom() + 10 : 0;
-    auto* table = new TableView(QRectF(0, top, Screen::width(), Screen::height() - kNavigationBarHeight - top), TableView::Style::Plain, view());
+    auto* table
+        = new TableView(QRectF(0, top, Screen::width(), Screen::height() - NavigationController::barHeight - top), TableView::Style::Plain, view());
     m_brokeTabView = table;
     table->setObjectName(QStringLiteral("brokeTabView"));
     table->setBackgroundColor(Qt::transparent);
@@ -186,7 +186,7 @@ void BrokeListViewController::closeBtnClick()
                 m_promptImgView->removeFromSuperview();
             m_promptImgView = nullptr;
             if (m_brokeTabView)
-                m_brokeTabView->setHeight(Screen::height() - kNavigationBarHeight);
+                m_brokeTabView->setHeight(Screen::height() - NavigationController::barHeight);
         }));
 }
 
