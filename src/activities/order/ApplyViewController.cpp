@@ -168,21 +168,6 @@ void ApplyViewController::buildApplicantPanel(const ActOrderDetailModel& order)
 
 void ApplyViewController::goodsInfoBtnClick() { Router::open(Route::activityDetail(m_actID), navigationController()); }
 
-void ApplyViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        m_noNetView->setHidden(true);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void ApplyViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void ApplyViewController::reloadNetworkBtnClick() { getOrderDetail(); }

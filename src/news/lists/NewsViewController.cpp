@@ -124,23 +124,7 @@ void NewsViewController::endLoadData()
         table->refreshFooter()->endRefreshing();
 }
 
-void NewsViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setHidden(true);
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void NewsViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void NewsViewController::reloadNetworkBtnClick()
 {

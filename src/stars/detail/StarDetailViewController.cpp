@@ -233,21 +233,7 @@ void StarDetailViewController::endLoadData()
         footer->endRefreshing();
 }
 
-void StarDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarDetailViewController::reloadNetworkBtnClick()
 {

@@ -143,21 +143,7 @@ void StarGuideVC::loadMore()
     requestData();
 }
 
-void StarGuideVC::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void StarGuideVC::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarGuideVC::reloadNetworkBtnClick()
 {

@@ -127,17 +127,7 @@ void StarMediaViewController::endLoadData()
     m_starMediaCollectionView->refreshFooter()->endRefreshing();
 }
 
-void StarMediaViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        m_noNetView->setHidden(true);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void StarMediaViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarMediaViewController::reloadNetworkBtnClick()
 {

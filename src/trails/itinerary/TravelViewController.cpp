@@ -307,15 +307,6 @@ void TravelViewController::share(const QImage& image)
 
 // ---- The placeholder ----------------------------------------------------------------------------
 
-void TravelViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void TravelViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void TravelViewController::reloadNetworkBtnClick() { getCalendarData(); }

@@ -151,16 +151,7 @@ void BrokeListViewController::endLoadDataWithNoMore(bool noMore)
         footer->endRefreshingWithNoMoreData();
 }
 
-void BrokeListViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void BrokeListViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void BrokeListViewController::reloadNetworkBtnClick()
 {
