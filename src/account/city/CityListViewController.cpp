@@ -91,7 +91,7 @@ void CityListViewController::citiesArrived(const ApiReply& reply)
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(mainWindowOr(view()), reply.message());
         return;
     }

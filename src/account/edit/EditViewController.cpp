@@ -558,6 +558,6 @@ void EditViewController::updateDidArrive(const ApiReply& reply)
         return;
     }
     // A refusal says why; a reply that is neither shows nothing.
-    if (reply.code() != 0 && !reply.message().isEmpty())
+    if (!reply.isSuccess() && !reply.message().isEmpty())
         MyTools::showTextHUDInView(view(), reply.message());
 }

@@ -8,6 +8,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
@@ -216,7 +217,7 @@ void RegisterViewController::goNextStep()
 void RegisterViewController::succeeded(const QString& text)
 {
     toast(text);
-    Dispatch::after(this, kCloseDelaySeconds, [this] { dismissBtnClick(); });
+    Clock::singleShot(qRound(kCloseDelaySeconds * 1000), this, [this] { dismissBtnClick(); });
 }
 
 void RegisterViewController::okToBindingPhone()

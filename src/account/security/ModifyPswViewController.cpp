@@ -179,7 +179,7 @@ void ModifyPswViewController::changeDidArrive(const ApiReply& reply)
     // After an expired session the client has returned to the root: no success here.
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(view(), reply.message());
         return;
     }

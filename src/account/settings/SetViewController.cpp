@@ -378,7 +378,7 @@ void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QS
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         toast(reply.message());
         return;
     }
@@ -401,7 +401,7 @@ void SetViewController::unbindDidArrive(const ApiReply& reply, int index, QPoint
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         toast(reply.message());
         return;
     }
@@ -424,17 +424,19 @@ void SetViewController::exitBtnClick()
 
 void SetViewController::exitLoginRequest()
 {
-    m_requests.keep(NetworkManager::getRequestUserLoginOutWithSe(LoginInfo::sharedInstance().session(), m_requests.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired() || reply.code() != 0)
-            return;
-        // The page goes with the logout: the notice outlives it in the window.
-        MyTools::showTextHUDInView(MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
-        exitLogin();
-    }),
-        m_requests.guardFailure([this](const HttpError& error) {
-            qWarning().noquote() << "the logout request failed:" << error.description;
+    m_requests.keep(
+        NetworkManager::getRequestUserLoginOutWithSe(LoginInfo::sharedInstance().session(), m_requests.guard([this](const ApiReply& reply) {
+            if (!reply.isSuccess())
+                return;
+            // The page goes with the logout: the notice outlives it in the window.
+            MyTools::showTextHUDInView(
+                MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
             exitLogin();
-        })));
+        }),
+            m_requests.guardFailure([this](const HttpError& error) {
+                qWarning().noquote() << "the logout request failed:" << error.description;
+                exitLogin();
+            })));
 }
 
 void SetViewController::exitLogin()

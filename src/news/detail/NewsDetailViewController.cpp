@@ -156,7 +156,7 @@ void NewsDetailViewController::detailDidArrive(const ApiReply& reply)
         MyTools::dismissHUD();
         return;
     }
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;

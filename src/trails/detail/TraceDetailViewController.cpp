@@ -129,7 +129,7 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply)
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;

@@ -250,7 +250,7 @@ void TravelViewController::queryStarWhetherOrNotFocused()
 {
     const RequestTicket ticket = m_requests.renew(QStringLiteral("focused"));
     ticket.keep(NetworkManager::getRequestForStarIsFocusedWithID(m_starID, ticket.guard([this](const ApiReply& reply) {
-        if (reply.code() != 0 || reply.isSessionExpired() || !m_travelView)
+        if (!reply.isSuccess() || !m_travelView)
             return;
         const QJsonObject state = reply.data().toObject();
         m_shareURL = JsonText::asSent(state, QStringLiteral("shareUrl"));
@@ -266,7 +266,7 @@ void TravelViewController::attentionBtnClick()
     ticket.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(login.userID(), login.session(), m_starID,
         ticket.guard([this](const ApiReply& reply) {
             MyTools::dismissHUD();
-            if (reply.code() != 0 || reply.isSessionExpired() || !m_travelView)
+            if (!reply.isSuccess() || !m_travelView)
                 return;
             Button* button = m_travelView->attentionBtn();
             const std::optional<AttributedString> title = button->attributedTitle();

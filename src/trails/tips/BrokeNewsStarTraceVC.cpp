@@ -347,11 +347,14 @@ void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
     const QString message = JsonText::asSent(reply.envelope(), QStringLiteral("message"));
     MyTools::showTextHUDInView(MyTools::getMainWindow(), message);
     MyTools::dismissHUD();
-    if (reply.code() == 0) {
+    if (reply.isSuccess()) {
         // The mask stays until the form has gone.
         Clock::singleShot(1000, this, [this] { backAfterUploadComplete(); });
         return;
     }
+    // The client has ended the session and returns to the root screen: nothing more here.
+    if (reply.isSessionExpired())
+        return;
     MyTools::showTextHUDInView(view(), message);
     showMask(false);
 }
