@@ -95,7 +95,7 @@ EditViewController::EditViewController(QObject* parent)
 
 EditViewController::~EditViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_nameTextField)
         m_nameTextField->setDelegate(nullptr);
 }
@@ -510,7 +510,7 @@ void EditViewController::savePersonalData()
 void EditViewController::uploadHeadImg()
 {
     const QByteArray data = encodedImage(m_headImgView->image().toImage());
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
     ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
         ticket.guardFailure([this](const HttpError& error) {
@@ -537,7 +537,7 @@ void EditViewController::uploadDidArrive(const ApiReply& reply)
 
 void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString sex = m_isBoy ? QStringLiteral("1") : QStringLiteral("2");
     const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
     ticket.keep(NetworkManager::postRequestUserUpdateInfoWithhHeadImg(present(headImg), present(LoginInfo::sharedInstance().session()),

@@ -26,7 +26,6 @@ TravelListViewController::TravelListViewController(QObject* parent)
 
 TravelListViewController::~TravelListViewController()
 {
-    MyTools::dismissHUD();
     if (m_travelTabView) {
         m_travelTabView->setDataSource(nullptr);
         m_travelTabView->setDelegate(nullptr);

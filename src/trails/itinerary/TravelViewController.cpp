@@ -45,7 +45,7 @@ TravelViewController::TravelViewController(QObject* parent)
 
 TravelViewController::~TravelViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_travelView) {
         m_travelView->calendarCollectionView()->setDataSource(nullptr);
         m_travelView->calendarCollectionView()->setDelegate(nullptr);
@@ -89,7 +89,7 @@ QList<TravelListViewController*> TravelViewController::monthLists() const
 
 void TravelViewController::getCalendarData()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("calendar"));
     ticket.keep(NetworkManager::getRequestForStarTravelCalendarListWithPage(QStringLiteral("0"), QStringLiteral("10000"), m_starID,
         ticket.guard([this](const ApiReply& reply) { calendarDataArrived(reply); }),
@@ -260,7 +260,7 @@ void TravelViewController::queryStarWhetherOrNotFocused()
 
 void TravelViewController::attentionBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const LoginInfo& login = LoginInfo::sharedInstance();
     const RequestTicket ticket = m_requests.renew(QStringLiteral("follow"));
     ticket.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(login.userID(), login.session(), m_starID,

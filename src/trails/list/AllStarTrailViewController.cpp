@@ -39,7 +39,7 @@ AllStarTrailViewController::AllStarTrailViewController(QObject* parent)
 
 AllStarTrailViewController::~AllStarTrailViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     // The list outlives this part of the screen by a moment while the view goes: it must not ask
     // it for anything any more. The panel lets go of its drop-downs itself.
     if (m_allStarTrailView) {
@@ -64,7 +64,7 @@ void AllStarTrailViewController::viewDidLoad()
         resettingFilterCondition();
     }
 
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadStarTrailListData();
     m_filterPanel->loadDateData();
     m_filterPanel->loadCategoryData();
@@ -152,7 +152,7 @@ void AllStarTrailViewController::applyFilterCondition(const TrailFilterCondition
     m_selectedProvince = condition.province;
     m_selectedCity = condition.city;
     if (condition.withHud)
-        MyTools::showHUDInView(MyTools::getMainWindow());
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadStarTrailListData();
 }
 

@@ -30,7 +30,7 @@ BrokeListViewController::BrokeListViewController(QObject* parent)
 
 BrokeListViewController::~BrokeListViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_brokeTabView) {
         m_brokeTabView->setDataSource(nullptr);
         m_brokeTabView->setDelegate(nullptr);
@@ -56,7 +56,7 @@ void BrokeListViewController::viewDidLoad()
     if (!UserDefaults::standard().contains(promptKey()))
         buildBanner();
     buildTable();
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getBrokeData();
 }
 
@@ -155,7 +155,7 @@ void BrokeListViewController::showNoNetView(bool show) { NoNetworkView::setShown
 
 void BrokeListViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getBrokeData();
 }
 
