@@ -1,10 +1,10 @@
 #include "news/lists/NewsCategoryViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/navigation/Router.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "news/lists/NewsCategoryCell.h"
-#include "news/lists/NewsViewController.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -73,10 +73,6 @@ void NewsCategoryViewController::didSelectRowAtIndexPath(TableView* tableView, c
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= m_newsCategoryAry.size())
         return;
-    auto* list = new NewsViewController;
-    list->setTypeModel(m_newsCategoryAry.at(indexPath.row));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        delete list;
+    const NewsTypeModel& channel = m_newsCategoryAry.at(indexPath.row);
+    Router::open(Route::newsList(channel.newsTypeID, channel.newsTypeName), navigationController());
 }

@@ -1,6 +1,7 @@
 #include "trails/itinerary/TravelListViewController.h"
 
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -8,7 +9,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/scroll/TableView.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/TravelCell.h"
 
@@ -128,11 +128,7 @@ TableViewCell* TravelListViewController::cellForRowAtIndexPath(TableView* tableV
 void TravelListViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    NavigationController* navigation = navigationController();
-    if (!navigation || indexPath.row >= m_travelAry.size())
+    if (indexPath.row < 0 || indexPath.row >= m_travelAry.size())
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_travelAry.at(indexPath.row).starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_travelAry.at(indexPath.row).starTrailInfoID), navigationController());
 }

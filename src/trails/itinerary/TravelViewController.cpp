@@ -3,6 +3,7 @@
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/config/AppConfig.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/records/ContentKind.h"
 #include "core/session/LoginInfo.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/CalendarCollectionViewCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/TravelListViewController.h"
@@ -234,14 +234,10 @@ void TravelViewController::travelListViewControllerGetFirstTravel(TravelListView
 
 void TravelViewController::headBtnClick()
 {
-    NavigationController* navigation = navigationController();
     // Before a month list has reported a trip there is nothing to open.
-    if (!m_lastTravel || !navigation)
+    if (!m_lastTravel)
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_lastTravel->starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_lastTravel->starTrailInfoID), navigationController());
 }
 
 // ---- Following and sharing ----------------------------------------------------------------------

@@ -1,7 +1,9 @@
 #include "trails/list/AllStarTrailViewController.h"
 
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailHeaderView.h"
 #include "trails/list/AllStarTrailView.h"
@@ -211,13 +211,9 @@ void AllStarTrailViewController::loadStarTrailListDataEnd()
 
 void AllStarTrailViewController::openTrail(int row)
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation || row < 0 || row >= m_starTrailAry.size())
+    if (row < 0 || row >= m_starTrailAry.size())
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_starTrailAry.at(row).starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_starTrailAry.at(row).starTrailInfoID), navigationController());
 }
 
 // ---- Data source and delegate of the trail list -------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "trails/tips/BrokeCell.h"
-#include "trails/tips/BrokeNewsStarTraceVC.h"
 
 #include <QLabel>
 
@@ -181,11 +181,7 @@ void BrokeListViewController::closeBtnClick()
         }));
 }
 
-void BrokeListViewController::rightBarButtonItemClick()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new BrokeNewsStarTraceVC, true);
-}
+void BrokeListViewController::rightBarButtonItemClick() { Router::open(Route::to(Destination::TipForm), navigationController()); }
 
 int BrokeListViewController::numberOfRowsInSection(TableView* tableView, int section) { return int(m_brokeAry.size()); }
 
