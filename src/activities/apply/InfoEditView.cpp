@@ -1,7 +1,6 @@
 #include "activities/apply/InfoEditView.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 
 #include "activities/records/YuanAmount.h"
 #include "core/session/LoginInfo.h"
@@ -42,18 +41,6 @@ constexpr QColor kClear{ 0, 0, 0, 0 };
 
 constexpr double kMargin = 10;
 constexpr double kRowTitleWidth = 80;
-
-double lineHeight(double points) { return QFontMetricsF(SystemFont::ofSize(points)).height(); }
-
-Label* makeLabel(View* parent, const QRectF& frame, double fontSize, const QColor& color, Qt::Alignment alignment, bool bold = false)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize, bold);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(kClear);
-    return label;
-}
 
 View* makeLine(View* parent, const QRectF& frame)
 {
@@ -138,17 +125,18 @@ void InfoEditView::build()
     View* content = m_applyScrollView->contentView();
     const double sw = m_applyScrollView->frameWidth();
 
-    m_activityNameLab = makeLabel(content, QRectF(kMargin, 0, sw - 2 * kMargin, 45), 14, kNameText, Qt::AlignLeft, true);
+    m_activityNameLab = makeLabel(content, QRectF(kMargin, 0, sw - 2 * kMargin, 45), { .fontSize = 14, .bold = true, .color = kNameText });
     m_goodsPanel = new View(QRectF(0, kGoodsPanelTop, sw, kGoodsPanelHeight), content);
     m_goodsPanel->setBackgroundColor(Qt::white);
     buildGoodsPanel(m_goodsPanel);
 
-    auto* section = makeLabel(content, QRectF(kMargin, m_goodsPanel->bottom() + 11, sw - 2 * kMargin, 33), 15, kSectionText, Qt::AlignLeft);
+    auto* section = makeLabel(content, QRectF(kMargin, m_goodsPanel->bottom() + 11, sw - 2 * kMargin, 33), { .fontSize = 15, .color = kSectionText });
     section->setText(QStringLiteral("个人信息"));
     m_contactBlock = new View(QRectF(0, section->bottom(), m_goodsPanel->frameWidth(), 5 * kContactRowHeight), content);
     m_contactBlock->setTag(kContactBlockTag);
     m_contactBlock->setBackgroundColor(m_goodsPanel->backgroundColor());
-    m_noticeLab = makeLabel(content, QRectF(kMargin, m_contactBlock->bottom(), sw - 2 * kMargin, 42), 13, kQuietText, Qt::AlignHCenter);
+    m_noticeLab = makeLabel(content, QRectF(kMargin, m_contactBlock->bottom(), sw - 2 * kMargin, 42),
+        { .fontSize = 13, .color = kQuietText, .alignment = Qt::AlignHCenter });
     m_noticeLab->setTag(kNoticeTag);
     const QString notice = QStringLiteral("*请提供真实的姓名和手机号码,部分活动需要提供身份证号码");
     // The notice shrinks until it fits its one line.
@@ -168,22 +156,24 @@ void InfoEditView::buildGoodsPanel(View* panel)
     const double rowHeights[] = { 45, 68, 68 };
     const char* titles[] = { "单价：", "积分：", "购买数量：" };
     for (int i = 0; i < 3; ++i) {
-        auto* title = makeLabel(panel, QRectF(kMargin, rowTops[i], kRowTitleWidth, 45), 15, kRowTitleText, Qt::AlignLeft);
+        auto* title = makeLabel(panel, QRectF(kMargin, rowTops[i], kRowTitleWidth, 45), { .fontSize = 15, .color = kRowTitleText });
         title->setText(QString::fromUtf8(titles[i]));
         makeLine(panel, QRectF(0, rowTops[i] + rowHeights[i] - 1, pw, 1));
     }
     const double valueLeft = kMargin + kRowTitleWidth + 10;
-    m_priceLab = makeLabel(panel, QRectF(valueLeft, rowTops[0], pw - valueLeft - 10, 45), 15, kValueText, Qt::AlignRight);
-    m_integralLab = makeLabel(panel, QRectF(valueLeft, rowTops[1], pw - valueLeft - 10, 45), 15, kValueText, Qt::AlignRight);
+    m_priceLab = makeLabel(
+        panel, QRectF(valueLeft, rowTops[0], pw - valueLeft - 10, 45), { .fontSize = 15, .color = kValueText, .alignment = Qt::AlignRight });
+    m_integralLab = makeLabel(
+        panel, QRectF(valueLeft, rowTops[1], pw - valueLeft - 10, 45), { .fontSize = 15, .color = kValueText, .alignment = Qt::AlignRight });
 
-    const double smallLine = lineHeight(12);
+    const double smallLine = Label::lineHeight(12);
     m_moreIntegralBtn = new Button(QRectF(pw - 82, m_integralLab->bottom(), 72, smallLine), panel);
     m_moreIntegralBtn->setObjectName(QStringLiteral("moreIntegralBtn"));
     m_moreIntegralBtn->setTitle(QStringLiteral("获取更多积分"));
     m_moreIntegralBtn->setTitleFontSize(12);
     m_moreIntegralBtn->setTitleColor(kMoreIntegralText);
-    m_myIntegralLab = makeLabel(
-        panel, QRectF(kMargin, m_moreIntegralBtn->top(), m_moreIntegralBtn->left() - 10 - kMargin, smallLine), 12, kQuietText, Qt::AlignRight);
+    m_myIntegralLab = makeLabel(panel, QRectF(kMargin, m_moreIntegralBtn->top(), m_moreIntegralBtn->left() - 10 - kMargin, smallLine),
+        { .fontSize = 12, .color = kQuietText, .alignment = Qt::AlignRight });
 
     const double stepperTop = rowTops[2] + 8;
     m_addBtn = new Button(QRectF(pw - 40, stepperTop, 30, 30), panel);
@@ -212,8 +202,10 @@ void InfoEditView::buildGoodsPanel(View* panel)
     m_minusBtn->setImage(ImageLibrary::named(QStringLiteral("icon_activity_order_minus.png")));
     m_minusBtn->onTouchUpInside([this](Button*) { minusBtnClick(); });
 
-    m_goodsNumLab = makeLabel(panel, QRectF(kMargin, m_numTF->bottom() + 8, pw - 2 * kMargin, smallLine), 12, kQuietText, Qt::AlignRight);
-    m_totalPriceLab = makeLabel(panel, QRectF(kMargin, panel->frameHeight() - 50, pw - 2 * kMargin, 50), 15, kRowTitleText, Qt::AlignHCenter, true);
+    m_goodsNumLab = makeLabel(panel, QRectF(kMargin, m_numTF->bottom() + 8, pw - 2 * kMargin, smallLine),
+        { .fontSize = 12, .color = kQuietText, .alignment = Qt::AlignRight });
+    m_totalPriceLab = makeLabel(panel, QRectF(kMargin, panel->frameHeight() - 50, pw - 2 * kMargin, 50),
+        { .fontSize = 15, .bold = true, .color = kRowTitleText, .alignment = Qt::AlignHCenter });
 }
 
 void InfoEditView::setActModel(const std::shared_ptr<ActDetailModel>& model)

@@ -50,18 +50,6 @@ const QColor kNameColor{ 0, 55, 127 };
 
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
 
-Label* makeLabel(const QRectF& frame, QWidget* parent, qreal fontSize, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setBackgroundColor(Qt::transparent);
-    // Taps go to the button beneath.
-    label->setUserInteractionEnabled(false);
-    return label;
-}
-
 ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image)
 {
     auto* icon = new ImageView(frame, parent);
@@ -82,7 +70,8 @@ View* makeLine(const QRectF& frame, QWidget* parent)
 // A titled block's 41-high title row with its line.
 void makeTitleRow(View* block, const QString& title, double titleWidth, double lineLeft, double lineWidth)
 {
-    makeLabel(QRectF(10, 0, titleWidth, ActivityDetailView::kTitleRowHeight), block, kTitleRowFontSize, Palette::kTitleText)->setText(title);
+    makeLabel(block, QRectF(10, 0, titleWidth, ActivityDetailView::kTitleRowHeight), { .fontSize = kTitleRowFontSize, .color = Palette::kTitleText })
+        ->setText(title);
     makeLine(QRectF(lineLeft, ActivityDetailView::kTitleRowHeight - kLineHeight, lineWidth, kLineHeight), block);
 }
 
@@ -156,7 +145,8 @@ void ActivityDetailView::buildCover()
     bar->setBackgroundColor(kTitleBarColor);
     bar->setAlpha(0.5);
     bar->setUserInteractionEnabled(false);
-    m_titleLab = makeLabel(QRectF(10, cover - kTitleBarHeight, w - 20, kTitleBarHeight), m_mainImgView, Metrics::kBodyFontSize, Qt::white);
+    m_titleLab = makeLabel(
+        m_mainImgView, QRectF(10, cover - kTitleBarHeight, w - 20, kTitleBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Qt::white });
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setNumberOfLines(2);
 }
@@ -183,7 +173,8 @@ void ActivityDetailView::buildInfo()
 
     m_locationBtn = makeInfoRow(kPlaceRowTag, 0, kPlaceRowHeight, "icon_schedule_detail_location.png");
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
-    m_locationLab = makeLabel(QRectF(kRowTextLeft, 0, textWidth, kPlaceRowHeight), m_locationBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_locationLab = makeLabel(
+        m_locationBtn, QRectF(kRowTextLeft, 0, textWidth, kPlaceRowHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_locationLab->setObjectName(QStringLiteral("locationLab"));
     m_locationLab->setNumberOfLines(0);
     m_locationLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
@@ -193,9 +184,10 @@ void ActivityDetailView::buildInfo()
     m_dateRow = makeInfoRow(kDateRowTag, kPlaceRowHeight, kDateRowHeight, "icon_schedule_detail_date.png");
     m_dateRow->setObjectName(QStringLiteral("dateRow"));
     // The dates over the deadline, the pair centred in the row and the dates raised by 1.5.
-    m_dateLab = makeLabel(QRectF(kRowTextLeft, 10 - 1.5, textWidth, 22), m_dateRow, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_dateLab
+        = makeLabel(m_dateRow, QRectF(kRowTextLeft, 10 - 1.5, textWidth, 22), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
-    m_outDateLab = makeLabel(QRectF(kRowTextLeft, 36, textWidth, 14), m_dateRow, Metrics::kDetailFontSize, kOutDateColor);
+    m_outDateLab = makeLabel(m_dateRow, QRectF(kRowTextLeft, 36, textWidth, 14), { .fontSize = Metrics::kDetailFontSize, .color = kOutDateColor });
     m_outDateLab->setObjectName(QStringLiteral("outDateLab"));
 
     m_joinBtn = new Button(QRectF(10, m_dateRow->bottom() + kJoinButtonGap, w - 20, kJoinButtonHeight), m_actInfoView);
@@ -221,9 +213,10 @@ void ActivityDetailView::buildPerformers()
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
     auto* icon = makeIcon(QRectF(10, 0, 19, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png");
     icon->setContentMode(ContentMode::Center);
-    makeLabel(QRectF(37, 0, 60, kTitleRowHeight), m_moreStarBtn, kTitleRowFontSize, Palette::kTitleText)->setText(QStringLiteral("出演者"));
-    m_performerNumLab = makeLabel(QRectF(107, 0, w - 18 - 20 - 107, kTitleRowHeight), m_moreStarBtn, Metrics::kCaptionFontSize,
-        Palette::kSecondaryText, Qt::AlignRight);
+    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kTitleRowHeight), { .fontSize = kTitleRowFontSize, .color = Palette::kTitleText })
+        ->setText(QStringLiteral("出演者"));
+    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 18 - 20 - 107, kTitleRowHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
     makeIcon(QRectF(w - 18, 0, 8, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png");
     makeLine(QRectF(10, kTitleRowHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
@@ -238,7 +231,8 @@ void ActivityDetailView::buildPerformers()
     m_starCollectionView->setShowsHorizontalScrollIndicator(false);
     // As many performers as fit the width; the header opens the full list.
     m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(m_starCollectionView->bounds(), nullptr, Metrics::kCaptionFontSize, Palette::kHintText, Qt::AlignHCenter);
+    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
     m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
     m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
     m_noPerformerLab->setHidden(true);
@@ -251,12 +245,14 @@ void ActivityDetailView::buildSponsor()
     m_sponsorBgView = new View(QRectF(0, m_starListView->bottom() + kGap, w, kTitleRowHeight), m_actCorrelationView);
     m_sponsorBgView->setObjectName(QStringLiteral("sponsorBgView"));
     m_sponsorBgView->setBackgroundColor(Qt::white);
-    auto* title = makeLabel(QRectF(10, 0, 54, kTitleRowHeight), m_sponsorBgView, Metrics::kBodyFontSize, Palette::kTitleText);
+    auto* title
+        = makeLabel(m_sponsorBgView, QRectF(10, 0, 54, kTitleRowHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     title->setText(QStringLiteral("发起人"));
-    m_sponsorLab = makeLabel(QRectF(title->right() + 5, 0, w - title->right() - 155, kTitleRowHeight), m_sponsorBgView, Metrics::kBodyFontSize, kNameColor);
+    m_sponsorLab = makeLabel(m_sponsorBgView, QRectF(title->right() + 5, 0, w - title->right() - 155, kTitleRowHeight),
+        { .fontSize = Metrics::kBodyFontSize, .color = kNameColor });
     m_sponsorLab->setObjectName(QStringLiteral("sponsorLab"));
-    m_sponsorDateLab = makeLabel(
-        QRectF(m_sponsorLab->right() + 5, 0, 135, kTitleRowHeight), m_sponsorBgView, kSponsorDateFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_sponsorDateLab = makeLabel(m_sponsorBgView, QRectF(m_sponsorLab->right() + 5, 0, 135, kTitleRowHeight),
+        { .fontSize = kSponsorDateFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_sponsorDateLab->setObjectName(QStringLiteral("sponsorDateLab"));
 }
 
@@ -268,7 +264,8 @@ void ActivityDetailView::buildAwards()
     m_awardsView->setBackgroundColor(Qt::white);
     m_awardsView->setClipsToBounds(true);
     makeTitleRow(m_awardsView, QStringLiteral("获奖名单"), w - 20, 0, w);
-    m_awardsLab = makeLabel(QRectF(10, kTitleRowHeight, w - 20, kAwardsTextHeight), m_awardsView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_awardsLab = makeLabel(
+        m_awardsView, QRectF(10, kTitleRowHeight, w - 20, kAwardsTextHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_awardsLab->setObjectName(QStringLiteral("awardsLab"));
     m_awardsLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_awardsLab->setNumberOfLines(0);
@@ -283,7 +280,7 @@ View* ActivityDetailView::makeTextBlock(const QString& title, Label** label, con
     block->setBackgroundColor(Qt::white);
     block->setClipsToBounds(true);
     makeTitleRow(block, title, w - 20, 10, w - 20);
-    *label = makeLabel(QRectF(10, kTitleRowHeight + kGap, w - 20, 0), block, Metrics::kBodyFontSize, Palette::kTitleText);
+    *label = makeLabel(block, QRectF(10, kTitleRowHeight + kGap, w - 20, 0), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     (*label)->setObjectName(name + QStringLiteral("Lab"));
     (*label)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     (*label)->setNumberOfLines(0);

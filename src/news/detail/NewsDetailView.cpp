@@ -18,7 +18,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -43,8 +42,6 @@ const QColor kOriginalMark{ 253, 208, 0 };
 const QString kOriginalWord = QStringLiteral("原创");
 
 double gapBelow(const View* view) { return view->frameHeight() > 0 ? NewsDetailView::kGap : 0; }
-
-double lineHeightOf(qreal fontSize) { return QFontMetricsF(SystemFont::ofSize(fontSize)).height(); }
 
 // The bold title's height at `width`, however many lines it takes.
 double boldTextHeight(const QString& text, qreal fontSize, double width)
@@ -113,7 +110,7 @@ void NewsDetailView::buildHead()
     m_infoLine = new View(QRectF(m_titleLab->left(), m_titleLab->bottom(), m_titleLab->frameWidth(), kInfoHeight), m_whiteBlock);
     m_infoLine->setTag(kInfoLineTag);
     m_infoLine->setBackgroundColor(Qt::transparent);
-    const double infoHeight = lineHeightOf(kInfoFontSize);
+    const double infoHeight = Label::lineHeight(kInfoFontSize);
     const double infoTop = (kInfoHeight - infoHeight) / 2;
     m_scanNumLab = infoLabel(QRectF(0, infoTop, 105, infoHeight), m_infoLine, Qt::AlignLeft, "scanNumLab");
     m_dateLab = infoLabel(QRectF(m_scanNumLab->right() + kInfoGap, infoTop, 45, infoHeight), m_infoLine, Qt::AlignHCenter, "dateLab");

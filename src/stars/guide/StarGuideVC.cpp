@@ -27,16 +27,6 @@ const QString kListSlot = QStringLiteral("list");
 const QString kFollowSlot = QStringLiteral("follow");
 const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
 
-Label* makeLabel(View* parent, const QRectF& frame, const QString& text, double size, const QColor& color)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(size);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
 StarGuideVC::StarGuideVC(QObject* parent)
@@ -75,8 +65,10 @@ void StarGuideVC::buildHeadView()
     m_headView = new View(QRectF(0, 0, w, kHeadHeight));
     m_headView->setObjectName(QStringLiteral("headView"));
     m_headView->setBackgroundColor(kBackground);
-    makeLabel(m_headView, QRectF(0, 48, w, 22), QStringLiteral("大家都在关注的明星"), 22, kTitle);
-    makeLabel(m_headView, QRectF(0, 92, w, 15), QStringLiteral("请至少选择1个哦~"), 15, kSubtitle);
+    makeLabel(m_headView, QRectF(0, 48, w, 22),
+        { .fontSize = 22, .color = kTitle, .alignment = Qt::AlignHCenter, .text = QStringLiteral("大家都在关注的明星") });
+    makeLabel(m_headView, QRectF(0, 92, w, 15),
+        { .fontSize = 15, .color = kSubtitle, .alignment = Qt::AlignHCenter, .text = QStringLiteral("请至少选择1个哦~") });
 }
 
 void StarGuideVC::buildBottomView()

@@ -23,7 +23,6 @@
 #include "platform/ui/widgets/Label.h"
 #include "trails/detail/TraceCollectToggle.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -50,11 +49,6 @@ constexpr double kHighlightItemHeight = 79;
 const QString kPlaceholderAddress = QStringLiteral("待补充");
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
 
-double lineHeightOf(qreal fontSize, bool bold = false)
-{
-    return QFontMetricsF(bold ? SystemFont::boldOfSize(fontSize) : SystemFont::ofSize(fontSize)).height();
-}
-
 // The bounding height of bold text at `width`, at most `maxHeight`, as the phone measures it.
 double boldTextHeight(const QString& text, qreal fontSize, double width, double maxHeight)
 {
@@ -65,18 +59,6 @@ double boldTextHeight(const QString& text, qreal fontSize, double width, double 
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     return TextMetrics::layoutInBox(layout, QSizeF(width, maxHeight)).height();
-}
-
-Label* makeLabel(const QRectF& frame, QWidget* parent, qreal fontSize, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setBackgroundColor(Qt::transparent);
-    // Taps go to the button beneath.
-    label->setUserInteractionEnabled(false);
-    return label;
 }
 
 ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image, ContentMode mode)
@@ -160,16 +142,16 @@ void TraceDetailView::buildCover()
     shade->setAlpha(0.5);
     shade->setUserInteractionEnabled(false);
 
-    m_titleLab = makeLabel(QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, lineHeightOf(kTitleFontSize, true)), m_headImgView, kTitleFontSize,
-        Qt::white, Qt::AlignHCenter);
+    m_titleLab = makeLabel(m_headImgView, QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, Label::lineHeight(kTitleFontSize, true)),
+        { .fontSize = kTitleFontSize, .color = Qt::white, .alignment = Qt::AlignHCenter });
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setFontSize(kTitleFontSize, true);
     m_titleLab->setNumberOfLines(0);
     m_titleLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
 
-    m_attentionNumLab
-        = makeLabel(QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, lineHeightOf(Metrics::kBodyFontSize)),
-            m_headImgView, Metrics::kBodyFontSize, Qt::white, Qt::AlignHCenter);
+    m_attentionNumLab = makeLabel(m_headImgView,
+        QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, Label::lineHeight(Metrics::kBodyFontSize)),
+        { .fontSize = Metrics::kBodyFontSize, .color = Qt::white, .alignment = Qt::AlignHCenter });
     m_attentionNumLab->setObjectName(QStringLiteral("attentionNumLab"));
 }
 
@@ -181,7 +163,7 @@ void TraceDetailView::buildDateAndLocation()
     m_dateView->setObjectName(QStringLiteral("dateView"));
     m_dateView->setBackgroundColor(Qt::white);
     makeIcon(QRectF(10, 0, 15, kBarHeight), m_dateView, "icon_schedule_detail_date.png", ContentMode::AspectFit);
-    m_dateLab = makeLabel(QRectF(35, 0, w - 45, kBarHeight), m_dateView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_dateLab = makeLabel(m_dateView, QRectF(35, 0, w - 45, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
     makeLine(QRectF(10, kBarHeight - kLineHeight, w - 20, kLineHeight), m_dateView);
 
@@ -189,7 +171,7 @@ void TraceDetailView::buildDateAndLocation()
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
     m_locationBtn->setBackgroundColor(Qt::white);
     makeIcon(QRectF(10, 0, 11, kBarHeight), m_locationBtn, "icon_schedule_detail_location.png", ContentMode::AspectFit)->setTag(kLocationIconTag);
-    m_locationLab = makeLabel(QRectF(31, 0, w - 59, kBarHeight), m_locationBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_locationLab = makeLabel(m_locationBtn, QRectF(31, 0, w - 59, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_locationLab->setObjectName(QStringLiteral("locationLab"));
     m_locationLab->setNumberOfLines(0);
     m_locationLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
@@ -208,10 +190,10 @@ void TraceDetailView::buildPerformerStrip()
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
     makeIcon(QRectF(10, 0, 19, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png", ContentMode::Center);
-    makeLabel(QRectF(37, 0, 60, kHeaderHeight), m_moreStarBtn, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("出演者"));
-    m_performerNumLab
-        = makeLabel(QRectF(107, 0, w - 135, kHeaderHeight), m_moreStarBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 135, kHeaderHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
@@ -226,7 +208,8 @@ void TraceDetailView::buildPerformerStrip()
     m_starCollectionView->setShowsHorizontalScrollIndicator(false);
     // Five performers fill the width; the rest are reached through the header's full list.
     m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(m_starCollectionView->bounds(), nullptr, Metrics::kCaptionFontSize, Palette::kHintText, Qt::AlignHCenter);
+    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
     m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
     m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
     m_noPerformerLab->setHidden(true);
@@ -247,13 +230,15 @@ void TraceDetailView::buildTipster()
     m_brokeUserHeadBtn->setCornerRadius(31 / 2.0);
     m_brokeUserHeadBtn->setClipsToBounds(true);
     m_brokeUserHeadBtn->setUserInteractionEnabled(false);
-    m_brokeUserNameLab = makeLabel(QRectF(51, 0, 60, kHeaderHeight), m_brokeUserBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_brokeUserNameLab
+        = makeLabel(m_brokeUserBtn, QRectF(51, 0, 60, kHeaderHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_brokeUserNameLab->setObjectName(QStringLiteral("brokeUserNameLab"));
-    m_brokeTextLab = makeLabel(QRectF(116, 0, 40, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText);
+    m_brokeTextLab
+        = makeLabel(m_brokeUserBtn, QRectF(116, 0, 40, kHeaderHeight), { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText });
     m_brokeTextLab->setObjectName(QStringLiteral("brokeTextLab"));
     m_brokeTextLab->setText(QStringLiteral("(爆料)"));
-    m_rewardsLab
-        = makeLabel(QRectF(156, 0, w - 179, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_rewardsLab = makeLabel(m_brokeUserBtn, QRectF(156, 0, w - 179, kHeaderHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_rewardsLab->setObjectName(QStringLiteral("rewardsLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_brokeUserBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
 }
@@ -265,10 +250,11 @@ void TraceDetailView::buildSynopsis()
     m_aboutView->setObjectName(QStringLiteral("aboutView"));
     m_aboutView->setBackgroundColor(Qt::white);
     m_aboutView->setClipsToBounds(true);
-    makeLabel(QRectF(10, 0, w - 20, kHeaderHeight), m_aboutView, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+    makeLabel(m_aboutView, QRectF(10, 0, w - 20, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("概要介绍"));
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_aboutView);
-    m_aboutLab = makeLabel(QRectF(10, kSynopsisTextTop, w - 20, 0), m_aboutView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_aboutLab
+        = makeLabel(m_aboutView, QRectF(10, kSynopsisTextTop, w - 20, 0), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_aboutLab->setObjectName(QStringLiteral("aboutLab"));
     m_aboutLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_aboutLab->setNumberOfLines(0);
@@ -407,7 +393,7 @@ void TraceDetailView::fillTitle(const QString& title)
     m_titleLab->setText(text);
     const double cover = coverHeight();
     const double countHeight = m_attentionNumLab->frameHeight();
-    const double maxHeight = (cover - 73 - lineHeightOf(Metrics::kBodyFontSize)) * 0.5;
+    const double maxHeight = (cover - 73 - Label::lineHeight(Metrics::kBodyFontSize)) * 0.5;
     const double height = std::ceil(float(boldTextHeight(text, kTitleFontSize, m_titleLab->frameWidth(), maxHeight)));
     m_titleLab->setHeight(height);
     // Centred in the part of the cover the two bars leave free.

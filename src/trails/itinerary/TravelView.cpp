@@ -15,8 +15,6 @@
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/StarHeadLayout.h"
 
-#include <QFontMetricsF>
-
 #include <cmath>
 
 namespace {
@@ -25,17 +23,6 @@ constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
 const QColor kFollowLead(253, 201, 0);
 const QColor kSummaryText(20, 20, 20);
-
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, const char* name, bool bold = false)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points, bold);
-    label->setTextColor(colour);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image, int tag)
 {
@@ -77,16 +64,20 @@ void TravelView::buildSummary()
     m_headBtn->setBackgroundImage(background, Button::Normal, EdgeInsets(10, 10, 10, 10));
     m_headBtn->setBackgroundImage(background, Button::Highlighted, EdgeInsets(10, 10, 10, 10));
 
-    m_dateLab = makeLabel(m_headBtn, QRectF((w - 133) / 2, 11, 133, 26), 14, QColor(255, 97, 2), "dateLab");
+    m_dateLab = makeLabel(m_headBtn, QRectF((w - 133) / 2, 11, 133, 26),
+        { .fontSize = 14, .color = QColor(255, 97, 2), .alignment = Qt::AlignHCenter, .name = "dateLab" });
     m_dateLab->setBackgroundColor(QColor(254, 250, 232));
     m_dateLab->setCornerRadius(4);
     m_dateLab->setClipsToBounds(true);
     m_dateLab->setAlpha(0.9);
-    m_titleLab = makeLabel(m_headBtn, QRectF(32, 51, w - 64, 21), 21, QColor(67, 67, 67), "titleLab", true);
+    m_titleLab = makeLabel(m_headBtn, QRectF(32, 51, w - 64, 21),
+        { .fontSize = 21, .bold = true, .color = QColor(67, 67, 67), .alignment = Qt::AlignHCenter, .name = "titleLab" });
     m_starIcon = makeIcon(m_headBtn, QRectF(w / 2, 88, kIconSize, kIconSize), "icon_travel_star.png", 101);
-    m_starLab = makeLabel(m_headBtn, QRectF(0, 88, w - 76, kIconSize), 12, kSummaryText, "starLab");
+    m_starLab = makeLabel(
+        m_headBtn, QRectF(0, 88, w - 76, kIconSize), { .fontSize = 12, .color = kSummaryText, .alignment = Qt::AlignHCenter, .name = "starLab" });
     m_addressIcon = makeIcon(m_headBtn, QRectF(w / 2, 110, kIconSize, kIconSize), "icon_travel_location.png", 102);
-    m_addressLab = makeLabel(m_headBtn, QRectF(0, 110, w - 76, kIconSize), 12, kSummaryText, "addressLab");
+    m_addressLab = makeLabel(
+        m_headBtn, QRectF(0, 110, w - 76, kIconSize), { .fontSize = 12, .color = kSummaryText, .alignment = Qt::AlignHCenter, .name = "addressLab" });
     // The labels lie inside the button: a tap anywhere on the block is a tap on it.
     for (View* part : { static_cast<View*>(m_dateLab), static_cast<View*>(m_titleLab), static_cast<View*>(m_starIcon), static_cast<View*>(m_starLab),
              static_cast<View*>(m_addressIcon), static_cast<View*>(m_addressLab) })
