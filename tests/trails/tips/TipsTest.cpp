@@ -9,6 +9,7 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/map/MapFixtures.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"

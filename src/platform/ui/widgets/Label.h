@@ -102,7 +102,7 @@ struct LabelStyle
     Qt::Alignment alignment = Qt::AlignLeft;
     // The object name tests and screens find the label by, if any.
     const char* name = nullptr;
-    QString text;
+    QString text = QString();
 };
 
 // A label with a clear background in `parent` at `frame`, set up as `style` says. Like every
