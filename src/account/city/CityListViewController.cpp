@@ -132,7 +132,7 @@ View* CityListViewController::makeTableHeaderView()
 
     m_searchField = new TextField(QRectF(10, 10, width - 20, 34), header);
     m_searchField->setObjectName(QStringLiteral("citySearchField"));
-    m_searchField->setBackgroundColor(Qt::white);
+    m_searchField->setBackgroundColor(Palette::kPanelBackground);
     m_searchField->setBorderWidth(1);
     m_searchField->setBorderColor(Palette::kCityLine);
     m_searchField->setCornerRadius(4);
@@ -154,7 +154,7 @@ View* CityListViewController::makeTableHeaderView()
 
     auto* row = new View(QRectF(0, 84, width, CityListCell::kRowHeight), header);
     row->setObjectName(QStringLiteral("localCityRow"));
-    row->setBackgroundColor(Qt::white);
+    row->setBackgroundColor(Palette::kPanelBackground);
     row->addGestureRecognizer(new TapGestureRecognizer(guardedCallback(this, [this](TapGestureRecognizer*) { localCityClick(); })));
     auto* pin = new ImageView(QRectF(10, 12, 19, 24), row);
     pin->setImage(ImageLibrary::imageNamed(QStringLiteral("icon_city_location")));

@@ -7,6 +7,7 @@
 #include "account/register/RegisterView.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -52,7 +53,7 @@ RegisterViewController::~RegisterViewController()
 
 void RegisterViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
     m_registerView = new RegisterView(view());
@@ -72,12 +73,12 @@ void RegisterViewController::setAttribute()
         ok->setTitle(QStringLiteral("下一步"));
         ok->setBackgroundColor(Qt::transparent);
         ok->setBorderWidth(0.5);
-        ok->setBorderColor(AccountFormParts::kTitleColor);
+        ok->setBorderColor(Palette::kRowTitleText);
         return;
     }
     form->titleLab()->setText(m_type == kTypeForgetPwd ? QStringLiteral("找回密码") : QStringLiteral("绑定手机号"));
     ok->setTitle(QStringLiteral("完成"));
-    ok->setBackgroundColor(AccountFormParts::kYellowButton);
+    ok->setBackgroundColor(Palette::kYellowButton);
     form->noAccount()->setHidden(true);
     form->loginBtn()->setHidden(true);
     if (m_type == kTypeForgetPwd)

@@ -35,7 +35,6 @@
 
 namespace {
 
-const QColor kTitleColor(67, 67, 67);
 constexpr double kHeadHeight = 161;
 constexpr double kFootHeight = 98;
 const QString kNotices = QStringLiteral("消息通知");
@@ -68,7 +67,7 @@ Label* rowTitle(const QRectF& frame, const QString& text, QWidget* parent)
 {
     auto* title = new Label(frame, parent);
     title->setFontSize(16);
-    title->setTextColor(kTitleColor);
+    title->setTextColor(Palette::kRowTitleText);
     title->setText(text);
     return title;
 }
@@ -143,7 +142,7 @@ View* SetViewController::makeHeadView()
     const double w = Screen::width();
     auto* head = new View(QRectF(0, 0, w, kHeadHeight));
     head->setObjectName(QStringLiteral("setHeadView"));
-    head->setBackgroundColor(Qt::white);
+    head->setBackgroundColor(Palette::kPanelBackground);
 
     auto* phoneIcon = new ImageView(QRectF(10, 12, 23, 23), head);
     phoneIcon->setImage(ImageLibrary::imageNamed(QStringLiteral("icon_linkToPhone")));
@@ -190,7 +189,7 @@ View* SetViewController::makeFootView()
     m_exitButton->setBackgroundImage(ImageLibrary::named(QStringLiteral("exit_btn")), Button::Normal, EdgeInsets(8, 8, 8, 8));
     m_exitButton->setTitle(QStringLiteral("退出当前账号"));
     m_exitButton->setTitleFontSize(18);
-    m_exitButton->setTitleColor(kTitleColor);
+    m_exitButton->setTitleColor(Palette::kRowTitleText);
     m_exitButton->onTouchUpInside(guardedCallback(this, [this](Button*) { exitBtnClick(); }));
     return foot;
 }

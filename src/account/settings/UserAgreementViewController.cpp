@@ -50,7 +50,7 @@ void UserAgreementViewController::loadNavigationBar()
 
 void UserAgreementViewController::loadUI()
 {
-    view()->setBackgroundColor(Qt::white);
+    view()->setBackgroundColor(Palette::kPageBackground);
     const double height = Screen::height() - NavigationController::barHeight;
     auto* textView = new TextView(QRectF(10, 0, Screen::width() - 20, height), view());
     textView->setObjectName(QStringLiteral("agreementTextView"));

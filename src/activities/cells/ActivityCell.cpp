@@ -25,7 +25,6 @@ constexpr double kLikeWidth = 18;
 constexpr double kLikeFromCount = 23;
 constexpr double kPlaceFromLike = 5;
 constexpr double kTagFontSize = 11;
-const QColor kOnCover = Qt::white;
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image)
 {
@@ -71,7 +70,7 @@ void ActivityCell::buildTag(View* content)
     m_tagImgView->setObjectName(QStringLiteral("tagImgView"));
     m_tagImgView->setHighlightedImage(ImageLibrary::named(QStringLiteral("icon_activity_free.png")));
     m_tagLab = makeLabel(m_tagImgView, QRectF(9, 0, m_tagImgView->frameWidth() - 9, m_tagImgView->frameHeight()),
-        { .fontSize = kTagFontSize, .color = kOnCover, .alignment = Qt::AlignHCenter, .name = "tagLab" });
+        { .fontSize = kTagFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter, .name = "tagLab" });
 }
 
 void ActivityCell::buildStrip()
@@ -82,7 +81,7 @@ void ActivityCell::buildStrip()
     strip->setAlpha(0.5);
 
     m_titleLab = makeLabel(m_imgView, QRectF(kMargin, strip->top() + 7, strip->frameWidth() - 2 * kMargin, 15),
-        { .fontSize = Metrics::kBodyFontSize, .color = kOnCover, .name = "titleLab" });
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTextOnPicture, .name = "titleLab" });
 
     ImageView* clock = makeIcon(m_imgView, QRectF(m_titleLab->left(), m_titleLab->bottom() + 7, kIconSize, kIconSize), "icon_activity_time.png");
     m_dateLab = makeLabel(m_imgView, QRectF(clock->right() + 8, clock->top(), kDateWidth, clock->frameHeight()),
@@ -104,7 +103,7 @@ void ActivityCell::buildStrip()
         { .fontSize = Metrics::kCaptionFontSize, .color = m_titleLab->textColor(), .name = "addressLab" });
 
     m_attentionNumLab = makeLabel(m_imgView, QRectF(m_titleLab->right() - kCountWidth, m_addressLab->top() - 2, kCountWidth, kCountHeight),
-        { .fontSize = Metrics::kCaptionFontSize, .color = kOnCover, .alignment = Qt::AlignRight, .name = "attentionNumLab" });
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignRight, .name = "attentionNumLab" });
 
     m_attentionBtn = new Button(
         QRectF(m_attentionNumLab->left() - kLikeFromCount, m_attentionNumLab->top(), kLikeWidth, m_attentionNumLab->frameHeight()), m_imgView);

@@ -23,9 +23,6 @@
 
 namespace {
 
-constexpr QColor kClear{ 0, 0, 0, 0 };
-constexpr QColor kDetailText{ 66, 66, 66 };
-constexpr QColor kTotalText{ 252, 110, 81 };
 constexpr double kMargin = 10;
 // Eight blanks after a caption, as the order detail has always set its longer rows apart.
 const QString kCaptionGap = QString(8, QLatin1Char(' '));
@@ -33,7 +30,7 @@ const QString kCaptionGap = QString(8, QLatin1Char(' '));
 // A label of any number of lines whose height is its text's, rounded up, and 10 points more.
 Label* makeFittedLabel(QWidget* parent, double left, double top, double width, const QString& text)
 {
-    auto* label = makeLabel(parent, QRectF(left, top, width, 0), { .fontSize = 14, .color = kDetailText });
+    auto* label = makeLabel(parent, QRectF(left, top, width, 0), { .fontSize = 14, .color = Palette::kDarkDetailText });
     label->setNumberOfLines(0);
     label->setText(text);
     const double height = std::ceil(TextMetrics::sizeInBox(text, 14, QSizeF(width, 1e7)).height()) + 10;
@@ -98,12 +95,12 @@ void ApplyViewController::buildGoodsBlock(const ActOrderDetailModel& order)
     const double w = Screen::width();
     m_goodsBlock = new Button(QRectF(0, 0, w, 100), view());
     m_goodsBlock->setObjectName(QStringLiteral("goodsBlock"));
-    m_goodsBlock->setBackgroundColor(Qt::white);
+    m_goodsBlock->setBackgroundColor(Palette::kPanelBackground);
     m_goodsBlock->onTouchUpInside(guardedCallback(this, [this](Button*) { goodsInfoBtnClick(); }));
 
     m_coverImgView = new ImageView(QRectF(kMargin, kMargin, 126, 80), m_goodsBlock);
     m_coverImgView->setContentMode(ContentMode::AspectFit);
-    m_coverImgView->setBackgroundColor(kClear);
+    m_coverImgView->setBackgroundColor(QColor(Qt::transparent));
     m_coverImgView->setImageWithURL(order.imgCover, ImageLibrary::imageNamed(QStringLiteral("news_list_default.png")));
 
     const double titleLeft = m_coverImgView->right() + kMargin;
@@ -125,7 +122,7 @@ void ApplyViewController::buildGoodsBlock(const ActOrderDetailModel& order)
         = makeLabel(m_goodsBlock, QRectF(titleLeft, quantityCaption->bottom(), 45, captionHeight), { .fontSize = 14, .color = Palette::kTitleText });
     totalCaption->setText(QStringLiteral("合计："));
     m_totalLab = makeLabel(m_goodsBlock, QRectF(totalCaption->right(), totalCaption->top(), m_quantityLab->frameWidth(), captionHeight),
-        { .fontSize = 14, .color = kTotalText });
+        { .fontSize = 14, .color = Palette::kOrderTotalText });
     m_totalLab->setText(order.totalText());
 }
 
@@ -136,7 +133,7 @@ void ApplyViewController::buildApplicantPanel(const ActOrderDetailModel& order)
         { .fontSize = 17, .color = Palette::kTitleText });
     m_headingLab->setText(QStringLiteral("报名信息"));
     m_applicantPanel = new View(QRectF(0, m_headingLab->bottom(), w, 0), view());
-    m_applicantPanel->setBackgroundColor(Qt::white);
+    m_applicantPanel->setBackgroundColor(Palette::kPanelBackground);
 
     const double rowWidth = m_applicantPanel->frameWidth() - 2 * kMargin;
     m_nameLab = makeLabel(m_applicantPanel, QRectF(kMargin, 0, rowWidth, 35), { .fontSize = 15, .bold = true, .color = Palette::kTitleText });
@@ -145,8 +142,8 @@ void ApplyViewController::buildApplicantPanel(const ActOrderDetailModel& order)
     m_applicantPanel->setHeight(m_addressLab->bottom());
     // The optional rows stack under the address, each only when its detail was given.
     if (ActOrderDetailModel::isGiven(order.cardID)) {
-        m_cardLab
-            = makeLabel(m_applicantPanel, QRectF(kMargin, m_applicantPanel->frameHeight(), rowWidth, 20), { .fontSize = 14, .color = kDetailText });
+        m_cardLab = makeLabel(
+            m_applicantPanel, QRectF(kMargin, m_applicantPanel->frameHeight(), rowWidth, 20), { .fontSize = 14, .color = Palette::kDarkDetailText });
         m_cardLab->setText(QStringLiteral("身份证号：") + order.cardID);
         m_applicantPanel->setHeight(m_cardLab->bottom());
     }

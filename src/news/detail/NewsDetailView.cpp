@@ -37,8 +37,6 @@ constexpr double kInitialTrailHeight = 147;
 constexpr double kInitialActivityHeight = 145;
 constexpr double kInitialNewsHeight = 153;
 constexpr qint64 kMaxShownScanCount = 99999;
-const QColor kHeadTitle{ 33, 33, 33 };
-const QColor kOriginalMark{ 253, 208, 0 };
 const QString kOriginalWord = QStringLiteral("原创");
 
 double gapBelow(const View* view) { return view->frameHeight() > 0 ? NewsDetailView::kGap : 0; }
@@ -96,11 +94,11 @@ void NewsDetailView::buildHead()
 
     m_whiteBlock = new View(QRectF(0, 0, w, 0), m_headView);
     m_whiteBlock->setTag(kWhiteBlockTag);
-    m_whiteBlock->setBackgroundColor(Qt::white);
+    m_whiteBlock->setBackgroundColor(Palette::kPanelBackground);
 
     m_titleLab = new Label(QRectF(10, 0, w - 20, 50), m_whiteBlock);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setTextColor(kHeadTitle);
+    m_titleLab->setTextColor(Palette::kNewsHeadTitle);
     m_titleLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLab->setFontSize(kTitleFontSize, true);
     m_titleLab->setNumberOfLines(0);
@@ -118,7 +116,7 @@ void NewsDetailView::buildHead()
     m_originalMark = new View(QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight),
         m_infoLine);
     m_originalMark->setObjectName(QStringLiteral("originalMark"));
-    m_originalMark->setBackgroundColor(kOriginalMark);
+    m_originalMark->setBackgroundColor(Palette::kYellowButton);
     m_originalMark->setHidden(true);
     m_editorLab = infoLabel(QRectF(m_dateLab->right() + kInfoGap, infoTop, m_infoLine->frameWidth() - m_dateLab->right() - kInfoGap, infoHeight),
         m_infoLine, Qt::AlignLeft, "editorLab");
@@ -138,7 +136,7 @@ void NewsDetailView::buildSource()
     const double w = Screen::width();
     m_sourceBgView = new View(QRectF(0, m_webView->bottom(), w, kSourceHeight), m_headView);
     m_sourceBgView->setObjectName(QStringLiteral("sourceBgView"));
-    m_sourceBgView->setBackgroundColor(Qt::white);
+    m_sourceBgView->setBackgroundColor(Palette::kPanelBackground);
     m_sourceBgView->setClipsToBounds(true);
     auto* line = new View(QRectF(0, 0, w, 0.5), m_sourceBgView);
     line->setBackgroundColor(Palette::kRowSeparator);
@@ -174,7 +172,7 @@ void NewsDetailView::buildRelations()
     layout->setSectionInset(QMarginsF(10, 0, 10, 0));
     m_correlationStarCollectionView = new CollectionView(QRectF(0, m_sourceBgView->bottom() + kGap, w, stripHeight()), layout, m_headView);
     m_correlationStarCollectionView->setObjectName(QStringLiteral("correlationStarCollectionView"));
-    m_correlationStarCollectionView->setBackgroundColor(Qt::white);
+    m_correlationStarCollectionView->setBackgroundColor(Palette::kPanelBackground);
     m_correlationStarCollectionView->setAllowsSelection(true);
     m_correlationStarCollectionView->setShowsHorizontalScrollIndicator(false);
     m_correlationStarCollectionView->setScrollEnabled(false);

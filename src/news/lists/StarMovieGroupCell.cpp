@@ -19,13 +19,12 @@ constexpr double kTitleHeight = 15;
 constexpr double kHairline = 0.5;
 constexpr double kWithDateLine = 72;
 constexpr double kWithoutDateLine = 47;
-const QColor kMetaText{ 123, 123, 123 };
 
 Label* metaLabel(const QRectF& frame, QWidget* parent, const QString& text, const char* name)
 {
     auto* label = new Label(frame, parent);
     label->setObjectName(QLatin1String(name));
-    label->setTextColor(kMetaText);
+    label->setTextColor(Palette::kSecondaryText);
     label->setFontSize(Metrics::kDetailFontSize);
     label->setBackgroundColor(Qt::transparent);
     label->setText(text);

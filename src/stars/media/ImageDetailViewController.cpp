@@ -1,6 +1,7 @@
 #include "stars/media/ImageDetailViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/services/PhotoAlbum.h"
@@ -41,7 +42,7 @@ ImageDetailViewController::~ImageDetailViewController()
 
 void ImageDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(Qt::black);
+    view()->setBackgroundColor(Palette::kPictureShade);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("资源详情")));
     if (NavigationController* navigation = navigationController())

@@ -138,12 +138,12 @@ void TraceDetailView::buildCover()
     m_headImgView->setClipsToBounds(true);
 
     auto* shade = new View(m_headImgView->bounds(), m_headImgView);
-    shade->setBackgroundColor(Qt::black);
+    shade->setBackgroundColor(Palette::kPictureShade);
     shade->setAlpha(0.5);
     shade->setUserInteractionEnabled(false);
 
     m_titleLab = makeLabel(m_headImgView, QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, Label::lineHeight(kTitleFontSize, true)),
-        { .fontSize = kTitleFontSize, .color = Qt::white, .alignment = Qt::AlignHCenter });
+        { .fontSize = kTitleFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter });
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setFontSize(kTitleFontSize, true);
     m_titleLab->setNumberOfLines(0);
@@ -151,7 +151,7 @@ void TraceDetailView::buildCover()
 
     m_attentionNumLab = makeLabel(m_headImgView,
         QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, Label::lineHeight(Metrics::kBodyFontSize)),
-        { .fontSize = Metrics::kBodyFontSize, .color = Qt::white, .alignment = Qt::AlignHCenter });
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter });
     m_attentionNumLab->setObjectName(QStringLiteral("attentionNumLab"));
 }
 
@@ -161,7 +161,7 @@ void TraceDetailView::buildDateAndLocation()
     const double cover = coverHeight();
     m_dateView = new View(QRectF(0, cover - 2 * kBarHeight, w, kBarHeight), m_headView);
     m_dateView->setObjectName(QStringLiteral("dateView"));
-    m_dateView->setBackgroundColor(Qt::white);
+    m_dateView->setBackgroundColor(Palette::kPanelBackground);
     makeIcon(QRectF(10, 0, 15, kBarHeight), m_dateView, "icon_schedule_detail_date.png", ContentMode::AspectFit);
     m_dateLab = makeLabel(m_dateView, QRectF(35, 0, w - 45, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
@@ -169,7 +169,7 @@ void TraceDetailView::buildDateAndLocation()
 
     m_locationBtn = new Button(QRectF(0, cover - kBarHeight, w, kBarHeight), m_headView);
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
-    m_locationBtn->setBackgroundColor(Qt::white);
+    m_locationBtn->setBackgroundColor(Palette::kPanelBackground);
     makeIcon(QRectF(10, 0, 11, kBarHeight), m_locationBtn, "icon_schedule_detail_location.png", ContentMode::AspectFit)->setTag(kLocationIconTag);
     m_locationLab = makeLabel(m_locationBtn, QRectF(31, 0, w - 59, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_locationLab->setObjectName(QStringLiteral("locationLab"));
@@ -184,7 +184,7 @@ void TraceDetailView::buildPerformerStrip()
     const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
     m_starListView = new View(QRectF(0, m_locationBtn->bottom() + kGap, w, kHeaderHeight + cellHeight), m_headView);
     m_starListView->setObjectName(QStringLiteral("starListView"));
-    m_starListView->setBackgroundColor(Qt::white);
+    m_starListView->setBackgroundColor(Palette::kPanelBackground);
 
     m_moreStarBtn = new Button(QRectF(0, 0, w, kHeaderHeight), m_starListView);
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
@@ -221,7 +221,7 @@ void TraceDetailView::buildTipster()
     const double w = Screen::width();
     m_brokeUserBtn = new Button(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
     m_brokeUserBtn->setObjectName(QStringLiteral("brokeUserBtn"));
-    m_brokeUserBtn->setBackgroundColor(Qt::white);
+    m_brokeUserBtn->setBackgroundColor(Palette::kPanelBackground);
     m_brokeUserBtn->setClipsToBounds(true);
 
     m_brokeUserHeadBtn = new Button(QRectF(10, 5, 31, 31), m_brokeUserBtn);
@@ -248,7 +248,7 @@ void TraceDetailView::buildSynopsis()
     const double w = Screen::width();
     m_aboutView = new View(QRectF(0, m_brokeUserBtn->bottom() + kGap, w, 61), m_headView);
     m_aboutView->setObjectName(QStringLiteral("aboutView"));
-    m_aboutView->setBackgroundColor(Qt::white);
+    m_aboutView->setBackgroundColor(Palette::kPanelBackground);
     m_aboutView->setClipsToBounds(true);
     makeLabel(m_aboutView, QRectF(10, 0, w - 20, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("概要介绍"));
@@ -277,7 +277,7 @@ void TraceDetailView::buildHighlights()
     const double w = Screen::width();
     m_highlightsBgView = new View(QRectF(0, m_relatedNewsTabView->bottom() + kGap, w, kHighlightsHeight), m_headView);
     m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
-    m_highlightsBgView->setBackgroundColor(Qt::white);
+    m_highlightsBgView->setBackgroundColor(Palette::kPanelBackground);
     m_highlightsBgView->setClipsToBounds(true);
 
     m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);

@@ -1,10 +1,11 @@
 #include "trails/itinerary/TravelCell.h"
 
+#include "content/trails/cells/StarTrailCell.h"
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 
 namespace {
@@ -39,7 +40,7 @@ void TravelCell::buildViews()
 
     auto* timeLine = new View(QRectF(34, 0, 2, kRowHeight), content);
     timeLine->setObjectName(QStringLiteral("timeLine"));
-    timeLine->setBackgroundColor(QColor(195, 195, 195));
+    timeLine->setBackgroundColor(Palette::kTimelineLine);
     timeLine->setAlpha(0.8);
 
     m_iconImgView = new ImageView(QRectF(20, 39, 30, 30), content);
@@ -47,7 +48,7 @@ void TravelCell::buildViews()
     m_iconImgView->setBackgroundColor(Qt::transparent);
 
     m_dateLab = makeLabel(
-        content, QRectF(m_iconImgView->right() + 18, 17, w - 88, 12), { .fontSize = 12, .color = QColor(181, 181, 181), .name = "dateLab" });
+        content, QRectF(m_iconImgView->right() + 18, 17, w - 88, 12), { .fontSize = 12, .color = Palette::kTripDateText, .name = "dateLab" });
 
     m_contentBgImgView = new ImageView(QRectF(m_iconImgView->right() + 5, m_dateLab->bottom() + 4, w - 75, 77), content);
     m_contentBgImgView->setObjectName(QStringLiteral("contentBgImgView"));
@@ -56,13 +57,13 @@ void TravelCell::buildViews()
 
     const double frameWidth = m_contentBgImgView->frameWidth();
     m_titleLab
-        = makeLabel(m_contentBgImgView, QRectF(13, 7, frameWidth - 26, 14), { .fontSize = 14, .color = QColor(20, 20, 20), .name = "titleLab" });
+        = makeLabel(m_contentBgImgView, QRectF(13, 7, frameWidth - 26, 14), { .fontSize = 14, .color = Palette::kTitleText, .name = "titleLab" });
     m_starIconImgView = makeIcon(m_contentBgImgView, QRectF(13, m_titleLab->bottom() + 10, 14, 14), "icon_travel_list_star.png");
     m_starLab = makeLabel(m_contentBgImgView, QRectF(m_starIconImgView->right() + 5, m_starIconImgView->top(), frameWidth - 39, 14),
-        { .fontSize = 12, .color = QColor(123, 123, 123), .name = "starLab" });
+        { .fontSize = 12, .color = Palette::kSecondaryText, .name = "starLab" });
     m_locationIconImgView = makeIcon(m_contentBgImgView, QRectF(13, m_starIconImgView->bottom() + 8, 14, 14), "icon_travel_list_location.png");
     m_addressLab = makeLabel(m_contentBgImgView, QRectF(m_locationIconImgView->right() + 5, m_locationIconImgView->top(), frameWidth - 39, 14),
-        { .fontSize = 12, .color = QColor(123, 123, 123), .name = "addressLab" });
+        { .fontSize = 12, .color = Palette::kSecondaryText, .name = "addressLab" });
 }
 
 void TravelCell::setValueForCell(const StarTravelModel& model)

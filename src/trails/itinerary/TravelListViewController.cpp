@@ -3,6 +3,7 @@
 #include "core/chrome/MRRefreshHeader.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/WallClock.h"
@@ -44,7 +45,7 @@ void TravelListViewController::viewDidLoad()
     table->setBackgroundColor(Qt::transparent);
     table->setShowsVerticalScrollIndicator(false);
     table->setBorderWidth(0.5);
-    table->setBorderColor(QColor(212, 212, 212));
+    table->setBorderColor(Palette::kLightLine);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);

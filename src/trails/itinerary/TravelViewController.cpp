@@ -9,6 +9,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/share/ShareDetails.h"
 #include "core/share/ShareProcedure.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -32,8 +33,6 @@
 
 namespace {
 const QString kCalendarCellID = QStringLiteral("CalendarCollectionViewCellID");
-const QColor kSelectedMonth(209, 68, 23);
-const QColor kMonth(67, 67, 67);
 const QString kPromotion = QStringLiteral("「「澜叶」APP每日实时更新全球明星星踪，让追星更简单，立即下载吧！ ");
 } // namespace
 
@@ -55,7 +54,7 @@ TravelViewController::~TravelViewController()
 
 void TravelViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_starName + QStringLiteral("的行程")));
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     auto* shareButton = new Button(QRectF(0, 0, 44, 44));
@@ -196,7 +195,7 @@ CollectionViewCell* TravelViewController::cellForItemAtIndexPath(CollectionView*
         return cell;
     const StarCalendarModel& month = m_calendarAry.at(indexPath.item());
     cell->setValueForCell(month);
-    cell->dateLab()->setTextColor(month.holdTime == m_selectedCalendar ? kSelectedMonth : kMonth);
+    cell->dateLab()->setTextColor(month.holdTime == m_selectedCalendar ? Palette::kSelectedMonth : Palette::kRowTitleText);
     return cell;
 }
 

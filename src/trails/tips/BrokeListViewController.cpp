@@ -4,6 +4,7 @@
 #include "core/chrome/MRRefreshHeader.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/UserDefaults.h"
@@ -39,7 +40,7 @@ BrokeListViewController::~BrokeListViewController()
 
 void BrokeListViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] {
         if (NavigationController* navigation = navigationController())
             navigation->popViewControllerAnimated(true);
@@ -72,7 +73,7 @@ void BrokeListViewController::buildBanner()
     auto* text = new Label(banner->bounds(), banner);
     text->setTextAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
-    text->setTextColor(QColor(123, 123, 123));
+    text->setTextColor(Palette::kSecondaryText);
     text->setFontSize(12);
     text->setText(QStringLiteral("快分享你知道的星踪给叶叶！\n\n审核完成后，叶叶会奖励你积分小红包哦！"));
     auto* close = new Button(QRectF(banner->frameWidth() - 21, 6, 15, 15), banner);
