@@ -49,12 +49,7 @@ TextField* addInputRow(View* parent, const QRectF& frame, const QColor& border, 
 
 Label* addLabel(View* parent, const QRectF& frame, const QString& text, double fontSize, const QColor& color)
 {
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = fontSize, .color = color, .alignment = Qt::AlignHCenter, .text = text });
 }
 
 } // namespace AccountFormParts

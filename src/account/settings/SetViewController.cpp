@@ -65,11 +65,7 @@ const PlatformInfo& platformInfo(int index)
 
 Label* rowTitle(const QRectF& frame, const QString& text, QWidget* parent)
 {
-    auto* title = new Label(frame, parent);
-    title->setFontSize(16);
-    title->setTextColor(Palette::kRowTitleText);
-    title->setText(text);
-    return title;
+    return makeLabel(parent, frame, { .fontSize = 16, .color = Palette::kRowTitleText, .text = text });
 }
 
 } // namespace

@@ -55,13 +55,7 @@ double boldTextHeight(const QString& text, qreal fontSize, double width)
 
 Label* infoLabel(const QRectF& frame, QWidget* parent, Qt::Alignment alignment, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextColor(Palette::kQuietText);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setFontSize(kInfoFontSize);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = kInfoFontSize, .color = Palette::kQuietText, .alignment = alignment, .name = name });
 }
 
 } // namespace

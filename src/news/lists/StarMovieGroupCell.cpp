@@ -22,13 +22,7 @@ constexpr double kWithoutDateLine = 47;
 
 Label* metaLabel(const QRectF& frame, QWidget* parent, const QString& text, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextColor(Palette::kSecondaryText);
-    label->setFontSize(Metrics::kDetailFontSize);
-    label->setBackgroundColor(Qt::transparent);
-    label->setText(text);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = Metrics::kDetailFontSize, .color = Palette::kSecondaryText, .name = name, .text = text });
 }
 
 ImageView* icon(const QRectF& frame, QWidget* parent, const char* image, ContentMode mode, const char* name)
