@@ -50,6 +50,7 @@ const FactoryRow kRows[] = {
     { "itinerary", Route::starItinerary("42", "甲", "http://h/1.png"), "TravelViewController",
         { { "starID", "42" }, { "starName", "甲" }, { "starHeadURL", "http://h/1.png" } } },
     { "news", Route::newsDetail("n-1"), "NewsDetailViewController", { { "newsID", "n-1" } } },
+    { "news channel", Route::newsList("7", "娱乐头条"), "NewsViewController", { { "newsTypeID", "7" }, { "newsTypeName", "娱乐头条" } } },
     { "search results with a list", Route::searchResults("演唱会", 1), "SearchResultViewController",
         { { "currentKeyWord", "演唱会" }, { "currentSearchTypew", 1 } } },
     { "search results without a list", Route::searchResults("演唱会", std::nullopt), "SearchResultViewController",
@@ -84,7 +85,8 @@ const FactoryRow kRows[] = {
     { "profile editor", Route::to(Destination::ProfileEditor), "EditViewController", {} },
     { "settings", Route::settings("wx-1", "", "qq-3"), "SetViewController", { { "weixinId", "wx-1" }, { "weiboId", "" }, { "qqId", "qq-3" } } },
     { "feedback", Route::feedback(1), "FeedbackViewController", { { "msgType", 1 }, { "sender", "" }, { "nickName", "" } } },
-    { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController", { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
+    { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController",
+        { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
     { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },

@@ -11,8 +11,7 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
-
-#include <QFontMetricsF>
+#include "platform/ui/widgets/Label.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ void AboutUsViewController::loadUI()
     share->onTouchUpInside(guardedCallback(this, [this](Button*) { shareBtnClick(); }));
 
     // The line reads as a link to the agreement and opens it.
-    const double lineHeight = QFontMetricsF(SystemFont::ofSize(kLineFontSize)).height();
+    const double lineHeight = Label::lineHeight(kLineFontSize);
     auto* agreement = new Button(QRectF(0, share->bottom() + 36, width, lineHeight), background);
     agreement->setObjectName(QStringLiteral("agreementButton"));
     agreement->setAttributedTitle(agreementLine(AppConfig::shortVersion()));

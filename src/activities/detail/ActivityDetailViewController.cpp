@@ -148,7 +148,7 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply)
         MyTools::dismissHUD();
         return;
     }
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         MyTools::dismissHUD();
@@ -175,21 +175,7 @@ void ActivityDetailViewController::detailDidFail()
     MyTools::dismissHUD();
 }
 
-void ActivityDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void ActivityDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void ActivityDetailViewController::reloadNetworkBtnClick()
 {

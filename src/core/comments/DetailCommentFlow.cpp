@@ -123,7 +123,7 @@ void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
         if (startRow == 0)
             m_commentAry.clear();
         m_commentAry.append(ApiReply::recordsOf<CommentModel>(*rows));
-    } else if (!reply.isSessionExpired() && reply.code() != 0) {
+    } else if (!reply.isSessionExpired() && !reply.isSuccess()) {
         showToast(reply.message());
     }
 }

@@ -27,6 +27,13 @@ Route Route::starItinerary(const QString& starID, const QString& starName, const
 
 Route Route::newsDetail(const QString& newsID) { return to(Destination::NewsDetail, newsID); }
 
+Route Route::newsList(const QString& newsTypeID, const QString& newsTypeName)
+{
+    Route route = to(Destination::NewsList, newsTypeID);
+    route.extras.title = newsTypeName;
+    return route;
+}
+
 Route Route::searchResults(const QString& keyword, std::optional<int> searchType)
 {
     Route route = to(Destination::SearchResults, keyword);

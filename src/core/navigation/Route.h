@@ -30,7 +30,7 @@ struct Route
     // The inputs beside `id`. Each destination reads only its own.
     struct Extras
     {
-        // WebPage: the page's title.
+        // WebPage: the page's title. NewsList: the channel's name.
         QString title;
         // StarItinerary: the star's name and the address of its head picture.
         QString starName;
@@ -77,6 +77,7 @@ struct Route
     static Route allStarTrails(const QString& typeID);
     static Route starItinerary(const QString& starID, const QString& starName, const QString& starHeadURL);
     static Route newsDetail(const QString& newsID);
+    static Route newsList(const QString& newsTypeID, const QString& newsTypeName);
     // Presented with its own navigation stack, over the screen the user sees.
     static Route searchResults(const QString& keyword, std::optional<int> searchType);
     // Router opens it only for a web address (WebAddress).

@@ -156,7 +156,7 @@ void NewsDetailViewController::detailDidArrive(const ApiReply& reply)
         MyTools::dismissHUD();
         return;
     }
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;
@@ -212,21 +212,9 @@ void NewsDetailViewController::runFollowUps()
 
 void NewsDetailViewController::showNoNetView(bool show)
 {
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-        m_noNetView->setHidden(true);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-    MyTools::dismissHUD();
+    NoNetworkView::setShown(m_noNetView, show, view(), this);
+    if (show)
+        MyTools::dismissHUD();
 }
 
 void NewsDetailViewController::reloadNetworkBtnClick() { getNewsDetail(); }

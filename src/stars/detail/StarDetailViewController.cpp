@@ -1,12 +1,13 @@
 #include "stars/detail/StarDetailViewController.h"
 
+#include "content/news/cells/NewsCell.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"
@@ -32,12 +33,6 @@ const QString kNewsCellID = QStringLiteral("NewsCellID");
 const QString kFansCellID = QStringLiteral("FansCellID");
 const QString kUnsteady = QStringLiteral("网络不太稳定哟~");
 const QStringList kTabTitles = { QStringLiteral("资讯"), QStringLiteral("图库"), QStringLiteral("视频"), QStringLiteral("粉丝") };
-const QColor kPageGrey{ 245, 245, 245 };
-const QColor kBarFill{ 252, 252, 252 };
-const QColor kTabTitle{ 67, 67, 67 };
-const QColor kTabSelected{ 209, 67, 23 };
-const QColor kTabLine{ 212, 212, 212 };
-const QColor kCursor{ 211, 68, 24 };
 
 QString tabSlot(int sourceType) { return QStringLiteral("tab%1").arg(sourceType); }
 
@@ -71,7 +66,7 @@ QString StarDetailViewController::selectedKey() const { return keyForSourceType(
 
 void StarDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kPageGrey);
+    view()->setBackgroundColor(Palette::kFormBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
     m_sourceType = News;
@@ -233,21 +228,7 @@ void StarDetailViewController::endLoadData()
         footer->endRefreshing();
 }
 
-void StarDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarDetailViewController::reloadNetworkBtnClick()
 {
@@ -265,7 +246,7 @@ void StarDetailViewController::makeSectionView()
     // Right under the list's header view.
     m_sectionView = new View(QRectF(0, StarDetailView::kHeaderHeight, w, kTabBarHeight), view());
     m_sectionView->setObjectName(QStringLiteral("sectionView"));
-    m_sectionView->setBackgroundColor(kBarFill);
+    m_sectionView->setBackgroundColor(Palette::kStripBackground);
     const double tabWidth = m_sectionView->frameWidth() / 4;
     for (int i = 0; i < kTabTitles.size(); ++i) {
         auto* tab = new Button(QRectF(tabWidth * i, 0, tabWidth, kTabBarHeight), m_sectionView);
@@ -274,8 +255,8 @@ void StarDetailViewController::makeSectionView()
         tab->setBackgroundColor(Qt::transparent);
         tab->setTitle(kTabTitles.at(i));
         tab->setTitleFontSize(15);
-        tab->setTitleColor(kTabTitle, Button::Normal);
-        tab->setTitleColor(kTabSelected, Button::Selected);
+        tab->setTitleColor(Palette::kRowTitleText, Button::Normal);
+        tab->setTitleColor(Palette::kStarTabSelected, Button::Selected);
         tab->onTouchUpInside(guardedCallback(this, [this](Button* button) { btnClick(button); }));
         if (i == 0) {
             tab->setSelected(true);
@@ -284,13 +265,13 @@ void StarDetailViewController::makeSectionView()
     }
     for (int i = 1; i < 4; ++i) {
         auto* separator = new View(QRectF(tabWidth * i, (kTabBarHeight - 20) * 0.5, 0.5, 20), m_sectionView);
-        separator->setBackgroundColor(kTabLine);
+        separator->setBackgroundColor(Palette::kLightLine);
     }
     auto* bottomLine = new View(QRectF(0, kTabBarHeight - 0.5, m_sectionView->frameWidth(), 0.5), m_sectionView);
-    bottomLine->setBackgroundColor(kTabLine);
+    bottomLine->setBackgroundColor(Palette::kLightLine);
     m_cursorView = new View(QRectF(10, kTabBarHeight - 1, tabWidth - 20, 1), m_sectionView);
     m_cursorView->setObjectName(QStringLiteral("cursorView"));
-    m_cursorView->setBackgroundColor(kCursor);
+    m_cursorView->setBackgroundColor(Palette::kStarTabCursor);
     m_sectionView->show();
     placeSectionView();
 }
@@ -310,7 +291,7 @@ void StarDetailViewController::btnClick(Button* button)
 
     // The new tab's rows start right under the pinned tab bar.
     TableView* list = m_starDetailView->starTabView();
-    const double pinned = StarDetailView::kHeaderHeight - StarDetailView::kBarHeight;
+    const double pinned = StarDetailView::kHeaderHeight - NavigationController::barHeight;
     if (list->contentOffset().y() >= pinned)
         list->setContentOffset(QPointF(list->contentOffset().x(), pinned));
     QPointer<View> cursor = m_cursorView;
@@ -335,7 +316,7 @@ void StarDetailViewController::placeSectionView()
     const double y = m_starDetailView->starTabView()->contentOffset().y();
     const double headerHeight = StarDetailView::kHeaderHeight;
     const double barHeight = m_starDetailView->replaceNavImgView()->frameHeight();
-    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - StarDetailView::kBarHeight ? barHeight : headerHeight - y));
+    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - NavigationController::barHeight ? barHeight : headerHeight - y));
 }
 
 void StarDetailViewController::scrollViewDidScroll(ScrollView* scrollView)

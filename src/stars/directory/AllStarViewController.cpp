@@ -116,7 +116,7 @@ void AllStarViewController::loadMoreStars()
 
 void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
 {
-    if (!reply.isSessionExpired() && reply.code() != 0) {
+    if (!reply.isSessionExpired() && !reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
     } else if (const std::optional<QJsonArray> list = reply.list()) {
         const QList<StarModel> stars = ApiReply::recordsOf<StarModel>(*list);

@@ -23,8 +23,6 @@ namespace {
 
 // The slot of the list request: a reload replaces the page on its way.
 const QString kListRequest = QStringLiteral("list");
-const QColor kScreenBackground{ 245, 245, 245 };
-const QColor kPanelText{ 66, 66, 66 };
 
 } // namespace
 
@@ -46,7 +44,7 @@ MyStarViewController::~MyStarViewController()
 
 void MyStarViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kScreenBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     loadNavigationBar();
     loadTableView();
     if (m_viewType == 0)
@@ -102,7 +100,7 @@ void MyStarViewController::loadBottomView()
     const double w = Screen::width();
     m_bottomView = new View(QRectF(0, Screen::height() - NavigationController::barHeight - kPanelHeight, w, kPanelHeight), view());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(255, 255, 255, qRound(0.9 * 255)));
+    m_bottomView->setBackgroundColor(Palette::kTranslucentPanel);
     auto* line = new View(QRectF(0, 0, w, 0.5), m_bottomView);
     line->setBackgroundColor(Palette::kSeparator);
 
@@ -110,9 +108,9 @@ void MyStarViewController::loadBottomView()
     more->setObjectName(QStringLiteral("moreStarBtn"));
     more->setCornerRadius(20);
     more->setBorderWidth(1);
-    more->setBorderColor(kPanelText);
+    more->setBorderColor(Palette::kDarkDetailText);
     more->setTitle(QStringLiteral("发现更多星星"));
-    more->setTitleColor(kPanelText);
+    more->setTitleColor(Palette::kDarkDetailText);
     more->setTitleFontSize(17);
     more->onTouchUpInside(guardedCallback(this, [this](Button*) { moreStarBtnClick(); }));
 }

@@ -3,6 +3,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,26 +17,11 @@
 
 namespace {
 
-constexpr QColor kBackground{ 243, 243, 243 };
-constexpr QColor kTitle{ 26, 26, 26 };
-constexpr QColor kSubtitle{ 66, 66, 66 };
-constexpr QColor kButtonIdle{ 186, 186, 186 };
-constexpr QColor kButtonPicked{ 218, 68, 21 };
 constexpr double kHeadHeight = 155;
 constexpr double kBottomHeight = 85;
 const QString kListSlot = QStringLiteral("list");
 const QString kFollowSlot = QStringLiteral("follow");
 const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
-
-Label* makeLabel(View* parent, const QRectF& frame, const QString& text, double size, const QColor& color)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(size);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
-}
 
 } // namespace
 
@@ -49,7 +35,7 @@ StarGuideVC::~StarGuideVC() = default;
 
 void StarGuideVC::viewDidLoad()
 {
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     const double w = Screen::width();
     auto* layout = new CollectionViewFlowLayout;
     layout->setSectionInset(QMarginsF(20, 0, 20, 100));
@@ -58,7 +44,7 @@ void StarGuideVC::viewDidLoad()
     layout->setHeaderReferenceSize(QSizeF(w, kHeadHeight));
     m_starCollectionView = new CollectionView(QRectF(QPointF(0, 0), view()->frameSizeF()), layout, view());
     m_starCollectionView->setObjectName(QStringLiteral("starCollectionView"));
-    m_starCollectionView->setBackgroundColor(kBackground);
+    m_starCollectionView->setBackgroundColor(Palette::kGreyPageBackground);
     m_starCollectionView->registerClass<AfterExitCollectionViewCell>(kCellID);
     m_starCollectionView->registerClass<CollectionReusableView>(CollectionView::elementKindSectionHeader, kHeadViewID);
     m_starCollectionView->setDataSource(this);
@@ -74,9 +60,11 @@ void StarGuideVC::buildHeadView()
     const double w = Screen::width();
     m_headView = new View(QRectF(0, 0, w, kHeadHeight));
     m_headView->setObjectName(QStringLiteral("headView"));
-    m_headView->setBackgroundColor(kBackground);
-    makeLabel(m_headView, QRectF(0, 48, w, 22), QStringLiteral("大家都在关注的明星"), 22, kTitle);
-    makeLabel(m_headView, QRectF(0, 92, w, 15), QStringLiteral("请至少选择1个哦~"), 15, kSubtitle);
+    m_headView->setBackgroundColor(Palette::kGreyPageBackground);
+    makeLabel(m_headView, QRectF(0, 48, w, 22),
+        { .fontSize = 22, .color = Palette::kStrongTitleText, .alignment = Qt::AlignHCenter, .text = QStringLiteral("大家都在关注的明星") });
+    makeLabel(m_headView, QRectF(0, 92, w, 15),
+        { .fontSize = 15, .color = Palette::kDarkDetailText, .alignment = Qt::AlignHCenter, .text = QStringLiteral("请至少选择1个哦~") });
 }
 
 void StarGuideVC::buildBottomView()
@@ -85,7 +73,7 @@ void StarGuideVC::buildBottomView()
     const double h = view()->frameHeight();
     m_bottomView = new View(QRectF(0, h - kBottomHeight, w, kBottomHeight), view());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(255, 255, 255, 230));
+    m_bottomView->setBackgroundColor(Palette::kTranslucentPanel);
     m_followedBtn = new Button(QRectF(w / 2 - 70, kBottomHeight / 2 - 22.5, 140, 45), m_bottomView);
     m_followedBtn->setObjectName(QStringLiteral("followedBtn"));
     m_followedBtn->setBorderWidth(1);
@@ -99,10 +87,10 @@ void StarGuideVC::buildBottomView()
 void StarGuideVC::setFollowedBtnSelectedState(bool selected)
 {
     m_followedBtn->setSelected(selected);
-    const QColor color = selected ? kButtonPicked : kButtonIdle;
+    const QColor color = selected ? Palette::kLinkTitle : Palette::kGuideButtonIdle;
     m_followedBtn->setBorderColor(color);
-    m_followedBtn->setTitleColor(kButtonIdle, Button::Normal);
-    m_followedBtn->setTitleColor(kButtonPicked, Button::Selected);
+    m_followedBtn->setTitleColor(Palette::kGuideButtonIdle, Button::Normal);
+    m_followedBtn->setTitleColor(Palette::kLinkTitle, Button::Selected);
 }
 
 // ---- Loading -------------------------------------------------------------------------------------
@@ -143,21 +131,7 @@ void StarGuideVC::loadMore()
     requestData();
 }
 
-void StarGuideVC::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void StarGuideVC::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarGuideVC::reloadNetworkBtnClick()
 {

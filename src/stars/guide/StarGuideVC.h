@@ -4,17 +4,17 @@
 #include <QMap>
 #include <QString>
 
+#include "content/stars/records/MyStarModel.h"
+#include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegateFlowLayout.h"
 #include "stars/guide/AfterExitCellDelegate.h"
-#include "content/stars/records/MyStarModel.h"
 
 class Button;
 class CollectionView;
-class NoNetworkView;
 
 // The follow guide: right after the login of a user who follows no star, a grid of suggested
 // stars ("QueryGuideStarList", thirty a page, more on pull-up) from which the user picks at
@@ -40,7 +40,7 @@ public:
     View* headView() const { return m_headView; }
     View* bottomView() const { return m_bottomView; }
     Button* followedBtn() const { return m_followedBtn; }
-    NoNetworkView* noNetView() const { return m_noNetView; }
+    NoNetworkView* noNetView() const { return m_noNetView.data(); }
     QList<MyStarModel> starData() const { return m_starData; }
     // The picks, keyed by the item's index as decimal text.
     QMap<QString, MyStarModel> selectedItems() const { return m_selectedItems; }
@@ -72,7 +72,7 @@ private:
     View* m_headView = nullptr;
     View* m_bottomView = nullptr;
     Button* m_followedBtn = nullptr;
-    NoNetworkView* m_noNetView = nullptr;
+    QPointer<NoNetworkView> m_noNetView;
     QList<MyStarModel> m_starData;
     QMap<QString, MyStarModel> m_selectedItems;
     int m_startRow = 0;

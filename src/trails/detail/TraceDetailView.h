@@ -96,7 +96,6 @@ public:
     static constexpr double kBarHeight = 42;
     static constexpr double kHeaderHeight = 41;
     static constexpr double kHighlightsHeight = 140;
-    static constexpr double kNavigationBarHeight = 64;
     static constexpr int kLocationIconTag = 101;
     static constexpr int kLocationArrowTag = 102;
     static constexpr const char* kCoverPlaceholder = "startrail_cover_default.png";

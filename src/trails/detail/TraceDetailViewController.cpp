@@ -129,7 +129,7 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply)
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;
@@ -146,21 +146,7 @@ void TraceDetailViewController::detailDidFail()
     showNoNetView(true);
 }
 
-void TraceDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void TraceDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void TraceDetailViewController::reloadNetworkBtnClick()
 {
