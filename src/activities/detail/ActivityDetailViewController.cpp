@@ -64,12 +64,10 @@ ActivityDetailViewController::~ActivityDetailViewController()
 {
     m_requests.cancelAll();
     // The view's tables may outlive the screen by a moment while the view goes: they must not
-    // ask it or the flow for anything any more.
+    // ask it for anything any more (the flow releases the comment table itself).
     if (ActivityDetailView* v = m_activityDetailView.data()) {
-        for (TableView* table : { v->joinWayTabView(), v->commentTabView() }) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
+        v->joinWayTabView()->setDataSource(nullptr);
+        v->joinWayTabView()->setDelegate(nullptr);
         for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
             collection->setDataSource(nullptr);
             collection->setDelegate(nullptr);

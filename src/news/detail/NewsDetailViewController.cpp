@@ -73,8 +73,6 @@ NewsDetailViewController::~NewsDetailViewController()
         }
         v->correlationStarCollectionView()->setDataSource(nullptr);
         v->correlationStarCollectionView()->setDelegate(nullptr);
-        v->commentTabView()->setDataSource(nullptr);
-        v->commentTabView()->setDelegate(nullptr);
         disconnect(v->webView(), nullptr, this, nullptr);
     }
     delete m_commentFlow.data();
@@ -208,6 +206,56 @@ void NewsDetailViewController::runFollowUps()
         m_commentFlow->setPage(0);
         m_commentFlow->getCommentList();
     }
+}
+
+// ---- The comment flow ---------------------------------------------------------------------------
+
+void NewsDetailViewController::getCommentList()
+{
+    if (m_commentFlow)
+        m_commentFlow->getCommentList();
+}
+
+void NewsDetailViewController::commentReloadDataEnd()
+{
+    if (m_commentFlow)
+        m_commentFlow->commentReloadDataEnd();
+}
+
+void NewsDetailViewController::publishComment()
+{
+    if (m_commentFlow)
+        m_commentFlow->publishComment();
+}
+
+void NewsDetailViewController::attentionNews()
+{
+    if (m_commentFlow)
+        m_commentFlow->attentionNews();
+}
+
+void NewsDetailViewController::commentBtnClick()
+{
+    if (m_commentFlow)
+        m_commentFlow->commentBtnClick();
+}
+
+void NewsDetailViewController::headBtnClick(int tag)
+{
+    if (m_commentFlow)
+        m_commentFlow->headBtnClick(tag);
+}
+
+void NewsDetailViewController::shareBtnClick()
+{
+    if (m_commentFlow)
+        m_commentFlow->shareBtnClick();
+}
+
+void NewsDetailViewController::keyboardWillHide()
+{
+    if (m_commentFlow)
+        m_commentFlow->keyboardWillHide();
 }
 
 void NewsDetailViewController::showNoNetView(bool show)

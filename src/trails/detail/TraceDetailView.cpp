@@ -12,8 +12,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
-#include "platform/ui/input/Keyboard.h"
-#include "platform/ui/input/KeyboardNotifications.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
@@ -90,10 +88,7 @@ TraceDetailView::TraceDetailView(QWidget* parent)
     buildHead();
     buildBelowHead();
     chainBlocks();
-
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, KeyboardNotifications::keyboardWillShow, [this](const Notification& n) { keyboardWillShow(n); });
-    center->addObserver(this, KeyboardNotifications::keyboardWillHide, [this](const Notification& n) { keyboardWillHide(n); });
+    setUpCommentInput(this);
 }
 
 TraceDetailView::~TraceDetailView() { NotificationCenter::defaultCenter()->removeObserver(this); }
@@ -311,13 +306,11 @@ void TraceDetailView::buildBelowHead()
     m_editToolbar = new EditToolbar(QRectF(0, h - EditToolbar::kHeight, w, EditToolbar::kHeight), this);
     m_editToolbar->setObjectName(QStringLiteral("editToolbar"));
     bringSubviewToFront(m_editToolbar);
-    m_editToolbar->editBtn()->onTouchUpInside([this](Button*) { editBtnClick(); });
 
     m_maskBtn = new Button(QRectF(0, 0, w, h), this);
     m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
     m_maskBtn->setBackgroundColor(Qt::transparent);
     m_maskBtn->setHidden(true);
-    m_maskBtn->onTouchUpInside([this](Button*) { maskBtnClick(); });
 
     m_editBoxView = new EditBoxView(QRectF(0, Screen::height(), w, EditBoxView::kHeight), this);
     m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
@@ -466,29 +459,4 @@ void TraceDetailView::fillSynopsis(const QString& synopsisInfo)
 
 // ---- Writing a comment --------------------------------------------------------------------------
 
-void TraceDetailView::editBtnClick() { m_editBoxView->textView()->becomeFirstResponder(); }
-
-void TraceDetailView::maskBtnClick() { m_editBoxView->textView()->resignFirstResponder(); }
-
 void TraceDetailView::textViewDidChange(TextView* textView) { m_editBoxView->updateForText(); }
-
-bool TraceDetailView::isOwnKeyboard(const Notification& notification) const
-{
-    return notification.object && notification.object == Keyboard::existingForWindow(window());
-}
-
-void TraceDetailView::keyboardWillShow(const Notification& notification)
-{
-    if (!isOwnKeyboard(notification))
-        return;
-    // The mask covers the table and the toolbar: a tap on it ends the editing.
-    m_maskBtn->setHidden(false);
-    m_maskBtn->raise();
-    m_editBoxView->raise();
-}
-
-void TraceDetailView::keyboardWillHide(const Notification& notification)
-{
-    if (isOwnKeyboard(notification))
-        m_maskBtn->setHidden(true);
-}

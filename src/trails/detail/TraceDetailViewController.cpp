@@ -31,7 +31,6 @@
 #include "content/stars/cells/StarCollectionViewCell.h"
 #include "content/trails/cells/StarTrailCell.h"
 #include "trails/detail/TraceCollectToggle.h"
-#include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 
 #include <QLabel>
@@ -82,7 +81,7 @@ TraceDetailViewController::~TraceDetailViewController()
             collection->setDelegate(nullptr);
         }
     }
-    delete m_comments.data();
+    delete m_commentFlow.data();
 }
 
 void TraceDetailViewController::viewDidLoad()
@@ -92,6 +91,12 @@ void TraceDetailViewController::viewDidLoad()
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("星踪详情")));
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
+    // Collecting and sharing stay the screen's own; an accepted comment is shown without a toast.
+    DetailCommentFlow::Parameters parameters;
+    parameters.kind = ContentKind::starTrail();
+    parameters.contentID = m_starTrailID;
+    parameters.showsAcceptedMessage = false;
+    m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
     MyTools::showHUDInView(MyTools::getMainWindow());
     requestData();
 }
@@ -176,7 +181,8 @@ TraceDetailView* TraceDetailViewController::ensureTraceDetailView()
         collection->setDataSource(this);
         collection->setDelegate(this);
     }
-    m_comments = new TraceDetailComments(this, v, m_starTrailID);
+    if (m_commentFlow)
+        m_commentFlow->attach(v);
     attachActions(v);
     view()->addSubview(v);
     // Over the no-network page when a reload has succeeded.
@@ -205,8 +211,11 @@ void TraceDetailViewController::requestFollowUps()
     requestRecStarTrail();
     requestRecActivity();
     requestHighlights();
-    if (m_comments)
-        m_comments->reloadFromFirstPage();
+    // Every load shows the comments from the first page: a reload replaces them.
+    if (m_commentFlow) {
+        m_commentFlow->setPage(0);
+        m_commentFlow->getCommentList();
+    }
 }
 
 void TraceDetailViewController::requestPerformers()

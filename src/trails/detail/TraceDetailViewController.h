@@ -4,6 +4,7 @@
 #include "content/activities/records/JoinWayModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/network/RequestScope.h"
 #include "content/news/records/NewsModel.h"
 #include "platform/ui/ViewController.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
-#include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/records/StarTrailDetailModel.h"
 #include "content/trails/records/StarTrailModel.h"
@@ -32,8 +32,9 @@ class ApiReply;
 // recommended trail and activity, highlights and the comments), whose replies arrive in any order
 // and each fill their own block only. A failed detail shows the no-network page, whose button asks
 // again. The user collects or uncollects the trail, shares it, writes and answers comments
-// (TraceDetailComments) and moves on to the star's itinerary, the performer list, the map, the
-// media, a channel's web page, news, another trail and an activity.
+// through the comment flow of detail screens (kind "1"), and moves on to the star's itinerary,
+// the performer list, the map, the media, a channel's web page, news, another trail and an
+// activity.
 class TraceDetailViewController : public ViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
@@ -64,7 +65,8 @@ public:
     const QList<HighlightsModel>& highlightsAry() const { return m_highlightsAry; }
     // The content view, made with the first successful detail reply; null before.
     TraceDetailView* traceDetailView() const { return m_traceDetailView.data(); }
-    TraceDetailComments* comments() const { return m_comments.data(); }
+    // The comment section; made when the screen's view loads.
+    DetailCommentFlow* commentFlow() const { return m_commentFlow.data(); }
     NoNetworkView* noNetView() const { return m_noNetView.data(); }
 
     // ---- Actions -------------------------------------------------------------------------------
@@ -139,7 +141,7 @@ private:
     QList<ActivityModel> m_recActivityAry;
     QList<HighlightsModel> m_highlightsAry;
     QPointer<TraceDetailView> m_traceDetailView;
-    QPointer<TraceDetailComments> m_comments;
+    QPointer<DetailCommentFlow> m_commentFlow;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
 };

@@ -80,7 +80,7 @@
 #include "stars/followed/MyStarViewController.h"
 #include "stars/performers/PerformerViewController.h"
 #include "content/stars/records/StarModel.h"
-#include "trails/detail/TraceDetailComments.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
@@ -355,8 +355,8 @@ void GalleryWalk::trailDetail()
         qobject_cast<TraceDetailViewController*>(Router::open(Route::trailDetail(QStringLiteral("2043")), stack)));
     const auto everySection = [screen] {
         return screen && screen->traceDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
-               && !screen->highlightsAry().isEmpty() && !screen->recStarTrailAry().isEmpty() && screen->comments()
-               && screen->comments()->commentAry().size() >= 10;
+               && !screen->highlightsAry().isEmpty() && !screen->recStarTrailAry().isEmpty() && screen->commentFlow()
+               && screen->commentFlow()->commentAry().size() >= 10;
     };
     if (!stop(QStringLiteral("14a1-trail-every-section"), QStringLiteral("A trail with every section"), everySection))
         return;
@@ -379,15 +379,15 @@ void GalleryWalk::trailDetail()
     box->updateForText();
     if (!stop(QStringLiteral("14a2-comment-keyboard"), QStringLiteral("The comment input with the keyboard up"), keyboardUp))
         return;
-    const qsizetype before = screen->comments()->commentAry().size();
+    const qsizetype before = screen->commentFlow()->commentAry().size();
     GalleryInput::tap(box->sendBtn());
-    waitFor([screen, before] { return screen && screen->comments()->commentAry().size() > before; }, 8000);
+    waitFor([screen, before] { return screen && screen->commentFlow()->commentAry().size() > before; }, 8000);
     waitFor([keyboard] { return !keyboard->isOpen(); }, 3000);
 
     // A reply to another fan's comment.
-    screen->comments()->commentBtnClick();
+    screen->commentFlow()->commentBtnClick();
     GalleryInput::idle(600);
-    const QList<CommentModel>& comments = screen->comments()->commentAry();
+    const QList<CommentModel>& comments = screen->commentFlow()->commentAry();
     int other = -1;
     for (int i = 0; i < comments.size() && other < 0; ++i) {
         if (comments.at(i).userID != LoginInfo::sharedInstance().userID())
@@ -398,12 +398,12 @@ void GalleryWalk::trailDetail()
     box->textView()->setText(QStringLiteral("一起去呀！"));
     box->updateForText();
     if (!stop(QStringLiteral("14a3-comment-reply"), QStringLiteral("A reply to another fan's comment"),
-            [screen, keyboardUp] { return keyboardUp() && screen->comments()->replyModel().has_value(); }))
+            [screen, keyboardUp] { return keyboardUp() && screen->commentFlow()->replyModel().has_value(); }))
         return;
-    const qsizetype withComment = screen->comments()->commentAry().size();
+    const qsizetype withComment = screen->commentFlow()->commentAry().size();
     GalleryInput::tap(box->sendBtn());
     stop(QStringLiteral("14a4-reply-published"), QStringLiteral("The reply published at the top of the comments"), [screen, withComment, keyboard] {
-        if (!screen || screen->comments()->commentAry().size() <= withComment || keyboard->isOpen())
+        if (!screen || screen->commentFlow()->commentAry().size() <= withComment || keyboard->isOpen())
             return false;
         // The publishing spinner has faded out.
         const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
