@@ -46,6 +46,8 @@ const FactoryRow kRows[] = {
     { "login", Route::to(Destination::Login), "LoginViewController", {} },
     { "activity", Route::activityDetail("a-1"), "ActivityDetailViewController", { { "activityID", "a-1" } } },
     { "trail", Route::trailDetail("1024"), "TraceDetailViewController", { { "starTrailID", "1024" }, { "isSeachIn", false } } },
+    { "trail from search results", Route::trailDetail("1025", true), "TraceDetailViewController",
+        { { "starTrailID", "1025" }, { "isSeachIn", true } } },
     { "all trails", Route::allStarTrails("25"), "AllStarTrailViewController", { { "typeID", "25" } } },
     { "itinerary", Route::starItinerary("42", "甲", "http://h/1.png"), "TravelViewController",
         { { "starID", "42" }, { "starName", "甲" }, { "starHeadURL", "http://h/1.png" } } },

@@ -10,6 +10,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/net/image/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -334,6 +335,9 @@ void EditViewController::photoPickerDidFinishPicking(PhotoPicker* picker, const 
     const OrientedImage& chosen = result.editedImage.image.isNull() ? result.originalImage : result.editedImage;
     const QImage image = MyTools::fixOrientation(chosen).image;
     if (!image.isNull()) {
+        // The stored avatar may still be on its way: arriving now, it would replace the picked
+        // picture, and the save would upload the old avatar as the new one.
+        ImageLoader::cancel(m_headImgView, QStringLiteral("image"));
         m_headImgView->setImage(image);
         m_headImgView->setCornerRadius(m_isLarge ? 0 : kSmallAvatar / 2);
         m_headImgView->setClipsToBounds(true);

@@ -13,7 +13,12 @@ Route Route::to(Destination destination, const QString& id)
 
 Route Route::activityDetail(const QString& activityID) { return to(Destination::ActivityDetail, activityID); }
 
-Route Route::trailDetail(const QString& starTrailID) { return to(Destination::TrailDetail, starTrailID); }
+Route Route::trailDetail(const QString& starTrailID, bool isSeachIn)
+{
+    Route route = to(Destination::TrailDetail, starTrailID);
+    route.extras.isSeachIn = isSeachIn;
+    return route;
+}
 
 Route Route::allStarTrails(const QString& typeID) { return to(Destination::AllStarTrails, typeID); }
 

@@ -35,6 +35,8 @@ struct Route
         // StarItinerary: the star's name and the address of its head picture.
         QString starName;
         QString starHeadURL;
+        // TrailDetail: opened from search results, which the detail request tells the server.
+        bool isSeachIn = false;
         // SearchResults: the list shown first (0 news, 1 star trails, 2 activities); none: the
         // screen's own choice.
         std::optional<int> searchType;
@@ -73,7 +75,7 @@ struct Route
     // ---- The routes other areas open -------------------------------------------------------
     static Route to(Destination destination, const QString& id = {});
     static Route activityDetail(const QString& activityID);
-    static Route trailDetail(const QString& starTrailID);
+    static Route trailDetail(const QString& starTrailID, bool isSeachIn = false);
     static Route allStarTrails(const QString& typeID);
     static Route starItinerary(const QString& starID, const QString& starName, const QString& starHeadURL);
     static Route newsDetail(const QString& newsID);

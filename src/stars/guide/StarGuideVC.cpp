@@ -1,6 +1,7 @@
 #include "stars/guide/StarGuideVC.h"
 
 #include "core/chrome/NoNetworkView.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
@@ -188,6 +189,13 @@ void StarGuideVC::starHeadClick(const IndexPath& indexPath)
     else
         m_selectedItems.insert(key, star);
     setFollowedBtnSelectedState(!m_selectedItems.isEmpty());
+}
+
+void StarGuideVC::toLoginClick()
+{
+    Route login = Route::to(Destination::Login);
+    login.presentation = Route::Presentation::Presented;
+    Router::open(login, navigationController());
 }
 
 void StarGuideVC::followedBtnClick()

@@ -51,6 +51,8 @@ public:
     void followedBtnClick();
     void batchAttentionStarRequestWithStarIds(const QString& starIds);
     void setFollowedBtnSelectedState(bool selected);
+    // The login screen presented anew over the guide, in a stack of its own with its bar hidden.
+    void toLoginClick();
 
     void starHeadClick(const IndexPath& indexPath) override;
     void reloadNetworkBtnClick() override;

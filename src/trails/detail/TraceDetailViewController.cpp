@@ -227,6 +227,8 @@ void TraceDetailViewController::requestPerformers()
 
 void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
 {
+    if (reply.isSessionExpired())
+        return;
     if (reply.nonEmptyList())
         m_performerAry = reply.records<StarModel>();
     performersDidLoad();

@@ -23,9 +23,9 @@
 #include "trails/tips/AddressListVC.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +63,17 @@ void BrokeNewsStarTraceVC::viewDidLoad()
 {
     loadNavigationBar();
     loadUI();
+    // A touch that ends on the page (not on a control) ends editing.
+    m_touchArea = view();
+    m_touchArea->installEventFilter(this);
+}
+
+bool BrokeNewsStarTraceVC::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared as an object only: the filter also sees the events of the view's destruction.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_touchArea)
+        TextInput::endEditing(view());
+    return ViewController::eventFilter(watched, event);
 }
 
 void BrokeNewsStarTraceVC::loadNavigationBar()
@@ -226,20 +237,39 @@ void BrokeNewsStarTraceVC::subtractPicClick()
 
 void BrokeNewsStarTraceVC::carryOutAnimationWithBtn(Button* button, double duration, double endScale, bool isRotation)
 {
-    // A copy of the picture flies off along a curve to the bottom of the page, shrinking.
+    // A copy of the picture flies off along a curve to the bottom of the page, shrinking and, when
+    // asked, spinning. Position, scale and turn run as one group: its one transform holds both the
+    // scale and the turn, so neither overwrites the other.
     auto* throwImgView = new ImageView(button->frame(), view());
     throwImgView->setObjectName(QStringLiteral("throwImgView"));
     throwImgView->setImage(button->currentBackgroundImage());
     const double w = Screen::width();
     const double h = Screen::height();
-    QPainterPath path(button->frame().center());
-    path.quadTo(QPointF(button->left() + (w * 0.5 - button->left()) * 0.5, button->top() - 100), QPointF(0.7 * w, h));
+    // The copy's centre travels from the button's origin.
+    const QPointF start = button->frame().topLeft();
+    const QPointF control(button->left() + (w * 0.5 - button->left()) * 0.5, button->top() - 100);
+    const QPointF end(0.7 * w, h);
+    const AnimationTiming shrinking = AnimationTiming::easeOut();
     QPointer<ImageView> copy(throwImgView);
-    Animation::animateScale(throwImgView, endScale, duration, Animation::Curve::EaseOut);
-    Animation::animateAlongPath(throwImgView, path, duration, Animation::Curve::Linear, isRotation, [copy](bool) {
-        if (copy)
-            copy->removeFromSuperview();
-    });
+    Animation::animateProgress(
+        throwImgView, duration, Animation::Curve::Linear,
+        [copy, start, control, end, endScale, isRotation, shrinking](qreal t) {
+            if (!copy)
+                return;
+            const qreal scale = 1 + (endScale - 1) * shrinking.valueAt(t);
+            QTransform transform;
+            if (isRotation)
+                transform.rotateRadians(M_PI * t);
+            transform.scale(scale, scale);
+            copy->setTransform(transform);
+            // The quadratic curve at time t.
+            const qreal u = 1 - t;
+            copy->setCenter(u * u * start + 2 * u * t * control + t * t * end);
+        },
+        [copy](bool) {
+            if (copy)
+                copy->removeFromSuperview();
+        });
 }
 
 // ---- Place --------------------------------------------------------------------------------------

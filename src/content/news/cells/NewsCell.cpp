@@ -117,7 +117,9 @@ double NewsCell::getNewsCellHeight(const NewsModel& news)
         return kRowHeight;
     const double fullHeight = kTitleLines * Label::laidOutLineHeight(Metrics::kBodyFontSize);
     const double height = TextMetrics::sizeInBox(news.title, Metrics::kBodyFontSize, QSizeF(Screen::width() - 2 * kMargin, fullHeight)).height();
-    return kRowHeight - std::ceil(static_cast<float>(fullHeight - height));
+    // Lower by the three lines' height, higher again by the title's own height as it is laid out
+    // (rounded up to a whole point, as the title label's height is).
+    return kRowHeight - fullHeight + std::ceil(static_cast<float>(height));
 }
 
 void NewsCell::setValueForCellByNews(const NewsModel& news)
