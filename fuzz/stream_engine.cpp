@@ -123,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         server.setFile(path, parts.at(i), contentTypeOf(path));
     }
     // Every http address, whatever its host, reaches the server above: nothing leaves this machine.
+    // The process's own setting comes back afterwards (the replay test runs other targets too).
+    const QByteArray proxy = qgetenv("http_proxy");
+    const QByteArray noProxy = qgetenv("no_proxy");
     qputenv("http_proxy", server.baseUrl().toUtf8());
     qunsetenv("no_proxy");
 
@@ -162,5 +165,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         observer.closed = true;
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    restore("http_proxy", proxy);
+    restore("no_proxy", noProxy);
     return 0;
 }
