@@ -51,6 +51,7 @@
 #include "platform/net/image/ImageLoader.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/LocalShareService.h"
+#include "platform/services/map/AnnotationView.h"
 #include "platform/services/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
@@ -562,8 +563,14 @@ void GalleryWalk::mapPage()
     auto* page = qobject_cast<MapViewController*>(
         Router::open(Route::map(QStringLiteral("星踪地址"), QStringLiteral("杭州市西湖区龙井路1号"), 30.2426, 120.1487), stack));
     const QPointer<MapViewController> shown(page);
-    if (!stop(QStringLiteral("14e-map"), QStringLiteral("The map page: the place's pin at street zoom"),
-            [this, shown] { return shown && visibleScreen() == shown && shown->mapView() && shown->mapView()->annotations().size() == 1; }))
+    if (!stop(QStringLiteral("14e-map"), QStringLiteral("The map page: the place's pin at street zoom"), [this, shown] {
+            MapView* map = shown && visibleScreen() == shown ? shown->mapView() : nullptr;
+            if (!map || map->annotations().size() != 1)
+                return false;
+            // The pin has dropped onto its place, inside the map.
+            AnnotationView* pin = map->viewForAnnotation(map->annotations().first());
+            return pin && pin->isVisible() && !Animation::isAnimating(pin) && map->rect().contains(pin->geometry().center());
+        }))
         return;
     shown->getDrivingRoute();
     stop(QStringLiteral("14f-map-route"), QStringLiteral("The driving route, fitted, over the coast and rivers"),
