@@ -31,8 +31,9 @@ AttributedString AboutUsViewController::agreementLine(const QString& shortVersio
 {
     const QString version = QStringLiteral("V%1").arg(shortVersion);
     AttributedString line(version + QStringLiteral("《澜叶》用户协议"));
-    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kAboutAgreementText, .fontSize = kLineFontSize });
-    line.addRun({ .start = 0, .length = int(version.size()), .color = Palette::kAboutVersionText });
+    line.addRun(
+        { .start = 0, .length = int(line.text().size()), .color = Palette::kAboutAgreementText, .fontSize = kLineFontSize, .bold = {}, .link = {} });
+    line.addRun({ .start = 0, .length = int(version.size()), .color = Palette::kAboutVersionText, .fontSize = {}, .bold = {}, .link = {} });
     return line;
 }
 

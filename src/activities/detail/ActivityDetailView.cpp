@@ -394,8 +394,8 @@ AttributedString ActivityDetailView::prizeLine(const QList<AwardsModel>& winners
         names << winner.nickName;
     const QString joined = names.join(QStringLiteral("、"));
     AttributedString line(QStringLiteral("恭喜用户 %1 获奖").arg(joined));
-    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize });
-    line.addRun({ .start = 5, .length = int(joined.size()), .color = Palette::kActivityNameLink });
+    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize, .bold = {}, .link = {} });
+    line.addRun({ .start = 5, .length = int(joined.size()), .color = Palette::kActivityNameLink, .fontSize = {}, .bold = {}, .link = {} });
     return line;
 }
 

@@ -254,6 +254,9 @@ bool FFmpegEngine::open(QString* error)
             }
         }
         av_channel_layout_uninit(&layout);
+        m_resampledChannels = m_audioDecoder ? m_audioDecoder->ch_layout.nb_channels : 0;
+        m_resampledFormat = m_audioDecoder ? int(m_audioDecoder->sample_fmt) : -1;
+        m_resampledRate = rate;
     }
     return true;
 }
@@ -625,6 +628,8 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
         if (seekPending && time >= 0 && time + double(frame->nb_samples) / rate < m_seekTarget)
             return false;
     }
+    if (!fitResampler(frame))
+        return false;
     const int capacity = swr_get_out_samples(m_resampler, frame->nb_samples);
     if (capacity <= 0)
         return false;
@@ -657,6 +662,34 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
         }
         m_observer->engineSeekDone();
     }
+    return true;
+}
+
+bool FFmpegEngine::fitResampler(AVFrame* frame)
+{
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels == m_resampledChannels && frame->format == m_resampledFormat && frame->sample_rate == m_resampledRate)
+        return true;
+    if (channels <= 0 || frame->format < 0 || frame->sample_rate <= 0)
+        return false;
+    // Into what the output was opened with, whatever the frame holds.
+    AVChannelLayout out;
+    av_channel_layout_default(&out, m_audio->channels());
+    SwrContext* made = nullptr;
+    const bool ready = swr_alloc_set_opts2(&made, &out, AV_SAMPLE_FMT_S16, m_audio->sampleRate(), &frame->ch_layout, AVSampleFormat(frame->format),
+                           frame->sample_rate, 0, nullptr)
+                           >= 0
+                       && swr_init(made) >= 0;
+    av_channel_layout_uninit(&out);
+    if (!ready) {
+        swr_free(&made);
+        return false;
+    }
+    swr_free(&m_resampler);
+    m_resampler = made;
+    m_resampledChannels = channels;
+    m_resampledFormat = frame->format;
+    m_resampledRate = frame->sample_rate;
     return true;
 }
 

@@ -113,11 +113,11 @@ void TravelView::buildStrip(double top)
 AttributedString TravelView::followText(const QString& lead, const QString& starName)
 {
     AttributedString text(lead + starName);
-    text.addRun({ .start = 0, .length = int(lead.size()), .color = Palette::kFollowFill, .fontSize = 14 });
+    text.addRun({ .start = 0, .length = int(lead.size()), .color = Palette::kFollowFill, .fontSize = 14, .bold = {}, .link = {} });
     // The name is found by searching for it, as a name such as "关注" may also stand in the lead.
     const int nameAt = starName.isEmpty() ? -1 : int(text.text().indexOf(starName, lead.size()));
     if (nameAt >= 0)
-        text.addRun({ .start = nameAt, .length = int(starName.size()), .color = Palette::kTextOnPicture, .fontSize = 18 });
+        text.addRun({ .start = nameAt, .length = int(starName.size()), .color = Palette::kTextOnPicture, .fontSize = 18, .bold = {}, .link = {} });
     return text;
 }
 

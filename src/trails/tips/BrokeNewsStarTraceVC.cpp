@@ -140,7 +140,7 @@ void BrokeNewsStarTraceVC::loadUI()
     hint->setObjectName(QStringLiteral("hint"));
     hint->setNumberOfLines(0);
     AttributedString hintText(QStringLiteral("* 快分享你知道的星踪给叶叶！\n  审核完成后，叶叶会奖励你积分小红包哦！"));
-    hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = Palette::kHighlightText, .fontSize = 12 });
+    hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = Palette::kHighlightText, .fontSize = 12, .bold = {}, .link = {} });
     hintText.setParagraphStyle({ .lineSpacing = 6 });
     hint->setAttributedText(hintText);
     // Two lines of this face need a little more than the 35 points of the phone's face.
