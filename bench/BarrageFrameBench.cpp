@@ -16,11 +16,14 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -182,6 +185,11 @@ struct Room
         canvas->setCanvasMargin({ 51, 0, 49, 0 });
         area->addSubview(canvas->view());
         window->show();
+        // Painting reaches the window's backing store only once the window is exposed.
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->windowHandle()->isExposed() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents();
         table->reloadData();
         canvas->start();
     }
