@@ -118,7 +118,8 @@ void FFmpegEngine::seek(double target)
 {
     std::lock_guard lock(m_mutex);
     m_seekRequested = true;
-    m_seekTarget = std::max(0.0, target);
+    // A seek to the very end shows the last picture: past its start there is no frame to land on.
+    m_seekTarget = std::max(0.0, m_lastFrameStart >= 0 ? std::min(target, m_lastFrameStart) : target);
     m_changed.notify_all();
 }
 
@@ -339,11 +340,13 @@ void FFmpegEngine::readLoop()
         m_videoThread = std::thread(&FFmpegEngine::videoLoop, this);
     if (m_audioStream >= 0)
         m_audioThread = std::thread(&FFmpegEngine::audioLoop, this);
+    const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
     {
         std::lock_guard lock(m_mutex);
         m_prepared = true;
+        if (duration > 0 && m_videoStream >= 0)
+            m_lastFrameStart = std::max(0.0, duration - m_frameDuration);
     }
-    const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
     m_observer->enginePrepared(duration, m_videoStream >= 0);
     updateLoadState();
 

@@ -99,6 +99,8 @@ private:
     double m_videoTimeBase = 0;
     double m_audioTimeBase = 0;
     double m_frameDuration = 0.04;
+    // Where the last picture of a finished stream starts; negative while unknown or live.
+    double m_lastFrameStart = -1;
     bool m_live = false;
 
     PacketQueue m_videoPackets;

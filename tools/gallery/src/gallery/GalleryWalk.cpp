@@ -18,6 +18,7 @@
 #include "stars/guide/AfterExitCollectionViewCell.h"
 #include "stars/guide/StarGuideVC.h"
 
+#include "MachineLoad.h"
 #include "gallery/GalleryInput.h"
 #include "gallery/LabelFitCheck.h"
 
@@ -115,12 +116,15 @@
 
 namespace {
 
+// The walk's waits are for real work (replies, pictures decoded, a video started by its decoder
+// threads), which takes longer on a loaded machine: each is stretched by the load.
 bool waitFor(const std::function<bool()>& reached, int timeoutMs)
 {
+    const int patience = MachineLoad::scaled(timeoutMs);
     QElapsedTimer clock;
     clock.start();
     while (!reached()) {
-        if (clock.elapsed() > timeoutMs)
+        if (clock.elapsed() > patience)
             return false;
         GalleryInput::idle(15);
     }
