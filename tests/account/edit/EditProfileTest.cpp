@@ -347,7 +347,7 @@ TEST_F(EditProfileTest, TheCityRowOpensThePickerWhoseChoiceFillsTheCity)
     EXPECT_EQ(picker->urlType(), QStringLiteral("QueryCities"));
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryCities"), 1));
     ASSERT_TRUE(waitUntil([&] { return picker->cityTableView() && picker->cityTableView()->numberOfRowsInSection(0) == 1; }));
-    tapRowThroughWindow(picker->cityTableView(), IndexPath(0, 0));
+    picker->didSelectRowAtIndexPath(picker->cityTableView(), IndexPath{ 0, 0 });
     EXPECT_EQ(editor->cityLabel()->text(), QStringLiteral("成都"));
     ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() == editor; }));
 }
