@@ -1,6 +1,7 @@
 // The city picker against the scripted server and the map service's scripted answers: the
 // sections with the hot cities first, the side index, the search, the current position found by
 // reverse geocoding (or 北京 when it is not), and the choice handed to the opener.
+#include "account/AccountScreenTaps.h"
 #include "account/city/CityListCell.h"
 #include "account/city/CityListViewController.h"
 #include "account/city/CitySections.h"
@@ -161,9 +162,8 @@ TEST_F(CityPickerTest, AChosenRowGoesToTheOpenerAndThePickerPops)
     server.setEnvelope(kCities, 0, kReply);
     CityListViewController* picker = open();
     ASSERT_TRUE(waitUntil([&] { return picker->cityTableView() != nullptr; }));
-    picker->searchField()->setText(QStringLiteral("成"));
-    picker->citySearchTextChanged();
-    picker->didSelectRowAtIndexPath(picker->cityTableView(), IndexPath(0, 0));
+    typeInto(picker->searchField()->lineEdit(), QStringLiteral("成"));
+    tapRowThroughWindow(picker->cityTableView(), IndexPath(0, 0));
     EXPECT_EQ(chosen, QStringList({ "成都" }));
     EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() != picker; }));
 }
@@ -178,7 +178,7 @@ TEST_F(CityPickerTest, TheCurrentPositionIsTheCityAtTheStoredCoordinate)
     CityListViewController* picker = open();
     ASSERT_TRUE(waitUntil([&] { return picker->cityTableView() && picker->localCityName() == QStringLiteral("上海"); }));
     EXPECT_EQ(picker->localAddressLabel()->text(), QStringLiteral("中国  上海"));
-    picker->localCityClick();
+    tapThroughWindow(picker->view()->findChild<QWidget*>(QStringLiteral("localCityRow")));
     EXPECT_EQ(chosen, QStringList({ "上海" }));
 }
 

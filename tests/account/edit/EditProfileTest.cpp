@@ -1,6 +1,7 @@
 // The profile editor against the scripted server: the form's starting values from the session,
 // the sex choice, the nickname, the birthday popup, the city picker, the enlarged avatar, and the
 // save sequence (upload of a new avatar, then the POST) with its failures.
+#include "account/AccountScreenTaps.h"
 #include "account/city/CityListViewController.h"
 #include "account/edit/EditViewController.h"
 #include "core/navigation/BaseNavigationController.h"
@@ -14,14 +15,20 @@
 #include "platform/ui/widgets/DatePicker.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "platform/ui/widgets/PickerView.h"
 #include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <optional>
 
 #include <algorithm>
 #include <memory>
@@ -86,14 +93,36 @@ protected:
         return editor;
     }
 
+    // Taps the avatar strip and the sheet's "从图库获取", where the picker answers with `picture`
+    // (nothing: the user cancels), and waits until the picker has gone.
+    static void pickFromLibrary(EditViewController* editor, const std::optional<QImage>& picture)
+    {
+        tapThroughWindow(editor->view()->findChild<QWidget*>(QStringLiteral("avatarStrip")));
+        ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr && shownDialog()->isShown(); }));
+        DialogOverlay* sheet = shownDialog();
+        PhotoPicker::setScriptedResultForTesting(picture);
+        const int library = int(buttonTitles(sheet).indexOf(QStringLiteral("从图库获取")));
+        ASSERT_GE(library, 0);
+        QTest::mouseClick(sheet->buttonAtIndex(library), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([editor] { return editor->findChildren<PhotoPicker*>().isEmpty(); }));
+    }
+
     static void pick(EditViewController* editor, const QSize& size = QSize(40, 40))
     {
         QImage picture(size, QImage::Format_RGB32);
         picture.fill(Qt::darkCyan);
-        PhotoPickerResult chosen;
-        chosen.originalImage.image = picture;
-        chosen.editedImage.image = picture;
-        editor->photoPickerDidFinishPicking(new PhotoPicker(editor), chosen);
+        pickFromLibrary(editor, picture);
+        ASSERT_TRUE(editor->notOriginalImg());
+    }
+
+    static void tapBirthdayRow(EditViewController* editor)
+    {
+        QTest::mouseClick(editor->view()->findChild<Button*>(QStringLiteral("rowButton2002")), Qt::LeftButton);
+        ASSERT_TRUE(editor->datePikerView());
+    }
+    static Button* popupButton(EditViewController* editor, const char* name)
+    {
+        return editor->datePikerView() ? editor->datePikerView()->findChild<Button*>(QString::fromLatin1(name)) : nullptr;
     }
 
     bool spinnerShows() const
@@ -161,7 +190,7 @@ TEST_P(StartingSexTest, TheStoredSexSelectsItsButtonAndASaveSendsTwoUnlessMaleWa
     EXPECT_EQ(editor->femaleButton()->isSelected(), row.female);
     EXPECT_EQ(editor->maleButton()->isSelected(), row.male);
 
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpdate, 1));
     EXPECT_EQ(server.lastRequest(kUpdate).params.value(QStringLiteral("sex")), row.male ? QStringLiteral("1") : QStringLiteral("2"));
 }
@@ -207,7 +236,7 @@ TEST_F(EditProfileTest, AClearedNicknameGetsTheStoredOneBackAndIsSentSo)
     EXPECT_EQ(editor->nameTextField()->text(), QStringLiteral("小叶"));
 
     editor->nameTextField()->setText(QStringLiteral("新名字"));
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpdate, 1));
     EXPECT_EQ(server.lastRequest(kUpdate).params.value(QStringLiteral("nickName")), QStringLiteral("新名字"));
 }
@@ -220,7 +249,7 @@ TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictu
         PhotoPicker::setCameraAvailableForTesting(camera);
         EditViewController* editor = open();
         editor->changeHeadImgTap();
-        ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr; }));
+        ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr && shownDialog()->isShown(); }));
         DialogOverlay* sheet = shownDialog();
         EXPECT_EQ(sheet->message(), QStringLiteral("头像获取"));
         QStringList expected = { QStringLiteral("从图库获取"), QStringLiteral("从相册获取"), QStringLiteral("取消") };
@@ -231,7 +260,7 @@ TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictu
         QImage picture(30, 30, QImage::Format_RGB32);
         picture.fill(Qt::red);
         PhotoPicker::setScriptedResultForTesting(picture);
-        sheet->clickButtonAtIndex(int(expected.indexOf(QStringLiteral("从图库获取"))));
+        QTest::mouseClick(sheet->buttonAtIndex(int(expected.indexOf(QStringLiteral("从图库获取")))), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return editor->notOriginalImg(); }));
         EXPECT_EQ(editor->headImgView()->image().toImage().pixelColor(15, 15), QColor(Qt::red));
         frame->stack(0)->popViewControllerAnimated(false);
@@ -242,20 +271,18 @@ TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictu
 TEST_F(EditProfileTest, ACancelledPickerChangesNothing)
 {
     EditViewController* editor = open();
-    PhotoPicker::setScriptedResultForTesting(std::nullopt);
-    editor->getPhotoFromSourceWithType(0);
-    ASSERT_TRUE(waitUntil([&] { return editor->findChildren<PhotoPicker*>().isEmpty(); }));
+    pickFromLibrary(editor, std::nullopt);
     EXPECT_FALSE(editor->notOriginalImg());
 }
 
 TEST_F(EditProfileTest, TheAvatarGrowsOverThePageAndBackWithASecondTap)
 {
     EditViewController* editor = open();
-    editor->headImgClick();
+    tapThroughWindow(editor->headImgView());
     EXPECT_TRUE(editor->isLarge());
     ASSERT_TRUE(waitUntil([&] { return editor->headImgView()->frame() == editor->view()->bounds(); }));
     EXPECT_EQ(editor->headImgView()->cornerRadius(), 0);
-    editor->headImgClick();
+    tapThroughWindow(editor->headImgView());
     EXPECT_FALSE(editor->isLarge());
     ASSERT_TRUE(waitUntil([&] { return editor->headImgView()->frame() == QRectF(10, 17, 42, 42); }));
     EXPECT_EQ(editor->headImgView()->cornerRadius(), 21);
@@ -277,7 +304,7 @@ TEST_F(EditProfileTest, WithoutAStoredBirthdayThePopupStartsOnTheFirstOf2000AndO
     ASSERT_TRUE(waitUntil([&] { return editor->datePikerView()->frame().center() == centre; }));
     EXPECT_EQ(editor->datePikerView()->frame().size(), QSizeF(Screen::width() - 40, EditViewController::kPopupHeight));
 
-    editor->okToSelected();
+    QTest::mouseClick(popupButton(editor, "okDateButton"), Qt::LeftButton);
     EXPECT_EQ(editor->birthdayLabel()->text(), QStringLiteral("2000-01-01"));
     QPointer<View> overlay = editor->view()->findChild<View*>(QStringLiteral("datePikerOverlay"));
     ASSERT_TRUE(waitUntil([&] { return overlay.isNull(); }));
@@ -286,21 +313,26 @@ TEST_F(EditProfileTest, WithoutAStoredBirthdayThePopupStartsOnTheFirstOf2000AndO
 TEST_F(EditProfileTest, TheDateLastTurnedToSurvivesACancelAndOkWritesIt)
 {
     EditViewController* editor = open();
-    editor->createDatePikerView();
+    tapBirthdayRow(editor);
     EXPECT_EQ(editor->datePicker()->date().date(), QDate(1995, 6, 15));
     View* popup = editor->datePikerView();
-    editor->datePicker()->setDate(QDateTime(QDate(1990, 3, 4), QTime(0, 0)));
-    editor->birthdayChanged(QDate(1990, 3, 4));
-    editor->datePikerDismiss();
+    // One notch of the mouse wheel on the year wheel turns it back a year.
+    PickerView* wheels = editor->datePicker()->findChild<PickerView*>();
+    ASSERT_TRUE(wheels);
+    const QPointF onYears(wheels->width() * 0.15, wheels->height() / 2.0);
+    QWheelEvent notch(onYears, wheels->mapToGlobal(onYears), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(wheels, &notch);
+    ASSERT_TRUE(waitUntil([&] { return editor->dateStr() == QStringLiteral("1994-06-15"); }));
+    QTest::mouseClick(popupButton(editor, "cancelDateButton"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !editor->datePikerOverlay() && !editor->view()->findChild<View*>(QStringLiteral("datePikerOverlay")); }));
     EXPECT_EQ(editor->birthdayLabel()->text(), QStringLiteral("1995-06-15"));
 
-    editor->createDatePikerView();
+    tapBirthdayRow(editor);
     EXPECT_EQ(editor->datePikerView(), popup);
-    EXPECT_EQ(editor->datePicker()->date().date(), QDate(1990, 3, 4));
-    editor->okToSelected();
-    EXPECT_EQ(editor->birthdayLabel()->text(), QStringLiteral("1990-03-04"));
-    EXPECT_EQ(editor->dateStr(), QStringLiteral("1990-03-04"));
+    EXPECT_EQ(editor->datePicker()->date().date(), QDate(1994, 6, 15));
+    QTest::mouseClick(popupButton(editor, "okDateButton"), Qt::LeftButton);
+    EXPECT_EQ(editor->birthdayLabel()->text(), QStringLiteral("1994-06-15"));
+    EXPECT_EQ(editor->dateStr(), QStringLiteral("1994-06-15"));
 }
 
 TEST_F(EditProfileTest, AStoredBirthdayThatIsNoDateStartsThePopupOnTheFirstOf2000)
@@ -308,9 +340,9 @@ TEST_F(EditProfileTest, AStoredBirthdayThatIsNoDateStartsThePopupOnTheFirstOf200
     StoredProfile profile;
     profile.birthday = QStringLiteral("(null)");
     EditViewController* editor = open(profile);
-    editor->createDatePikerView();
+    tapBirthdayRow(editor);
     EXPECT_EQ(editor->datePicker()->date().date(), QDate(2000, 1, 1));
-    editor->okToSelected();
+    QTest::mouseClick(popupButton(editor, "okDateButton"), Qt::LeftButton);
     EXPECT_EQ(editor->birthdayLabel()->text(), QStringLiteral("2000-01-01"));
 }
 
@@ -357,7 +389,7 @@ TEST_F(EditProfileTest, MissingValuesAreSentAsEmptyTexts)
     profile.birthday = QString();
     profile.city = QString();
     profile.head = QString();
-    open(profile)->savePersonalData();
+    QTest::mouseClick(open(profile)->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpdate, 1));
     const QMap<QString, QString> params = server.lastRequest(kUpdate).params;
     for (const char* key : { "headImg", "address", "borth" }) {
@@ -383,7 +415,7 @@ TEST_P(ProfileUpdateReplyTest, AnythingButSuccessKeepsTheFormOpen)
     server.setReply(kUpdate, row.reply);
     EditViewController* editor = open();
     editor->nameTextField()->setText(QStringLiteral("改过的"));
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpdate, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     if (!row.toast.isEmpty()) {
@@ -391,7 +423,9 @@ TEST_P(ProfileUpdateReplyTest, AnythingButSuccessKeepsTheFormOpen)
     } else {
         EXPECT_TRUE(frame->toastTexts().isEmpty()) << frame->toastTexts().join(',').toStdString();
     }
-    QTest::qWait(1700);
+    // A saved form closes 1.5 s after its reply; this one stays.
+    ManualClock clock;
+    clock.advance(1600);
     EXPECT_EQ(frame->stack(0)->topViewController(), editor);
     EXPECT_EQ(editor->nameTextField()->text(), QStringLiteral("改过的"));
 }
@@ -421,7 +455,7 @@ TEST_P(AvatarUploadTest, TheNewAvatarGoesFirstAndTheProfileOnlyWithItsAddress)
     EditViewController* editor = open();
     pick(editor, QSize(40, 40));
     ASSERT_TRUE(editor->notOriginalImg());
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpload, 1));
     const RecordedRequest upload = server.lastRequest(kUpload);
     ASSERT_EQ(upload.parts.size(), 1);
@@ -453,11 +487,11 @@ TEST_F(EditProfileTest, AfterAFailedUpdateSavingAgainUploadsThePictureAgain)
     server.setReply(kUpdate, dropped());
     EditViewController* editor = open();
     pick(editor);
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(EditViewController::saveFailedText()); }));
     server.setEnvelope(kUpdate, 0, QJsonObject(), QStringLiteral("成功"));
     const int updates = server.requestCount(kUpdate);
-    editor->savePersonalData();
+    QTest::mouseClick(editor->doneButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpload, 2));
     ASSERT_TRUE(server.waitForRequests(kUpdate, updates + 1));
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(EditViewController::savedText()); }));

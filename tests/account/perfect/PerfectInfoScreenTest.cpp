@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
 
 #include <memory>
 
@@ -69,7 +70,7 @@ protected:
         ASSERT_TRUE(sheet);
         // No camera here: the album is the first choice.
         EXPECT_EQ(sheet->buttonTitleAtIndex(sheet->firstOtherButtonIndex()), "从相册选择");
-        sheet->clickButtonAtIndex(sheet->firstOtherButtonIndex());
+        QTest::mouseClick(sheet->buttonAtIndex(sheet->firstOtherButtonIndex()), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([screen] { return !screen->headImg().isNull(); }));
         // The sheet has slid away.
         QWidget* window = screen->view()->window();
@@ -78,7 +79,7 @@ protected:
 
     static ActionSheet* openSheet(PerfectInfoViewController* screen)
     {
-        screen->cameraBtnClick();
+        tapThroughWindow(screen->perfectInfoView()->cameraBtn());
         const auto shown = [] { return !ActionSheet::visibleSheets().isEmpty() && ActionSheet::visibleSheets().constLast()->isShown(); };
         return waitUntil(shown) ? ActionSheet::visibleSheets().constLast() : nullptr;
     }

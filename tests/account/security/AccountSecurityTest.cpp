@@ -1,6 +1,7 @@
 // The account security screens against the scripted server: the two rows by the bound phone, the
 // password change with both passwords in transfer form, its refusal, its transport failure and an
 // expired session, and the show and clear buttons of the password fields.
+#include "account/AccountScreenTaps.h"
 #include "account/register/RegisterViewController.h"
 #include "account/security/BindingPhoneCell.h"
 #include "account/security/BindingPhoneViewController.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -92,7 +94,7 @@ TEST_F(AccountSecurityTest, ThePhoneRowShowsTheBoundNumberOrOffersABinding)
 TEST_F(AccountSecurityTest, ThePasswordRowOpensThePasswordChange)
 {
     auto* list = push<BindingPhoneViewController>();
-    list->didSelectRowAtIndexPath(list->bindingPhoneTabView(), IndexPath(0, 1));
+    tapRowThroughWindow(list->bindingPhoneTabView(), IndexPath(0, 1));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<ModifyPswViewController*>(frame->stack(0)->topViewController()); }));
 }
 
@@ -120,7 +122,7 @@ TEST_F(AccountSecurityTest, TwoEmptyFieldsAreSentAsWell)
 {
     server.setEnvelope(kChange, 2, QJsonValue(QJsonValue::Undefined), QStringLiteral("原密码错误"));
     auto* screen = push<ModifyPswViewController>();
-    screen->okBtnClick();
+    QTest::mouseClick(screen->okButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kChange, 1));
     EXPECT_TRUE(isTransferFormOf(server.lastRequest(kChange).params.value(QStringLiteral("password")), QString()));
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("原密码错误")); }));
@@ -130,7 +132,8 @@ struct FailedChangeRow
 {
     const char* name;
     ScriptedReply reply;
-    QString toast; // empty: nothing shown
+    QString toast;  // empty: nothing shown
+    bool staysOpen; // false: an expired session, which returns to the root
 };
 
 class FailedPasswordChangeTest : public AccountSecurityTest, public testing::WithParamInterface<FailedChangeRow>
@@ -143,26 +146,33 @@ TEST_P(FailedPasswordChangeTest, TheScreenStaysWithBothTexts)
     server.setReply(kChange, row.reply);
     auto* screen = push<ModifyPswViewController>();
     QPointer<ModifyPswViewController> alive(screen);
-    screen->oldPswTF()->setText(QStringLiteral("a"));
-    screen->theNewPswTF()->setText(QStringLiteral("b"));
-    screen->okBtnClick();
+    typeInto(screen->oldPswTF()->lineEdit(), QStringLiteral("a"));
+    typeInto(screen->theNewPswTF()->lineEdit(), QStringLiteral("b"));
+    QTest::mouseClick(screen->okButton(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kChange, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     if (!row.toast.isEmpty()) {
         ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(row.toast); }));
     }
     EXPECT_FALSE(frame->toastTexts().contains(ModifyPswViewController::succeededText()));
-    QTest::qWait(300);
-    if (alive && frame->stack(0)->topViewController() == alive) {
-        EXPECT_EQ(screen->oldPswTF()->text(), QStringLiteral("a"));
-        EXPECT_EQ(screen->theNewPswTF()->text(), QStringLiteral("b"));
+    // Past the moment a success would close the screen.
+    ManualClock clock;
+    clock.advance(ModifyPswViewController::kCloseMilliseconds + 1);
+    if (!row.staysOpen) {
+        EXPECT_TRUE(alive.isNull() || !frame->stack(0)->viewControllers().contains(alive.data()));
+        EXPECT_TRUE(frame->presentedLoginStack());
+        return;
     }
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(frame->stack(0)->topViewController(), alive.data());
+    EXPECT_EQ(screen->oldPswTF()->text(), QStringLiteral("a"));
+    EXPECT_EQ(screen->theNewPswTF()->text(), QStringLiteral("b"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, FailedPasswordChangeTest,
-    testing::Values(FailedChangeRow{ "refused", ScriptedReply{ R"({"errorcode":2,"message":"原密码错误"})" }, "原密码错误" },
-        FailedChangeRow{ "transport failure", dropped(), ModifyPswViewController::failedText() },
-        FailedChangeRow{ "expired session", ScriptedReply{ R"({"errorcode":1,"message":"请重新登录"})" }, {} }),
+    testing::Values(FailedChangeRow{ "refused", ScriptedReply{ R"({"errorcode":2,"message":"原密码错误"})" }, "原密码错误", true },
+        FailedChangeRow{ "transport failure", dropped(), ModifyPswViewController::failedText(), true },
+        FailedChangeRow{ "expired session", ScriptedReply{ R"({"errorcode":1,"message":"请重新登录"})" }, {}, false }),
     RowNamed());
 
 TEST_F(AccountSecurityTest, TheShowButtonRevealsItsRowAndTheClearButtonEmptiesIt)
@@ -189,7 +199,7 @@ TEST_F(AccountSecurityTest, ThePhoneRowPresentsTheBindingAndTheListShowsTheNewPh
     for (const bool bound : { false, true }) {
         LoginInfo::sharedInstance().setUserPhone(bound ? QStringLiteral("13800000000") : QString());
         auto* list = push<BindingPhoneViewController>();
-        list->didSelectRowAtIndexPath(list->bindingPhoneTabView(), IndexPath(0, 0));
+        tapRowThroughWindow(list->bindingPhoneTabView(), IndexPath(0, 0));
         ASSERT_TRUE(waitUntil([&] { return qobject_cast<RegisterViewController*>(list->presentedViewController()); }));
         auto* form = qobject_cast<RegisterViewController*>(list->presentedViewController());
         EXPECT_EQ(form->type(), QStringLiteral("binding"));

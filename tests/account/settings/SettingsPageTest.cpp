@@ -2,6 +2,7 @@
 // decorations and destinations (both branches of the notification row), the cache size before
 // and after clearing, unbinding a social account with refusals and transport failures keeping the
 // button's state, and the logout.
+#include "account/AccountScreenTaps.h"
 #include "account/security/BindingPhoneViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
@@ -180,7 +181,7 @@ TEST_F(SettingsPageTest, ClearingTheCacheAsksFirstAndLeavesZero)
     SetViewController* page = open();
     EXPECT_EQ(cell(page, 0, 1)->cacheSizeLabel()->text(), QStringLiteral("2.0M"));
 
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(0, 1));
+    tapRowThroughWindow(page->setTableView(), IndexPath(0, 1));
     ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr; }));
     EXPECT_EQ(shownDialog()->title(), QStringLiteral("提示"));
     EXPECT_EQ(shownDialog()->message(), QStringLiteral("是否要清空缓存"));
@@ -200,14 +201,14 @@ TEST_F(SettingsPageTest, TheNotificationRowPushesThePageBeforeEightAndOpensTheSy
 {
     SystemVersion::pinForTesting(7.1);
     SetViewController* page = open();
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(0, 0));
+    tapRowThroughWindow(page->setTableView(), IndexPath(0, 0));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<NotificationSetVC*>(frame->stack(0)->topViewController()); }));
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() == page; }));
     EXPECT_TRUE(ServiceLog::shared()->entries(QStringLiteral("system")).isEmpty());
 
     SystemVersion::pinForTesting(8.0);
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(0, 0));
+    tapRowThroughWindow(page->setTableView(), IndexPath(0, 0));
     const QList<ServiceEvent> opened = ServiceLog::shared()->entries(QStringLiteral("system"));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().details.value(QStringLiteral("url")).toString(), QStringLiteral("app-settings:"));
@@ -217,7 +218,7 @@ TEST_F(SettingsPageTest, TheNotificationRowPushesThePageBeforeEightAndOpensTheSy
 TEST_F(SettingsPageTest, TheReviewRowOpensTheStoresReviewPage)
 {
     SetViewController* page = open();
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(1, 1));
+    tapRowThroughWindow(page->setTableView(), IndexPath(1, 1));
     const QList<ServiceEvent> opened = ServiceLog::shared()->entries(QStringLiteral("system"));
     ASSERT_EQ(opened.size(), 1);
     const QUrl url(opened.first().details.value(QStringLiteral("url")).toString());
@@ -234,13 +235,13 @@ TEST_F(SettingsPageTest, TheAboutAndFeedbackRowsOpenTheirScreens)
         return new NotificationSetVC;
     });
     SetViewController* page = open();
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(1, 0));
+    tapRowThroughWindow(page->setTableView(), IndexPath(1, 0));
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<AboutUsViewController*>(frame->stack(0)->topViewController()); }));
     EXPECT_TRUE(frame->stack(0)->topViewController()->hidesBottomBarWhenPushed());
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() == page; }));
 
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(1, 2));
+    tapRowThroughWindow(page->setTableView(), IndexPath(1, 2));
     ASSERT_TRUE(feedback.has_value());
     EXPECT_EQ(feedback->extras.msgType, 1);
     EXPECT_FALSE(feedback->isPresented());
@@ -442,8 +443,9 @@ TEST_F(SettingsPageTest, AnAbandonedOrFailedSocialLoginBindsNothing)
         SetViewController* page = open();
         QTest::mouseClick(page->platformButton(SetViewController::QQ), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([] { return !share()->loginRequests().isEmpty(); }));
+        // The login's answer has reached the page; a bind it sent would still be in flight.
+        ASSERT_TRUE(waitForQueuedCalls());
         ASSERT_TRUE(waitForIdleNetwork());
-        QTest::qWait(50);
         EXPECT_EQ(server.requestCount(kBind), 0) << int(outcome);
         EXPECT_FALSE(page->platformButton(SetViewController::QQ)->isSelected());
         frame->stack(0)->popViewControllerAnimated(false);
