@@ -4,13 +4,14 @@
 #include <QMap>
 #include <QString>
 
+#include "content/stars/records/MyStarModel.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegateFlowLayout.h"
 #include "stars/guide/AfterExitCellDelegate.h"
-#include "content/stars/records/MyStarModel.h"
 
 class Button;
 class CollectionView;
@@ -57,7 +58,8 @@ public:
 
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
+    CollectionReusableView* viewForSupplementaryElementOfKind(
+        CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -66,6 +68,7 @@ private:
     void buildHeadView();
     void buildBottomView();
     void loadMore();
+    void endFooterRefreshing();
     void showNoNetView(bool show);
 
     CollectionView* m_starCollectionView = nullptr;
@@ -75,6 +78,9 @@ private:
     NoNetworkView* m_noNetView = nullptr;
     QList<MyStarModel> m_starData;
     QMap<QString, MyStarModel> m_selectedItems;
+    // The first row of the page asked for last: the rows held when it was asked.
     int m_startRow = 0;
     RequestScope m_requests;
+    // The batch follow of the picks: one at a time, since a second would unfollow them again.
+    ServerToggle m_follow{ m_requests };
 };
