@@ -5,6 +5,7 @@
 
 #include "core/comments/EditToolbar.h"
 #include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 #include "trails/detail/TraceDetailView.h"
