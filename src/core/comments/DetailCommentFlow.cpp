@@ -324,16 +324,25 @@ void DetailCommentFlow::headBtnClick(int tag)
 
 void DetailCommentFlow::attentionNews()
 {
+    if (m_collect.isRunning(QString()))
+        return;
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(sessionUserID(), m_parameters.kind.code(), m_parameters.contentID,
-        m_requests.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
-            if (!reply.isSuccess() || !m_parameters.isCollect || !m_parameters.setIsCollect)
-                return;
-            const bool collected = JsonText::flagFromText(m_parameters.isCollect());
-            m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
-        }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
+    const QString userID = sessionUserID();
+    const QString kind = m_parameters.kind.code();
+    const QString contentID = m_parameters.contentID;
+    m_collect.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestForCollectWithUserID(userID, kind, contentID, succeed, failed);
+        },
+        { .turn =
+                [this](const QString&) {
+                    if (!m_parameters.isCollect || !m_parameters.setIsCollect)
+                        return;
+                    const bool collected = JsonText::flagFromText(m_parameters.isCollect());
+                    m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
+                },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
 }
 
 void DetailCommentFlow::shareBtnClick()

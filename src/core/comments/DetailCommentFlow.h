@@ -2,6 +2,7 @@
 
 #include "core/comments/CommentModel.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "core/records/ContentKind.h"
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -141,4 +142,5 @@ private:
     std::optional<CommentModel> m_replyModel;
     ImageDownloader::Ticket m_coverTicket = 0;
     RequestScope m_requests;
+    ServerToggle m_collect{ m_requests };
 };

@@ -40,8 +40,8 @@ QString tabSlot(int sourceType) { return QStringLiteral("tab%1").arg(sourceType)
 
 QString StarDetailViewController::keyForSourceType(int sourceType)
 {
-    static const QStringList keys = { QStringLiteral("STAR_NEWS_KEY"), QStringLiteral("STAR_IMGS_KEY"), QStringLiteral("STAR_VIDEO_KEY"),
-        QStringLiteral("STAR_FANS_KEY") };
+    static const QStringList keys
+        = { QStringLiteral("STAR_NEWS_KEY"), QStringLiteral("STAR_IMGS_KEY"), QStringLiteral("STAR_VIDEO_KEY"), QStringLiteral("STAR_FANS_KEY") };
     return sourceType >= 0 && sourceType < keys.size() ? keys.at(sourceType) : QString();
 }
 
@@ -102,15 +102,15 @@ void StarDetailViewController::getStarDetailData()
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
     const RequestTicket star = m_requests.renew(kStarRequest);
+    const ServerToggle::Mark asked = m_starFollow.markReload();
     star.keep(NetworkManager::getRequestForStarDetailWithUserID(LoginInfo::sharedInstance().userID(), JsonText::asSent(m_concernedStar.starInfoID),
-        star.guard([this](const ApiReply& reply) { starDidArrive(reply); }),
-        star.guardFailure([this](const HttpError&) {
+        star.guard([this, asked](const ApiReply& reply) { starDidArrive(reply, asked); }), star.guardFailure([this](const HttpError&) {
             endLoadData();
             toastUnsteadyNetwork();
         })));
 }
 
-void StarDetailViewController::starDidArrive(const ApiReply& reply)
+void StarDetailViewController::starDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     // Every tab and follow request names the star: a reply without its id is no star at all.
     const QJsonValue data = reply.data();
@@ -121,6 +121,7 @@ void StarDetailViewController::starDidArrive(const ApiReply& reply)
     }
     m_starDetailModel = StarDetailModel::instanceFromDict(data);
     makeStarDetailView();
+    m_starFollow.recordsReplaced(asked);
     m_starDetailView->setValueForStar(*m_starDetailModel);
     // The spinner stays until the selected tab has answered.
     getStarResource();
@@ -169,7 +170,8 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     const QString size = QString::number(kPageSize);
     const QString starInfoID = JsonText::asSent(m_starDetailModel->starInfoID);
     const RequestTicket ticket = m_requests.renew(slot);
-    auto succeed = ticket.guard([this, sourceType, page](const ApiReply& reply) { tabDidArrive(reply, sourceType, page); });
+    const ServerToggle::Mark asked = m_fanFollow.markReload();
+    auto succeed = ticket.guard([this, sourceType, page, asked](const ApiReply& reply) { tabDidArrive(reply, sourceType, page, asked); });
     auto failed = ticket.guardFailure([this](const HttpError&) {
         endLoadData();
         toastUnsteadyNetwork();
@@ -190,7 +192,7 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     }
 }
 
-void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceType, const QString& page)
+void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceType, const QString& page, ServerToggle::Mark asked)
 {
     TabData& tab = m_dataDic[size_t(sourceType)];
     const qint64 offset = JsonText::integerFromText(page);
@@ -206,6 +208,8 @@ void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceTyp
             tab.news.append(ApiReply::recordsOf<NewsModel>(*rows));
         else if (sourceType == Fans)
             tab.fans.append(ApiReply::recordsOf<StarFansModel>(*rows));
+        if (sourceType == Fans && offset == 0)
+            m_fanFollow.recordsReplaced(asked);
     }
     endLoadData();
 }
@@ -335,29 +339,37 @@ void StarDetailViewController::concernBtnClick() { attentionStar(); }
 
 void StarDetailViewController::attentionStar()
 {
-    if (!m_starDetailModel)
+    if (!m_starDetailModel || m_starFollow.isRunning(QString()))
         return;
     MyTools::dismissHUD();
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(LoginInfo::sharedInstance().userID(),
-        LoginInfo::sharedInstance().session(), JsonText::asSent(m_starDetailModel->starInfoID),
-        m_requests.guard([this](const ApiReply& reply) { starFollowDidArrive(reply); }), m_requests.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            toastUnsteadyNetwork();
-        })));
+    const QString userID = LoginInfo::sharedInstance().userID();
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString starID = JsonText::asSent(m_starDetailModel->starInfoID);
+    m_starFollow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnStarFollow(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    toastUnsteadyNetwork();
+                } });
 }
 
-void StarDetailViewController::starFollowDidArrive(const ApiReply& reply)
+void StarDetailViewController::turnStarFollow()
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess() || !m_starDetailModel || !m_starDetailView)
+    if (!m_starDetailModel)
         return;
     // The request names no direction: the page turns its own copy the other way.
-    const bool wasFollowed = m_starDetailView->concernBtn()->isSelected();
     StarDetailModel& star = *m_starDetailModel;
+    const bool wasFollowed = JsonText::flag(star.isAttention);
     star.isAttention = wasFollowed ? QStringLiteral("0") : QStringLiteral("1");
     star.attentionedCount = QString::number(JsonText::integer(star.attentionedCount) + (wasFollowed ? -1 : 1));
-    m_starDetailView->setValueForStar(star);
+    if (m_starDetailView)
+        m_starDetailView->setValueForStar(star);
 }
 
 void StarDetailViewController::attentionUserBtnClick(Button* button)
@@ -373,28 +385,30 @@ void StarDetailViewController::attentionUserBtnClick(Button* button)
 
 void StarDetailViewController::attentionUser(const StarFansModel& fan)
 {
+    const QString userID = JsonText::asSent(fan.userID);
+    if (m_fanFollow.isRunning(userID))
+        return;
     MyTools::dismissHUD();
     MyTools::showHUDInView(MyTools::getMainWindow());
-    const QJsonValue userID = fan.userID;
-    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(JsonText::asSent(userID), LoginInfo::sharedInstance().session(),
-        true, m_requests.guard([this, userID](const ApiReply& reply) { fanFollowDidArrive(reply, userID); }),
-        m_requests.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            toastUnsteadyNetwork();
-        })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_fanFollow.toggle(userID,
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true, succeed, failed);
+        },
+        { .turn = [this](const QString& id) { turnFanFollow(id); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    toastUnsteadyNetwork();
+                } });
 }
 
-void StarDetailViewController::fanFollowDidArrive(const ApiReply& reply, const QJsonValue& userID)
+void StarDetailViewController::turnFanFollow(const QString& userID)
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess())
-        return;
-    // The fan is found again by id: the list may have been loaded anew meanwhile.
     for (StarFansModel& fan : m_dataDic[size_t(Fans)].fans) {
-        if (fan.userID == userID) {
+        if (JsonText::asSent(fan.userID) == userID)
             fan.focusStatus = JsonText::flag(fan.focusStatus) ? QStringLiteral("0") : QStringLiteral("1");
-            break;
-        }
     }
     if (m_starDetailView)
         m_starDetailView->starTabView()->reloadData();

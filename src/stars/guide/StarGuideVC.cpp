@@ -21,7 +21,6 @@ namespace {
 constexpr double kHeadHeight = 155;
 constexpr double kBottomHeight = 85;
 const QString kListSlot = QStringLiteral("list");
-const QString kFollowSlot = QStringLiteral("follow");
 const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
 
 } // namespace
@@ -104,7 +103,9 @@ void StarGuideVC::requestData()
             RefreshFooter* footer = m_starCollectionView->refreshFooter();
             const std::optional<QJsonArray> page = reply.list();
             if (!page) {
-                // Nothing came: a first page that failed offers a reload.
+                // Nothing came: a first page that failed offers a reload, a later one may be
+                // pulled for again.
+                endFooterRefreshing();
                 if (m_starData.isEmpty() && !reply.isSessionExpired())
                     showNoNetView(true);
                 return;
@@ -121,6 +122,7 @@ void StarGuideVC::requestData()
             }
         }),
         ticket.guardFailure([this](const HttpError&) {
+            endFooterRefreshing();
             if (m_starData.isEmpty())
                 showNoNetView(true);
         })));
@@ -128,8 +130,17 @@ void StarGuideVC::requestData()
 
 void StarGuideVC::loadMore()
 {
-    m_startRow += kPageSize;
+    // The next page starts after the rows held: a page that failed or was refused is asked for
+    // again, not skipped.
+    m_startRow = int(m_starData.size());
     requestData();
+}
+
+void StarGuideVC::endFooterRefreshing()
+{
+    RefreshFooter* footer = m_starCollectionView ? m_starCollectionView->refreshFooter() : nullptr;
+    if (footer && footer->isRefreshing())
+        footer->endRefreshing();
 }
 
 void StarGuideVC::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
@@ -154,7 +165,8 @@ CollectionViewCell* StarGuideVC::cellForItemAtIndexPath(CollectionView* collecti
     return cell;
 }
 
-CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath)
+CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(
+    CollectionView* collectionView, const QString& kind, const IndexPath& indexPath)
 {
     if (kind != CollectionView::elementKindSectionHeader)
         return nullptr;
@@ -168,7 +180,7 @@ CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(Collectio
 
 // ---- Picking and following -----------------------------------------------------------------------
 
-bool StarGuideVC::isFollowing() const { return m_requests.isRunning(kFollowSlot); }
+bool StarGuideVC::isFollowing() const { return !m_follow.isIdle(); }
 
 void StarGuideVC::starHeadClick(const IndexPath& indexPath)
 {
@@ -215,14 +227,18 @@ void StarGuideVC::followedBtnClick()
 
 void StarGuideVC::batchAttentionStarRequestWithStarIds(const QString& starIds)
 {
-    const RequestTicket ticket = m_requests.renew(kFollowSlot);
-    ticket.keep(NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(LoginInfo::sharedInstance().session(), starIds,
-        ticket.guard([this](const ApiReply& reply) {
-            if (!reply.isSuccess())
-                return;
-            NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
-            if (!isBeingDismissed())
-                dismissViewController(true);
-        }),
-        ticket.guardFailure([this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_follow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(session, starIds, succeed, failed);
+        },
+        { .turn =
+                [this](const QString&) {
+                    // The picks are followed: the login is done.
+                    NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
+                    if (!isBeingDismissed())
+                        dismissViewController(true);
+                },
+            .answered = {},
+            .failed = [this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); } });
 }

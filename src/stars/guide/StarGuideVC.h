@@ -8,6 +8,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegateFlowLayout.h"
@@ -59,7 +60,8 @@ public:
 
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
+    CollectionReusableView* viewForSupplementaryElementOfKind(
+        CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -68,6 +70,7 @@ private:
     void buildHeadView();
     void buildBottomView();
     void loadMore();
+    void endFooterRefreshing();
     void showNoNetView(bool show);
 
     CollectionView* m_starCollectionView = nullptr;
@@ -77,6 +80,9 @@ private:
     QPointer<NoNetworkView> m_noNetView;
     QList<MyStarModel> m_starData;
     QMap<QString, MyStarModel> m_selectedItems;
+    // The first row of the page asked for last: the rows held when it was asked.
     int m_startRow = 0;
     RequestScope m_requests;
+    // The batch follow of the picks: one at a time, since a second would unfollow them again.
+    ServerToggle m_follow{ m_requests };
 };

@@ -2,6 +2,10 @@
 
 #include "content/activities/cells/CorrelationActivityCell.h"
 #include "content/activities/cells/JoinWayCell.h"
+#include "content/news/cells/NewsCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/DetailHeaderSectionView.h"
@@ -17,7 +21,6 @@
 #include "core/share/ShareProcedure.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
@@ -27,9 +30,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/detail/TraceCollectToggle.h"
 #include "trails/detail/TraceDetailView.h"
 
@@ -124,11 +124,13 @@ void TraceDetailViewController::leftBarButtonItemClick()
 void TraceDetailViewController::requestData()
 {
     const RequestTicket detail = m_requests.renew(kDetailSlot);
+    const ServerToggle::Mark asked = m_collect.markReload();
     detail.keep(NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(m_starTrailID, QString::number(int(m_isSeachIn)),
-        detail.guard([this](const ApiReply& reply) { detailDidArrive(reply); }), detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
+        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
 }
 
-void TraceDetailViewController::detailDidArrive(const ApiReply& reply)
+void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     MyTools::dismissHUD();
     // The client has ended the session and returns to the root screen: nothing more here.
@@ -141,6 +143,7 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply)
     }
     showNoNetView(false);
     m_detailModel = StarTrailDetailModel::instanceFromDict(reply.data());
+    m_collect.recordsReplaced(asked);
     ensureTraceDetailView()->setValueForStarTrailDetail(*m_detailModel);
     requestFollowUps();
 }
@@ -345,16 +348,23 @@ void TraceDetailViewController::highlightsDidLoad()
 
 void TraceDetailViewController::attentionBtnClick()
 {
+    if (m_collect.isRunning(QString()))
+        return;
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(LoginInfo::sharedInstance().userID(), ContentKind::starTrail().code(),
-        m_starTrailID, m_requests.guard([this](const ApiReply& reply) { attentionDidArrive(reply); }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
+    const QString userID = LoginInfo::sharedInstance().userID();
+    const QString trailID = m_starTrailID;
+    m_collect.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnCollect(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
 }
 
-void TraceDetailViewController::attentionDidArrive(const ApiReply& reply)
+void TraceDetailViewController::turnCollect()
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess() || !m_detailModel)
+    if (!m_detailModel)
         return;
     m_detailModel = TraceCollectToggle::toggled(*m_detailModel);
     if (m_traceDetailView)

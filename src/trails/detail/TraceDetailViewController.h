@@ -2,21 +2,22 @@
 
 #include "content/activities/records/ActivityModel.h"
 #include "content/activities/records/JoinWayModel.h"
+#include "content/news/records/NewsModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
+#include "content/trails/records/StarTrailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/comments/DetailCommentFlow.h"
 #include "core/network/RequestScope.h"
-#include "content/news/records/NewsModel.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "content/stars/records/HighlightsModel.h"
-#include "content/stars/records/StarModel.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/records/StarTrailDetailModel.h"
-#include "content/trails/records/StarTrailModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -81,8 +82,8 @@ public:
     // ---- Replies -------------------------------------------------------------------------------
     // What each reply does to the screen. The screen's own requests end here; a caller that holds
     // replies already (the benchmark) hands them in the same way. A successful detail starts the
-    // follow-up requests.
-    void detailDidArrive(const ApiReply& reply);
+    // follow-up requests; `asked` is the collect toggle's mark taken when the detail was asked for.
+    void detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked = 0);
     void performersDidArrive(const ApiReply& reply);
     void joinWaysDidArrive(const ApiReply& reply);
     void relatedNewsDidArrive(const ApiReply& reply);
@@ -129,7 +130,7 @@ private:
     void requestHighlights();
     void performersDidLoad();
     void highlightsDidLoad();
-    void attentionDidArrive(const ApiReply& reply);
+    void turnCollect();
 
     QString m_starTrailID;
     bool m_isSeachIn = false;
@@ -144,4 +145,5 @@ private:
     QPointer<DetailCommentFlow> m_commentFlow;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ServerToggle m_collect{ m_requests };
 };

@@ -244,34 +244,47 @@ void TravelViewController::headBtnClick()
 void TravelViewController::queryStarWhetherOrNotFocused()
 {
     const RequestTicket ticket = m_requests.renew(QStringLiteral("focused"));
-    ticket.keep(NetworkManager::getRequestForStarIsFocusedWithID(m_starID, ticket.guard([this](const ApiReply& reply) {
+    const ServerToggle::Mark asked = m_follow.markReload();
+    ticket.keep(NetworkManager::getRequestForStarIsFocusedWithID(m_starID, ticket.guard([this, asked](const ApiReply& reply) {
         if (!reply.isSuccess() || !m_travelView)
             return;
         const QJsonObject state = reply.data().toObject();
         m_shareURL = JsonText::asSent(state, QStringLiteral("shareUrl"));
         m_travelView->showBottomViewByStarIsFocused(JsonText::flag(state, QStringLiteral("isFocused")));
+        m_follow.recordsReplaced(asked);
     })));
 }
 
 void TravelViewController::attentionBtnClick()
 {
+    if (m_follow.isRunning(QString()))
+        return;
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const LoginInfo& login = LoginInfo::sharedInstance();
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("follow"));
-    ticket.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(login.userID(), login.session(), m_starID,
-        ticket.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
-            if (!reply.isSuccess() || !m_travelView)
-                return;
-            Button* button = m_travelView->attentionBtn();
-            const std::optional<AttributedString> title = button->attributedTitle();
-            const bool following = title && title->text() == m_travelView->attentionAttStr().text();
-            button->setAttributedTitle(following ? m_travelView->noAttentionAttStr() : m_travelView->attentionAttStr());
-        }),
-        ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+    const QString userID = login.userID();
+    const QString session = login.session();
+    const QString starID = m_starID;
+    m_follow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnFollowBar(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    MyTools::showTextHUDInView(view(), failureText());
+                } });
+}
+
+void TravelViewController::turnFollowBar()
+{
+    if (!m_travelView)
+        return;
+    Button* button = m_travelView->attentionBtn();
+    const std::optional<AttributedString> title = button->attributedTitle();
+    const bool following = title && title->text() == m_travelView->attentionAttStr().text();
+    button->setAttributedTitle(following ? m_travelView->noAttentionAttStr() : m_travelView->attentionAttStr());
 }
 
 void TravelViewController::rightBarButtonItemClick()
