@@ -268,10 +268,13 @@ TEST_P(InfoEditSigningFailure, TheFormStaysAndASecondSubmitSignsTheJoinAgainWith
     EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "40") << "the join already spent its points";
     EXPECT_TRUE(payFinishes().isEmpty());
 
+    // The network stack may itself send a request again whose connection closed unanswered, so
+    // the signings are counted from the second submit on.
+    const int signedBefore = server.requestCount("AlipaySign");
     scriptSigning(QStringLiteral("O-5"), QStringLiteral("1.00"));
     tapSubmit();
     ASSERT_TRUE(waitForState(State::Paying));
-    ASSERT_EQ(server.requestCount("AlipaySign"), 2);
+    ASSERT_EQ(server.requestCount("AlipaySign"), signedBefore + 1);
     EXPECT_EQ(server.lastRequest("AlipaySign").params.value("actJoinId"), "J5");
     EXPECT_EQ(server.lastRequest("AlipaySign").params.value("price"), "1.00");
     EXPECT_EQ(server.requestCount("JoinAct"), 1);

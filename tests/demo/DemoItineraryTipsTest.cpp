@@ -1,6 +1,7 @@
 // The demo server's itineraries and tips: trips across months and around midnight in China, a
 // star without months, and a tip posted without a session token, as the application posts it.
 #include "DemoServerTest.h"
+#include <algorithm>
 
 #include "demo/content/ChinaTime.h"
 
@@ -60,9 +61,13 @@ TEST_F(DemoServerTest, TodayIsTheDateInChinaWhicheverZoneTheMachineIsIn)
     EXPECT_EQ(calendar.json.value(QStringLiteral("nowTime")).toString(), QStringLiteral("2026-12"));
 
     // The same trails fall on the same days from China's today as on the fixture's server.
-    const QList<qint64> days = trailDays(getUrl(action(eveningBase, QStringLiteral("QueryStarTrailList")), list), QDate(2026, 12, 1));
+    // The list's order follows the time of day, which differs between the two servers' clocks.
+    QList<qint64> days = trailDays(getUrl(action(eveningBase, QStringLiteral("QueryStarTrailList")), list), QDate(2026, 12, 1));
+    QList<qint64> fixtureDays = trailDays(get(QStringLiteral("QueryStarTrailList"), list), ChinaTime::today());
     ASSERT_FALSE(days.isEmpty());
-    EXPECT_EQ(days, trailDays(get(QStringLiteral("QueryStarTrailList"), list), ChinaTime::today()));
+    std::sort(days.begin(), days.end());
+    std::sort(fixtureDays.begin(), fixtureDays.end());
+    EXPECT_EQ(days, fixtureDays);
     EXPECT_TRUE(days.contains(0));
 }
 

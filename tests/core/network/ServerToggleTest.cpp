@@ -78,10 +78,12 @@ TEST_F(ServerToggleTest, EachRowTurnsByItselfAndATapWhileItsRequestRunsIsIgnored
 
 TEST_F(ServerToggleTest, RefusedAndFailedRequestsTurnNothing)
 {
-    ScriptedReply dropped;
-    dropped.drop = ScriptedReply::Drop::BeforeReply;
+    // A server error rather than a dropped connection: the network stack sends a request again
+    // by itself when a kept-alive connection closes before any answer.
+    ScriptedReply broken;
+    broken.status = 500;
     server.enqueueReply(kToggle, answer(3));
-    server.enqueueReply(kToggle, dropped);
+    server.enqueueReply(kToggle, broken);
     server.enqueueReply(kToggle, answer(0));
     for (int i = 1; i <= 3; ++i) {
         ASSERT_TRUE(tap("a"));
