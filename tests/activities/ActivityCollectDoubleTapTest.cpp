@@ -6,19 +6,13 @@
 #include "activities/detail/ActivityDetailViewController.h"
 #include "core/comments/EditToolbar.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/DoubleTap.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
 namespace {
 
 const QString kCollect = QStringLiteral("AddOrCancelCollect");
-
-struct DoubleTapRow
-{
-    const char* name;
-    // The second tap comes while the server holds the first request, or after its reply.
-    bool quick;
-};
 
 class ActivityCollectDoubleTapTest : public ActivityDetailScreen, public testing::WithParamInterface<DoubleTapRow>
 {
@@ -31,23 +25,16 @@ TEST_P(ActivityCollectDoubleTapTest, TheCollectEndsAsTheServerHoldsIt)
     ASSERT_FALSE(collect->isSelected());
 
     server.setReply(kCollect, envelope(QJsonObject(), 0, 300));
-    collect->sendTouchUpInside();
-    ASSERT_TRUE(server.waitForRequests(kCollect, 1));
-    if (!GetParam().quick)
-        ASSERT_TRUE(waitForIdleNetwork());
-    collect->sendTouchUpInside();
-    ASSERT_TRUE(waitForIdleNetwork());
-    const int taken = server.requestCount(kCollect);
+    const int taken = doubleTap(server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
     ASSERT_GE(taken, 1);
-    if (!GetParam().quick)
+    if (!GetParam().quick) {
         EXPECT_EQ(taken, 2);
+    }
     const bool collected = taken % 2 == 1;
     EXPECT_EQ(screen->actDetailModel()->isCollect, collected ? "1" : "0");
     EXPECT_EQ(collect->isSelected(), collected);
     EXPECT_TRUE(waitForHudGone());
 }
-
-const DoubleTapRow kDoubleTaps[] = { { "quick", true }, { "after the reply", false } };
 
 INSTANTIATE_TEST_SUITE_P(Taps, ActivityCollectDoubleTapTest, testing::ValuesIn(kDoubleTaps), RowNamed());
 

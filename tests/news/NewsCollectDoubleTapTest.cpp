@@ -6,6 +6,7 @@
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/DoubleTap.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 const QString kDetail = QStringLiteral("QueryNewsDetail");
 const QString kCollect = QStringLiteral("AddOrCancelCollect");
-
-struct DoubleTapRow
-{
-    const char* name;
-    // The second tap comes while the server holds the first request, or after its reply.
-    bool quick;
-};
 
 class NewsCollectDoubleTapTest : public NewsScreen, public testing::WithParamInterface<DoubleTapRow>
 {
@@ -44,22 +38,15 @@ TEST_P(NewsCollectDoubleTapTest, TheCollectEndsAsTheServerHoldsIt)
     ASSERT_FALSE(collect->isSelected());
 
     server.setReply(kCollect, envelope(QJsonValue(), 0, 300));
-    collect->sendTouchUpInside();
-    ASSERT_TRUE(server.waitForRequests(kCollect, 1));
-    if (!GetParam().quick)
-        ASSERT_TRUE(waitForIdleNetwork());
-    collect->sendTouchUpInside();
-    ASSERT_TRUE(waitForIdleNetwork());
-    const int taken = server.requestCount(kCollect);
+    const int taken = doubleTap(server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
     ASSERT_GE(taken, 1);
-    if (!GetParam().quick)
+    if (!GetParam().quick) {
         EXPECT_EQ(taken, 2);
+    }
     const bool collected = taken % 2 == 1;
     EXPECT_EQ(screen->detailModel()->isCollect, collected ? "1" : "0");
     EXPECT_EQ(collect->isSelected(), collected);
 }
-
-const DoubleTapRow kDoubleTaps[] = { { "quick", true }, { "after the reply", false } };
 
 INSTANTIATE_TEST_SUITE_P(Taps, NewsCollectDoubleTapTest, testing::ValuesIn(kDoubleTaps), RowNamed());
 

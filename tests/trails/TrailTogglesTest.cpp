@@ -6,6 +6,7 @@
 #include "core/comments/EditToolbar.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/DoubleTap.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 #include "trails/detail/TraceDetailView.h"
@@ -19,28 +20,6 @@ namespace {
 
 const QString kFollow = QStringLiteral("PayOrCancelAttentionStar");
 const QString kCollect = QStringLiteral("AddOrCancelCollect");
-
-struct DoubleTapRow
-{
-    const char* name;
-    // The second tap comes while the server holds the first request, or after its reply.
-    bool quick;
-};
-
-const DoubleTapRow kDoubleTaps[] = { { "quick", true }, { "after the reply", false } };
-
-// Taps twice, the second time while the server holds the first request or after its reply, and
-// answers how many requests the server took once everything is answered.
-int doubleTap(TestServer& server, const std::function<bool()>& waitForIdle, Button* button, const QString& action, bool quick)
-{
-    button->sendTouchUpInside();
-    EXPECT_TRUE(server.waitForRequests(action, 1));
-    if (!quick)
-        EXPECT_TRUE(waitForIdle());
-    button->sendTouchUpInside();
-    EXPECT_TRUE(waitForIdle());
-    return server.requestCount(action);
-}
 
 class ItineraryDoubleTapTest : public ItineraryScreen, public testing::WithParamInterface<DoubleTapRow>
 {
@@ -56,11 +35,11 @@ TEST_P(ItineraryDoubleTapTest, TheFollowBarEndsAsTheServerHoldsIt)
     ScriptedReply slow = envelope(QJsonValue());
     slow.delayMs = 300;
     server.setReply(kFollow, slow);
-    const int taken = doubleTap(
-        server, [] { return waitForIdleNetwork(); }, content->attentionBtn(), kFollow, GetParam().quick);
+    const int taken = doubleTap(server, [] { return waitForIdleNetwork(); }, content->attentionBtn(), kFollow, GetParam().quick);
     ASSERT_GE(taken, 1);
-    if (!GetParam().quick)
+    if (!GetParam().quick) {
         EXPECT_EQ(taken, 2);
+    }
     EXPECT_EQ(followed(), taken % 2 == 1);
 }
 
@@ -76,11 +55,11 @@ TEST_P(TraceCollectDoubleTapTest, TheCollectEndsAsTheServerHoldsIt)
     Button* collect = view()->editToolbar()->attentionBtn();
     ASSERT_FALSE(collect->isSelected());
     server.setReply(kCollect, envelope(QJsonValue(), 0, 300));
-    const int taken = doubleTap(
-        server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
+    const int taken = doubleTap(server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
     ASSERT_GE(taken, 1);
-    if (!GetParam().quick)
+    if (!GetParam().quick) {
         EXPECT_EQ(taken, 2);
+    }
     const bool collected = taken % 2 == 1;
     EXPECT_EQ(collect->isSelected(), collected);
     EXPECT_EQ(view()->editToolbar()->attentionCountLab()->text(), collected ? "6" : "5");
