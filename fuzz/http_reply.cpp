@@ -9,7 +9,7 @@
 #include "platform/net/HttpReplyDecoder.h"
 #include "platform/net/HttpSessionManager.h"
 #include "support/FuzzSupport.h"
-#include "trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
 #include "content/trails/records/StarTrailModel.h"
 
 #include <variant>

@@ -11,7 +11,7 @@
 #include "trails/records/StarCalendarModel.h"
 #include "trails/records/StarTrailCategoryModel.h"
 #include "trails/records/StarTrailDateModel.h"
-#include "trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
 #include "content/trails/records/StarTrailModel.h"
 #include "trails/records/StarTravelModel.h"
 

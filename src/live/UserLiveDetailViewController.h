@@ -1,14 +1,106 @@
 #pragma once
 
+#include "content/trails/records/StarTrailDetailModel.h"
+#include "core/chrome/NoNetworkView.h"
+#include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/RequestScope.h"
 #include "live/SuperLiveDetailViewController.h"
+#include "live/records/ImageTextModel.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDelegate.h"
+#include "platform/ui/widgets/Label.h"
 
-// The live room as a viewer sees it.
-class UserLiveDetailViewController : public SuperLiveDetailViewController
+#include <QList>
+#include <QPointer>
+
+#include <optional>
+
+class ApiReply;
+
+// The live room. It loads the room's detail, hands it to the frame above (video header and
+// information bar) and builds the content area below: the list of image-and-text posts, titled
+// "图文直播", led by the room's recommended trail when it has one. A live room polls its newer
+// posts 3 seconds after each answer (60 seconds after a transport failure) and pages older ones on
+// pull-up; an ended room pages its posts by row offset; an upcoming room loads none. Leaving the
+// room for good ends the polling.
+class UserLiveDetailViewController : public SuperLiveDetailViewController,
+                                     public TableViewDataSource,
+                                     public TableViewDelegate,
+                                     public NoNetworkViewDelegate
 {
     Q_OBJECT
 public:
+    static constexpr int kPageSize = 10;
+    static constexpr double kPollSeconds = 3.0;
+    static constexpr double kPollAfterFailureSeconds = 60.0;
+    // The delayed call of the next live poll, by name.
+    static QString livePollOperation() { return QStringLiteral("getImageTextListDataWithLiving"); }
+    static QString unstableNetworkText() { return QStringLiteral("网络不太稳定哟~"); }
+
     explicit UserLiveDetailViewController(QObject* parent = nullptr);
+    ~UserLiveDetailViewController() override;
+
+    // ---- State ---------------------------------------------------------------------------------
+    const QList<ImageTextModel>& imgTextAry() const { return m_imgTextAry; }
+    const std::optional<StarTrailDetailModel>& recStarTrail() const { return m_recStarTrail; }
+    bool isRefresh() const { return m_isRefresh; }
+    qint64 imgTextPage() const { return m_imgTextPage; }
+    // Polling has ended for good: the room was left.
+    bool isStopped() const { return m_stopped; }
+    View* liveView() const { return m_liveView.data(); }
+    TableView* liveTabView() const { return m_liveTabView.data(); }
+    Label* emptyLab() const { return m_emptyLab.data(); }
+    NoNetworkView* noNetView() const { return m_noNetView.data(); }
+
+    // ---- Operations ----------------------------------------------------------------------------
+    void getLiveDetailData();
+    void createLiveView();
+    void getRecommendStarTrail(const QString& starTrailID);
+    void getImageTextListDataWithLiving();
+    void getImageTextListDataWithEndLive();
+    void showNoNetView(bool show);
+    void reloadNetworkBtnClick() override;
+    // The list's pull-up.
+    void loadMorePosts();
+
+    // ---- The post list -------------------------------------------------------------------------
+    int numberOfRowsInSection(TableView* tableView, int section) override;
+    TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
+    double heightForHeaderInSection(TableView* tableView, int section) override;
+    QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
+    void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    // The anchor's publish button in the list's header; the publishing comes with the toolbar.
+    virtual void publishBtnClick() {}
+    // The barrage overlay ends when the room is left; it comes with the toolbar.
+    virtual void stopBarrage() {}
+
+private:
+    void detailDidArrive(const ApiReply& reply);
+    void detailDidFail();
+    void livePostsDidArrive(const ApiReply& reply, bool wasRefresh);
+    void livePostsDidFail(bool wasRefresh);
+    void endedPostsDidArrive(const ApiReply& reply);
+    void endedPostsDidFail();
+    void recStarTrailDidArrive(const ApiReply& reply);
+    void scheduleLivePoll(double seconds);
+    void endFooterRefreshing();
+    void updateEmptyLabel();
+    void leaveForGood();
+
+    QList<ImageTextModel> m_imgTextAry;
+    std::optional<StarTrailDetailModel> m_recStarTrail;
+    qint64 m_imgTextPage = 0;
+    bool m_isRefresh = true;
+    bool m_stopped = false;
+    QPointer<View> m_liveView;
+    QPointer<TableView> m_liveTabView;
+    QPointer<Label> m_emptyLab;
+    QPointer<NoNetworkView> m_noNetView;
+    RequestScope m_requests;
 };

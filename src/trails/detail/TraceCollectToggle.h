@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
 
 #include <QString>
 

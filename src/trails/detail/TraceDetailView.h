@@ -1,9 +1,9 @@
 #pragma once
 
+#include "content/trails/records/StarTrailDetailModel.h"
 #include "core/comments/CommentHostView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/input/TextViewDelegate.h"
-#include "trails/records/StarTrailDetailModel.h"
 
 #include <QList>
 

@@ -5,6 +5,7 @@
 #include "content/news/records/NewsModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
 #include "content/trails/records/StarTrailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "trails/detail/TraceDetailView.h"
-#include "trails/records/StarTrailDetailModel.h"
 
 #include <QList>
 #include <QPointer>

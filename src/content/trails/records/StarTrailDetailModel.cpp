@@ -1,4 +1,4 @@
-#include "trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
 
 #include <QJsonObject>
 

@@ -1,0 +1,25 @@
+#include "live/records/ImageTextModel.h"
+
+#include "platform/foundation/JsonText.h"
+
+#include <QJsonObject>
+
+using namespace Qt::Literals::StringLiterals;
+
+ImageTextModel ImageTextModel::instanceFromDict(const QJsonValue& value)
+{
+    ImageTextModel record;
+    record.setAttributeFromDic(value);
+    return record;
+}
+
+void ImageTextModel::setAttributeFromDic(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return;
+    const QJsonObject object = value.toObject();
+    imageTextID = JsonText::describe(object, "imageTextId"_L1);
+    title = JsonText::describe(object, "title"_L1).remove(u"<br/>"_s);
+    imgURL = JsonText::describe(object, "imgUrl"_L1);
+    createTime = JsonText::describe(object, "createTime"_L1);
+}

@@ -1,0 +1,88 @@
+// A replay played by the real streaming player from the scripted server's HLS fixture (ten
+// one-second segments): the bar's maximum and labels, the progress timer on the clock, pausing
+// in the background, seeking to the end and the finish, and the progress restarting when the
+// room shows again.
+#include "LiveRoomScreen.h"
+
+#include "MediaFixtureFiles.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "live/UserLiveDetailViewController.h"
+#include "live/room/PlayerBottomView.h"
+#include "platform/foundation/DelayedCalls.h"
+#include "platform/foundation/Timer.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/services/ApplicationState.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+#include "platform/ui/widgets/Slider.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+constexpr int kPlayerWaitMs = 15000;
+
+class LiveRoomPlayerTest : public LiveRoomScreen
+{
+protected:
+    void SetUp() override
+    {
+        LiveRoomScreen::SetUp();
+        server.serveFolder(QStringLiteral("streams/"), MediaFixtureFiles::folder());
+    }
+    void TearDown() override
+    {
+        ApplicationState::shared()->resetForTesting();
+        LiveRoomScreen::TearDown();
+    }
+    void openReplay() { open(room(2, { { "vedioPlaybackUrl", server.baseUrl() + QStringLiteral("streams/vod/index.m3u8") } })); }
+    bool playing() const { return screen->player() && screen->player()->playbackState() == StreamPlayer::PlaybackState::Playing; }
+};
+
+} // namespace
+
+TEST_F(LiveRoomPlayerTest, AReplayShowsItsLengthCountsItsProgressSeeksToTheEndAndFinishes)
+{
+    openReplay();
+    tapView(screen->starBtn());
+    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }, kPlayerWaitMs));
+    PlayerBottomView* bar = screen->bottomView();
+    EXPECT_EQ(bar->progressSlider()->maximumValue(), 10);
+    EXPECT_EQ(bar->totalTimeLab()->text(), QStringLiteral("00:10"));
+    EXPECT_FALSE(bar->playBtn()->isSelected());
+    ASSERT_TRUE(waitUntil([this] { return screen->player()->currentTime() >= 1.0; }, kPlayerWaitMs));
+    advance(1000);
+    EXPECT_NE(bar->playTimeLab()->text(), QStringLiteral("//://"));
+    EXPECT_GE(bar->progressSlider()->value(), 1);
+
+    // Paused by the user, then sent away and brought back: it plays again.
+    screen->playBtnClick();
+    ASSERT_TRUE(waitUntil([this] { return screen->player()->playbackState() == StreamPlayer::PlaybackState::Paused; }));
+    EXPECT_TRUE(bar->playBtn()->isSelected());
+    ApplicationState::shared()->setForTesting(Qt::ApplicationHidden);
+    ASSERT_TRUE(screen->player());
+    ApplicationState::shared()->setForTesting(Qt::ApplicationActive);
+    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+
+    // Dragged to the end, it goes on from one second before it.
+    bar->progressSlider()->setValue(10);
+    screen->sliderValueChanged();
+    EXPECT_NEAR(screen->player()->currentTime(), 9.0, 0.3);
+    ASSERT_TRUE(waitUntil([this] { return !screen->player(); }, kPlayerWaitMs));
+    EXPECT_EQ(screen->promptLab()->text(), QStringLiteral("播放结束~"));
+    EXPECT_FALSE(screen->imgView()->isHidden());
+    EXPECT_FALSE(screen->playTimer());
+}
+
+TEST_F(LiveRoomPlayerTest, AReplayStillPlayingCountsAgainWhenTheRoomShowsAgain)
+{
+    openReplay();
+    screen->starBtnClick();
+    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+    ASSERT_TRUE(screen->playTimer());
+    auto* over = new ViewController;
+    frame->stack(0)->pushViewController(over, false);
+    EXPECT_FALSE(screen->playTimer());
+    frame->stack(0)->popViewControllerAnimated(false);
+    EXPECT_TRUE(screen->playTimer());
+}
