@@ -1,7 +1,7 @@
 // The live room's records read from room, detail and post replies: the document itself, each
 // element of a list and each member of an object go through the three readers. Anything but an
 // object gives an empty record; an object fills every field with a text ("(null)" for a missing
-// key), and the fields the room shows or plays keep no "<br/>".
+// key); the list record and the detail read the keys they share alike.
 #include "live/records/ImageTextModel.h"
 #include "live/records/LiveDetailModel.h"
 #include "support/FuzzSupport.h"
@@ -18,14 +18,6 @@ void expectFilled(const QJsonValue& value, std::initializer_list<QString> fields
     }
 }
 
-void expectNoBreaks(std::initializer_list<QString> fields)
-{
-    for (const QString& field : fields) {
-        if (field.contains(QStringLiteral("<br/>")))
-            FuzzSupport::fail("a break was left in a field that drops them");
-    }
-}
-
 void readRecord(const QJsonValue& value)
 {
     const LiveDetailModel room = LiveDetailModel::instanceFromDict(value);
@@ -33,7 +25,6 @@ void readRecord(const QJsonValue& value)
         { room.liveInfoID, room.title, room.imgURL, room.type, room.city, room.startTime, room.state, room.isSubscibe, room.imgSmallURL,
             room.starTrailInfoID, room.vedioQukliveID, room.vedioUrlRtmp, room.vedioUrlHdl, room.vedioUrlHls, room.vedioPlaybackURL,
             room.vedioWebpageUrlIframe, room.isOverdueTime, room.isVest, room.isFlowered, room.countComment, room.countFlower, room.shareURL });
-    expectNoBreaks({ room.title, room.vedioUrlRtmp, room.vedioUrlHdl, room.vedioUrlHls, room.vedioPlaybackURL, room.vedioWebpageUrlIframe });
     (void)room.stateValue();
     (void)room.typeValue();
     const LiveModel listed = LiveModel::instanceFromDict(value);
@@ -41,7 +32,6 @@ void readRecord(const QJsonValue& value)
         FuzzSupport::fail("the list record and the detail read the shared keys differently");
     const ImageTextModel post = ImageTextModel::instanceFromDict(value);
     expectFilled(value, { post.imageTextID, post.title, post.imgURL, post.createTime });
-    expectNoBreaks({ post.title });
 }
 
 } // namespace

@@ -72,7 +72,8 @@ QJsonObject detailOf(const DemoContext& context, const NewsRecord& item, const Q
     const RecordJson json(context);
     QJsonObject detail = json.news(item);
     detail.insert(QStringLiteral("linkUrl"), articleAddress(item.id));
-    detail.insert(QStringLiteral("originalUrl"), PublicUrls::page(QStringLiteral("source/") + item.id, item.source.isEmpty() ? item.title : item.source));
+    detail.insert(
+        QStringLiteral("originalUrl"), PublicUrls::page(QStringLiteral("source/") + item.id, item.source.isEmpty() ? item.title : item.source));
     detail.insert(QStringLiteral("publishTime"), item.published.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     detail.insert(QStringLiteral("isCollect"), context.interactions.isCollected(viewer, QStringLiteral("2"), item.id) ? 1 : 0);
     detail.insert(QStringLiteral("shareUrl"), PublicUrls::page(QStringLiteral("news/") + item.id, item.title));
@@ -101,8 +102,9 @@ QString NewsActions::articlePage(const ContentStore& content, const QString& id)
                                .replace(PublicUrls::kBaseToken, QStringLiteral("/")));
     };
     const NewsRecord* other = neighbourOf(content, *item);
-    const QString link = other ? QStringLiteral("<p>延伸阅读：<a id=\"next\" href=\"/article/%1.html\">%2</a></p>").arg(other->id, other->title.toHtmlEscaped())
-                               : QString();
+    const QString link
+        = other ? QStringLiteral("<p>延伸阅读：<a id=\"next\" href=\"/article/%1.html\">%2</a></p>").arg(other->id, other->title.toHtmlEscaped())
+                : QString();
     QString paragraphs;
     for (int i = 0; i < 4; ++i)
         paragraphs += QStringLiteral("<p>%1</p>").arg(summary);

@@ -233,8 +233,18 @@ QJsonObject RecordJson::live(const LiveRecord& live, const QString& viewer) cons
         // Every room plays the server's one live stream while live and its one replay afterwards.
         { QStringLiteral("vedioUrlHls"), PublicUrls::stream(StreamStore::kLive) },
         { QStringLiteral("vedioPlaybackUrl"), PublicUrls::stream(StreamStore::kReplay) },
-        { QStringLiteral("isOverdueTime"), QStringLiteral("0") },
+        { QStringLiteral("isOverdueTime"), flag(live.overdue) },
     };
+}
+
+QJsonObject RecordJson::liveDetail(const LiveRecord& live, const QString& viewer) const
+{
+    QJsonObject room = this->live(live, viewer);
+    room.insert(QStringLiteral("vedioQukliveId"), QStringLiteral("demo-") + live.id);
+    room.insert(QStringLiteral("isVest"), QStringLiteral("0"));
+    room.insert(QStringLiteral("isFlowered"), QStringLiteral("0"));
+    room.insert(QStringLiteral("countComment"), QStringLiteral("0"));
+    return room;
 }
 
 QJsonObject RecordJson::comment(const CommentRecord& comment) const

@@ -32,6 +32,8 @@ public:
     // A join channel of a trail or an activity, from its sample entry {id, name, rmb}.
     QJsonObject joinChannel(const QJsonObject& channel) const;
     QJsonObject live(const LiveRecord& live, const QString& viewer) const;
+    // The room in full: the list keys and its counters and flags.
+    QJsonObject liveDetail(const LiveRecord& live, const QString& viewer) const;
     QJsonObject comment(const CommentRecord& comment) const;
     QJsonObject tip(const TipRecord& tip) const;
     // The logged-in user's own details, as the login and the mine page read them.

@@ -83,9 +83,9 @@ void registerStarPage(ApiRouter& router, const DemoContext& context)
         };
     };
     router.add(QStringLiteral("QueryStarAlbumList"), collections(QStringLiteral("album"), QStringLiteral("multimediaAlbumId"),
-                                                        QStringLiteral("multimediaAlbumName"), { "写真", "活动照", "剧照" }));
-    router.add(QStringLiteral("QueryStarVedioCollections"), collections(QStringLiteral("video"), QStringLiteral("collectionId"),
-                                                               QStringLiteral("collectionName"), { "花絮", "采访", "舞台" }));
+                                                         QStringLiteral("multimediaAlbumName"), { "写真", "活动照", "剧照" }));
+    router.add(QStringLiteral("QueryStarVedioCollections"),
+        collections(QStringLiteral("video"), QStringLiteral("collectionId"), QStringLiteral("collectionName"), { "花絮", "采访", "舞台" }));
 
     // The fans: the demo's users who follow the star first, then the others; never the asker.
     router.add(QStringLiteral("QueryStarFans"), [context](const ApiCall& call) {

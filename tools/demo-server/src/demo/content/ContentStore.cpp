@@ -258,6 +258,7 @@ void ContentStore::loadLives(const QJsonObject& document, const QDate& today)
         live.starTrailId = text(object, "starTrailInfoId");
         live.baseFlowers = number(object, "countFlower");
         live.starIds = texts(object.value(QStringLiteral("starIds")));
+        live.overdue = object.value(QStringLiteral("overdue")).toBool();
         if (!live.id.isEmpty())
             m_lives << live;
     }

@@ -16,4 +16,5 @@ struct LiveRecord
     QString starTrailId;
     int baseFlowers = 0;
     QStringList starIds;
+    bool overdue = false; // an ended room whose recording has expired
 };

@@ -10,6 +10,7 @@
 #include "demo/actions/HighlightActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
+#include "demo/actions/LiveRoomActions.h"
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
 #include "demo/actions/StarActions.h"
@@ -47,6 +48,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     NewsActions::registerIn(*m_router, context);
     ActivityActions::registerIn(*m_router, context);
     LiveActions::registerIn(*m_router, context);
+    LiveRoomActions::registerIn(*m_router, context);
     JoinActions::registerIn(*m_router, context);
     CityActions::registerIn(*m_router, context);
     HighlightActions::registerIn(*m_router, context);

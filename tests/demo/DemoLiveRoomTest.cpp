@@ -1,0 +1,84 @@
+// The demo server's live rooms in full: the detail of each kind of room, the posts of a replay
+// paged by row offset, and the room live today, which gains a post every 20 seconds and answers
+// newer and older posts around an anchor.
+#include "DemoServerTest.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <atomic>
+
+namespace {
+
+QStringList ids(const QJsonValue& list)
+{
+    QStringList out;
+    for (const QJsonValue& post : list.toArray())
+        out << post.toObject().value(QStringLiteral("imageTextId")).toString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(DemoServerTest, EachKindOfRoomHasItsDetail)
+{
+    const struct
+    {
+        const char* id;
+        int type;
+        int state;
+        const char* overdue;
+    } rooms[] = { { "4004", 0, 1, "0" }, { "4001", 0, 2, "0" }, { "4007", 0, 2, "1" }, { "4008", 0, 0, "0" }, { "4003", 1, 1, "0" } };
+    for (const auto& room : rooms) {
+        const Reply reply = get(QStringLiteral("QueryLiveDetail"), { { QStringLiteral("liveInfoId"), QString::fromLatin1(room.id) } });
+        ASSERT_EQ(reply.errorcode(), 0) << room.id;
+        const QJsonObject detail = reply.datastr().toObject();
+        EXPECT_EQ(detail.value(QStringLiteral("type")).toInt(), room.type) << room.id;
+        EXPECT_EQ(detail.value(QStringLiteral("state")).toInt(), room.state) << room.id;
+        EXPECT_EQ(detail.value(QStringLiteral("isOverdueTime")).toString(), QString::fromLatin1(room.overdue)) << room.id;
+        for (const char* key : { "vedioUrlHls", "vedioPlaybackUrl", "shareUrl", "countFlower", "countComment", "isVest" })
+            EXPECT_TRUE(detail.contains(QLatin1String(key))) << room.id << " " << key;
+    }
+    EXPECT_NE(get(QStringLiteral("QueryLiveDetail"), { { QStringLiteral("liveInfoId"), QStringLiteral("999") } }).errorcode(), 0);
+}
+
+TEST_F(DemoServerTest, AReplaysPostsPageByRowOffsetNewestFirst)
+{
+    QStringList all;
+    for (const int start : { 0, 10, 20, 30 }) {
+        const Reply page = get(QStringLiteral("QueryLiveImageTextList"),
+            { { QStringLiteral("liveInfoId"), QStringLiteral("4001") }, { QStringLiteral("startRow"), QString::number(start) },
+                { QStringLiteral("pageSize"), QStringLiteral("10") } });
+        ASSERT_EQ(page.errorcode(), 0);
+        all << ids(page.datastr());
+    }
+    ASSERT_EQ(all.size(), 23);
+    EXPECT_EQ(all.first(), QStringLiteral("23"));
+    EXPECT_EQ(all.last(), QStringLiteral("1"));
+    // An upcoming room has none.
+    EXPECT_TRUE(
+        get(QStringLiteral("QueryLiveImageTextList"), { { QStringLiteral("liveInfoId"), QStringLiteral("4008") } }).datastr().toArray().isEmpty());
+}
+
+TEST_F(DemoServerTest, TheLiveRoomGainsAPostEveryTwentySecondsAndPagesAroundAnAnchor)
+{
+    auto offset = std::make_shared<std::atomic<qint64>>(0);
+    const QDateTime start = QDateTime::currentDateTime();
+    DemoOptions options;
+    options.clock = [offset, start] { return start.addSecs(offset->load()); };
+    const std::unique_ptr<DemoServer> ticking = startServer(options);
+    const auto call = [&ticking](const QString& action, const QString& anchor) {
+        DemoRequest request;
+        request.method = "GET";
+        request.path = QStringLiteral("/mirelo-war-2.0.0/") + action + QStringLiteral("/index.do");
+        request.params = { { QStringLiteral("liveInfoId"), QStringLiteral("4004") }, { QStringLiteral("pageSize"), QStringLiteral("10") },
+            { QStringLiteral("imageTextId"), anchor } };
+        return QJsonDocument::fromJson(ticking->handle(request).body).object().value(QStringLiteral("datastr"));
+    };
+    EXPECT_EQ(ids(call(QStringLiteral("QueryLiveImageTextListRefresh"), QStringLiteral("0"))), QStringList({ "3", "2", "1" }));
+    *offset = 41;
+    EXPECT_EQ(ids(call(QStringLiteral("QueryLiveImageTextListRefresh"), QStringLiteral("3"))), QStringList({ "5", "4" }));
+    EXPECT_EQ(ids(call(QStringLiteral("QueryLiveImageTextListPage"), QStringLiteral("3"))), QStringList({ "2", "1" }));
+    EXPECT_TRUE(call(QStringLiteral("QueryLiveImageTextListPage"), QStringLiteral("1")).toArray().isEmpty());
+}
