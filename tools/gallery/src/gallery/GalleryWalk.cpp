@@ -33,12 +33,15 @@
 #include "core/app/GuideView.h"
 #include "core/app/LaunchAdvertisementView.h"
 #include "core/app/MyCustomTabBarController.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/session/LoginInfo.h"
+#include "live/UserLiveDetailViewController.h"
+#include "live/room/PlayerBottomView.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -84,8 +87,6 @@
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
-#include "content/stars/records/StarModel.h"
-#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
@@ -167,6 +168,7 @@ QList<GalleryShot> GalleryWalk::run()
     trailList();
     trailDetail();
     starMedia();
+    liveRooms();
     performers();
     itinerary();
     mapPage();
@@ -493,6 +495,60 @@ void GalleryWalk::starMedia()
             },
             20000);
     }
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::liveRooms()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    const auto openRoom = [stack](const QString& id) {
+        return QPointer<UserLiveDetailViewController>(qobject_cast<UserLiveDetailViewController*>(Router::open(Route::liveRoom(id), stack)));
+    };
+    const auto playing = [](const QPointer<UserLiveDetailViewController>& room) {
+        StreamPlayer* video = room ? room->player() : nullptr;
+        return video && video->playbackState() == StreamPlayer::PlaybackState::Playing && !video->view()->currentImage().isNull();
+    };
+
+    // The room live today: its cover and play logo, then its stream after a tap on the logo.
+    QPointer<UserLiveDetailViewController> live = openRoom(QStringLiteral("4004"));
+    if (stop(QStringLiteral("14l1-live-room-before-play"), QStringLiteral("A live room before play: cover, play logo, posts"),
+            [live] { return live && live->liveView() && !live->imgTextAry().isEmpty() && live->starBtn() && !live->starBtn()->isHidden(); })) {
+        GalleryInput::tap(live->starBtn());
+        stop(
+            QStringLiteral("14l2-live-playing"), QStringLiteral("The live stream playing after a tap on the logo"),
+            [live, playing] { return playing(live); }, 20000);
+    }
+    stack->popToRootViewControllerAnimated(false);
+
+    // A replay with more than a page of posts: playing, its control bar shown, then full screen.
+    QPointer<UserLiveDetailViewController> replay = openRoom(QStringLiteral("4001"));
+    if (waitFor([replay] { return replay && replay->starBtn() && replay->imgTextAry().size() >= 10; }, 8000)) {
+        GalleryInput::tap(replay->starBtn());
+        waitFor([replay, playing] { return playing(replay); }, 20000);
+        if (replay)
+            replay->singleTap();
+        stop(QStringLiteral("14l3-replay-control-bar"), QStringLiteral("A replay playing with its control bar"), [replay] {
+            return replay && replay->bottomView() && !replay->bottomView()->isHidden()
+                   && replay->bottomView()->totalTimeLab()->text() != PlayerBottomView::noTimeText();
+        });
+        if (replay)
+            replay->fullBtnClick();
+        stop(QStringLiteral("14l4-replay-full-screen"), QStringLiteral("The replay in full screen"), [replay] { return replay && replay->isFull(); });
+        if (replay && replay->isFull())
+            replay->fullBtnClick();
+    }
+    stack->popToRootViewControllerAnimated(false);
+
+    QPointer<UserLiveDetailViewController> upcoming = openRoom(QStringLiteral("4008"));
+    stop(QStringLiteral("14l5-upcoming-room"), QStringLiteral("An upcoming room: its badge, subscribe button and \"敬请期待~\""),
+        [upcoming] { return upcoming && upcoming->liveView() && upcoming->rssBtn() && !upcoming->rssBtn()->isHidden(); });
+    stack->popToRootViewControllerAnimated(false);
+
+    QPointer<UserLiveDetailViewController> unknown = openRoom(QStringLiteral("0"));
+    stop(QStringLiteral("14l6-live-no-network"), QStringLiteral("A room the server refuses: the no-network view"),
+        [unknown] { return unknown && unknown->noNetView() && !unknown->noNetView()->isHidden(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

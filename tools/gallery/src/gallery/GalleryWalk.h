@@ -45,6 +45,9 @@ private:
     void trailDetail();
     // A trail's highlights: the grid, a picture zoomed to 2, the grid paged and a video playing.
     void starMedia();
+    // Live rooms: the live room before and while it plays, a replay with its control bar and full
+    // screen, an upcoming room and a room the server does not know (the no-network view).
+    void liveRooms();
     void performers();
     void itinerary();
     void mapPage();
