@@ -262,8 +262,10 @@ TEST_F(SearchResultsTest, AFailedFirstPageShowsTheNoNetworkViewBehindTheListUnti
 
     // Its reload asks for the current tab's first page.
     server.setEnvelope(kNews, 0, news(2));
+    // (The network stack sends a request whose connection dropped once more on its own.)
+    const int before = server.requestCount(kNews);
     screen->reloadNetworkBtnClick();
-    ASSERT_TRUE(server.waitForRequests(kNews, 3));
+    ASSERT_TRUE(server.waitForRequests(kNews, before + 1));
     EXPECT_EQ(server.lastRequest(kNews).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
 }
 
@@ -286,13 +288,21 @@ TEST_F(SearchResultsTest, RowsOpenTheirDetailsAndATrailIsMarkedAsFromSearch)
     server.setEnvelope(kActs, 0, activities(2));
     SearchResultViewController* screen = open(QStringLiteral("k"));
     ASSERT_TRUE(waitUntil([&] { return screen->starTrailAry().size() == 2; }));
-    screen->didSelectRowAtIndexPath(list(screen), IndexPath::forRow(1, 0));
+    const auto tapRow = [&](int row) {
+        screen->didSelectRowAtIndexPath(list(screen), IndexPath::forRow(row, 0));
+        settle();
+        // Back from the detail screen, which the stack's own bar served.
+        EXPECT_FALSE(screen->navigationController()->isNavigationBarHidden());
+        screen->navigationController()->popViewControllerAnimated(false);
+        settle();
+    };
+    tapRow(1);
     tapTab(screen, 0);
     ASSERT_TRUE(waitUntil([&] { return screen->newsAry().size() == 2; }));
-    screen->didSelectRowAtIndexPath(list(screen), IndexPath::forRow(0, 0));
+    tapRow(0);
     tapTab(screen, 2);
     ASSERT_TRUE(waitUntil([&] { return screen->activityAry().size() == 2; }));
-    screen->didSelectRowAtIndexPath(list(screen), IndexPath::forRow(1, 0));
+    tapRow(1);
     ASSERT_EQ(opened.size(), 3);
     EXPECT_EQ(opened.at(0), Route::trailDetail(QStringLiteral("t1"), true));
     EXPECT_EQ(opened.at(1), Route::newsDetail(QStringLiteral("n0")));
