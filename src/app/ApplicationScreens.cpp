@@ -3,10 +3,12 @@
 #include "account/AccountScreens.h"
 #include "activities/ActivityScreens.h"
 #include "core/app/CoreScreens.h"
+#include "discover/DiscoverScreens.h"
 #include "home/HomeScreens.h"
 #include "live/LiveScreens.h"
 #include "mine/MineScreens.h"
 #include "news/NewsScreens.h"
+#include "search/SearchScreens.h"
 #include "stars/StarScreens.h"
 #include "trails/TrailScreens.h"
 
@@ -21,4 +23,6 @@ void registerApplicationScreens()
     registerLiveScreens();
     registerStarScreens();
     registerMineScreens();
+    registerSearchScreens();
+    registerDiscoverScreens();
 }

@@ -1,5 +1,4 @@
 #pragma once
 
-// Registers the factories of the home, discovery and search screens that other areas open: the
-// three tab roots and the search results.
+// Registers the factory of the home screen, root of the first tab.
 void registerHomeScreens();

@@ -2,7 +2,9 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "news/detail/NewsDetailViewController.h"
+#include "news/lists/MireloCartoonVC.h"
 #include "news/lists/NewsViewController.h"
+#include "news/lists/StarMovieGroupVC.h"
 
 void registerNewsScreens()
 {
@@ -17,6 +19,12 @@ void registerNewsScreens()
         channel.newsTypeName = route.extras.title;
         auto* screen = new NewsViewController;
         screen->setTypeModel(channel);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::Comics, [](const Route&) { return new MireloCartoonVC; });
+    ScreenRegistry::registerFactory(Destination::StarMovieGroup, [](const Route& route) {
+        auto* screen = new StarMovieGroupVC;
+        screen->setType(route.id.toInt());
         return screen;
     });
 }

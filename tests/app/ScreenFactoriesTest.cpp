@@ -9,10 +9,10 @@
 #include "ScreenInputs.h"
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
-#include "core/navigation/ScreenRegistry.h"
-#include "platform/ui/ViewController.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "core/navigation/ScreenRegistry.h"
+#include "platform/ui/ViewController.h"
 #include "support/RowName.h"
 
 namespace {
@@ -90,6 +90,9 @@ const FactoryRow kRows[] = {
     { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController",
         { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
     { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
+    { "comics", Route::to(Destination::Comics), "MireloCartoonVC", {} },
+    { "star movie group", Route::to(Destination::StarMovieGroup, "2"), "StarMovieGroupVC", { { "type", 2 } } },
+    { "star activities", Route::to(Destination::StarMovieGroup, "3"), "StarMovieGroupVC", { { "type", 3 } } },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

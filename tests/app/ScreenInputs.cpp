@@ -5,12 +5,13 @@
 #include "activities/detail/ActivityDetailViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
-#include "home/SearchResultViewController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/NewsViewController.h"
+#include "news/lists/StarMovieGroupVC.h"
+#include "search/SearchResultViewController.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
@@ -33,6 +34,8 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "newsID", news->newsID() } };
     if (auto* channel = qobject_cast<NewsViewController*>(screen))
         return { { "newsTypeID", channel->typeModel().newsTypeID }, { "newsTypeName", channel->typeModel().newsTypeName } };
+    if (auto* group = qobject_cast<StarMovieGroupVC*>(screen))
+        return { { "type", group->type() } };
     if (auto* results = qobject_cast<SearchResultViewController*>(screen))
         return { { "currentKeyWord", results->currentKeyWord() }, { "currentSearchTypew", results->currentSearchTypew() } };
     if (auto* page = qobject_cast<WebViewController*>(screen))

@@ -123,6 +123,8 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "AlipaySign", { { "se", kSe }, { "title", "入场券" }, { "content", "" }, { "price", "0.01" }, { "actJoinId", "J-UNKNOWN" } }, 2 },
         { "ActPayBack", { { "se", kSe }, { "responseCode", "9000" }, { "orderNo", "MO-UNKNOWN" } }, 2 },
         { "QueryUserJoinActDetail", { { "se", kSe }, { "actId", "3001" } } },
+        { "QueryAnLiStarTrail", { { "se", kSe } }, 0, Payload::Object },
+        { "QueryHobbyList", { { "startRow", "0" }, { "pageSize", "20" } }, 0, Payload::List, 20 },
         { "UserLoginOut", { { "se", kSe } } },
         { "QueryCities", {}, 0, Payload::List, 30 },
     };

@@ -33,6 +33,8 @@ const QList<Destination>& allDestinations()
         Destination::StarGuide,
         Destination::StarDirectory,
         Destination::FollowedStars,
+        Destination::Comics,
+        Destination::StarMovieGroup,
     };
     return all;
 }
@@ -100,6 +102,10 @@ QString destinationName(Destination destination)
         return QStringLiteral("StarDirectory");
     case Destination::FollowedStars:
         return QStringLiteral("FollowedStars");
+    case Destination::Comics:
+        return QStringLiteral("Comics");
+    case Destination::StarMovieGroup:
+        return QStringLiteral("StarMovieGroup");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -67,6 +67,11 @@ enum class Destination {
     // The stars a user follows. Route::id: another user's public number (userInfoId), or empty
     // for the logged-in user's own list.
     FollowedStars,
+    // The comics list (the discover hub opens it).
+    Comics,
+    // A news list of one kind. Route::id: the kind ("2" the star movie group, else the star
+    // activities).
+    StarMovieGroup,
 };
 
 // Every destination, in declaration order.

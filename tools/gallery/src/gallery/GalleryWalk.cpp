@@ -42,6 +42,8 @@
 #include "core/session/LoginInfo.h"
 #include "live/UserLiveDetailViewController.h"
 #include "live/room/PlayerBottomView.h"
+#include "discover/FindViewController.h"
+#include "discover/around/AroundVC.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -77,6 +79,9 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "search/SearchResultViewController.h"
+#include "search/SearchViewController.h"
+#include "search/bar/CustomSearchBar.h"
 #include "stars/detail/StarDetailView.h"
 #include "stars/detail/StarDetailViewController.h"
 #include "stars/directory/AllStarView.h"
@@ -180,6 +185,7 @@ QList<GalleryShot> GalleryWalk::run()
     activityDetail();
     settingsPages();
     stars();
+    searchAndDiscover();
     accountPages();
     laterRun();
     closeApplication();
@@ -1050,6 +1056,80 @@ void GalleryWalk::stars()
     stop(QStringLiteral("14s8-star-page-fans"), QStringLiteral("The star's fans with their follow buttons"),
         [&] { return tabShown(StarDetailViewController::Fans); });
     stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::searchAndDiscover()
+{
+    MyCustomTabBarController* tabs = tabBar();
+    if (!tabs || tabs->viewControllers().size() < 3)
+        return;
+    // The search tab: chips, hot trails and a history of two searches.
+    tabs->setSelectedIndex(1);
+    auto* searchStack = qobject_cast<NavigationController*>(tabs->viewControllers().at(1));
+    auto* page = searchStack ? qobject_cast<SearchViewController*>(searchStack->viewControllers().value(0)) : nullptr;
+    const QPointer<SearchViewController> shownPage(page);
+    if (!page)
+        return;
+    for (const QString& keyWord : { QStringLiteral("林知夏"), QStringLiteral("演唱会") }) {
+        page->searchDataByKeyWord(keyWord);
+        waitFor([this] { return visibleScreen() && qobject_cast<SearchResultViewController*>(visibleScreen()); }, 8000);
+        dismissPresented();
+    }
+    waitFor([shownPage] { return shownPage && !shownPage->hotKeyWordAry().isEmpty() && shownPage->searchRecordAry().size() == 3; }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14t1-search-page"), QStringLiteral("The search page: hot keywords, hot trails and the history"),
+        [shownPage] { return shownPage && shownPage->searchRecordAry().size() == 3; });
+    if (shownPage && shownPage->searchBar()->searchTF()->becomeFirstResponder()) {
+        GalleryInput::idle(400);
+        stop(QStringLiteral("14t2-search-bar-editing"), QStringLiteral("The search bar while editing, with its cancel button"),
+            [shownPage] { return shownPage && !shownPage->searchBar()->cancelBtn()->isHidden(); });
+        shownPage->searchBar()->searchBarRest();
+    }
+
+    // The results of one keyword, tab by tab.
+    shownPage->searchDataByKeyWord(QStringLiteral("林知夏"));
+    const auto results = [this] { return qobject_cast<SearchResultViewController*>(visibleScreen()); };
+    const QStringList names{ QStringLiteral("14t3-results-news"), QStringLiteral("14t4-results-trails"), QStringLiteral("14t5-results-activities") };
+    for (int kind : { 1, 0, 2 }) {
+        SearchResultViewController* screen = results();
+        if (!screen)
+            break;
+        GalleryInput::tap(screen->searchResultView()->tabButton(kind));
+        waitFor([&] { return results() && results()->rowCount(kind) > 0; }, 8000);
+        GalleryInput::idle(900);
+        stop(names.at(kind), QStringLiteral("The search results: tab %1").arg(SearchResultView::tabTitles().at(kind)),
+            [&] { return results() && results()->currentSearchTypew() == kind; });
+    }
+    // With the server out of reach, a first page fails: the no-network view behind the list.
+    if (SearchResultViewController* screen = results()) {
+        const QByteArray base = qgetenv("MIRELO_API_BASE");
+        qputenv("MIRELO_API_BASE", "http://127.0.0.1:9/");
+        screen->refreshPrepare();
+        waitFor([&] { return results() && results()->noNetView() && !results()->noNetView()->isHidden(); }, 8000);
+        qputenv("MIRELO_API_BASE", base);
+        GalleryInput::idle(600);
+        stop(QStringLiteral("14t6-results-no-network"), QStringLiteral("The search results without the server: the no-network view"),
+            [&] { return results() && results()->noNetView() && !results()->noNetView()->isHidden(); });
+    }
+    dismissPresented();
+
+    // The discover tab and its merchandise grid.
+    tabs->setSelectedIndex(2);
+    auto* discoverStack = qobject_cast<NavigationController*>(tabs->viewControllers().at(2));
+    const QPointer<FindViewController> hub = discoverStack ? qobject_cast<FindViewController*>(discoverStack->viewControllers().value(0)) : nullptr;
+    if (!hub)
+        return;
+    waitFor([hub] { return hub && !hub->gotTaskCount().isEmpty(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("14u1-discover"), QStringLiteral("The discover hub: entries, tasks and the recommended trail"),
+        [hub] { return hub && !hub->gotTaskCount().isEmpty(); });
+    hub->headViewClick(FindViewController::kTileTagBase + 3);
+    const auto grid = [this] { return qobject_cast<AroundVC*>(visibleScreen()); };
+    waitFor([&] { return grid() && !grid()->dataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(1200);
+    stop(QStringLiteral("14u2-merchandise"), QStringLiteral("The merchandise grid"), [&] { return grid() && !grid()->dataArr().isEmpty(); });
+    discoverStack->popToRootViewControllerAnimated(false);
+    tabs->setSelectedIndex(0);
 }
 
 void GalleryWalk::accountPages()

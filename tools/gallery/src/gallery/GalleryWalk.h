@@ -83,6 +83,7 @@ private:
     void closeApplication();
     void dismissPresented();
     void logInDemoAccount();
+    void searchAndDiscover();
 
     MyCustomTabBarController* tabBar() const;
     // The guide and the launch advertisement over the tabs, while they show.

@@ -5,9 +5,9 @@
 #include "demo/content/RelativeDates.h"
 
 #include <QDir>
-#include <QSet>
 #include <QFile>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 
@@ -71,6 +71,7 @@ bool ContentStore::load(const QString& dataDir, const QDate& today)
     loadLives(readFile(dataDir, QStringLiteral("lives.json")), today);
     m_recommendations = readFile(dataDir, QStringLiteral("recommendations.json"));
     m_appInfo = readFile(dataDir, QStringLiteral("app.json"));
+    m_merchandise = readFile(dataDir, QStringLiteral("merchandise.json")).value(QStringLiteral("items")).toArray();
     for (const char* name : { "users", "comments", "tips", "keywords" }) {
         const QString key = QString::fromLatin1(name);
         m_seeds.insert(key, readFile(dataDir, key + QStringLiteral(".json")).value(key));

@@ -65,6 +65,8 @@ public:
 
     const QJsonObject& recommendations() const { return m_recommendations; }
     const QJsonObject& appInfo() const { return m_appInfo; }
+    // The merchandise grid's items (id, title, price), in the order of the file.
+    const QJsonArray& merchandise() const { return m_merchandise; }
 
     // Seeds of the state stores: users, comments, tips and hot keywords, as read.
     QJsonArray seedUsers() const { return m_seeds.value(QStringLiteral("users")).toArray(); }
@@ -98,6 +100,7 @@ private:
     QList<NewsRecord> m_news;
     QList<ActivityRecord> m_activities;
     QList<LiveRecord> m_lives;
+    QJsonArray m_merchandise;
     QJsonObject m_recommendations;
     QJsonObject m_appInfo;
     QJsonObject m_seeds;

@@ -7,6 +7,7 @@
 #include "demo/actions/AppActions.h"
 #include "demo/actions/CityActions.h"
 #include "demo/actions/CommentActions.h"
+#include "demo/actions/DiscoverActions.h"
 #include "demo/actions/HighlightActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
@@ -54,6 +55,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     HighlightActions::registerIn(*m_router, context);
     ActivityDetailActions::registerIn(*m_router, context);
     StarDirectoryActions::registerIn(*m_router, context);
+    DiscoverActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;

@@ -1,0 +1,103 @@
+// The database wrapper: values always bound, cached statements reused and never shared with a
+// reader still stepping through rows, transactions, and failures reported rather than thrown.
+#include <gtest/gtest.h>
+
+#include "platform/sqlite/SqliteDatabase.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class SqliteDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)")));
+    }
+    QStringList values()
+    {
+        QStringList all;
+        SqliteResultSet rows = db.executeQuery(QStringLiteral("SELECT v FROM t ORDER BY id"));
+        while (rows.next())
+            all.append(rows.stringForColumn(QStringLiteral("v")));
+        return all;
+    }
+
+    QTemporaryDir dir;
+    SqliteDatabase db{ dir.filePath(QStringLiteral("t.db")) };
+};
+
+TEST_F(SqliteDatabaseTest, ValuesAreBoundNeverSpliced)
+{
+    const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { hostile }));
+    EXPECT_TRUE(db.tableExists(QStringLiteral("t")));
+    EXPECT_EQ(values(), QStringList{ hostile });
+    // A count of values that does not match the placeholders runs nothing.
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), {}));
+    EXPECT_EQ(values().size(), 1);
+}
+
+TEST_F(SqliteDatabaseTest, ColumnsReadByNameAndTheirKinds)
+{
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QVariant() }));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { 42 }));
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("") }));
+    SqliteResultSet rows = db.executeQuery(QStringLiteral("SELECT * FROM t ORDER BY id"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_TRUE(rows.stringForColumn(QStringLiteral("v")).isNull());
+    EXPECT_TRUE(rows.stringForColumn(QStringLiteral("missing")).isNull());
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.stringForColumn(QStringLiteral("v")), QStringLiteral("42"));
+    EXPECT_EQ(rows.longLongForColumn(QStringLiteral("id")), 2);
+    ASSERT_TRUE(rows.next());
+    EXPECT_TRUE(rows.stringForColumn(QStringLiteral("v")).isEmpty());
+    EXPECT_FALSE(rows.stringForColumn(QStringLiteral("v")).isNull());
+    EXPECT_FALSE(rows.next());
+}
+
+TEST_F(SqliteDatabaseTest, ACachedStatementBusyWithRowsIsNotHandedOutAgain)
+{
+    db.setShouldCacheStatements(true);
+    for (const char* v : { "a", "b" })
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QString::fromLatin1(v) }));
+    const QString sql = QStringLiteral("SELECT v FROM t ORDER BY id");
+    SqliteResultSet outer = db.executeQuery(sql);
+    ASSERT_TRUE(outer.next());
+    // The same SQL while the first reader is on its first row.
+    SqliteResultSet inner = db.executeQuery(sql);
+    ASSERT_TRUE(inner.next());
+    ASSERT_TRUE(inner.next());
+    EXPECT_EQ(inner.stringForColumn(QStringLiteral("v")), QStringLiteral("b"));
+    EXPECT_EQ(outer.stringForColumn(QStringLiteral("v")), QStringLiteral("a"));
+    inner.close();
+    outer.close();
+    EXPECT_EQ(values(), (QStringList{ "a", "b" }));
+}
+
+TEST_F(SqliteDatabaseTest, ARolledBackTransactionLeavesNothing)
+{
+    ASSERT_TRUE(db.beginTransaction());
+    EXPECT_TRUE(db.inTransaction());
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("gone") }));
+    ASSERT_TRUE(db.rollback());
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(values(), QStringList{});
+}
+
+TEST_F(SqliteDatabaseTest, FailuresAreReportedAndClosedHandlesRunNothing)
+{
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO nowhere(v) VALUES(?)"), { 1 }));
+    EXPECT_FALSE(db.executeQuery(QStringLiteral("SELEC nonsense")).isValid());
+    EXPECT_FALSE(db.lastErrorMessage().isEmpty());
+    EXPECT_TRUE(db.open());
+    db.close();
+    db.close();
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("DELETE FROM t")));
+    EXPECT_FALSE(db.tableExists(QStringLiteral("t")));
+}
+
+} // namespace

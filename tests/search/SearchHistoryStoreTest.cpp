@@ -1,0 +1,151 @@
+// The search history file: the five newest distinct keywords, newest first, kept across opens;
+// keywords bound as values whatever they hold; a folder that cannot be made and a failed insert
+// leave the history as it was.
+#include "SearchHistoryFixture.h"
+#include "support/RowName.h"
+
+#include "platform/sqlite/SqliteDatabase.h"
+#include "search/history/DBHandle.h"
+#include "search/history/DBManager.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Keys = QStringList;
+
+class SearchHistoryStoreTest : public ::testing::Test
+{
+protected:
+    static Keys history() { return DBManager::querySearchHistoryTableByDesc().value_or(Keys{ QStringLiteral("<nothing>") }); }
+
+    // The ids stored, newest first, read beside the store.
+    qint64 largestId() const
+    {
+        SqliteDatabase db(folder.databasePath());
+        EXPECT_TRUE(db.open());
+        SqliteResultSet rows = db.executeQuery(QStringLiteral("SELECT max(id) AS top FROM SearchHistoryTable"));
+        return rows.next() ? rows.longLongForColumn(QStringLiteral("top")) : -1;
+    }
+
+    SearchHistoryFolder folder;
+};
+
+TEST_F(SearchHistoryStoreTest, TheFileLivesInTheDataFolderAndTheHandleIsOne)
+{
+    EXPECT_EQ(DBHandle::getDBPath(), folder.databasePath());
+    EXPECT_EQ(DBHandle::getDBHandle(), DBHandle::getDBHandle());
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+}
+
+TEST_F(SearchHistoryStoreTest, TheHistoryKeepsTheFiveNewestDistinctKeywordsNewestFirst)
+{
+    // A fresh installation: the first read makes the file and an empty table.
+    EXPECT_EQ(history(), Keys{});
+    EXPECT_TRUE(QFileInfo::exists(folder.databasePath()));
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+
+    for (const char* k : { "k1", "k2", "k3", "k4", "k5", "k6" })
+        EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QString::fromLatin1(k)));
+    EXPECT_EQ(history(), (Keys{ "k6", "k5", "k4", "k3", "k2" }));
+
+    // A stored keyword moves to the front; the oldest is gone for good.
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k3")));
+    EXPECT_EQ(history(), (Keys{ "k3", "k6", "k5", "k4", "k2" }));
+
+    // Case and a trailing blank make different entries.
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("K3")));
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k3 ")));
+    EXPECT_EQ(history(), (Keys{ "k3 ", "K3", "k3", "k6", "k5" }));
+
+    // Emptying keeps the table; ids keep growing after it.
+    const qint64 before = largestId();
+    EXPECT_TRUE(DBManager::deleteAllSearchHistory());
+    EXPECT_EQ(history(), Keys{});
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("新")));
+    EXPECT_EQ(history(), Keys{ "新" });
+    EXPECT_GT(largestId(), before);
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+}
+
+TEST_F(SearchHistoryStoreTest, AStoreOrAnEmptyingWithoutTableWorks)
+{
+    EXPECT_TRUE(DBManager::deleteAllSearchHistory());
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("first")));
+    EXPECT_EQ(history(), Keys{ "first" });
+}
+
+struct HostileKeyword
+{
+    const char* name;
+    QString keyWord;
+};
+
+class HostileKeywordTest : public SearchHistoryStoreTest, public ::testing::WithParamInterface<HostileKeyword>
+{
+};
+
+TEST_P(HostileKeywordTest, IsStoredEqualToItselfAndRemovesNothingElse)
+{
+    const QString& hostile = GetParam().keyWord;
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("a")));
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("x")));
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(hostile));
+    EXPECT_EQ(history(), (Keys{ hostile, "x", "a" }));
+    // Stored again, it moves to the front without touching the others.
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("b")));
+    EXPECT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(hostile));
+    EXPECT_EQ(history(), (Keys{ hostile, "b", "x", "a" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keywords, HostileKeywordTest,
+    ::testing::Values(HostileKeyword{ "single quote", QStringLiteral("rock 'n' roll") },
+        HostileKeyword{ "percent and underscore", QStringLiteral("100%_") }, HostileKeyword{ "always true", QStringLiteral("x' OR '1'='1") },
+        HostileKeyword{ "drop table", QStringLiteral("'); DROP TABLE SearchHistoryTable; --") },
+        HostileKeyword{ "chinese", QStringLiteral("周杰伦 演唱会") }, HostileKeyword{ "ten thousand characters", QString(10000, QChar(u'星')) }),
+    RowNamed());
+
+TEST_F(SearchHistoryStoreTest, AFolderThatCannotBeMadeAnswersNoAndNothing)
+{
+    // A folder under a regular file cannot be made, not even by root.
+    QFile blocker(folder.path() + QStringLiteral("/plain-file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    DBHandle::setDataFolder(blocker.fileName() + QStringLiteral("/data"));
+
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k")));
+    EXPECT_FALSE(DBManager::createSearchHistoryTable());
+    EXPECT_FALSE(DBManager::querySearchHistoryTableByDesc().has_value());
+    EXPECT_FALSE(DBManager::deleteAllSearchHistory());
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+}
+
+TEST_F(SearchHistoryStoreTest, AFailedInsertLeavesTheHistoryUnchanged)
+{
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("kept")));
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("newest")));
+    {
+        SqliteDatabase db(folder.databasePath());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(
+            db.executeUpdate(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON SearchHistoryTable BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    // The older copy of "kept" is not lost with the refused insert.
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("kept")));
+    EXPECT_EQ(history(), (Keys{ "newest", "kept" }));
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+}
+
+TEST_F(SearchHistoryStoreTest, AFileThatIsNoDatabaseAnswersNoAndNothing)
+{
+    QFile file(folder.databasePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'z'));
+    file.close();
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k")));
+    EXPECT_FALSE(DBManager::querySearchHistoryTableByDesc().has_value());
+    EXPECT_FALSE(DBManager::deleteAllSearchHistory());
+}
+
+} // namespace

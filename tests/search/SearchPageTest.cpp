@@ -1,0 +1,247 @@
+// The search page: searches from the keyboard, the chips and the history, trimmed and never blank;
+// the history with its clear row; the chip cloud's lines; the hot lists, their empty texts and
+// their failures; leaving the page before they come.
+#include "SearchFixture.h"
+#include "support/RowName.h"
+#include "support/WaitUntil.h"
+
+#include "core/navigation/BaseNavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/CollectionView.h"
+#include "platform/ui/scroll/CollectionViewCell.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "search/SearchResultViewController.h"
+#include "search/SearchViewController.h"
+#include "search/bar/CustomSearchBar.h"
+#include "search/history/DBManager.h"
+#include "search/page/SearchRecordView.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+const QString kHotKeyWords = QStringLiteral("QueryHeatSearchKeyWords");
+const QString kHotTrails = QStringLiteral("QueryHotSearchStarTrailList");
+const QString kTrails = QStringLiteral("SearchStarTrailByKeyword");
+
+class SearchPageTest : public SearchFixture
+{
+protected:
+    void SetUp() override
+    {
+        SearchFixture::SetUp();
+        server.setEnvelope(kHotKeyWords, 0, QJsonArray{ QJsonObject{ { "keyName", "周杰伦" } } });
+        server.setEnvelope(kHotTrails, 0, trails(2, QStringLiteral("hot")));
+        server.setEnvelope(kTrails, 0, QJsonArray());
+    }
+
+    SearchViewController* openPage()
+    {
+        auto* page = new SearchViewController;
+        frame->stack(0)->pushViewController(page, false);
+        settle();
+        return page;
+    }
+    SearchResultViewController* presentedResults() const
+    {
+        auto* stack = qobject_cast<NavigationController*>(frame->stack(0)->presentedViewController());
+        return stack ? qobject_cast<SearchResultViewController*>(stack->viewControllers().value(0)) : nullptr;
+    }
+    void dismissResults()
+    {
+        if (ViewController* presented = frame->stack(0)->presentedViewController())
+            presented->dismissViewController(false);
+        settle();
+    }
+    static QStringList stored() { return DBManager::querySearchHistoryTableByDesc().value_or(QStringList{ "<nothing>" }); }
+};
+
+class BlankSearchTest : public SearchPageTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(BlankSearchTest, StoresNothingAndPresentsNothing)
+{
+    SearchViewController* page = openPage();
+    page->searchBar()->searchTF()->setText(QString::fromUtf8(GetParam()));
+    EXPECT_EQ(page->customSearchBarShouldReturn(page->searchBar()), std::optional<bool>(false));
+    EXPECT_FALSE(page->searchDataByKeyWord(QString::fromUtf8(GetParam())));
+    settle();
+    EXPECT_EQ(frame->stack(0)->presentedViewController(), nullptr);
+    EXPECT_EQ(stored(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BlankSearchTest, ::testing::Values("", "   ", "\u3000", "\t", " \n\u3000 "),
+    [](const ::testing::TestParamInfo<const char*>& info) { return "Blank" + std::to_string(info.index); });
+
+TEST_F(SearchPageTest, TheReturnKeySearchesTheTrimmedTextOnTheTrailTab)
+{
+    SearchViewController* page = openPage();
+    page->searchBar()->searchTF()->setText(QStringLiteral(" \u3000周 杰伦\t "));
+    EXPECT_EQ(page->customSearchBarShouldReturn(page->searchBar()), std::optional<bool>(true));
+    settle();
+    SearchResultViewController* results = presentedResults();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->currentKeyWord(), QStringLiteral("周 杰伦"));
+    EXPECT_EQ(results->currentSearchTypew(), 1);
+    EXPECT_EQ(stored(), QStringList{ "周 杰伦" });
+    ASSERT_TRUE(server.waitForRequests(kTrails, 1));
+    EXPECT_EQ(server.lastRequest(kTrails).params.value(QStringLiteral("keyword")), QStringLiteral("周 杰伦"));
+}
+
+TEST_F(SearchPageTest, TheHistoryShowsNewestFirstWithTheClearRowAndIsEmptiedByIt)
+{
+    SearchViewController* page = openPage();
+    TableView* history = page->searchRecordView()->searchRecordTabView();
+    // An empty history: only the header, no clear row.
+    EXPECT_EQ(history->numberOfRowsInSection(0), 0);
+
+    EXPECT_TRUE(page->searchDataByKeyWord(QStringLiteral("k1")));
+    dismissResults();
+    EXPECT_TRUE(page->searchDataByKeyWord(QStringLiteral("k2")));
+    dismissResults();
+    EXPECT_EQ(page->searchRecordAry(), (QStringList{ "k2", "k1", "清空搜索历史" }));
+    EXPECT_EQ(history->numberOfRowsInSection(0), 3);
+
+    // A history row searches its keyword, which moves to the top.
+    page->didSelectRowAtIndexPath(history, IndexPath::forRow(1, 0));
+    settle();
+    ASSERT_NE(presentedResults(), nullptr);
+    EXPECT_EQ(presentedResults()->currentKeyWord(), QStringLiteral("k1"));
+    dismissResults();
+    EXPECT_EQ(page->searchRecordAry(), (QStringList{ "k1", "k2", "清空搜索历史" }));
+
+    page->didSelectRowAtIndexPath(history, IndexPath::forRow(2, 0));
+    EXPECT_TRUE(page->searchRecordAry().isEmpty());
+    EXPECT_EQ(history->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(stored(), QStringList{});
+    EXPECT_EQ(frame->stack(0)->presentedViewController(), nullptr);
+}
+
+TEST_F(SearchPageTest, ChipsBreakToTheLeftEdgeAndNeverCrossTheRightOne)
+{
+    QJsonArray keyWords;
+    for (int i = 0; i < 20; ++i)
+        keyWords.append(QJsonObject{ { "keyName", QString(1 + i % 6, QChar(u'星')) } });
+    server.setEnvelope(kHotKeyWords, 0, keyWords);
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->hotKeyWordAry().size() == 20; }));
+    CollectionView* cloud = page->searchRecordView()->hotKeyWordCollectionView();
+    cloud->layoutIfNeeded();
+    QRectF previous;
+    int lines = 1;
+    for (int i = 0; i < 20; ++i) {
+        const QRectF chip = cloud->layoutAttributesForItemAtIndexPath(IndexPath::forItem(i, 0)).frame;
+        EXPECT_EQ(chip.height(), 34);
+        EXPECT_LE(chip.right(), cloud->frameWidth() + 1e-9) << i;
+        if (i == 0) {
+            EXPECT_EQ(chip.topLeft(), QPointF(10, 10));
+        } else if (chip.top() == previous.top()) {
+            EXPECT_DOUBLE_EQ(chip.left(), previous.right() + 10) << i;
+        } else {
+            ++lines;
+            EXPECT_EQ(chip.left(), 10) << i;
+            EXPECT_DOUBLE_EQ(chip.top(), previous.top() + 44) << i;
+            // It broke because it did not fit after the one before.
+            EXPECT_GT(previous.right() + 10 + chip.width(), cloud->frameWidth()) << i;
+        }
+        previous = chip;
+    }
+    EXPECT_GT(lines, 2);
+    EXPECT_EQ(cloud->collectionViewLayout()->collectionViewContentSize(), cloud->frame().size());
+}
+
+TEST_F(SearchPageTest, ChipsSearchTheirTextAndBlankOrMissingNamesStartNothing)
+{
+    server.setEnvelope(kHotKeyWords, 0,
+        QJsonArray{ QJsonObject{ { "keyName", " 演唱会 " } }, QJsonObject{ { "keyId", 1 } }, QJsonObject{ { "keyName", "\u3000" } },
+            QJsonObject{ { "keyName", 42 } } });
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->hotKeyWordAry().size() == 4; }));
+    CollectionView* cloud = page->searchRecordView()->hotKeyWordCollectionView();
+    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(1, 0));
+    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(2, 0));
+    settle();
+    EXPECT_EQ(frame->stack(0)->presentedViewController(), nullptr);
+    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(3, 0));
+    settle();
+    ASSERT_NE(presentedResults(), nullptr);
+    EXPECT_EQ(presentedResults()->currentKeyWord(), QStringLiteral("42"));
+    dismissResults();
+    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(0, 0));
+    settle();
+    EXPECT_EQ(stored(), (QStringList{ "演唱会", "42" }));
+}
+
+TEST_F(SearchPageTest, AHotTrailOpensItsDetail)
+{
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->hotStarTrailAry().size() == 2; }));
+    EXPECT_TRUE(page->searchRecordView()->hotStarTrailEmptyView()->isHidden());
+    page->didSelectRowAtIndexPath(page->searchRecordView()->hotStarTrailTabView(), IndexPath::forRow(1, 0));
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), Route::trailDetail(QStringLiteral("hot1")));
+}
+
+TEST_F(SearchPageTest, EmptyHotListsShowTheirEmptyTexts)
+{
+    server.setEnvelope(kHotKeyWords, 0, QJsonArray());
+    server.setEnvelope(kHotTrails, 0, QJsonValue(QJsonValue::Null));
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(server.waitForRequests(kHotTrails, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_FALSE(page->searchRecordView()->hotKeyWordEmptyView()->isHidden());
+    EXPECT_FALSE(page->searchRecordView()->hotStarTrailEmptyView()->isHidden());
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+}
+
+TEST_F(SearchPageTest, EachFailedHotListRaisesItsOwnToast)
+{
+    ScriptedReply refused;
+    refused.drop = ScriptedReply::Drop::BeforeReply;
+    server.setReply(kHotKeyWords, refused);
+    server.setReply(kHotTrails, refused);
+    openPage();
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().count(SearchViewController::failureText()) == 2; }));
+}
+
+TEST_F(SearchPageTest, LeavingBeforeTheHotListsCameCancelsThemAndTheNextAppearanceAsksAgain)
+{
+    ScriptedReply slow;
+    slow.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", QJsonArray{ QJsonObject{ { "keyName", "慢" } } } } }).toJson();
+    slow.delayMs = 400;
+    server.enqueueReply(kHotKeyWords, slow);
+    ScriptedReply slowTrails = slow;
+    slowTrails.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", trails(1, QStringLiteral("slow")) } }).toJson();
+    server.enqueueReply(kHotTrails, slowTrails);
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(server.waitForRequests(kHotKeyWords, 1));
+    ASSERT_TRUE(server.waitForRequests(kHotTrails, 1));
+
+    auto* other = new ViewController;
+    frame->stack(0)->pushViewController(other, false);
+    settle();
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(page->hotKeyWordAry().isEmpty());
+    EXPECT_TRUE(page->hotStarTrailAry().isEmpty());
+    EXPECT_TRUE(frame->toastTexts().isEmpty());
+
+    frame->stack(0)->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(server.waitForRequests(kHotKeyWords, 2));
+    ASSERT_TRUE(server.waitForRequests(kHotTrails, 2));
+    ASSERT_TRUE(waitUntil([&] { return page->hotKeyWordAry().size() == 1 && page->hotStarTrailAry().size() == 2; }));
+
+    // Lists that came are not asked for again.
+    frame->stack(0)->pushViewController(new ViewController, false);
+    settle();
+    frame->stack(0)->popViewControllerAnimated(false);
+    settle();
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kHotKeyWords), 2);
+    EXPECT_EQ(server.requestCount(kHotTrails), 2);
+}
+
+} // namespace
