@@ -9,10 +9,10 @@
 #include "ScreenInputs.h"
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
-#include "core/navigation/ScreenRegistry.h"
-#include "platform/ui/ViewController.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "core/navigation/ScreenRegistry.h"
+#include "platform/ui/ViewController.h"
 #include "support/RowName.h"
 
 namespace {
@@ -90,6 +90,10 @@ const FactoryRow kRows[] = {
     { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController",
         { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
     { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
+    { "own fans", Route::focusAndFans(1, 0), "FocusAndFansVC", { { "type", 1 }, { "viewType", 0 }, { "userId", "" } } },
+    { "another user's follows", Route::focusAndFans(0, 1, "u-5"), "FocusAndFansVC", { { "type", 0 }, { "viewType", 1 }, { "userId", "u-5" } } },
+    { "collected trails", Route::myStarTrace(0), "MyStarTraceViewController", { { "viewType", 0 }, { "userId", "" } } },
+    { "another user's activities", Route::myActivity(1, "u-6"), "MyActivityViewController", { { "viewType", 1 }, { "userId", "u-6" } } },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

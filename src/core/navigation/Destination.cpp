@@ -33,6 +33,9 @@ const QList<Destination>& allDestinations()
         Destination::StarGuide,
         Destination::StarDirectory,
         Destination::FollowedStars,
+        Destination::FocusAndFans,
+        Destination::MyStarTrace,
+        Destination::MyActivity,
     };
     return all;
 }
@@ -100,6 +103,12 @@ QString destinationName(Destination destination)
         return QStringLiteral("StarDirectory");
     case Destination::FollowedStars:
         return QStringLiteral("FollowedStars");
+    case Destination::FocusAndFans:
+        return QStringLiteral("FocusAndFans");
+    case Destination::MyStarTrace:
+        return QStringLiteral("MyStarTrace");
+    case Destination::MyActivity:
+        return QStringLiteral("MyActivity");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -67,6 +67,13 @@ enum class Destination {
     // The stars a user follows. Route::id: another user's public number (userInfoId), or empty
     // for the logged-in user's own list.
     FollowedStars,
+    // The users a user follows or his fans. Route::id: whose lists (another user's id; empty for
+    // the logged-in user's own); extras: the list (type) and whose (viewType).
+    FocusAndFans,
+    // The star trails a user collected. Route::id and extras.viewType as for FocusAndFans.
+    MyStarTrace,
+    // The activities a user joined. Route::id and extras.viewType as for FocusAndFans.
+    MyActivity,
 };
 
 // Every destination, in declaration order.
