@@ -68,7 +68,6 @@ void MessageViewController::viewDidLoad()
     view()->setBackgroundColor(kPageBackground);
     loadNavigationBar();
     buildLists();
-    MyTools::showHUDInView(view(), this);
     notification_requestData();
     message_requestData();
     comment_requestData();
@@ -200,6 +199,7 @@ void MessageViewController::notificationPullUp()
 
 void MessageViewController::notification_requestData()
 {
+    MyTools::showHUDInView(view(), this);
     const int startRow = m_notiStartRow;
     // One page at a time: a pull-down supersedes the page in flight, whose late reply is dropped.
     const RequestTicket ticket = m_requests.renew(kSlots[Notifications]);
@@ -247,6 +247,7 @@ void MessageViewController::messagePullDown()
 
 void MessageViewController::message_requestData()
 {
+    MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(kSlots[Conversations]);
     ticket.keep(NetworkManager::getRequestQueryMyPrivateMessageWithSe(LoginInfo::sharedInstance().session(),
         ticket.guard([this](const ApiReply& reply) { conversationsArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
@@ -293,6 +294,7 @@ void MessageViewController::commentPullUp()
 
 void MessageViewController::comment_requestData()
 {
+    MyTools::showHUDInView(view(), this);
     const int startRow = m_commentStartRow;
     const RequestTicket ticket = m_requests.renew(kSlots[Comments]);
     ticket.keep(NetworkManager::getRequestQueryUserCommentListWithSe(LoginInfo::sharedInstance().session(), QString::number(kPageSize),
