@@ -10,6 +10,7 @@
 #include "demo/actions/HighlightActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
+#include "demo/actions/MineActions.h"
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
 #include "demo/actions/StarActions.h"
@@ -52,6 +53,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     HighlightActions::registerIn(*m_router, context);
     ActivityDetailActions::registerIn(*m_router, context);
     StarDirectoryActions::registerIn(*m_router, context);
+    MineActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;
