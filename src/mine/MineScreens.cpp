@@ -1,10 +1,13 @@
 #include "mine/MineScreens.h"
 
 #include "core/navigation/ScreenRegistry.h"
-#include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
-#include "mine/MyViewController.h"
 #include "mine/TaskListVC.h"
+#include "mine/chat/FeedbackViewController.h"
+#include "mine/lists/FocusAndFansVC.h"
+#include "mine/lists/MyActivityViewController.h"
+#include "mine/lists/MyStarTraceViewController.h"
+#include "mine/page/MyViewController.h"
 
 void registerMineScreens()
 {
@@ -20,6 +23,25 @@ void registerMineScreens()
         screen->setMsgType(route.extras.msgType);
         screen->setSender(route.extras.sender);
         screen->setNickName(route.extras.nickName);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::FocusAndFans, [](const Route& route) {
+        auto* screen = new FocusAndFansVC;
+        screen->setType(route.extras.type);
+        screen->setViewType(route.extras.viewType);
+        screen->setUserId(route.id);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::MyStarTrace, [](const Route& route) {
+        auto* screen = new MyStarTraceViewController;
+        screen->setViewType(route.extras.viewType);
+        screen->setUserId(route.id);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::MyActivity, [](const Route& route) {
+        auto* screen = new MyActivityViewController;
+        screen->setViewType(route.extras.viewType);
+        screen->setUserId(route.id);
         return screen;
     });
 }

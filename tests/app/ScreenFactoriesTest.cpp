@@ -93,6 +93,10 @@ const FactoryRow kRows[] = {
     { "comics", Route::to(Destination::Comics), "MireloCartoonVC", {} },
     { "star movie group", Route::to(Destination::StarMovieGroup, "2"), "StarMovieGroupVC", { { "type", 2 } } },
     { "star activities", Route::to(Destination::StarMovieGroup, "3"), "StarMovieGroupVC", { { "type", 3 } } },
+    { "own fans", Route::focusAndFans(1, 0), "FocusAndFansVC", { { "type", 1 }, { "viewType", 0 }, { "userId", "" } } },
+    { "another user's follows", Route::focusAndFans(0, 1, "u-5"), "FocusAndFansVC", { { "type", 0 }, { "viewType", 1 }, { "userId", "u-5" } } },
+    { "collected trails", Route::myStarTrace(0), "MyStarTraceViewController", { { "viewType", 0 }, { "userId", "" } } },
+    { "another user's activities", Route::myActivity(1, "u-6"), "MyActivityViewController", { { "viewType", 1 }, { "userId", "u-6" } } },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

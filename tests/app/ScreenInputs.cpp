@@ -6,8 +6,11 @@
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
 #include "live/UserLiveDetailViewController.h"
-#include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
+#include "mine/chat/FeedbackViewController.h"
+#include "mine/lists/FocusAndFansVC.h"
+#include "mine/lists/MyActivityViewController.h"
+#include "mine/lists/MyStarTraceViewController.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
@@ -69,5 +72,11 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "weixinId", settings->weixinId() }, { "weiboId", settings->weiboId() }, { "qqId", settings->qqId() } };
     if (auto* feedback = qobject_cast<FeedbackViewController*>(screen))
         return { { "msgType", feedback->msgType() }, { "sender", feedback->sender() }, { "nickName", feedback->nickName() } };
+    if (auto* lists = qobject_cast<FocusAndFansVC*>(screen))
+        return { { "type", lists->type() }, { "viewType", lists->viewType() }, { "userId", lists->userId() } };
+    if (auto* trails = qobject_cast<MyStarTraceViewController*>(screen))
+        return { { "viewType", trails->viewType() }, { "userId", trails->userId() } };
+    if (auto* activities = qobject_cast<MyActivityViewController*>(screen))
+        return { { "viewType", activities->viewType() }, { "userId", activities->userId() } };
     return {};
 }

@@ -2,7 +2,8 @@
 // session; it keeps the ids of the bound social accounts for the settings page.
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
-#include "mine/MyViewController.h"
+#include "mine/page/MyViewController.h"
+#include "platform/ui/scroll/IndexPath.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/ApiTestFixture.h"
 #include "support/ScopedScreenFactory.h"
@@ -27,6 +28,8 @@ protected:
     }
     void TearDown() override
     {
+        // The details reach the session even after the page has gone: none may land in the next test.
+        EXPECT_TRUE(waitForIdleNetwork());
         frame.reset();
         ApiTestFixture::TearDown();
     }
@@ -103,7 +106,7 @@ TEST_F(MyPageDetailsTest, TheEditorOpensOnlyForALoggedInUser)
     ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
 
     logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
-    page->editProfile();
+    page->editBarButtonClick();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_FALSE(opened.first().isPresented());
 }
@@ -119,7 +122,7 @@ TEST_F(MyPageDetailsTest, TheSettingsPageGetsTheIdsOfTheLastDetailsReply)
     });
     MyViewController* page = show();
     ASSERT_TRUE(waitUntil([&] { return !page->weixinId().isNull(); }));
-    QTest::mouseClick(page->settingsButton(), Qt::LeftButton);
+    page->didSelectRowAtIndexPath(page->mTableView(), IndexPath(2, 0));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().extras.weixinId, QStringLiteral("wx-7"));
     EXPECT_EQ(opened.first().extras.weiboId, QStringLiteral(""));

@@ -35,6 +35,9 @@ const QList<Destination>& allDestinations()
         Destination::FollowedStars,
         Destination::Comics,
         Destination::StarMovieGroup,
+        Destination::FocusAndFans,
+        Destination::MyStarTrace,
+        Destination::MyActivity,
     };
     return all;
 }
@@ -106,6 +109,12 @@ QString destinationName(Destination destination)
         return QStringLiteral("Comics");
     case Destination::StarMovieGroup:
         return QStringLiteral("StarMovieGroup");
+    case Destination::FocusAndFans:
+        return QStringLiteral("FocusAndFans");
+    case Destination::MyStarTrace:
+        return QStringLiteral("MyStarTrace");
+    case Destination::MyActivity:
+        return QStringLiteral("MyActivity");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

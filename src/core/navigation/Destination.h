@@ -72,6 +72,13 @@ enum class Destination {
     // A news list of one kind. Route::id: the kind ("2" the star movie group, else the star
     // activities).
     StarMovieGroup,
+    // The users a user follows or his fans. Route::id: whose lists (another user's id; empty for
+    // the logged-in user's own); extras: the list (type) and whose (viewType).
+    FocusAndFans,
+    // The star trails a user collected. Route::id and extras.viewType as for FocusAndFans.
+    MyStarTrace,
+    // The activities a user joined. Route::id and extras.viewType as for FocusAndFans.
+    MyActivity,
 };
 
 // Every destination, in declaration order.

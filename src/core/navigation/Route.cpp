@@ -95,6 +95,28 @@ Route Route::feedback(int msgType, const QString& sender, const QString& nickNam
     return route;
 }
 
+Route Route::focusAndFans(int type, int viewType, const QString& userId)
+{
+    Route route = to(Destination::FocusAndFans, userId);
+    route.extras.type = type;
+    route.extras.viewType = viewType;
+    return route;
+}
+
+Route Route::myStarTrace(int viewType, const QString& userId)
+{
+    Route route = to(Destination::MyStarTrace, userId);
+    route.extras.viewType = viewType;
+    return route;
+}
+
+Route Route::myActivity(int viewType, const QString& userId)
+{
+    Route route = to(Destination::MyActivity, userId);
+    route.extras.viewType = viewType;
+    return route;
+}
+
 QDebug operator<<(QDebug debug, const Route& route)
 {
     const QDebugStateSaver saver(debug);

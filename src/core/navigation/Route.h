@@ -60,6 +60,10 @@ struct Route
         int msgType = 0;
         QString sender;
         QString nickName;
+        // FocusAndFans: 0 the follows, 1 the fans. FocusAndFans, MyStarTrace, MyActivity: 0 the
+        // logged-in user's own lists, 1 another user's.
+        int type = 0;
+        int viewType = 0;
 
         bool operator==(const Extras&) const = default;
     };
@@ -91,6 +95,10 @@ struct Route
     static Route actOrderDetail(const QString& actID);
     static Route settings(const QString& weixinId, const QString& weiboId, const QString& qqId);
     static Route feedback(int msgType, const QString& sender = {}, const QString& nickName = {});
+    // The lists of the personal centre: the logged-in user's own (viewType 0) or another user's.
+    static Route focusAndFans(int type, int viewType, const QString& userId = {});
+    static Route myStarTrace(int viewType, const QString& userId = {});
+    static Route myActivity(int viewType, const QString& userId = {});
     // These two carry the records of the stars area and are defined there (stars/StarRoutes.cpp):
     // an opener that holds such records links that area anyway.
     static Route performers(const QList<StarModel>& performerAry);

@@ -130,4 +130,12 @@ inline constexpr QColor kApplyNumberBorder{ 204, 209, 217 };
 inline constexpr QColor kApplyAmountText{ 236, 105, 65 };
 inline constexpr QColor kOrderTotalText{ 252, 110, 81 }; // an order's total
 
+// The personal centre.
+inline constexpr QColor kMineNameText{ 246, 255, 0 };  // the user's name on the mine page's header
+inline constexpr QColor kMessageBand{ 255, 244, 203 }; // the band under a notice or a comment
+inline constexpr QColor kMessageListBackground{ 243, 243, 243 };
+inline constexpr QColor kMessageMarker{ 255, 0, 0 };         // the marker under the message centre's page title
+inline constexpr QColor kChatBarBackground{ 234, 234, 234 }; // the chat's input bar
+inline constexpr QColor kChatSendTitle{ 55, 55, 55 };
+
 } // namespace Palette

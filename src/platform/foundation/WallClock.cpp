@@ -10,4 +10,6 @@ std::optional<QDateTime>& pinned()
 
 QDateTime WallClock::nowUtc() { return pinned() ? pinned()->toUTC() : QDateTime::currentDateTimeUtc(); }
 
+QDateTime WallClock::nowLocal() { return pinned() ? *pinned() : QDateTime::currentDateTime(); }
+
 void WallClock::setNowForTesting(std::optional<QDateTime> now) { pinned() = std::move(now); }

@@ -12,6 +12,9 @@ public:
     WallClock() = delete;
 
     static QDateTime nowUtc();
+    // The date and time of day where the user is, for texts that show "now". A moment pinned for
+    // tests is given in its own time zone, so a test fixes the zone with the moment.
+    static QDateTime nowLocal();
     // A fixed moment for tests; nothing goes back to the system's time.
     static void setNowForTesting(std::optional<QDateTime> now);
 };

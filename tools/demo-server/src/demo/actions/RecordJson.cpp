@@ -291,7 +291,7 @@ QJsonObject RecordJson::ownUser(const UserRecord& user) const
         { QStringLiteral("sex"), user.sex },
         { QStringLiteral("phone"), user.phone },
         { QStringLiteral("userAllPoint"), user.userAllPoint },
-        { QStringLiteral("isSignIn"), 0 },
+        { QStringLiteral("isSignIn"), user.lastSignIn == m_context.today() ? 1 : 0 },
         { QStringLiteral("weixinId"), user.weixinId },
         { QStringLiteral("weiboId"), user.weiboId },
         { QStringLiteral("qqId"), user.qqId },

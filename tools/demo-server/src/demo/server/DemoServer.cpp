@@ -12,6 +12,7 @@
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
 #include "demo/actions/LiveRoomActions.h"
+#include "demo/actions/MineActions.h"
 #include "demo/actions/NewsActions.h"
 #include "demo/actions/SearchActions.h"
 #include "demo/actions/StarActions.h"
@@ -56,6 +57,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     ActivityDetailActions::registerIn(*m_router, context);
     StarDirectoryActions::registerIn(*m_router, context);
     DiscoverActions::registerIn(*m_router, context);
+    MineActions::registerIn(*m_router, context);
 }
 
 DemoServer::~DemoServer() = default;

@@ -2,6 +2,7 @@
 // UTF-8 bytes, which is what the application's password transfer form carries.
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 struct UserRecord
@@ -20,4 +21,5 @@ struct UserRecord
     QString weixinId;
     QString weiboId;
     QString qqId;
+    QDate lastSignIn; // the day of the last daily sign-in
 };

@@ -1,4 +1,4 @@
-#include "mine/FeedbackViewController.h"
+#include "mine/lists/MyActivityViewController.h"
 
 #include "core/chrome/BackBarButton.h"
 #include "core/style/Palette.h"
@@ -9,21 +9,20 @@
 
 #include <QLabel>
 
-FeedbackViewController::FeedbackViewController(QObject* parent)
+MyActivityViewController::MyActivityViewController(QObject* parent)
     : ViewController(parent)
 {
-    setObjectName(QStringLiteral("FeedbackViewController"));
+    setObjectName(QStringLiteral("MyActivityViewController"));
 }
 
-void FeedbackViewController::viewDidLoad()
+void MyActivityViewController::viewDidLoad()
 {
     view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
-    // The feedback chat with the operators, or a private chat titled with the other side's name.
-    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_msgType != 0 ? QStringLiteral("吐槽") : m_nickName));
+    navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("活动")));
 }
 
-void FeedbackViewController::leftBarButtonItemClick()
+void MyActivityViewController::leftBarButtonItemClick()
 {
     if (NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

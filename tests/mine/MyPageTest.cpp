@@ -1,0 +1,225 @@
+// The mine page's header follows the server's details, the daily sign-in answers with the
+// server's message, and the menu opens its screens for a logged-in user only.
+#include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
+#include "mine/messages/MessageViewController.h"
+#include "mine/page/MyCell.h"
+#include "mine/page/MyViewController.h"
+#include "platform/ui/scroll/IndexPath.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/Label.h"
+#include "support/ApiTestFixture.h"
+#include "support/RoutePrinter.h"
+#include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kDetails = u"QueryUserInfoDetails"_s;
+const QString kAddPoint = u"AddPoint"_s;
+
+class MyPageTest : public ApiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        frame = std::make_unique<AppFrame>();
+    }
+    void TearDown() override
+    {
+        // The details reach the session even after the page has gone: none may land in the next test.
+        EXPECT_TRUE(waitForIdleNetwork());
+        frame.reset();
+        ApiTestFixture::TearDown();
+    }
+
+    MyViewController* show()
+    {
+        auto* page = new MyViewController;
+        frame->stack(0)->pushViewController(page, false);
+        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
+        return page;
+    }
+
+    // Opens every screen the page may open as a bare page, noting the route.
+    void recordRoutes()
+    {
+        for (Destination destination : { Destination::ProfileEditor, Destination::FocusAndFans, Destination::MyStarTrace, Destination::MyActivity,
+                 Destination::FollowedStars, Destination::Settings }) {
+            factories.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
+                opened << route;
+                return new ViewController;
+            }));
+        }
+    }
+
+    std::unique_ptr<AppFrame> frame;
+    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
+    QList<Route> opened;
+};
+
+} // namespace
+
+TEST_F(MyPageTest, TheDetailsFillTheHeaderAndTheCounts)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setEnvelope(kDetails, 0,
+        QJsonObject{ { "nickName", "小叶" }, { "attentionCount", 1234 }, { "attentionedCount", "" }, { "userAllPoint", 88 }, { "isSignIn", 0 } });
+    MyViewController* page = show();
+    ASSERT_TRUE(waitUntil([&] { return !page->scoreLab()->text().isEmpty(); }));
+    EXPECT_EQ(page->scoreLab()->text(), u"累计积分：88"_s);
+    EXPECT_EQ(page->myName()->text(), u"小叶"_s);
+    EXPECT_TRUE(page->signInBtn()->isEnabled());
+    const auto checkCount = [](Label* label, const QString& text) {
+        const AttributedString styled = label->attributedText();
+        EXPECT_EQ(styled.text(), text);
+        EXPECT_EQ(styled.attributesAt(0).fontSize, 17);
+        EXPECT_EQ(styled.attributesAt(int(text.size()) - 1).fontSize, 14);
+    };
+    checkCount(page->focusLabel(), u"关注  1234"_s);
+    checkCount(page->fansLabel(), u"粉丝  0"_s);
+}
+
+TEST_F(MyPageTest, ThePointsLineWaitsForTheFirstReplyAndShowsNothingForAMissingTotal)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setReply(kDetails, ScriptedReply{ R"({"errorcode":0,"datastr":{"nickName":"小叶"}})", "text/html", 200, 200 });
+    MyViewController* page = show();
+    EXPECT_TRUE(page->scoreLab()->text().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !page->scoreLab()->text().isEmpty(); }));
+    EXPECT_EQ(page->scoreLab()->text(), u"累计积分："_s);
+}
+
+TEST_F(MyPageTest, IsSignInOneAsNumberOrTextDisablesTheButton)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    for (const QJsonValue& value : { QJsonValue(1), QJsonValue(u"1"_s) }) {
+        server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", value }, { "userAllPoint", "5" } });
+        MyViewController* page = show();
+        ASSERT_TRUE(waitUntil([&] { return !page->signInBtn()->isEnabled(); }));
+        EXPECT_EQ(page->signInBtn()->currentTitle(), u"已签到"_s);
+    }
+}
+
+TEST_F(MyPageTest, TheSignInShowsTheServersMessageAndFetchesAgainOnlyWhenGranted)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", 0 } });
+    MyViewController* page = show();
+    ASSERT_TRUE(server.waitForRequests(kDetails, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+
+    // Refused: the message, no fetch.
+    server.setEnvelope(kAddPoint, 3, QJsonValue(QJsonValue::Undefined), u"今天已签到"_s);
+    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"今天已签到"_s); }));
+    EXPECT_EQ(server.lastRequest(kAddPoint).params, (QMap<QString, QString>{ { "pointTypeId", "1" }, { "se", "S-1" } }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kDetails), 1);
+
+    // Granted: the message, then the details again, which disable the button.
+    server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), u"签到成功"_s);
+    server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", "1" }, { "userAllPoint", "6" } });
+    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !page->signInBtn()->isEnabled(); }));
+    EXPECT_TRUE(frame->toastTexts().contains(u"签到成功"_s));
+    EXPECT_EQ(page->scoreLab()->text(), u"累计积分：6"_s);
+}
+
+TEST_F(MyPageTest, ASignInAfterAnExpiredSessionOrAFailureShowsItsOwnWordsOnly)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", 0 } });
+    MyViewController* page = show();
+    ASSERT_TRUE(waitForIdleNetwork());
+
+    server.setReply(kAddPoint, ScriptedReply{ {}, "text/html", 200, 0, ScriptedReply::Drop::BeforeReply });
+    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"签到失败"_s); }));
+
+    server.setEnvelope(kAddPoint, 1, QJsonValue(QJsonValue::Undefined), u"会话过期"_s);
+    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kAddPoint, 2));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_FALSE(frame->toastTexts().contains(u"会话过期"_s));
+    EXPECT_EQ(server.requestCount(kDetails), 1);
+}
+
+TEST_F(MyPageTest, ALateDetailsReplyStillReachesTheSessionAfterThePageHasGone)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setReply(kDetails, ScriptedReply{ R"({"errorcode":0,"datastr":{"nickName":"晚到"}})", "text/html", 200, 300 });
+    show();
+    ASSERT_TRUE(server.waitForRequests(kDetails, 1));
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return LoginInfo::sharedInstance().nickName() == u"晚到"_s; }));
+}
+
+TEST_F(MyPageTest, TheDetailsFailureIsToldOnTheMainWindow)
+{
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setReply(kDetails, ScriptedReply{ {}, "text/html", 200, 0, ScriptedReply::Drop::BeforeReply });
+    show();
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"加载失败"_s); }));
+}
+
+TEST_F(MyPageTest, MenuRowsOpenTheirScreensForALoggedInUserAndAreAlwaysDeselected)
+{
+    recordRoutes();
+    MyViewController* page = show();
+    TableView* table = page->mTableView();
+    ASSERT_EQ(page->dataArray(), (QList<QStringList>{ { u"消息"_s }, { u"星踪"_s, u"活动"_s, u"明星"_s }, { u"设置"_s } }));
+
+    // Nobody logged in: the login screen, nothing opened, the row deselected.
+    table->selectRowAtIndexPath(IndexPath(1, 0), false);
+    page->didSelectRowAtIndexPath(table, IndexPath(1, 0));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+
+    logIn(u"S-1"_s, u"u1"_s);
+    for (const IndexPath& path : { IndexPath(1, 0), IndexPath(1, 1), IndexPath(1, 2), IndexPath(2, 0) }) {
+        table->selectRowAtIndexPath(path, false);
+        page->didSelectRowAtIndexPath(table, path);
+        EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+    }
+    EXPECT_EQ(
+        opened, (QList<Route>{ Route::myStarTrace(0), Route::myActivity(0), Route::to(Destination::FollowedStars), Route::settings({}, {}, {}) }));
+
+    page->didSelectRowAtIndexPath(table, IndexPath(0, 0));
+    EXPECT_TRUE(qobject_cast<MessageViewController*>(frame->stack(0)->topViewController()));
+}
+
+TEST_F(MyPageTest, TheCountsOpenTheFollowsAndTheFansAndTheHeadImageTheEditor)
+{
+    recordRoutes();
+    logIn(u"S-1"_s, u"u1"_s);
+    MyViewController* page = show();
+    QTest::mouseClick(page->focusButton(), Qt::LeftButton);
+    QTest::mouseClick(page->fansButton(), Qt::LeftButton);
+    page->editBarButtonClick();
+    EXPECT_EQ(opened, (QList<Route>{ Route::focusAndFans(0, 0), Route::focusAndFans(1, 0), Route::to(Destination::ProfileEditor) }));
+}
+
+TEST(MyCellTest, EveryRowButTheLastOfItsSectionHasADivider)
+{
+    const QList<QStringList> menu{ { u"a"_s }, { u"b"_s, u"c"_s } };
+    MyCell cell;
+    cell.refreshCellWithIconImg(u"my_star"_s, u"b"_s, menu, IndexPath(1, 0), true);
+    EXPECT_NE(cell.separator(), nullptr);
+    EXPECT_EQ(cell.iconLabel()->text(), u"b"_s);
+    // Reused for the last row: no divider left over.
+    cell.refreshCellWithIconImg(u"my_star"_s, u"c"_s, menu, IndexPath(1, 1), true);
+    EXPECT_EQ(cell.separator(), nullptr);
+    cell.refreshCellWithIconImg(u"my_star"_s, u"a"_s, menu, IndexPath(0, 0), true);
+    EXPECT_EQ(cell.separator(), nullptr);
+}

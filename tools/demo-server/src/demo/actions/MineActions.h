@@ -1,0 +1,18 @@
+// The personal centre: the daily sign-in, the message centre's notices, conversations and
+// comments, private messages with a second demo user who answers each one, and feedback that an
+// operator answers after each message.
+#pragma once
+
+#include "demo/actions/DemoContext.h"
+
+class ApiRouter;
+
+class MineActions
+{
+public:
+    static void registerIn(ApiRouter& router, const DemoContext& context);
+
+    static constexpr int kSignInPoints = 5;
+    // The user who answers every private message of the demo.
+    static QString partnerId() { return QStringLiteral("10002"); }
+};
