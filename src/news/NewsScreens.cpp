@@ -2,6 +2,7 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "news/detail/NewsDetailViewController.h"
+#include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 
 void registerNewsScreens()
@@ -17,6 +18,11 @@ void registerNewsScreens()
         channel.newsTypeName = route.extras.title;
         auto* screen = new NewsViewController;
         screen->setTypeModel(channel);
+        return screen;
+    });
+    ScreenRegistry::registerFactory(Destination::NewsCategories, [](const Route& route) {
+        auto* screen = new NewsCategoryViewController;
+        screen->setNewsCategoryAry(route.extras.records.value<QList<NewsTypeModel>>());
         return screen;
     });
 }

@@ -4,7 +4,7 @@
 
 #include <QJsonObject>
 
-#include "activities/cells/ActivityCell.h"
+#include "content/activities/cells/ActivityCell.h"
 #include "content/activities/cells/CorrelationActivityCell.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"

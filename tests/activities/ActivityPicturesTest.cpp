@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "activities/cells/ActivityCell.h"
+#include "content/activities/cells/ActivityCell.h"
 #include "content/activities/cells/CorrelationActivityCell.h"
 #include "content/activities/cells/JoinWayCell.h"
 #include "platform/net/image/ImageCache.h"

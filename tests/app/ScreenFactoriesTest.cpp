@@ -9,10 +9,11 @@
 #include "ScreenInputs.h"
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
-#include "core/navigation/ScreenRegistry.h"
-#include "platform/ui/ViewController.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "core/navigation/ScreenRegistry.h"
+#include "platform/ui/ViewController.h"
 #include "support/RowName.h"
 
 namespace {
@@ -36,6 +37,15 @@ Route viewerHandedStars()
 {
     Route route = Route::imageDetail({}, 0);
     route.extras.records = QVariant::fromValue(QList<StarModel>{ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 1 } }) });
+    return route;
+}
+
+// The channel list handed the channels the home screen holds.
+Route newsCategories()
+{
+    Route route = Route::to(Destination::NewsCategories);
+    route.extras.records = QVariant::fromValue(QList<NewsTypeModel>{ NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "c1" } }),
+        NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "c2" } }) });
     return route;
 }
 
@@ -90,6 +100,7 @@ const FactoryRow kRows[] = {
     { "private chat", Route::feedback(0, "u-4", "小明"), "FeedbackViewController",
         { { "msgType", 0 }, { "sender", "u-4" }, { "nickName", "小明" } } },
     { "follow guide", Route::to(Destination::StarGuide), "StarGuideVC", {} },
+    { "all channels", newsCategories(), "NewsCategoryViewController", { { "newsCategoryAry", QStringList{ "c1", "c2" } } } },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

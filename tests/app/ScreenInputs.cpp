@@ -10,6 +10,7 @@
 #include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
 #include "news/detail/NewsDetailViewController.h"
+#include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
@@ -33,6 +34,12 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "newsID", news->newsID() } };
     if (auto* channel = qobject_cast<NewsViewController*>(screen))
         return { { "newsTypeID", channel->typeModel().newsTypeID }, { "newsTypeName", channel->typeModel().newsTypeName } };
+    if (auto* channels = qobject_cast<NewsCategoryViewController*>(screen)) {
+        QStringList ids;
+        for (const NewsTypeModel& channel : channels->newsCategoryAry())
+            ids << channel.newsTypeID;
+        return { { "newsCategoryAry", ids } };
+    }
     if (auto* results = qobject_cast<SearchResultViewController*>(screen))
         return { { "currentKeyWord", results->currentKeyWord() }, { "currentSearchTypew", results->currentSearchTypew() } };
     if (auto* page = qobject_cast<WebViewController*>(screen))

@@ -33,6 +33,7 @@ const QList<Destination>& allDestinations()
         Destination::StarGuide,
         Destination::StarDirectory,
         Destination::FollowedStars,
+        Destination::NewsCategories,
     };
     return all;
 }
@@ -100,6 +101,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("StarDirectory");
     case Destination::FollowedStars:
         return QStringLiteral("FollowedStars");
+    case Destination::NewsCategories:
+        return QStringLiteral("NewsCategories");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

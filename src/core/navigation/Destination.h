@@ -67,6 +67,8 @@ enum class Destination {
     // The stars a user follows. Route::id: another user's public number (userInfoId), or empty
     // for the logged-in user's own list.
     FollowedStars,
+    // Every news channel; extras: the channels the opener holds (a QList<NewsTypeModel>).
+    NewsCategories,
 };
 
 // Every destination, in declaration order.

@@ -33,12 +33,16 @@
 #include "core/app/GuideView.h"
 #include "core/app/LaunchAdvertisementView.h"
 #include "core/app/MyCustomTabBarController.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/session/LoginInfo.h"
+#include "home/HomeViewController.h"
+#include "home/banner/POILoopScrollView.h"
+#include "home/feeds/StarTrailView.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -68,6 +72,7 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshComponent.h"
 #include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/web/WebView.h"
@@ -84,8 +89,6 @@
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
-#include "content/stars/records/StarModel.h"
-#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
@@ -110,6 +113,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -164,6 +168,7 @@ QList<GalleryShot> GalleryWalk::run()
 
     firstRun();
     tabs();
+    homeFeeds();
     trailList();
     trailDetail();
     starMedia();
@@ -299,6 +304,46 @@ void GalleryWalk::tabs()
     }
     if (!buttons.isEmpty())
         GalleryInput::tap(buttons.first());
+}
+
+void GalleryWalk::homeFeeds()
+{
+    NavigationController* stack = homeStack();
+    auto* home = stack ? qobject_cast<HomeViewController*>(stack->viewControllers().value(0)) : nullptr;
+    if (!home)
+        return;
+    const QPointer<HomeViewController> screen(home);
+    const auto trailsShown = [screen] {
+        return screen && screen->starTrailViewIfMade() && !screen->hotStarTrailAry().isEmpty()
+               && screen->starTrailViewIfMade()->headScrollerView()->numberOfLoopViews() > 0;
+    };
+    if (!stop(QStringLiteral("07a-home-star-trails"), QStringLiteral("Home: the star trails of the logged-in user"), trailsShown))
+        return;
+
+    POILoopScrollView* banner = home->starTrailViewIfMade()->headScrollerView();
+    banner->setAnimated(false); // held still for the picture
+    const double width = banner->loopScrollView()->frameWidth();
+    banner->loopScrollView()->setContentOffset(QPointF(1.5 * width, 0), false);
+    stop(
+        QStringLiteral("07b-home-banner-between-pages"), QStringLiteral("The banner half-way between two pages"),
+        [banner, width] { return banner->loopScrollView()->contentOffset().x() == 1.5 * width; }, 8000, Picture::AtOnce);
+    banner->loopScrollView()->setContentOffset(QPointF(width, 0), false);
+    banner->setAnimated(true);
+
+    TableView* table = home->starTrailViewIfMade()->starTrailTabView();
+    table->refreshHeader()->beginRefreshing();
+    stop(
+        QStringLiteral("07c-home-pulled-down"), QStringLiteral("The star trails pulled down: refreshing"),
+        [table] { return table->refreshHeader()->isRefreshing(); }, 8000, Picture::AtOnce);
+    QTest::qWaitFor([table] { return !table->refreshHeader()->isRefreshing(); }, 8000);
+
+    GalleryInput::tap(home->titleButton(HomeViewController::kNewsTag));
+    stop(QStringLiteral("07d-home-news"), QStringLiteral("Home: the news feed with its channels"),
+        [screen] { return screen && screen->newsTabViewIfMade() && !screen->newsAry().isEmpty(); });
+    GalleryInput::tap(home->titleButton(HomeViewController::kActivityTag));
+    stop(QStringLiteral("07e-home-activities"), QStringLiteral("Home: the activity feed"),
+        [screen] { return screen && screen->activityTabViewIfMade() && !screen->activityAry().isEmpty(); });
+    GalleryInput::tap(home->titleButton(HomeViewController::kStarTrailTag));
 }
 
 void GalleryWalk::trailList()

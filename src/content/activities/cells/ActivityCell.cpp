@@ -1,4 +1,4 @@
-#include "activities/cells/ActivityCell.h"
+#include "content/activities/cells/ActivityCell.h"
 
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"
