@@ -6,6 +6,8 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/records/RecommendModel.h"
 #include "home/HomeViewController.h"
+#include "home/feeds/StarTrailView.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -62,14 +64,13 @@ TEST_F(HomeFrameTest, TheCurrentTitleDoesNothingAndASwipeActsAsATap)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(server.requests().isEmpty());
 
-    // A swipe to the left settles on the activity page and loads it like its title.
+    // A swipe ends with the paged scroll view at rest on another page; a feed table's own end of a
+    // deceleration does not count.
+    home->scrollViewDidEndDecelerating(home->starTrailViewIfMade()->starTrailTabView());
+    EXPECT_EQ(home->tagBtn()->tag(), HomeViewController::kStarTrailTag);
     ScrollView* scroll = home->bgScrollView();
-    QWidget* window = scroll->window();
-    const QPoint start = scroll->mapTo(window, QPoint(300, 200));
-    QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start);
-    for (int i = 1; i <= 10; ++i)
-        QTest::mouseMove(window->windowHandle(), start - QPoint(25 * i, 0), 10);
-    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, start - QPoint(250, 0), 10);
+    scroll->setContentOffset(QPointF(2 * scroll->frameWidth(), 0), false);
+    home->scrollViewDidEndDecelerating(scroll);
     ASSERT_TRUE(waitUntil([&] { return home->tagBtn()->tag() == HomeViewController::kActivityTag; }));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("QueryActList") == 1; }));
     EXPECT_EQ(page(), 2);

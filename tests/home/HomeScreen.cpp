@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
+
 const QStringList& HomeScreen::starTrailActions()
 {
     static const QStringList actions{ "QueryRecToApp", "QueryRecToApp", "QueryRecToApp", "QueryLatestStarJourneyByUser", "QueryTodayRecStarTrailList",
@@ -146,6 +148,12 @@ void HomeScreen::tapTitle(int tag)
 void HomeScreen::tap(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
+    // A fading spinner still takes touches: wait until it has gone.
+    ASSERT_TRUE(waitUntil([this] {
+        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+        return std::none_of(huds.cbegin(), huds.cend(),
+            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+    }));
     ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
     QWidget* window = widget->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, widget->rect().center()));

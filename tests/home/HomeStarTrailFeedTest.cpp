@@ -169,6 +169,8 @@ TEST_F(HomeStarTrailFeedTest, HeaderCardAndPlaceTapsOpenTheirScreens)
     EXPECT_TRUE(header(1)->arrowImgView()->isHidden());
     EXPECT_FALSE(header(3)->arrowImgView()->isHidden());
     RecommendStarTrailView* card = home->starTrailViewIfMade()->recStarTrailView();
+    frame->stack(0)->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
     for (Button* button : { card->moreBtn(), card->starBtn(), card->starTrailBtn() }) {
         const qsizetype before = opened.size();
         tap(button);

@@ -70,22 +70,32 @@ void POILoopScrollView::loadView()
 void POILoopScrollView::addLoopViewsWithView(QObject* view)
 {
     if (auto* widget = qobject_cast<QWidget*>(view))
-        m_loopViews.append(widget);
+        m_loopViews.append(adopt(widget));
 }
 
 void POILoopScrollView::addLoopViewsWithArray(const QList<QObject*>& views)
 {
     for (QObject* element : views) {
         if (auto* widget = qobject_cast<QWidget*>(element))
-            m_loopViews.append(widget);
+            m_loopViews.append(adopt(widget));
         else
             qDebug().noquote() << "loopView isn't UIView Class," << element;
     }
 }
 
-void POILoopScrollView::addFirstLoopView(QWidget* view) { m_firstLoopView = view; }
+void POILoopScrollView::addFirstLoopView(QWidget* view) { m_firstLoopView = adopt(view); }
 
-void POILoopScrollView::addLastLoopView(QWidget* view) { m_lastLoopView = view; }
+void POILoopScrollView::addLastLoopView(QWidget* view) { m_lastLoopView = adopt(view); }
+
+QWidget* POILoopScrollView::adopt(QWidget* view)
+{
+    // A view handed over without an owner belongs to the banner from now on.
+    if (view && !view->parent()) {
+        view->hide();
+        view->setParent(this);
+    }
+    return view;
+}
 
 void POILoopScrollView::removeAllLoopViews() { m_loopViews.clear(); }
 
@@ -95,9 +105,11 @@ void POILoopScrollView::reloadData()
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         // Pages that stay are laid out again below; the others go with the scroll content.
         const bool kept = m_loopViews.contains(child) || child == m_firstLoopView || child == m_lastLoopView;
-        if (kept)
-            child->setParent(nullptr);
-        else
+        if (kept) {
+            // Kept by the banner while out of the scroll area.
+            child->hide();
+            child->setParent(this);
+        } else
             child->deleteLater();
     }
     m_loopScrollView->setContentOffset(QPointF(0, 0), false);

@@ -78,6 +78,7 @@ private:
     void loadView();
     void loopScrollAnimated();
     void scheduleTick(double seconds);
+    QWidget* adopt(QWidget* view);
 
     QList<QPointer<QWidget>> m_loopViews;
     QPointer<QWidget> m_firstLoopView;

@@ -43,6 +43,7 @@ void RecommendStarTrailView::build()
     background->setObjectName(QStringLiteral("cardBackground"));
     background->setBackgroundColor(Qt::transparent);
     background->setImage(ImageLibrary::named(QStringLiteral("RecommendStarTrail_BG.png")), kCaps);
+    background->setUserInteractionEnabled(true);
 
     m_starBtn = new Button(QRectF(0, 11, kStarWidth, height - 22), background);
     m_starBtn->setObjectName(QStringLiteral("starBtn"));
