@@ -4,7 +4,7 @@
 #include "content/activities/records/ActivityModel.h"
 #include "content/activities/records/JoinWayModel.h"
 #include "content/news/records/NewsModel.h"
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "support/FuzzSupport.h"
 
 #include <QJsonObject>

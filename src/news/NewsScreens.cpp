@@ -3,6 +3,7 @@
 #include "core/navigation/ScreenRegistry.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
+#include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
 
@@ -25,6 +26,9 @@ void registerNewsScreens()
     ScreenRegistry::registerFactory(Destination::StarMovieGroup, [](const Route& route) {
         auto* screen = new StarMovieGroupVC;
         screen->setType(route.id.toInt());
+    ScreenRegistry::registerFactory(Destination::NewsCategories, [](const Route& route) {
+        auto* screen = new NewsCategoryViewController;
+        screen->setNewsCategoryAry(route.extras.records.value<QList<NewsTypeModel>>());
         return screen;
     });
 }

@@ -9,6 +9,7 @@
 #include "ScreenInputs.h"
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
 #include "core/navigation/ScreenRegistry.h"
@@ -36,6 +37,15 @@ Route viewerHandedStars()
 {
     Route route = Route::imageDetail({}, 0);
     route.extras.records = QVariant::fromValue(QList<StarModel>{ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 1 } }) });
+    return route;
+}
+
+// The channel list handed the channels the home screen holds.
+Route newsCategories()
+{
+    Route route = Route::to(Destination::NewsCategories);
+    route.extras.records = QVariant::fromValue(QList<NewsTypeModel>{ NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "c1" } }),
+        NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "c2" } }) });
     return route;
 }
 
@@ -97,6 +107,7 @@ const FactoryRow kRows[] = {
     { "another user's follows", Route::focusAndFans(0, 1, "u-5"), "FocusAndFansVC", { { "type", 0 }, { "viewType", 1 }, { "userId", "u-5" } } },
     { "collected trails", Route::myStarTrace(0), "MyStarTraceViewController", { { "viewType", 0 }, { "userId", "" } } },
     { "another user's activities", Route::myActivity(1, "u-6"), "MyActivityViewController", { { "viewType", 1 }, { "userId", "u-6" } } },
+    { "all channels", newsCategories(), "NewsCategoryViewController", { { "newsCategoryAry", QStringList{ "c1", "c2" } } } },
     // Records of the other kind are not taken for the screen's own.
     { "media viewer handed stars", viewerHandedStars(), "ImageDetailViewController", { { "mediaAry", QStringList{} }, { "position", 0 } } },
 };

@@ -12,6 +12,7 @@
 #include "mine/lists/MyActivityViewController.h"
 #include "mine/lists/MyStarTraceViewController.h"
 #include "news/detail/NewsDetailViewController.h"
+#include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
 #include "search/SearchResultViewController.h"
@@ -39,6 +40,12 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "newsTypeID", channel->typeModel().newsTypeID }, { "newsTypeName", channel->typeModel().newsTypeName } };
     if (auto* group = qobject_cast<StarMovieGroupVC*>(screen))
         return { { "type", group->type() } };
+    if (auto* channels = qobject_cast<NewsCategoryViewController*>(screen)) {
+        QStringList ids;
+        for (const NewsTypeModel& channel : channels->newsCategoryAry())
+            ids << channel.newsTypeID;
+        return { { "newsCategoryAry", ids } };
+    }
     if (auto* results = qobject_cast<SearchResultViewController*>(screen))
         return { { "currentKeyWord", results->currentKeyWord() }, { "currentSearchTypew", results->currentSearchTypew() } };
     if (auto* page = qobject_cast<WebViewController*>(screen))

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 
 #include "content/news/records/NewsModel.h"
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "support/RowName.h"
 
 namespace {

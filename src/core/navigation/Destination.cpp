@@ -38,6 +38,7 @@ const QList<Destination>& allDestinations()
         Destination::FocusAndFans,
         Destination::MyStarTrace,
         Destination::MyActivity,
+        Destination::NewsCategories,
     };
     return all;
 }
@@ -115,6 +116,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("MyStarTrace");
     case Destination::MyActivity:
         return QStringLiteral("MyActivity");
+    case Destination::NewsCategories:
+        return QStringLiteral("NewsCategories");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

@@ -79,6 +79,8 @@ enum class Destination {
     MyStarTrace,
     // The activities a user joined. Route::id and extras.viewType as for FocusAndFans.
     MyActivity,
+    // Every news channel; extras: the channels the opener holds (a QList<NewsTypeModel>).
+    NewsCategories,
 };
 
 // Every destination, in declaration order.

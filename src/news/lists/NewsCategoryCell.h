@@ -1,6 +1,6 @@
 #pragma once
 
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "platform/ui/scroll/TableViewCell.h"
 
 class ImageView;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"

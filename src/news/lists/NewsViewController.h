@@ -4,7 +4,7 @@
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
 #include "content/news/records/NewsModel.h"
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"

@@ -1,5 +1,7 @@
 #include "platform/foundation/Timer.h"
 
+#include "platform/foundation/TrackingMode.h"
+
 #include "platform/foundation/Clock.h"
 
 #include <QtMath>
@@ -50,6 +52,16 @@ void Timer::fire()
 void Dispatch::after(QObject* owner, double seconds, std::function<void()> block)
 {
     Clock::singleShot(qMax(0, qRound(seconds * 1000)), owner, std::move(block));
+}
+
+void Dispatch::afterOutsideTracking(QObject* owner, double seconds, std::function<void()> block)
+{
+    Dispatch::after(owner, seconds, [owner, block = std::move(block)]() mutable {
+        if (!TrackingMode::isTracking())
+            return block();
+        QObject::connect(TrackingMode::instance(), &TrackingMode::ended, owner, std::move(block),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    });
 }
 
 void Dispatch::async(QObject* owner, std::function<void()> block) { QMetaObject::invokeMethod(owner, std::move(block), Qt::QueuedConnection); }

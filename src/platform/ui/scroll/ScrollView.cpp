@@ -1,5 +1,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 
+#include "platform/foundation/TrackingMode.h"
+
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ClockTimer.h"
 #include "platform/ui/scroll/RefreshFooter.h"
@@ -13,6 +15,22 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// A finger on a scroll view puts the program in the tracking mode, in which delayed calls wait.
+void setTracking(bool& field, bool tracking)
+{
+    if (tracking == field)
+        return;
+    field = tracking;
+    if (tracking)
+        TrackingMode::begin();
+    else
+        TrackingMode::end();
+}
+
+} // namespace
 
 namespace {
 constexpr int kFrameIntervalMs = 16;
@@ -54,6 +72,7 @@ ScrollView::ScrollView(const QRectF& frame, QWidget* parent)
 
 ScrollView::~ScrollView()
 {
+    setTracking(m_tracking, false);
     // The components watch this view; they go first, while it is still whole, and without
     // handing back the room they took.
     for (RefreshComponent* component : refreshComponents()) {
@@ -481,7 +500,7 @@ bool ScrollView::canScrollAlong(Qt::Orientation orientation) const
 
 void ScrollView::touchBegan()
 {
-    m_tracking = true;
+    setTracking(m_tracking, true);
     // A touch catches moving content where it is; the tap that caught it selects nothing.
     m_touchStoppedMotion = m_motionKind == MotionKind::Deceleration || m_motionKind == MotionKind::Animation;
     if (m_motionKind != MotionKind::None)
@@ -490,7 +509,7 @@ void ScrollView::touchBegan()
 
 void ScrollView::touchEnded()
 {
-    m_tracking = false;
+    setTracking(m_tracking, false);
     // Caught beyond an edge and let go without a drag: back to the edge.
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
@@ -508,7 +527,7 @@ void ScrollView::touchEnded()
 void ScrollView::beginDrag(const QPointF& pressGlobal, quint64 pressTime, const QPointF& delta)
 {
     m_dragging = true;
-    m_tracking = true;
+    setTracking(m_tracking, true);
     m_dragHorizontal = canScrollAlong(Qt::Horizontal);
     m_dragVertical = canScrollAlong(Qt::Vertical);
     if (m_directionalLock && m_dragHorizontal && m_dragVertical) {
@@ -569,7 +588,7 @@ void ScrollView::endDrag(const QPointF& global, quint64 time)
     if (!self)
         return;
     m_dragging = false;
-    m_tracking = false;
+    setTracking(m_tracking, false);
     // The header decides first: starting to refresh widens the inset the content returns to.
     for (RefreshComponent* component : refreshComponents())
         component->scrollViewPanStateDidChange();

@@ -44,6 +44,9 @@
 #include "live/room/PlayerBottomView.h"
 #include "discover/FindViewController.h"
 #include "discover/around/AroundVC.h"
+#include "home/HomeViewController.h"
+#include "home/banner/POILoopScrollView.h"
+#include "home/feeds/StarTrailView.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -73,6 +76,7 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshComponent.h"
 #include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/web/WebView.h"
@@ -116,6 +120,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QTest>
 #include <QUrl>
 
 #include <algorithm>
@@ -170,6 +175,7 @@ QList<GalleryShot> GalleryWalk::run()
 
     firstRun();
     tabs();
+    homeFeeds();
     trailList();
     trailDetail();
     starMedia();
@@ -307,6 +313,46 @@ void GalleryWalk::tabs()
     }
     if (!buttons.isEmpty())
         GalleryInput::tap(buttons.first());
+}
+
+void GalleryWalk::homeFeeds()
+{
+    NavigationController* stack = homeStack();
+    auto* home = stack ? qobject_cast<HomeViewController*>(stack->viewControllers().value(0)) : nullptr;
+    if (!home)
+        return;
+    const QPointer<HomeViewController> screen(home);
+    const auto trailsShown = [screen] {
+        return screen && screen->starTrailViewIfMade() && !screen->hotStarTrailAry().isEmpty()
+               && screen->starTrailViewIfMade()->headScrollerView()->numberOfLoopViews() > 0;
+    };
+    if (!stop(QStringLiteral("07a-home-star-trails"), QStringLiteral("Home: the star trails of the logged-in user"), trailsShown))
+        return;
+
+    POILoopScrollView* banner = home->starTrailViewIfMade()->headScrollerView();
+    banner->setAnimated(false); // held still for the picture
+    const double width = banner->loopScrollView()->frameWidth();
+    banner->loopScrollView()->setContentOffset(QPointF(1.5 * width, 0), false);
+    stop(
+        QStringLiteral("07b-home-banner-between-pages"), QStringLiteral("The banner half-way between two pages"),
+        [banner, width] { return banner->loopScrollView()->contentOffset().x() == 1.5 * width; }, 8000, Picture::AtOnce);
+    banner->loopScrollView()->setContentOffset(QPointF(width, 0), false);
+    banner->setAnimated(true);
+
+    TableView* table = home->starTrailViewIfMade()->starTrailTabView();
+    table->refreshHeader()->beginRefreshing();
+    stop(
+        QStringLiteral("07c-home-pulled-down"), QStringLiteral("The star trails pulled down: refreshing"),
+        [table] { return table->refreshHeader()->isRefreshing(); }, 8000, Picture::AtOnce);
+    QTest::qWaitFor([table] { return !table->refreshHeader()->isRefreshing(); }, 8000);
+
+    GalleryInput::tap(home->titleButton(HomeViewController::kNewsTag));
+    stop(QStringLiteral("07d-home-news"), QStringLiteral("Home: the news feed with its channels"),
+        [screen] { return screen && screen->newsTabViewIfMade() && !screen->newsAry().isEmpty(); });
+    GalleryInput::tap(home->titleButton(HomeViewController::kActivityTag));
+    stop(QStringLiteral("07e-home-activities"), QStringLiteral("Home: the activity feed"),
+        [screen] { return screen && screen->activityTabViewIfMade() && !screen->activityAry().isEmpty(); });
+    GalleryInput::tap(home->titleButton(HomeViewController::kStarTrailTag));
 }
 
 void GalleryWalk::trailList()

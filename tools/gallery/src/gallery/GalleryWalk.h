@@ -41,6 +41,9 @@ private:
     // that ends the new user's login, then the demo account logged in through the login screen.
     void loginScreens();
     void tabs();
+    // The home screen's three feeds: the star trails logged in, the banner between two pages, a
+    // pull-down at work, the news and the activities.
+    void homeFeeds();
     void trailList();
     void trailDetail();
     // A trail's highlights: the grid, a picture zoomed to 2, the grid paged and a video playing.

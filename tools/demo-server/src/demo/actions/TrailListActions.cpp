@@ -103,9 +103,11 @@ void registerLists(ApiRouter& router, const DemoContext& context)
         return Envelope::ok(trailPage(context, TrailQuery::select(context.content, filter, collectCounter(context)), call));
     });
 
+    // The home screen's today section: a page, and beside it how many there are in all.
     router.add(QStringLiteral("QueryTodayRecStarTrailList"), [context](const ApiCall& call) {
         const TrailQuery::Filter filter{ context.content.recommendedTypeId(), {}, {}, {} };
-        return Envelope::ok(trailPage(context, TrailQuery::select(context.content, filter, collectCounter(context)), call));
+        const QList<TrailRecord> today = TrailQuery::select(context.content, filter, collectCounter(context));
+        return Envelope::ok(trailPage(context, today, call), QJsonObject{ { QStringLiteral("count"), int(today.size()) } });
     });
 
     const auto hottest = [context](const ApiCall& call) {

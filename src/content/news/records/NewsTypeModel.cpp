@@ -1,4 +1,4 @@
-#include "news/records/NewsTypeModel.h"
+#include "content/news/records/NewsTypeModel.h"
 
 #include <QJsonObject>
 

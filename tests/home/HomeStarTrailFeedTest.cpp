@@ -1,0 +1,191 @@
+// The star-trail feed: six requests joined per load, what each reply fills, the completion, the
+// sections and the taps.
+#include "HomeScreen.h"
+
+#include "core/chrome/NoNetworkView.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "home/HomeViewController.h"
+#include "home/banner/POILoopScrollView.h"
+#include "home/cards/RecommendStarTrailView.h"
+#include "home/feeds/StarTrailHeaderView.h"
+#include "home/feeds/StarTrailView.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
+#include "support/RoutePrinter.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+class HomeStarTrailFeedTest : public HomeScreen
+{
+protected:
+    void SetUp() override
+    {
+        HomeScreen::SetUp();
+        logIn();
+    }
+    // Opens the screen and waits for its first load to end.
+    void openLoaded()
+    {
+        open();
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
+        ASSERT_TRUE(settle());
+    }
+    TableView* table() const { return home->starTrailViewIfMade()->starTrailTabView(); }
+    // Different replies per position of "QueryRecToApp": position 2 the banner, 6 the stars, 3 the past review.
+    void scriptPositions(const QJsonValue& banner, const QJsonValue& hardStars, const QJsonValue& history)
+    {
+        server.enqueueReply("QueryRecToApp", envelope(banner));
+        server.enqueueReply("QueryRecToApp", envelope(hardStars));
+        server.enqueueReply("QueryRecToApp", envelope(history));
+    }
+};
+
+TEST_F(HomeStarTrailFeedTest, SixRequestsInOrderFillTheWholePage)
+{
+    scriptStarTrailFeed();
+    scriptPositions(recommendations("b", 3), stars(2), recommendations("h", 1));
+    openLoaded();
+    QStringList actions;
+    QStringList positions;
+    for (const RecordedRequest& request : server.requests()) {
+        actions << request.action;
+        if (request.action == "QueryRecToApp")
+            positions << request.params.value("positionId");
+    }
+    EXPECT_EQ(actions, starTrailActions());
+    EXPECT_EQ(positions, (QStringList{ "2", "6", "3" }));
+    EXPECT_EQ(server.lastRequest("QueryLatestStarJourneyByUser").params.value("se"), "SESSION-TOKEN");
+    EXPECT_EQ(server.lastRequest("QueryTodayRecStarTrailList").params.value("pageSize"), "3");
+    EXPECT_EQ(server.lastRequest("QueryHeatStarTrailList").params.value("startRow"), "0");
+
+    StarTrailView* page = home->starTrailViewIfMade();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->headScrollerView()->numberOfLoopViews(), 3);
+    EXPECT_EQ(page->headScrollerView()->currentTitleLab()->text(), QStringLiteral("b标题0"));
+    EXPECT_EQ(page->recStarTrailView()->titleLab()->text(), QStringLiteral("行程late"));
+    EXPECT_EQ(home->hardStarAry().size(), 2);
+    EXPECT_EQ(home->todaySectionTitle(), QStringLiteral("今日推荐(7)"));
+    EXPECT_EQ(table()->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(table()->numberOfRowsInSection(3), 3);
+    EXPECT_FALSE(home->noNetViewIfMade() && home->noNetViewIfMade()->isVisible());
+}
+
+TEST_F(HomeStarTrailFeedTest, NothingAtAllShowsThePlaceholderAndBuildsNoPage)
+{
+    server.setReply("QueryRecToApp", envelope(QJsonArray()));
+    server.setReply("QueryLatestStarJourneyByUser", envelope(QJsonValue()));
+    server.setReply("QueryTodayRecStarTrailList", envelope(QJsonArray(), 0, 0, { { "count", 0 } }));
+    server.setReply("QueryHeatStarTrailList", envelope("not a list"));
+    openLoaded();
+    ASSERT_TRUE(waitUntil([&] { return home->noNetViewIfMade() && home->noNetViewIfMade()->isVisible(); }));
+    EXPECT_EQ(home->starTrailViewIfMade(), nullptr);
+    EXPECT_EQ(home->starTrailLoadGroup(), nullptr);
+    EXPECT_TRUE(home->todaySatrTrailCount().isEmpty()) << "an empty reply brings no count";
+}
+
+TEST_F(HomeStarTrailFeedTest, OnlyALatestTripFillsTheCardAndShowsOnlyTheHotHeader)
+{
+    server.setReply("QueryRecToApp", envelope(QJsonArray()));
+    server.setReply("QueryLatestStarJourneyByUser", envelope(trail("late")));
+    server.setReply("QueryTodayRecStarTrailList", envelope(QJsonArray(), 1));
+    server.setReply("QueryHeatStarTrailList", envelope(QJsonArray()));
+    openLoaded();
+    ASSERT_TRUE(waitUntil([&] { return home->starTrailViewIfMade() != nullptr; }));
+    EXPECT_EQ(home->starTrailViewIfMade()->recStarTrailView()->nameLab()->text(), QStringLiteral("叶书遥"));
+    EXPECT_EQ(home->starTrailViewIfMade()->headScrollerView()->numberOfLoopViews(), 0);
+    for (int section = 0; section < 3; ++section)
+        EXPECT_EQ(table()->rectForHeaderInSection(section).height(), 0) << section;
+    EXPECT_EQ(table()->rectForHeaderInSection(3).height(), 41);
+    EXPECT_EQ(home->todaySectionTitle(), QStringLiteral("今日推荐"));
+}
+
+TEST_F(HomeStarTrailFeedTest, AnUnusableReplyLeavesTheListItFilledBefore)
+{
+    scriptStarTrailFeed();
+    scriptPositions(recommendations("b", 3), stars(3), recommendations("h", 2));
+    openLoaded();
+    // Error, empty list and wrong kind: the lists and the count stay.
+    scriptPositions(recommendations("x", 1), QJsonArray(), "text");
+    server.setReply("QueryTodayRecStarTrailList", envelope(trails("new", 1), 5));
+    server.setReply("QueryHeatStarTrailList", envelope(QJsonArray()));
+    table()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 12; }));
+    ASSERT_TRUE(settle());
+    ASSERT_TRUE(waitUntil([&] { return !table()->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(home->starTrailFocalAry().first().title, QStringLiteral("x标题0"));
+    EXPECT_EQ(home->hardStarAry().size(), 3);
+    EXPECT_EQ(home->historyStarTrailAry().size(), 2);
+    EXPECT_EQ(home->todaySatrTrailAry().first().starTrailInfoID, QStringLiteral("today0"));
+    EXPECT_EQ(home->todaySatrTrailCount(), QStringLiteral("7"));
+    EXPECT_EQ(home->hotStarTrailAry().size(), 3);
+}
+
+TEST_F(HomeStarTrailFeedTest, SectionHeightsAndTheLongerLastHotRow)
+{
+    scriptStarTrailFeed();
+    scriptPositions(recommendations("b", 1), stars(2), recommendations("h", 1));
+    openLoaded();
+    ASSERT_TRUE(waitUntil([&] { return home->starTrailViewIfMade() != nullptr; }));
+    const double w = 375;
+    EXPECT_EQ(table()->rectForRowAtIndexPath(IndexPath(0, 0)).height(), 69);
+    EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath(IndexPath(1, 0)).height(), (w - 42) / 3 + 59);
+    EXPECT_DOUBLE_EQ(table()->rectForRowAtIndexPath(IndexPath(2, 0)).height(), (w - 30) * 0.5 * 260 / 344 + 58);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(IndexPath(3, 0)).height(), 102);
+    EXPECT_EQ(table()->rectForRowAtIndexPath(IndexPath(3, 2)).height(), 112);
+    EXPECT_EQ(table()->rectForFooterInSection(0).height(), 10);
+    EXPECT_EQ(table()->rectForFooterInSection(3).height(), 0);
+}
+
+TEST_F(HomeStarTrailFeedTest, OverlappingLoadsBothEnd)
+{
+    scriptStarTrailFeed();
+    server.setReply("QueryHeatStarTrailList", envelope(trails("hot", 3), 0, 400));
+    open();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
+    const std::shared_ptr<DispatchGroup> first = home->starTrailLoadGroup();
+    home->loadStarTrailData(); // a pull-down while the first load runs
+    const std::shared_ptr<DispatchGroup> second = home->starTrailLoadGroup();
+    ASSERT_TRUE(waitUntil([&] { return first->isFinished() && second->isFinished(); }));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(home->hotStarTrailAry().size(), 3);
+}
+
+TEST_F(HomeStarTrailFeedTest, HeaderCardAndPlaceTapsOpenTheirScreens)
+{
+    scriptStarTrailFeed();
+    scriptPositions(recommendations("b", 1), stars(2), recommendations("h", 1, "2"));
+    openLoaded();
+    ASSERT_TRUE(waitUntil([&] { return home->starTrailViewIfMade() != nullptr; }));
+    const auto header = [&](int section) { return static_cast<StarTrailHeaderView*>(home->viewForHeaderInSection(table(), section)); };
+    for (int section : { 0, 1, 2, 3 }) {
+        StarTrailHeaderView* view = header(section);
+        ASSERT_NE(view, nullptr) << section;
+        home->sectionBgBtnClick(view->sectionBgBtn());
+    }
+    EXPECT_TRUE(header(1)->arrowImgView()->isHidden());
+    EXPECT_FALSE(header(3)->arrowImgView()->isHidden());
+    RecommendStarTrailView* card = home->starTrailViewIfMade()->recStarTrailView();
+    frame->stack(0)->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+    for (Button* button : { card->moreBtn(), card->starBtn(), card->starTrailBtn() }) {
+        const qsizetype before = opened.size();
+        tap(button);
+        ASSERT_TRUE(waitUntil([&] { return opened.size() == before + 1; }));
+        frame->stack(0)->popToRootViewControllerAnimated(false);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible(); }));
+    }
+    Button outOfRange;
+    outOfRange.setTag(102);
+    home->hardStarBtnClick(&outOfRange); // only two stars
+    outOfRange.setTag(100);
+    home->historyStarTrailBtnClick(&outOfRange);
+    const QList<Route> expected{ Route::allStarTrails("24"), Route::allStarTrails("25"), Route::allStarTrails(""),
+        Route::starItinerary("s9", "叶书遥", ""), Route::trailDetail("late"), Route::newsDetail("h0") };
+    EXPECT_EQ(opened, expected);
+}
+
+} // namespace

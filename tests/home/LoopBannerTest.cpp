@@ -1,0 +1,211 @@
+// The looping banner on manual time: wrap-around both ways, page reports half-way, the tick and
+// its hold while a finger tracks a scroll view, taps at rest and while moving, dots and title.
+#include <gtest/gtest.h>
+
+#include "home/banner/POILoopScrollView.h"
+#include "platform/foundation/TrackingMode.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/widgets/Label.h"
+#include "platform/ui/widgets/PageControl.h"
+#include "support/ManualClock.h"
+
+#include <QPointer>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr double kWidth = 375;
+constexpr double kHeight = 178;
+
+class Reports : public QObject, public POILoopScrollViewDelegate
+{
+public:
+    void loopScrollViewDidSelectWithIndex(POILoopScrollView*, qint64 index) override { selected.append(index); }
+    void loopScrollViewDidCurrentPageChangedWithPage(POILoopScrollView*, qint64 page) override { pages.append(page); }
+    QList<qint64> selected;
+    QList<qint64> pages;
+};
+
+class LoopBannerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        screen = std::make_unique<QWidget>();
+        screen->resize(375, 667);
+        banner = new POILoopScrollView(QRectF(0, 0, kWidth, kHeight), screen.get());
+        banner->setLoopScrollViewDelegate(&reports);
+        screen->show();
+    }
+
+    void fill(int n)
+    {
+        banner->removeAllLoopViews();
+        for (int i = 0; i < n; ++i)
+            banner->addLoopViewsWithView(new View(QRectF(0, 0, kWidth, kHeight)));
+        if (n > 0) {
+            banner->addFirstLoopView(new View(QRectF(0, 0, kWidth, kHeight)));
+            banner->addLastLoopView(new View(QRectF(0, 0, kWidth, kHeight)));
+        }
+        banner->reloadData();
+    }
+
+    double offset() const { return banner->loopScrollView()->contentOffset().x(); }
+    void moveTo(double x) { banner->loopScrollView()->setContentOffset(QPointF(x, 0), false); }
+    void tapBanner()
+    {
+        QWidget* window = banner->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, banner->mapTo(window, QPoint(100, 60)));
+        QCoreApplication::processEvents();
+    }
+
+    ManualClock clock;
+    std::unique_ptr<QWidget> screen;
+    POILoopScrollView* banner = nullptr;
+    Reports reports;
+};
+
+TEST_F(LoopBannerTest, LaysOutCopiesAroundThePagesAndShowsTheFirst)
+{
+    fill(3);
+    EXPECT_EQ(banner->loopScrollView()->contentSize(), QSizeF(5 * kWidth, kHeight));
+    EXPECT_EQ(offset(), kWidth);
+    EXPECT_EQ(banner->loopPageControl()->numberOfPages(), 3);
+    EXPECT_TRUE(reports.pages.isEmpty());
+}
+
+TEST_F(LoopBannerTest, WrapsBothWaysAndReportsHalfWay)
+{
+    fill(3);
+    moveTo(kWidth / 2 - 1); // below half a page from page 0: the last-page copy is nearest
+    EXPECT_EQ(reports.pages, QList<qint64>{ 2 });
+    moveTo(0);
+    EXPECT_EQ(offset(), 3 * kWidth) << "lands on the real last page";
+    moveTo(3 * kWidth + kWidth / 2 + 1); // past the middle of the last page towards the copy
+    EXPECT_EQ(reports.pages, (QList<qint64>{ 2, 0 }));
+    moveTo(4 * kWidth);
+    EXPECT_EQ(offset(), kWidth) << "lands on the real first page";
+}
+
+TEST_F(LoopBannerTest, AdvancesFiveSecondsAfterTheFirstFilledReloadThenEveryThree)
+{
+    banner->setAnimated(true);
+    fill(3);
+    clock.advance(4999);
+    EXPECT_EQ(offset(), kWidth);
+    clock.advance(1);
+    ASSERT_TRUE(clock.advanceUntil([&] { return offset() == 2 * kWidth; }, 1000));
+    EXPECT_EQ(reports.pages, QList<qint64>{ 1 });
+    clock.advance(2500);
+    EXPECT_EQ(offset(), 2 * kWidth);
+    ASSERT_TRUE(clock.advanceUntil([&] { return offset() == 3 * kWidth; }, 1000));
+    // From the last page onto the first-page copy, and back to the real first page.
+    ASSERT_TRUE(clock.advanceUntil([&] { return offset() == kWidth; }, 4000));
+    EXPECT_EQ(reports.pages, (QList<qint64>{ 1, 2, 0 }));
+}
+
+TEST_F(LoopBannerTest, NoAdvanceWhileAFingerTracksAnyScrollView)
+{
+    banner->setAnimated(true);
+    fill(2);
+    TrackingMode::begin(); // the home table under a finger
+    clock.advance(20000);
+    EXPECT_EQ(offset(), kWidth);
+    TrackingMode::end();
+    // The held tick comes at once; the count starts afresh, since nothing moved meanwhile it goes on.
+    ASSERT_TRUE(clock.advanceUntil([&] { return offset() == 2 * kWidth; }, 4000));
+}
+
+TEST_F(LoopBannerTest, SwitchedOffItStillPagesButNeverAdvances)
+{
+    banner->setAnimated(true);
+    fill(2);
+    banner->setAnimated(false);
+    clock.advance(20000);
+    EXPECT_EQ(offset(), kWidth);
+    banner->setAnimated(true);
+    ASSERT_TRUE(clock.advanceUntil([&] { return offset() == 2 * kWidth; }, 4000)) << "the tick ran on all along";
+}
+
+TEST_F(LoopBannerTest, OnePageSlidesOntoItsCopyAndBackWithoutAReport)
+{
+    banner->setAnimated(true);
+    fill(1);
+    EXPECT_EQ(banner->loopPageControl()->numberOfPages(), 1);
+    clock.advance(5000);
+    ASSERT_TRUE(clock.advanceUntil([&] { return !banner->loopScrollView()->isMoving(); }, 2000));
+    EXPECT_EQ(offset(), kWidth);
+    EXPECT_TRUE(reports.pages.isEmpty());
+}
+
+TEST_F(LoopBannerTest, ATapAtRestReportsThePageAndATapWhileMovingNothing)
+{
+    fill(3);
+    moveTo(2 * kWidth);
+    tapBanner();
+    EXPECT_EQ(reports.selected, QList<qint64>{ 1 });
+    moveTo(2.5 * kWidth); // between two pages
+    tapBanner();
+    EXPECT_EQ(reports.selected, QList<qint64>{ 1 });
+}
+
+TEST_F(LoopBannerTest, AReloadWithNoPagesKeepsDotsAndTitleAndTapsReportNothing)
+{
+    banner->setAnimated(true);
+    fill(2);
+    banner->currentTitleLab()->setText(QStringLiteral("标题"));
+    const QRectF dots = banner->loopPageControl()->frame();
+    fill(0);
+    EXPECT_EQ(banner->loopPageControl()->frame(), dots);
+    EXPECT_EQ(banner->loopPageControl()->numberOfPages(), 2);
+    EXPECT_EQ(banner->currentTitleLab()->text(), QStringLiteral("标题"));
+    tapBanner();
+    EXPECT_TRUE(reports.selected.isEmpty());
+}
+
+TEST_F(LoopBannerTest, DotsAndTitleWidthFollowThePageCount)
+{
+    for (int n : { 1, 5 }) {
+        fill(n);
+        const double dots = 13.0 * n;
+        EXPECT_EQ(banner->loopPageControl()->frame(), QRectF(Screen::width() - 10 - dots, kHeight - 30, dots, 30)) << n;
+        EXPECT_EQ(banner->currentTitleLab()->frameWidth(), kWidth - 20 - dots) << n;
+        EXPECT_EQ(offset(), kWidth) << n;
+    }
+}
+
+TEST_F(LoopBannerTest, NoDelegateMeansNoReports)
+{
+    banner->setLoopScrollViewDelegate(nullptr);
+    fill(3);
+    moveTo(0);
+    tapBanner();
+    EXPECT_TRUE(reports.pages.isEmpty());
+    EXPECT_TRUE(reports.selected.isEmpty());
+}
+
+TEST_F(LoopBannerTest, ANonViewElementIsSkippedAndTheTickEndsWithTheView)
+{
+    QObject notAView;
+    banner->addLoopViewsWithArray({ &notAView, new View(QRectF(0, 0, kWidth, kHeight)) });
+    EXPECT_EQ(banner->numberOfLoopViews(), 1);
+    banner->setAnimated(true);
+    banner->reloadData();
+    const QPointer<POILoopScrollView> gone = banner;
+    delete banner;
+    clock.advance(10000); // the sanitizer sees any tick that still reaches the freed view
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(LoopBannerTest, DrawsAViewIntoAPictureOfItsSize)
+{
+    View view(QRectF(0, 0, 40, 20));
+    view.setBackgroundColor(Qt::red);
+    const QImage image = POILoopScrollView::imageConvertWithView(&view);
+    EXPECT_EQ(image.size(), QSize(40, 20));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::red));
+}
+
+} // namespace
