@@ -26,6 +26,8 @@ void registerNewsScreens()
     ScreenRegistry::registerFactory(Destination::StarMovieGroup, [](const Route& route) {
         auto* screen = new StarMovieGroupVC;
         screen->setType(route.id.toInt());
+        return screen;
+    });
     ScreenRegistry::registerFactory(Destination::NewsCategories, [](const Route& route) {
         auto* screen = new NewsCategoryViewController;
         screen->setNewsCategoryAry(route.extras.records.value<QList<NewsTypeModel>>());

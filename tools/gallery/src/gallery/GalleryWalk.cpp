@@ -40,13 +40,17 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/session/LoginInfo.h"
-#include "live/UserLiveDetailViewController.h"
-#include "live/room/PlayerBottomView.h"
 #include "discover/FindViewController.h"
 #include "discover/around/AroundVC.h"
 #include "home/HomeViewController.h"
 #include "home/banner/POILoopScrollView.h"
 #include "home/feeds/StarTrailView.h"
+#include "live/UserLiveDetailViewController.h"
+#include "live/room/PlayerBottomView.h"
+#include "mine/chat/ChatView.h"
+#include "mine/chat/FeedbackViewController.h"
+#include "mine/messages/MessageViewController.h"
+#include "mine/page/MyViewController.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -192,6 +196,7 @@ QList<GalleryShot> GalleryWalk::run()
     settingsPages();
     stars();
     searchAndDiscover();
+    minePages();
     accountPages();
     laterRun();
     closeApplication();
@@ -1176,6 +1181,55 @@ void GalleryWalk::searchAndDiscover()
     stop(QStringLiteral("14u2-merchandise"), QStringLiteral("The merchandise grid"), [&] { return grid() && !grid()->dataArr().isEmpty(); });
     discoverStack->popToRootViewControllerAnimated(false);
     tabs->setSelectedIndex(0);
+}
+
+void GalleryWalk::minePages()
+{
+    NavigationController* stack = homeStack();
+    if (!stack)
+        return;
+    if (!LoginInfo::isLogin())
+        logInDemoAccount();
+    // The personal centre as the home bar's head button opens it.
+    const QPointer<MyViewController> page = qobject_cast<MyViewController*>(Router::open(Route::to(Destination::Mine), stack));
+    waitFor([&] { return page && visibleScreen() == page && !page->myName()->text().isEmpty() && !page->scoreLab()->text().isEmpty(); }, 15000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19a-mine-page"), QStringLiteral("The personal centre: head, name, points, counts and the menu"),
+        [&] { return page && visibleScreen() == page; });
+    if (!page)
+        return;
+
+    // The message centre, page by page: notices, conversations, comments.
+    auto* centre = new MessageViewController;
+    centre->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(centre, false);
+    const QPointer<MessageViewController> messages(centre);
+    const QStringList names{ QStringLiteral("19b-messages-notices"), QStringLiteral("19c-messages-conversations"),
+        QStringLiteral("19d-messages-comments") };
+    const QStringList captions{ QStringLiteral("The message centre: the notices"), QStringLiteral("The message centre: the conversations"),
+        QStringLiteral("The message centre: the comments on the user's posts") };
+    for (int i = 0; i < names.size(); ++i) {
+        if (!messages || !messages->titleButton(i))
+            break;
+        GalleryInput::tap(messages->titleButton(i));
+        waitFor([&] { return messages && qAbs(messages->bgScrolView()->contentOffset().x() - i * messages->bgScrolView()->frameWidth()) < 1; }, 8000);
+        GalleryInput::idle(1200);
+        stop(names.at(i), captions.at(i), [&] { return messages && visibleScreen() == messages; });
+    }
+
+    // A private chat with a user, then the feedback chat with the operator.
+    const QPointer<FeedbackViewController> chat
+        = qobject_cast<FeedbackViewController*>(Router::open(Route::feedback(0, QStringLiteral("10002"), QStringLiteral("林知夏的粉丝")), stack));
+    waitFor([&] { return chat && visibleScreen() == chat && !chat->chatArr().isEmpty(); }, 5000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19e-private-chat"), QStringLiteral("A private chat: bubbles on both sides, date headers and the input bar"),
+        [&] { return chat && visibleScreen() == chat; });
+    const QPointer<FeedbackViewController> feedback = qobject_cast<FeedbackViewController*>(Router::open(Route::feedback(1), stack));
+    waitFor([&] { return feedback && visibleScreen() == feedback && !feedback->chatArr().isEmpty(); }, 5000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19f-feedback-chat"), QStringLiteral("Feedback: the user's messages and the operator's answers"),
+        [&] { return feedback && visibleScreen() == feedback; });
+    stack->popToRootViewControllerAnimated(false);
 }
 
 void GalleryWalk::accountPages()

@@ -87,6 +87,7 @@ private:
     void dismissPresented();
     void logInDemoAccount();
     void searchAndDiscover();
+    void minePages();
 
     MyCustomTabBarController* tabBar() const;
     // The guide and the launch advertisement over the tabs, while they show.
