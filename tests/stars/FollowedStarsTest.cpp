@@ -136,8 +136,9 @@ TEST_P(FollowRuleTest, AtLeastOneStarStaysFollowed)
     for (int tapped : sequence.taps) {
         ASSERT_TRUE(button(tapped));
         button(tapped)->sendTouchUpInside();
-        if (!sequence.heldBack)
+        if (!sequence.heldBack) {
             ASSERT_TRUE(waitForIdleNetwork());
+        }
     }
     ASSERT_TRUE(waitUntil([&] { return server.requestCount(kFollow) == sequence.requests; }));
     QTest::qWait(sequence.heldBack ? 400 : 50);

@@ -144,15 +144,17 @@ TEST_P(StarDoubleTapTest, TheSwitchEndsAsTheServerHoldsIt)
     ASSERT_TRUE(button());
     button()->sendTouchUpInside();
     ASSERT_TRUE(server.waitForRequests(action, 1));
-    if (!row.quick)
+    if (!row.quick) {
         ASSERT_TRUE(waitForIdleNetwork());
+    }
     ASSERT_TRUE(button());
     button()->sendTouchUpInside();
     ASSERT_TRUE(waitForIdleNetwork());
     const int taken = server.requestCount(action);
     ASSERT_GE(taken, 1);
-    if (!row.quick)
+    if (!row.quick) {
         EXPECT_EQ(taken, 2);
+    }
     EXPECT_EQ(shown(), before != (taken % 2 == 1));
     EXPECT_TRUE(waitForHudGone());
 }

@@ -121,8 +121,9 @@ TEST_P(ServerToggleReloadTest, TheRowShowsTheServersStateAfterBothArrive)
     } else {
         ASSERT_TRUE(tap("a"));
     }
-    if (row.answeredBeforeRecords)
+    if (row.answeredBeforeRecords) {
         ASSERT_TRUE(waitForAnswers(1));
+    }
     // The reload brings the server's state as it was when the reload was asked for.
     shown["a"] = row.sentBeforeReload;
     toggle.recordsReplaced(asked);

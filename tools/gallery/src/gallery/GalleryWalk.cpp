@@ -349,7 +349,7 @@ void GalleryWalk::homeFeeds()
     stop(
         QStringLiteral("07c-home-pulled-down"), QStringLiteral("The star trails pulled down: refreshing"),
         [table] { return table->refreshHeader()->isRefreshing(); }, 8000, Picture::AtOnce);
-    QTest::qWaitFor([table] { return !table->refreshHeader()->isRefreshing(); }, 8000);
+    waitFor([table] { return !table->refreshHeader()->isRefreshing(); }, 8000);
 
     GalleryInput::tap(home->titleButton(HomeViewController::kNewsTag));
     stop(QStringLiteral("07d-home-news"), QStringLiteral("Home: the news feed with its channels"),
