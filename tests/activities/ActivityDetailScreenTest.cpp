@@ -410,7 +410,8 @@ TEST_F(ActivityDetailScreenTest, AClosedJoinButtonAndAnOnlinePlaceOpenNothing)
     });
     tapView(view()->locationBtn());
     tapView(view()->joinBtn());
-    QTest::qWait(100);
+    // Anything a tap put off to the next turn has run by now.
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
 }
@@ -468,7 +469,9 @@ TEST_F(ActivityDetailScreenTest, PayFinishLoadsEverythingAgainAndReplacesTheComm
     server.setReply(kComments, envelope(comments(QStringLiteral("e"), 10)));
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("PAY_FINISH"), nullptr, { { "responseCode", "9000" } });
     ASSERT_TRUE(waitForFollowUps());
-    QTest::qWait(100);
+    // A second load started from a reply would still be in flight.
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kDetail), 1);
     EXPECT_EQ(server.requestCount(kComments), 1);
     EXPECT_EQ(lastParam(kComments, "startRow"), "0");
@@ -545,9 +548,9 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
     TableView* table = view()->commentTabView();
 
     // One's own comment opens no reply.
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 0));
+    tapRow(table, 0);
     EXPECT_FALSE(flow()->replyModel().has_value());
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 1));
+    tapRow(table, 1);
     keyboard()->finishAnimation();
     ASSERT_TRUE(flow()->replyModel().has_value());
     EXPECT_EQ(box()->placeholderLab()->text(), "回复：网友1");
@@ -585,7 +588,7 @@ TEST_F(ActivityDetailScreenTest, AFailedPublishKeepsTheTextTheReplyAndTheKeyboar
 {
     openWithEverySection();
     TableView* table = view()->commentTabView();
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 2));
+    tapRow(table, 2);
     keyboard()->finishAnimation();
     type(QStringLiteral("好"));
     server.setReply(kPublish, dropped());
@@ -660,7 +663,9 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
     view()->editToolbar()->shareBtn()->sendTouchUpInside();
     ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() != nullptr; }, 3000));
     ASSERT_TRUE(localShare()->cancelShareSheet());
-    QTest::qWait(100);
+    // The cancelled share's answer has reached the screen; a report it sent would still be in flight.
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kShare), 1);
     EXPECT_EQ(ActivityDetailViewController::shareTitle({}, QStringLiteral("T")), "T");
 }
@@ -675,7 +680,7 @@ TEST_F(ActivityDetailScreenTest, AHeadOpensTheCommentersPageAndATagOutsideTheLis
     });
     screen->headBtnClick(CommentCell::kHeadButtonTagBase + 10);
     screen->headBtnClick(CommentCell::kHeadButtonTagBase - 1);
-    QTest::qWait(50);
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_FALSE(opened.has_value());
     screen->headBtnClick(CommentCell::kHeadButtonTagBase + 3);
     ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
