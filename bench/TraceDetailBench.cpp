@@ -12,7 +12,7 @@
 #include "core/network/ApiReply.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
-#include "trails/detail/TraceDetailComments.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
@@ -164,8 +164,7 @@ void BM_TraceDetailFromRepliesToPainted(benchmark::State& state)
         screen->recStarTrailDidArrive(replyFrom(replies.recTrail));
         screen->recActivityDidArrive(replyFrom(replies.recActivity));
         screen->highlightsDidArrive(replyFrom(replies.highlights));
-        TraceDetailComments* comments = screen->comments();
-        comments->commentListDidArrive(replyFrom(replies.comments), 0, comments->listGeneration());
+        screen->commentFlow()->commentListDidArrive(replyFrom(replies.comments), 0);
         layOutAndPaint(window, canvas);
         benchmark::DoNotOptimize(canvas.constBits());
         state.PauseTiming();

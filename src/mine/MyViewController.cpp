@@ -44,16 +44,16 @@ void MyViewController::viewDidLoad()
     m_settingsButton->setObjectName(QStringLiteral("settingsButton"));
     m_settingsButton->setTitle(QStringLiteral("设置"));
     m_settingsButton->setTitleFontSize(15);
-    m_settingsButton->setTitleColor(QColor(67, 67, 67));
+    m_settingsButton->setTitleColor(Palette::kRowTitleText);
     m_settingsButton->onTouchUpInside(guardedCallback(this, [this](Button*) { openSettings(); }));
     navigationItem()->setRightBarButtonItem(m_settingsButton);
 
     m_editButton = new Button(QRectF(0, 8, Screen::width(), 47), view());
     m_editButton->setObjectName(QStringLiteral("editButton"));
-    m_editButton->setBackgroundColor(Qt::white);
+    m_editButton->setBackgroundColor(Palette::kPanelBackground);
     m_editButton->setTitle(QStringLiteral("个人资料"));
     m_editButton->setTitleFontSize(16);
-    m_editButton->setTitleColor(QColor(67, 67, 67));
+    m_editButton->setTitleColor(Palette::kRowTitleText);
     m_editButton->onTouchUpInside(guardedCallback(this, [this](Button*) { editProfile(); }));
 }
 

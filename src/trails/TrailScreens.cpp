@@ -13,6 +13,7 @@ void registerTrailScreens()
     ScreenRegistry::registerFactory(Destination::TrailDetail, [](const Route& route) {
         auto* screen = new TraceDetailViewController;
         screen->setStarTrailID(route.id);
+        screen->setIsSeachIn(route.extras.isSeachIn);
         return screen;
     });
     ScreenRegistry::registerFactory(Destination::StarItinerary, [](const Route& route) {

@@ -159,10 +159,11 @@ class InfoEditPayment : public ApplyFormScreen, public testing::WithParamInterfa
 {
 };
 
+// The notices of the result, and then the one that ends the join once the result is reported.
 const PathRow kPathRows[] = {
-    { "through the completion", LocalPaymentClient::ReturnPath::Completion, 1 },
-    { "through the result address", LocalPaymentClient::ReturnPath::Address, 1 },
-    { "through both at once", LocalPaymentClient::ReturnPath::Both, 2 },
+    { "through the completion", LocalPaymentClient::ReturnPath::Completion, 2 },
+    { "through the result address", LocalPaymentClient::ReturnPath::Address, 2 },
+    { "through both at once", LocalPaymentClient::ReturnPath::Both, 3 },
 };
 
 } // namespace
@@ -193,6 +194,7 @@ TEST_P(InfoEditPayment, AMoneyOrderIsSignedPaidAndReportedOnce)
     EXPECT_EQ(toasts().count("支付成功!"), 1);
     ASSERT_EQ(payFinishes().size(), GetParam().notices);
     EXPECT_EQ(payFinishes().first().value("responseCode").toString(), "9000");
+    EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end is announced after the report";
     EXPECT_TRUE(waitForHudGone());
 }
 
@@ -244,11 +246,16 @@ ScriptedReply dropped()
 const SigningFailureRow kSigningRows[] = {
     { "an error reply shows the servers message", envelopeReply(3, QJsonObject{ { "orderInfo", "x" } }, "订单已失效"), "订单已失效" },
     { "a transport failure says so", dropped(), "网络好像开小差了~" },
+    { "an order naming no order id",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(partner="2088"&subject="门票"&total_fee="1.00")" }, { "orderNo", "O-1" } }),
+        "网络好像开小差了~" },
+    { "an empty order", envelopeReply(0, QJsonObject{ { "orderInfo", "" }, { "orderNo", "O-1" } }), "网络好像开小差了~" },
+    { "no order at all", envelopeReply(0, QJsonObject{}), "网络好像开小差了~" },
 };
 
 } // namespace
 
-TEST_P(InfoEditSigningFailure, TheFormStaysAndASecondSubmitSendsTheNewJoin)
+TEST_P(InfoEditSigningFailure, TheFormStaysAndASecondSubmitSignsTheJoinAgainWithoutJoiningTwice)
 {
     LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("50"));
     scriptJoin(QStringLiteral("J5"));
@@ -262,9 +269,18 @@ TEST_P(InfoEditSigningFailure, TheFormStaysAndASecondSubmitSendsTheNewJoin)
     EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "40") << "the join already spent its points";
     EXPECT_TRUE(payFinishes().isEmpty());
 
+    // The network stack may itself send a request again whose connection closed unanswered, so
+    // the signings are counted from the second submit on.
+    const int signedBefore = server.requestCount("AlipaySign");
+    scriptSigning(QStringLiteral("O-5"), QStringLiteral("1.00"));
     tapSubmit();
-    ASSERT_TRUE(server.waitForRequests("JoinAct", 2));
-    EXPECT_EQ(server.lastRequest("JoinAct").params.value("actJoinId"), "J5");
+    ASSERT_TRUE(waitForState(State::Paying));
+    ASSERT_EQ(server.requestCount("AlipaySign"), signedBefore + 1);
+    EXPECT_EQ(server.lastRequest("AlipaySign").params.value("actJoinId"), "J5");
+    EXPECT_EQ(server.lastRequest("AlipaySign").params.value("price"), "1.00");
+    EXPECT_EQ(server.requestCount("JoinAct"), 1);
+    EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "40") << "the points of the join are spent once";
+    EXPECT_NE(payment()->shownSheet(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signing, InfoEditSigningFailure, testing::ValuesIn(kSigningRows), RowNamed());

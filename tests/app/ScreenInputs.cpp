@@ -1,8 +1,8 @@
 #include "ScreenInputs.h"
 
 #include "account/settings/SetViewController.h"
-#include "activities/detail/ActivityDetailViewController.h"
 #include "activities/apply/InfoEditViewController.h"
+#include "activities/detail/ActivityDetailViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
 #include "home/SearchResultViewController.h"
@@ -10,6 +10,7 @@
 #include "mine/FeedbackViewController.h"
 #include "mine/FriendViewController.h"
 #include "news/detail/NewsDetailViewController.h"
+#include "news/lists/NewsViewController.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
@@ -30,6 +31,8 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "starID", itinerary->starID() }, { "starName", itinerary->starName() }, { "starHeadURL", itinerary->starHeadURL() } };
     if (auto* news = qobject_cast<NewsDetailViewController*>(screen))
         return { { "newsID", news->newsID() } };
+    if (auto* channel = qobject_cast<NewsViewController*>(screen))
+        return { { "newsTypeID", channel->typeModel().newsTypeID }, { "newsTypeName", channel->typeModel().newsTypeName } };
     if (auto* results = qobject_cast<SearchResultViewController*>(screen))
         return { { "currentKeyWord", results->currentKeyWord() }, { "currentSearchTypew", results->currentSearchTypew() } };
     if (auto* page = qobject_cast<WebViewController*>(screen))

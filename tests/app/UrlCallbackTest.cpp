@@ -202,13 +202,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, PayOrderTest, testing::ValuesIn(kReturnRows), Ro
 TEST_F(PayOrderTest, AnOrderWithoutIdIsRefusedAndAScriptedAnswerNeedsNoTap)
 {
     QList<QVariantMap> completed;
-    client()->payOrder(QStringLiteral(R"(subject="门票"&total_fee="1.00")"), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; });
+    EXPECT_FALSE(client()->payOrder(
+        QStringLiteral(R"(subject="门票"&total_fee="1.00")"), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; }));
     EXPECT_EQ(client()->shownSheet(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_TRUE(completed.isEmpty());
 
     client()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
-    client()->payOrder(order(QStringLiteral("ORD-10")), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; });
+    EXPECT_TRUE(client()->payOrder(order(QStringLiteral("ORD-10")), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 2000));
     EXPECT_EQ(completed.first().value("resultStatus").toString(), "9000");
     EXPECT_EQ(completed.first().value("out_trade_no").toString(), "ORD-10");

@@ -1,7 +1,10 @@
 #include "DemoServerTest.h"
 
+#include "demo/content/ChinaTime.h"
+
 #include <QDate>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <memory>
 #include <optional>
@@ -96,6 +99,24 @@ TEST_F(DemoServerTest, RegistrationTakesOnlyTheCodeTheServerSentForThatPhone)
     EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("nickName")).toString(), QStringLiteral("新来的星迷"));
     // A new user follows no star yet, which sends the application to its follow guide.
     EXPECT_EQ(details.datastr().toObject().value(QStringLiteral("attentionStarCount")).toInt(-1), 0);
+}
+
+TEST_F(DemoServerTest, EachCodeSentIsToldForTheDemosTerminalAndARefusedSendTellsNone)
+{
+    QSignalSpy told(server.get(), &DemoServer::codeIssued);
+    const QString phone = QStringLiteral("13700004321");
+    const QString code = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), QStringLiteral("0") } })
+                             .datastr()
+                             .toString();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told.at(0).at(0).toString(), phone);
+    EXPECT_EQ(told.at(0).at(1).toString(), code);
+
+    // The demo account is registered already: no code goes out for a registration.
+    EXPECT_EQ(
+        get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("0") } }).errorcode(),
+        2);
+    EXPECT_EQ(told.size(), 1);
 }
 
 TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
@@ -243,13 +264,14 @@ TEST_F(DemoServerTest, AProfileUpdateIsCheckedWholeBeforeAnyValueIsTaken)
     const QString session = logInDemoAccount();
     const Params own{ { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
     const auto update = [&](const QString& sex, const QString& borth) {
-        return post(QStringLiteral("UserUpdateInfo"), { { QStringLiteral("se"), session }, { QStringLiteral("headImg"), QString() },
-                                                           { QStringLiteral("nickName"), QStringLiteral("改名了") }, { QStringLiteral("sex"), sex },
-                                                           { QStringLiteral("address"), QStringLiteral("成都") }, { QStringLiteral("borth"), borth } });
+        return post(QStringLiteral("UserUpdateInfo"),
+            { { QStringLiteral("se"), session }, { QStringLiteral("headImg"), QString() }, { QStringLiteral("nickName"), QStringLiteral("改名了") },
+                { QStringLiteral("sex"), sex }, { QStringLiteral("address"), QStringLiteral("成都") }, { QStringLiteral("borth"), borth } });
     };
     const QString before = get(QStringLiteral("QueryUserInfoDetails"), own).datastr().toObject().value(QStringLiteral("nickName")).toString();
-    for (const auto& [sex, borth] : { std::pair{ QStringLiteral("0"), QStringLiteral("1990-01-02") }, std::pair{ QStringLiteral("1"), QStringLiteral("1990-02-30") },
-             std::pair{ QStringLiteral("2"), QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) } }) {
+    for (const auto& [sex, borth] :
+        { std::pair{ QStringLiteral("0"), QStringLiteral("1990-01-02") }, std::pair{ QStringLiteral("1"), QStringLiteral("1990-02-30") },
+            std::pair{ QStringLiteral("2"), ChinaTime::today().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) } }) {
         const Reply refused = update(sex, borth);
         EXPECT_EQ(refused.errorcode(), 2) << sex.toStdString() << ' ' << borth.toStdString();
         EXPECT_NE(refused.message(), QStringLiteral("成功"));
@@ -279,12 +301,14 @@ TEST_F(DemoServerTest, ASocialAccountBindsToOneUserAndOnlyTheBoundIdUnbinds)
     EXPECT_EQ(call(QStringLiteral("UserThirdBind"), session, QString(), QStringLiteral("qq")).errorcode(), 2);
 
     // The bound account now logs the demo user in.
-    const Reply social = get(QStringLiteral("UserThirdLogin"), { { QStringLiteral("uuid"), QStringLiteral("wx-demo-1") }, { QStringLiteral("type"), QStringLiteral("weixin") } });
+    const Reply social = get(QStringLiteral("UserThirdLogin"),
+        { { QStringLiteral("uuid"), QStringLiteral("wx-demo-1") }, { QStringLiteral("type"), QStringLiteral("weixin") } });
     ASSERT_EQ(social.errorcode(), 0);
     EXPECT_EQ(social.datastr().toObject().value(QStringLiteral("userId")).toString(), QStringLiteral("10001"));
 
     // Another user cannot take it.
-    const Reply other = get(QStringLiteral("UserThirdLogin"), { { QStringLiteral("uuid"), QStringLiteral("qq-other") }, { QStringLiteral("type"), QStringLiteral("qq") } });
+    const Reply other = get(QStringLiteral("UserThirdLogin"),
+        { { QStringLiteral("uuid"), QStringLiteral("qq-other") }, { QStringLiteral("type"), QStringLiteral("qq") } });
     const QString otherSession = other.datastr().toObject().value(QStringLiteral("se")).toString();
     EXPECT_EQ(call(QStringLiteral("UserThirdBind"), otherSession, QStringLiteral("wx-demo-1"), QStringLiteral("weixin")).errorcode(), 2);
 

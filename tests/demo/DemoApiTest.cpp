@@ -1,5 +1,7 @@
 #include "DemoServerTest.h"
 
+#include "demo/content/ChinaTime.h"
+
 #include <QDate>
 #include <QJsonArray>
 #include <QSet>
@@ -27,7 +29,7 @@ const QString kSe = QStringLiteral("{se}");
 // Every served action once, in an order that keeps the demo session alive to the end.
 QList<ActionCase> actionCases(const QString& transfer)
 {
-    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM"));
+    const QString month = ChinaTime::today().toString(QStringLiteral("yyyy-MM"));
     const QString wrongCode = QStringLiteral("000000x");
     return {
         { "CheckAppVersion", { { "appVersion", "ios2.0.0" }, { "device_Token", "uuid" } } },

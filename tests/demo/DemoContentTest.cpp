@@ -1,6 +1,7 @@
 #include "DemoServerTest.h"
 
 #include "demo/actions/TrailQuery.h"
+#include "demo/content/ChinaTime.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,7 +30,7 @@ int daysFromToday(const QJsonObject& trail)
 {
     const QDateTime when = QDateTime::fromString(trail.value(QStringLiteral("holdTime")).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     EXPECT_TRUE(when.isValid()) << trail.value(QStringLiteral("holdTime")).toString().toStdString();
-    return int(QDate::currentDate().daysTo(when.date()));
+    return int(ChinaTime::today().daysTo(when.date()));
 }
 
 QSet<QString> values(const QJsonArray& list, const char* key)
@@ -244,7 +245,10 @@ struct ListedTrail
 
 QDateTime dateTime(const QJsonObject& object, const char* key)
 {
-    return QDateTime::fromString(object.value(QLatin1String(key)).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The server writes China's wall clock.
+    QDateTime moment = QDateTime::fromString(object.value(QLatin1String(key)).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    moment.setTimeZone(ChinaTime::zone());
+    return moment;
 }
 
 } // namespace
@@ -277,7 +281,7 @@ protected:
 
 TEST_F(DemoTrailOrderTest, TheRecommendedListHoldsOnlyRecommendedTrailsNotYetOver)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ChinaTime::now();
     QStringList expected;
     bool aRecommendedOneIsOver = false;
     for (const ListedTrail& trail : listed()) {

@@ -95,12 +95,15 @@ TEST_F(DemoServerTest, AMoneyOrderIsPricedByTheServerAndPaidByItsReport)
     EXPECT_EQ(LocalPaymentClient::valueOfOrderString(orderInfo, "subject"), "入场券");
 
     const Params detail{ { "se", se }, { "actId", "3002" } };
+    const auto joinStatus = [&] { return get("QueryActDetail", detail).datastr().toObject().value("joinStatus").toInt(); };
+    EXPECT_NE(joinStatus(), 2) << "a signed order is no join until its payment is reported";
     EXPECT_EQ(get("QueryUserJoinActDetail", detail).datastr().toObject().value("flag").toInt(), 0);
     EXPECT_EQ(get("ActPayBack", { { "se", se }, { "responseCode", "6001" }, { "orderNo", orderNo } }).errorcode(), 0);
     EXPECT_EQ(get("QueryUserJoinActDetail", detail).datastr().toObject().value("flag").toInt(), 0) << "a cancelled payment pays nothing";
     EXPECT_EQ(get("ActPayBack", { { "se", se }, { "responseCode", "9000" }, { "orderNo", orderNo } }).errorcode(), 0);
     const QJsonObject order = get("QueryUserJoinActDetail", detail).datastr().toObject();
     EXPECT_EQ(order.value("flag").toInt(), 1);
+    EXPECT_EQ(joinStatus(), 2) << "the paid report makes the join";
     EXPECT_EQ(order.value("price").toString(), "98.00");
     EXPECT_EQ(order.value("ticketCount").toInt(), 2);
     EXPECT_EQ(order.value("orderNo").toString(), orderNo);

@@ -1,6 +1,7 @@
 // End to end against a live origin as the rooms have one: Debian's nginx with the RTMP module,
 // fed over RTMP by the fixtures tool, serving the HLS stream it cuts from the feed. The test
 // writes the configuration, starts both programs and ends both by their ids.
+#include "MachineLoad.h"
 #include "PlayerTestFixture.h"
 
 #include <QDir>
@@ -156,16 +157,16 @@ TEST_F(LiveOriginEndToEndTest, PlaysTheOriginsHlsAndStallsWhenTheFeedStops)
             QFile file(playlist);
             return file.open(QIODevice::ReadOnly) && file.readAll().count("#EXTINF") >= 2;
         },
-        10000))
+        MachineLoad::scaled(10000)))
         << errorLog().toStdString();
 
     FFmpegStreamPlayer* played = makePlayer(QStringLiteral("http://127.0.0.1:%1/hls/stream.m3u8").arg(httpPort));
     played->prepare();
     played->play();
-    ASSERT_TRUE(waitForEvent(QStringLiteral("state:playing"), 8000)) << events.join(' ').toStdString();
+    ASSERT_TRUE(waitForEvent(QStringLiteral("state:playing"), MachineLoad::scaled(8000))) << events.join(' ').toStdString();
     EXPECT_EQ(played->duration(), 0.0);
     // Three seconds of pictures, their numbers rising.
-    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 75; }, 6000)) << events.join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 75; }, MachineLoad::scaled(6000))) << events.join(' ').toStdString();
     EXPECT_TRUE(std::is_sorted(paints->numbers.begin(), paints->numbers.end()));
     EXPECT_FALSE(finished());
 
@@ -174,7 +175,9 @@ TEST_F(LiveOriginEndToEndTest, PlaysTheOriginsHlsAndStallsWhenTheFeedStops)
         return std::any_of(events.cbegin(), events.cend(),
             [](const QString& event) { return event.startsWith(QLatin1String("load:")) && (event.mid(5).toInt() & StreamPlayer::LoadStateStalled); });
     };
-    EXPECT_TRUE(waitUntil(stalledSeen, 3000)) << events.join(' ').toStdString();
+    // The feed's end reaches the player through nginx cutting its last segment and the player
+    // reading to it, both of which slow down with the machine.
+    EXPECT_TRUE(waitUntil(stalledSeen, MachineLoad::scaled(3000))) << events.join(' ').toStdString();
     if (finished()) {
         EXPECT_TRUE(events.contains(QStringLiteral("finish:0")) || events.contains(QStringLiteral("finish:1")));
     }

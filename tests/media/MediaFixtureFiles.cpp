@@ -40,6 +40,8 @@ QString MediaFixtureFiles::folder()
         QDir(dir->path()).mkpath(QStringLiteral("vod"));
         run({ QStringLiteral("vod-hls"), dir->filePath(QStringLiteral("vod")), QStringLiteral("10") });
         run({ QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("10") });
+        run({ QStringLiteral("sound-mp4"), dir->filePath(QStringLiteral("sound.mp4")), QStringLiteral("3") });
+        run({ QStringLiteral("sound-first-ts"), dir->filePath(QStringLiteral("sound-first.ts")), QStringLiteral("8") });
         return dir;
     }();
     return made->path();

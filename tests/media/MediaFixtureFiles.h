@@ -7,7 +7,8 @@
 
 // The streams the player tests play, made by tools/media-fixtures once per test program into a
 // temporary folder that lives until the program ends: "vod/index.m3u8" (10 s of one-second
-// segments seg0.ts ... seg9.ts) and "clip.mp4" (10 s).
+// segments seg0.ts ... seg9.ts), "clip.mp4" (10 s), "sound.mp4" (3 s of sound alone) and
+// "sound-first.ts" (8 s whose pictures come 3 s of sound later in the file than their time).
 class MediaFixtureFiles
 {
 public:

@@ -191,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerFailureTest,
         FailureRow{ "file address", [](PlayerTestFixture&, TestServer&) { return MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"); } },
         FailureRow{ "file scheme",
             [](PlayerTestFixture&, TestServer&) { return QStringLiteral("file://") + MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"); } },
+        FailureRow{ "web address without a host", [](PlayerTestFixture&, TestServer&) { return QStringLiteral("http:///streams/vod/index.m3u8"); } },
         FailureRow{ "pipe scheme", [](PlayerTestFixture&, TestServer&) { return QStringLiteral("pipe:0"); } },
         FailureRow{ "concat scheme",
             [](PlayerTestFixture&, TestServer&) {

@@ -1,4 +1,5 @@
 // Seeks, the audio clock, dropping late frames and shutting down from any state.
+#include "MachineLoad.h"
 #include "PlayerTestFixture.h"
 #include "RowName.h"
 
@@ -66,35 +67,48 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     int worst = 0;
     QString worstAt;
     int count = 0;
-    // A paint long after the one before means the machine held the program (a busy shared
-    // machine does): that frame is late for the machine's sake, not the clock's, and is left out.
+    // Start-up is not sync: the first frame shows as soon as it is decoded, however long starting
+    // took, and the frames after it are dropped until the pictures meet the clock. From the first
+    // paint on the clock, every paint is measured. A paint long after the one before means the
+    // machine held the program (a busy shared machine does): that frame is late for the machine's
+    // sake, not the clock's, and is left out.
+    bool onTheClock = false;
+    int startUp = 0;
     QElapsedTimer sincePaint;
     int heldBack = 0;
     paints->painted = [&](int number) {
         const bool held = sincePaint.isValid() && sincePaint.elapsed() > 150;
         sincePaint.start();
+        const int clockFrame = int(std::lround(played->currentTime() * 25));
+        const int distance = std::abs(clockFrame - number);
+        onTheClock = onTheClock || distance <= 2;
+        if (!onTheClock) {
+            ++startUp;
+            return;
+        }
         if (held) {
             ++heldBack;
             return;
         }
-        const int clockFrame = int(std::lround(played->currentTime() * 25));
-        if (std::abs(clockFrame - number) > worst)
+        if (distance > worst)
             worstAt = QStringLiteral("frame %1 painted at the clock's frame %2").arg(number).arg(clockFrame);
-        worst = std::max(worst, std::abs(clockFrame - number));
+        worst = std::max(worst, distance);
         ++count;
     };
     played->prepare();
     played->play();
-    ASSERT_TRUE(waitUntil([&] { return !paints->numbers.empty() && paints->numbers.back() >= 125; }, 8000));
+    ASSERT_TRUE(waitUntil([&] { return !paints->numbers.empty() && paints->numbers.back() >= 125; }, MachineLoad::scaled(8000)));
     EXPECT_LE(worst, 2) << "frames painted within two frames of the clock; worst: " << worstAt.toStdString();
-    EXPECT_GE(count, 100) << heldBack << " paints held back by the machine";
+    // Start-up is short and the machine rarely holds the program: most paints are measured.
+    EXPECT_GE(count, int(paints->numbers.size()) * 3 / 4)
+        << startUp << " paints in start-up and " << heldBack << " held back by the machine, of " << paints->numbers.size();
 
     played->pause();
     const double held = played->currentTime();
     const size_t shown = paints->numbers.size();
     EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 0.001 || paints->numbers.size() != shown; }, 400));
     played->play();
-    ASSERT_TRUE(waitUntil([&] { return played->currentTime() > held + 0.2; }));
+    ASSERT_TRUE(waitUntil([&] { return played->currentTime() > held + 0.2; }, MachineLoad::scaled(5000)));
 }
 
 // ---- dropping late frames

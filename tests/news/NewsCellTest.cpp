@@ -67,7 +67,9 @@ TEST_P(NewsCellHeight, TheRowLaysItselfOutForItsHeight)
     const HeightRow& row = GetParam();
     const NewsModel item = newsItem(QString::fromUtf8(row.title), row.cover ? QStringLiteral("http://127.0.0.1:1/c.png") : QString());
     const double line = titleLineHeight();
-    const double expected = row.cover ? 108 : 108 - std::ceil(3 * line - row.lines * line - 1e-6);
+    // Without a cover the row is lower by three title lines and higher by the title's height,
+    // rounded up to a whole point.
+    const double expected = row.cover ? 108 : 108 - 3 * line + std::ceil(row.lines * line - 1e-6);
     EXPECT_NEAR(NewsCell::getNewsCellHeight(item), expected, 1e-6);
 
     NewsCell cell(QLatin1String(NewsCell::kReuseIdentifier));

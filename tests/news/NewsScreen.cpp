@@ -1,6 +1,7 @@
 #include "NewsScreen.h"
 
 #include "core/navigation/BaseNavigationController.h"
+#include "news/NewsScreens.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/RefreshComponent.h"
@@ -55,6 +56,7 @@ void NewsScreen::SetUp()
     // Pull-to-refresh motions twenty times faster, so that tests wait milliseconds.
     ScrollView::setDefaultAnimationTimeScale(0.05);
     frame = std::make_unique<AppFrame>();
+    registerNewsScreens();
     logIn();
 }
 

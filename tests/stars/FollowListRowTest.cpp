@@ -1,6 +1,8 @@
 // The follow-list record read from the server's JSON, and its row on real widgets: the layout,
 // what a star row and a user row show, the follow button on one's own row, taps reported to the
 // owner, and what a refill leaves of the entry before.
+#include "content/stars/cells/MyStarCell.h"
+#include "content/stars/records/MyStarModel.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/UserDefaults.h"
@@ -9,8 +11,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/MyStarCell.h"
-#include "content/stars/records/MyStarModel.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
 
@@ -181,7 +181,10 @@ const StateRow kStateRows[] = {
     { "a star not followed", { { "starName", "林知夏" }, { "isAttention", "0" } }, false, "林知夏", true, false },
     { "a star followed by number", { { "starName", "苏亦辰" }, { "isAttention", 2 } }, false, "苏亦辰", true, true },
     { "a star with the user's flag only", { { "starName", "苏亦辰" }, { "ifMyAttention", 1 } }, false, "苏亦辰", true, false },
-    { "a star flag that is a word", { { "starName", "苏亦辰" }, { "isAttention", "yes" } }, false, "苏亦辰", true, false },
+    { "a star flag that is a word", { { "starName", "苏亦辰" }, { "isAttention", "yes" } }, false, "苏亦辰", true, true },
+    { "a star flag that is true as text", { { "starName", "苏亦辰" }, { "isAttention", "true" } }, false, "苏亦辰", true, true },
+    { "a star flag that is false as text", { { "starName", "苏亦辰" }, { "isAttention", "false" } }, false, "苏亦辰", true, false },
+    { "a star flag that is a boolean", { { "starName", "苏亦辰" }, { "isAttention", true } }, false, "苏亦辰", true, true },
     { "a user followed", { { "nickName", "小鱼" }, { "starName", "x" }, { "ifMyAttention", 1 }, { "userId", "u2" } }, true, "小鱼", true, true },
     { "a user not followed", { { "nickName", "小鱼" }, { "ifMyAttention", "0" }, { "isAttention", 1 } }, true, "小鱼", true, false },
     { "the logged in user", { { "nickName", "我" }, { "userId", "u1" }, { "ifMyAttention", 1 } }, true, "我", false, true },

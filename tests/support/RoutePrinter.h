@@ -12,6 +12,8 @@ inline void PrintTo(const Route& route, std::ostream* out)
         *out << ", title \"" << route.extras.title.toStdString() << '"';
     if (!route.extras.starName.isEmpty() || !route.extras.starHeadURL.isEmpty())
         *out << ", star \"" << route.extras.starName.toStdString() << "\" \"" << route.extras.starHeadURL.toStdString() << '"';
+    if (route.extras.isSeachIn)
+        *out << ", from search";
     if (route.extras.searchType)
         *out << ", list " << *route.extras.searchType;
     if (route.extras.records.isValid())

@@ -1,12 +1,13 @@
 #include "AllStarTrailScreen.h"
 
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
+#include "trails/TrailScreens.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/filter/CityPredicateCell.h"
 #include "trails/filter/PredicateCell.h"
@@ -74,6 +75,7 @@ void AllStarTrailScreen::SetUp()
     // Pull-to-refresh motions twenty times faster, so that tests wait milliseconds.
     ScrollView::setDefaultAnimationTimeScale(0.05);
     frame = std::make_unique<AppFrame>();
+    registerTrailScreens();
     logIn();
 }
 

@@ -17,7 +17,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
-#include "trails/detail/TraceDetailComments.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
@@ -37,7 +37,7 @@ protected:
         Keyboard::setShowsPredictionBar(false);
     }
 
-    TraceDetailComments* list() const { return screen->comments(); }
+    DetailCommentFlow* list() const { return screen->commentFlow(); }
     TableView* table() const { return view()->commentTabView(); }
     EditBoxView* box() const { return view()->editBoxView(); }
     Keyboard* keyboard() const { return Keyboard::forWindow(view()->window()); }
@@ -175,7 +175,7 @@ TEST_F(TraceDetailCommentsTest, APublishedCommentShowsAtTheTopAndTheKeyboardClos
     ASSERT_TRUE(keyboardSettled(true));
     EXPECT_TRUE(view()->maskBtn()->isVisible());
     EXPECT_TRUE(box()->sendBtn()->isEnabled());
-    publish(envelope(QJsonObject{ { "userQueId", "q77" } }));
+    publish(envelope(QJsonObject{ { "userQueId", "q77" } }, 0, 0, QStringLiteral("评论成功")));
 
     const RecordedRequest sent = server.lastRequest(QStringLiteral("InsertUserQueNew"));
     EXPECT_EQ(sent.params.value("content"), "好期待");
@@ -197,6 +197,8 @@ TEST_F(TraceDetailCommentsTest, APublishedCommentShowsAtTheTopAndTheKeyboardClos
     ASSERT_TRUE(keyboardSettled(false));
     EXPECT_TRUE(box()->textView()->text().isEmpty());
     EXPECT_FALSE(view()->maskBtn()->isVisible());
+    // The trail tells only of a refused comment.
+    EXPECT_FALSE(frame->toastTexts().contains("评论成功"));
 
     // The next pull-up counts the local comment among the rows held.
     page(true, envelope(QJsonArray()));

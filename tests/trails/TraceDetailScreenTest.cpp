@@ -22,7 +22,7 @@
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "trails/TrailScreens.h"
-#include "trails/detail/TraceDetailComments.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
@@ -90,7 +90,7 @@ TEST_F(TraceDetailScreenTest, ATrailOpensWithEverySectionFilledAndStacked)
     EXPECT_EQ(v->highlightsBgView()->frameHeight(), TraceDetailView::kHighlightsHeight);
     EXPECT_EQ(v->recStarTrailTabView()->frameHeight(), 41 + 102);
     EXPECT_EQ(v->recActivityTabView()->frameHeight(), 41 + 100);
-    EXPECT_EQ(screen->comments()->commentAry().size(), 10);
+    EXPECT_EQ(screen->commentFlow()->commentAry().size(), 10);
     EXPECT_FALSE(v->editToolbar()->attentionBtn()->isSelected());
     EXPECT_EQ(v->editToolbar()->attentionCountLab()->text(), "5");
     EXPECT_TRUE(chainHolds());
@@ -233,7 +233,7 @@ TEST_P(TraceFollowUpTest, EachReplyFillsOnlyItsOwnBlockAndTheStackFollows)
     // A lost highlights reply changes nothing: the block keeps the height it was made with.
     const bool highlightsRefused = failed("QueryStarTrailMultimediaList") && !row.dropped;
     EXPECT_EQ(v->highlightsBgView()->frameHeight(), highlightsRefused ? 0 : TraceDetailView::kHighlightsHeight);
-    EXPECT_EQ(screen->comments()->commentAry().size(), failed("QueryUserQueByActId") ? 0 : 10);
+    EXPECT_EQ(screen->commentFlow()->commentAry().size(), failed("QueryUserQueByActId") ? 0 : 10);
     EXPECT_TRUE(chainHolds());
     const QStringList toasts = failed("QueryUserQueByActId") ? QStringList({ row.dropped ? "网络不太稳定哟~" : "出错了" }) : QStringList();
     EXPECT_EQ(frame->toastTexts(), toasts);

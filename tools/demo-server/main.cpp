@@ -4,7 +4,8 @@
 //   mirelo-demo-server [--port N] [--host ADDRESS] [--data DIR] [--upload-token TOKEN] [--session-ttl SECONDS] [--no-streams]
 //
 // Once listening it prints "LISTENING <port>" on stdout, so that a script starting it on port 0
-// learns the free port it got.
+// learns the free port it got, and then "code for <phone>: <code>" for each verification code it
+// sends.
 #include "demo/server/DemoServer.h"
 
 #include <QCommandLineParser>
@@ -60,6 +61,13 @@ int main(int argc, char** argv)
     }
     for (const QString& error : server.loadErrors())
         std::fprintf(stderr, "mirelo-demo-server: warning: %s\n", qPrintable(error));
+
+    // The demo sends no text messages: each verification code shows here, in the demo's own
+    // terminal, so that a registration can be finished. Only codes: never passwords or tokens.
+    QObject::connect(&server, &DemoServer::codeIssued, [](const QString& phone, const QString& code) {
+        std::printf("code for %s: %s\n", qPrintable(phone), qPrintable(code));
+        std::fflush(stdout);
+    });
 
     const quint16 listening = server.listen(address, quint16(portNumber));
     if (listening == 0) {

@@ -11,6 +11,8 @@ extern "C" {
 
 #include <chrono>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <thread>
 
 namespace MediaFixtures {
@@ -41,6 +43,8 @@ class Writer
 public:
     ~Writer()
     {
+        for (AVPacket* picture : m_heldPictures)
+            av_packet_free(&picture);
         for (Track* track : { &m_video, &m_audio }) {
             avcodec_free_context(&track->encoder);
             av_frame_free(&track->frame);
@@ -53,6 +57,11 @@ public:
         }
     }
 
+    // Sound alone: no picture track at all.
+    void setSoundOnly(bool soundOnly) { m_soundOnly = soundOnly; }
+    // Each picture written this many seconds of sound later than its time (0: interleaved).
+    void setPicturesBehind(double seconds) { m_picturesBehind = seconds; }
+
     // `limitSeconds` < 0: until keepGoing says no; `realTime` paces frames by the wall clock.
     bool run(const char* format, const std::string& target, AVDictionary** muxerOptions, double limitSeconds, const KeepGoing& keepGoing,
         bool realTime, std::string* error)
@@ -61,6 +70,13 @@ public:
             return false;
         const auto start = std::chrono::steady_clock::now();
         const int64_t lastFrame = limitSeconds >= 0 ? int64_t(std::llround(limitSeconds * kFrameRate)) : INT64_MAX;
+        if (m_soundOnly) {
+            while (double(m_audio.next) / kSampleRate < limitSeconds) {
+                if (!encodeAudio(error))
+                    return false;
+            }
+            return flush(&m_audio, error) && finish(error);
+        }
         while (m_video.next < lastFrame) {
             const double videoTime = double(m_video.next) / kFrameRate;
             const double audioTime = double(m_audio.next) / kSampleRate;
@@ -76,7 +92,13 @@ public:
             if (!encodeVideo(error))
                 return false;
         }
-        if (!flush(&m_video, error) || !flush(&m_audio, error))
+        return flush(&m_video, error) && flush(&m_audio, error) && finish(error);
+    }
+
+private:
+    bool finish(std::string* error)
+    {
+        if (!writeHeldPictures(std::numeric_limits<double>::infinity(), error))
             return false;
         const int result = av_write_trailer(m_output);
         if (result < 0)
@@ -84,7 +106,6 @@ public:
         return true;
     }
 
-private:
     static bool fail(std::string* error, const std::string& what, int code)
     {
         if (error)
@@ -98,7 +119,7 @@ private:
         if (result < 0 || !m_output)
             return fail(error, "making the muxer", result);
         m_packet = av_packet_alloc();
-        if (!m_packet || !addVideo(error) || !addAudio(error))
+        if (!m_packet || (!m_soundOnly && !addVideo(error)) || !addAudio(error))
             return false;
         if (!(m_output->oformat->flags & AVFMT_NOFILE)) {
             result = avio_open(&m_output->pb, target.c_str(), AVIO_FLAG_WRITE);
@@ -224,11 +245,48 @@ private:
                 m_packet->duration = 1;
             av_packet_rescale_ts(m_packet, track->encoder->time_base, track->stream->time_base);
             m_packet->stream_index = track->stream->index;
+            if (m_picturesBehind > 0) {
+                if (!writeBehind(track, error))
+                    return false;
+                continue;
+            }
             result = av_interleaved_write_frame(m_output, m_packet);
             if (result < 0)
                 return fail(error, "writing", result);
         }
         return result == AVERROR(EAGAIN) || result == AVERROR_EOF || fail(error, "encoding", result);
+    }
+
+    // Pictures placed in the file `m_picturesBehind` seconds after the sound of their time: each
+    // picture waits until the sound written has gone that far past it (or the end).
+    bool writeBehind(Track* track, std::string* error)
+    {
+        if (track == &m_video) {
+            m_heldPictures.push_back(av_packet_clone(m_packet));
+            av_packet_unref(m_packet);
+            return true;
+        }
+        const double soundTime = m_packet->dts * av_q2d(track->stream->time_base);
+        const int result = av_write_frame(m_output, m_packet);
+        av_packet_unref(m_packet);
+        if (result < 0)
+            return fail(error, "writing", result);
+        return writeHeldPictures(soundTime - m_picturesBehind, error);
+    }
+
+    bool writeHeldPictures(double until, std::string* error)
+    {
+        while (!m_heldPictures.empty()) {
+            AVPacket* picture = m_heldPictures.front();
+            if (picture->dts * av_q2d(m_video.stream->time_base) > until)
+                break;
+            m_heldPictures.pop_front();
+            const int result = av_write_frame(m_output, picture);
+            av_packet_free(&picture);
+            if (result < 0)
+                return fail(error, "writing", result);
+        }
+        return true;
     }
 
     bool flush(Track* track, std::string* error) { return send(track, nullptr, error); }
@@ -238,6 +296,9 @@ private:
     Track m_video;
     Track m_audio;
     bool m_opened = false;
+    bool m_soundOnly = false;
+    double m_picturesBehind = 0;
+    std::deque<AVPacket*> m_heldPictures;
 };
 
 std::string joinPath(const std::string& folder, const std::string& name) { return folder.empty() ? name : folder + "/" + name; }
@@ -265,6 +326,20 @@ bool writeMp4(const std::string& file, double seconds, std::string* error)
     const bool done = writer.run("mp4", file, &options, seconds, {}, false, error);
     av_dict_free(&options);
     return done;
+}
+
+bool writeSoundMp4(const std::string& file, double seconds, std::string* error)
+{
+    Writer writer;
+    writer.setSoundOnly(true);
+    return writer.run("mp4", file, nullptr, seconds, {}, false, error);
+}
+
+bool writeSoundFirstTs(const std::string& file, double seconds, double picturesBehind, std::string* error)
+{
+    Writer writer;
+    writer.setPicturesBehind(picturesBehind);
+    return writer.run("mpegts", file, nullptr, seconds, {}, false, error);
 }
 
 bool writeLiveHls(const std::string& folder, int window, const KeepGoing& keepGoing, std::string* error)

@@ -15,6 +15,11 @@ using KeepGoing = std::function<bool()>;
 bool writeVodHls(const std::string& folder, double seconds, std::string* error);
 // An MP4 file with its index in front, so that playback starts before the file is all read.
 bool writeMp4(const std::string& file, double seconds, std::string* error);
+// An MP4 file of sound alone (the tone), with its index in front.
+bool writeSoundMp4(const std::string& file, double seconds, std::string* error);
+// An MPEG-TS file whose pictures come `picturesBehind` seconds of sound later in the file than
+// their time, as a badly interleaved stream has them.
+bool writeSoundFirstTs(const std::string& file, double seconds, double picturesBehind, std::string* error);
 // A live HLS stream written in real time into `folder`: index.m3u8 names the latest `window`
 // one-second segments, older ones are deleted. When `keepGoing` says no, the playlist is ended
 // with #EXT-X-ENDLIST.

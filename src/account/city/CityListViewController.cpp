@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr double kStatusBarHeight = 20;
-constexpr double kNavigationBarHeight = 44;
 constexpr double kHeaderHeight = 131;
 constexpr double kSectionHeaderHeight = 40;
 const QString kDefaultAction = QStringLiteral("QueryCities");
@@ -93,7 +91,7 @@ void CityListViewController::citiesArrived(const ApiReply& reply)
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(mainWindowOr(view()), reply.message());
         return;
     }
@@ -111,7 +109,7 @@ void CityListViewController::loadCityDataWithDic(const QJsonArray& datastr)
 
 void CityListViewController::makeTableView()
 {
-    const double height = Screen::height() - kStatusBarHeight - kNavigationBarHeight;
+    const double height = Screen::height() - NavigationController::barHeight;
     m_cityTableView = new TableView(QRectF(0, 0, Screen::width(), height), TableView::Style::Plain, view());
     m_cityTableView->setObjectName(QStringLiteral("cityTableView"));
     m_cityTableView->setBackgroundColor(Palette::kSettingsBackground);
@@ -134,7 +132,7 @@ View* CityListViewController::makeTableHeaderView()
 
     m_searchField = new TextField(QRectF(10, 10, width - 20, 34), header);
     m_searchField->setObjectName(QStringLiteral("citySearchField"));
-    m_searchField->setBackgroundColor(Qt::white);
+    m_searchField->setBackgroundColor(Palette::kPanelBackground);
     m_searchField->setBorderWidth(1);
     m_searchField->setBorderColor(Palette::kCityLine);
     m_searchField->setCornerRadius(4);
@@ -156,7 +154,7 @@ View* CityListViewController::makeTableHeaderView()
 
     auto* row = new View(QRectF(0, 84, width, CityListCell::kRowHeight), header);
     row->setObjectName(QStringLiteral("localCityRow"));
-    row->setBackgroundColor(Qt::white);
+    row->setBackgroundColor(Palette::kPanelBackground);
     row->addGestureRecognizer(new TapGestureRecognizer(guardedCallback(this, [this](TapGestureRecognizer*) { localCityClick(); })));
     auto* pin = new ImageView(QRectF(10, 12, 19, 24), row);
     pin->setImage(ImageLibrary::imageNamed(QStringLiteral("icon_city_location")));

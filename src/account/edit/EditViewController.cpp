@@ -10,6 +10,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/net/image/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
@@ -34,9 +35,6 @@
 
 namespace {
 
-const QColor kTitleColor(67, 67, 67);
-const QColor kValueColor(123, 123, 123);
-const QColor kLineColor(221, 221, 221);
 constexpr double kRowHeight = 47;
 constexpr double kFormTop = 108;
 constexpr double kSmallAvatar = 42;
@@ -95,7 +93,7 @@ EditViewController::EditViewController(QObject* parent)
 
 EditViewController::~EditViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_nameTextField)
         m_nameTextField->setDelegate(nullptr);
 }
@@ -141,7 +139,7 @@ void EditViewController::loadNavigationBar()
     m_doneButton->setObjectName(QStringLiteral("doneButton"));
     m_doneButton->setTitle(QStringLiteral("完成"));
     m_doneButton->setTitleFontSize(15);
-    m_doneButton->setTitleColor(kTitleColor);
+    m_doneButton->setTitleColor(Palette::kRowTitleText);
     m_doneButton->onTouchUpInside(guardedCallback(this, [this](Button*) { savePersonalData(); }));
     navigationItem()->setRightBarButtonItem(m_doneButton);
     if (NavigationController* navigation = navigationController())
@@ -154,13 +152,13 @@ void EditViewController::loadUI()
     const double w = Screen::width();
     auto* basics = new Label(QRectF(10, 79.5, 68, 17), view());
     basics->setFontSize(17);
-    basics->setTextColor(kTitleColor);
+    basics->setTextColor(Palette::kRowTitleText);
     basics->setTextAlignment(Qt::AlignCenter);
     basics->setText(QStringLiteral("基础信息"));
     auto* accountId = new Label(QRectF(w / 2, 79.5, w / 2 - 10, 17), view());
     accountId->setObjectName(QStringLiteral("accountIdLabel"));
     accountId->setFontSize(16);
-    accountId->setTextColor(kValueColor);
+    accountId->setTextColor(Palette::kSecondaryText);
     accountId->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     accountId->setText(QStringLiteral("澜叶ID: %1").arg(LoginInfo::sharedInstance().userInfoId()));
     loadFormBlock();
@@ -171,11 +169,11 @@ void EditViewController::loadAvatarStrip()
     const double w = Screen::width();
     auto* strip = new View(QRectF(0, 8, w, 60), view());
     strip->setObjectName(QStringLiteral("avatarStrip"));
-    strip->setBackgroundColor(Qt::white);
+    strip->setBackgroundColor(Palette::kPanelBackground);
     strip->addGestureRecognizer(new TapGestureRecognizer(guardedCallback(this, [this](TapGestureRecognizer*) { changeHeadImgTap(); })));
     auto* change = new Label(QRectF(w - 74, 22, 64, 16), strip);
     change->setFontSize(16);
-    change->setTextColor(kValueColor);
+    change->setTextColor(Palette::kSecondaryText);
     change->setTextAlignment(Qt::AlignCenter);
     change->setText(QStringLiteral("修改头像"));
     change->setUserInteractionEnabled(false);
@@ -198,10 +196,10 @@ void EditViewController::loadFormBlock()
     const LoginInfo& session = LoginInfo::sharedInstance();
     auto* block = new View(QRectF(0, kFormTop, w, 4 * kRowHeight), view());
     block->setObjectName(QStringLiteral("formBlock"));
-    block->setBackgroundColor(Qt::white);
+    block->setBackgroundColor(Palette::kPanelBackground);
     for (int i = 1; i <= 3; ++i) {
         auto* line = new View(QRectF(10, kRowHeight * i, w - 20, 1), block);
-        line->setBackgroundColor(kLineColor);
+        line->setBackgroundColor(Palette::kSeparator);
     }
     // The row buttons lie beneath the titles and values, which let touches through to them.
     for (int i = 1; i <= 3; ++i) {
@@ -215,7 +213,7 @@ void EditViewController::loadFormBlock()
         auto* title = new Label(QRectF(10, 15.5 + kRowHeight * i, 32, 16), block);
         title->setTag(kRowTitleTag + i);
         title->setFontSize(16);
-        title->setTextColor(kTitleColor);
+        title->setTextColor(Palette::kRowTitleText);
         title->setTextAlignment(Qt::AlignCenter);
         title->setText(titles.at(i));
         title->setUserInteractionEnabled(false);
@@ -224,7 +222,7 @@ void EditViewController::loadFormBlock()
     m_nameTextField = new TextField(QRectF(52, 0, w - 62, kRowHeight), block);
     m_nameTextField->setObjectName(QStringLiteral("nameTextField"));
     m_nameTextField->setFontSize(16);
-    m_nameTextField->setTextColor(kValueColor);
+    m_nameTextField->setTextColor(Palette::kSecondaryText);
     m_nameTextField->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameTextField->setReturnKeyType(TextInput::ReturnKeyType::Done);
     m_nameTextField->setText(session.nickName());
@@ -243,7 +241,7 @@ void EditViewController::loadSexButtons(View* block)
     const auto sexLabel = [block](double left, const QString& text) {
         auto* label = new Label(QRectF(left, 62.5, 16, 16), block);
         label->setFontSize(16);
-        label->setTextColor(kValueColor);
+        label->setTextColor(Palette::kSecondaryText);
         label->setText(text);
         label->setUserInteractionEnabled(false);
         return label;
@@ -275,7 +273,7 @@ Label* EditViewController::addValueRow(View* block, double top, int tag, const Q
     auto* value = new Label(QRectF(42, top, w - 72, 16), block);
     value->setTag(tag);
     value->setFontSize(16);
-    value->setTextColor(kValueColor);
+    value->setTextColor(Palette::kSecondaryText);
     value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setText(text);
     value->setUserInteractionEnabled(false);
@@ -337,6 +335,9 @@ void EditViewController::photoPickerDidFinishPicking(PhotoPicker* picker, const 
     const OrientedImage& chosen = result.editedImage.image.isNull() ? result.originalImage : result.editedImage;
     const QImage image = MyTools::fixOrientation(chosen).image;
     if (!image.isNull()) {
+        // The stored avatar may still be on its way: arriving now, it would replace the picked
+        // picture, and the save would upload the old avatar as the new one.
+        ImageLoader::cancel(m_headImgView, QStringLiteral("image"));
         m_headImgView->setImage(image);
         m_headImgView->setCornerRadius(m_isLarge ? 0 : kSmallAvatar / 2);
         m_headImgView->setClipsToBounds(true);
@@ -398,7 +399,7 @@ View* EditViewController::makeDatePikerView()
     const double w = Screen::width() - 40;
     auto* popup = new View(QRectF(20, Screen::height(), w, kPopupHeight));
     popup->setObjectName(QStringLiteral("datePikerView"));
-    popup->setBackgroundColor(Qt::white);
+    popup->setBackgroundColor(Palette::kPanelBackground);
     popup->setCornerRadius(10);
     popup->setClipsToBounds(true);
 
@@ -407,7 +408,7 @@ View* EditViewController::makeDatePikerView()
     title->setTextAlignment(Qt::AlignCenter);
     title->setText(QStringLiteral("选择日期"));
     auto* topLine = new View(QRectF(0, 36, w, 1), popup);
-    topLine->setBackgroundColor(kLineColor);
+    topLine->setBackgroundColor(Palette::kSeparator);
 
     m_datePicker = new DatePicker(QRectF(0, 37, w, 150), popup);
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
@@ -416,15 +417,15 @@ View* EditViewController::makeDatePikerView()
     m_datePicker->setDate(QDateTime(createDateFormatter(), QTime(0, 0)));
     m_datePicker->onValueChanged(guardedCallback(this, [this](DatePicker* picker) { birthdayChanged(picker->date().date()); }));
     auto* pickerLine = new View(QRectF(0, m_datePicker->bottom() - 1, w, 1), popup);
-    pickerLine->setBackgroundColor(kLineColor);
+    pickerLine->setBackgroundColor(Palette::kSeparator);
 
     const double buttonTop = m_datePicker->bottom();
     const auto popupButton = [this, popup, w, buttonTop](double left, const QString& title, const QString& name) {
         auto* button = new Button(QRectF(left, buttonTop, w / 2, 35), popup);
         button->setObjectName(name);
-        button->setBackgroundColor(Qt::white);
+        button->setBackgroundColor(Palette::kPanelBackground);
         button->setTitle(title);
-        button->setTitleColor(Qt::black);
+        button->setTitleColor(Palette::kPopupButtonTitle);
         return button;
     };
     Button* cancel = popupButton(0, QStringLiteral("取消"), QStringLiteral("cancelDateButton"));
@@ -432,7 +433,7 @@ View* EditViewController::makeDatePikerView()
     Button* ok = popupButton(w / 2, QStringLiteral("确定"), QStringLiteral("okDateButton"));
     ok->onTouchUpInside(guardedCallback(this, [this](Button*) { okToSelected(); }));
     auto* middle = new View(QRectF(w / 2, buttonTop, 1, 35), popup);
-    middle->setBackgroundColor(kLineColor);
+    middle->setBackgroundColor(Palette::kSeparator);
 
     // Only a stored birthday that is a date counts as the chosen one; otherwise "确定" writes the
     // date the wheels start on.
@@ -450,7 +451,7 @@ void EditViewController::createDatePikerView()
     m_overlay = new View(QRectF(QPointF(0, 0), view()->frameSizeF()), view());
     m_overlay->setObjectName(QStringLiteral("datePikerOverlay"));
     m_overlay->setTag(kOverlayTag);
-    m_overlay->setBackgroundColor(QColor(0, 0, 0, 0));
+    m_overlay->setBackgroundColor(QColor(Qt::transparent));
     // Only a tap beside the popup closes it.
     m_overlay->addGestureRecognizer(new TapGestureRecognizer(guardedCallback(this, [this](TapGestureRecognizer* tap) {
         if (!m_datePikerView || !m_datePikerView->frame().contains(tap->locationInView(m_overlay)))
@@ -461,7 +462,7 @@ void EditViewController::createDatePikerView()
     m_datePikerView->show();
     m_overlay->show();
     m_overlay->raise();
-    Animation::animateBackgroundColor(m_overlay, QColor(0, 0, 0, 128), kFadeSeconds);
+    Animation::animateBackgroundColor(m_overlay, Palette::kPopupDimming, kFadeSeconds);
     Animation::springCenter(m_datePikerView, QPointF(Screen::width() / 2, Screen::height() / 2 - 20), kSpringSeconds, kSpringDamping, 0);
 }
 
@@ -510,7 +511,7 @@ void EditViewController::savePersonalData()
 void EditViewController::uploadHeadImg()
 {
     const QByteArray data = encodedImage(m_headImgView->image().toImage());
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
     ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
         ticket.guardFailure([this](const HttpError& error) {
@@ -537,7 +538,7 @@ void EditViewController::uploadDidArrive(const ApiReply& reply)
 
 void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString sex = m_isBoy ? QStringLiteral("1") : QStringLiteral("2");
     const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
     ticket.keep(NetworkManager::postRequestUserUpdateInfoWithhHeadImg(present(headImg), present(LoginInfo::sharedInstance().session()),
@@ -558,6 +559,6 @@ void EditViewController::updateDidArrive(const ApiReply& reply)
         return;
     }
     // A refusal says why; a reply that is neither shows nothing.
-    if (reply.code() != 0 && !reply.message().isEmpty())
+    if (!reply.isSuccess() && !reply.message().isEmpty())
         MyTools::showTextHUDInView(view(), reply.message());
 }

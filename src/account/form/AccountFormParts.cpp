@@ -1,5 +1,6 @@
 #include "account/form/AccountFormParts.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -21,7 +22,7 @@ ImageView* addErrorPanel(View* parent, const QRectF& frame, Label** text)
     panel->setObjectName(QStringLiteral("promptImgView"));
     panel->setImage(ImageLibrary::named(QStringLiteral("login_prompt_bg.png")), EdgeInsets{ 2, 10, 15, 10 });
     panel->setAlpha(0);
-    auto* label = addLabel(panel, QRectF(0, 0, frame.width(), frame.height() - 3), QString(), 16, Qt::white);
+    auto* label = addLabel(panel, QRectF(0, 0, frame.width(), frame.height() - 3), QString(), 16, Palette::kTextOnPicture);
     label->setObjectName(QStringLiteral("promptLab"));
     if (text)
         *text = label;
@@ -31,12 +32,12 @@ ImageView* addErrorPanel(View* parent, const QRectF& frame, Label** text)
 TextField* addInputRow(View* parent, const QRectF& frame, const QColor& border, const QString& placeholder, View** row)
 {
     auto* box = new View(frame, parent);
-    box->setBackgroundColor(Qt::white);
+    box->setBackgroundColor(Palette::kPanelBackground);
     box->setBorderWidth(0.5);
     box->setBorderColor(border);
     auto* field = new TextField(QRectF(8, 0, frame.width() - 16, kRowHeight), box);
     field->setFontSize(16);
-    field->setTextColor(kFieldText);
+    field->setTextColor(Palette::kFieldText);
     field->setTextAlignment(Qt::AlignLeft);
     field->setClearButtonMode(TextField::ViewMode::WhileEditing);
     field->setReturnKeyType(TextInput::ReturnKeyType::Done);
@@ -48,12 +49,7 @@ TextField* addInputRow(View* parent, const QRectF& frame, const QColor& border, 
 
 Label* addLabel(View* parent, const QRectF& frame, const QString& text, double fontSize, const QColor& color)
 {
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = fontSize, .color = color, .alignment = Qt::AlignHCenter, .text = text });
 }
 
 } // namespace AccountFormParts

@@ -15,12 +15,6 @@ namespace AccountFormParts {
 
 inline constexpr double kErrorPanelHeight = 35.5;
 inline constexpr double kRowHeight = 47;
-inline constexpr QColor kTitleColor{ 67, 67, 67 };
-inline constexpr QColor kFieldText{ 128, 128, 128 };
-inline constexpr QColor kRowBorder{ 221, 221, 221 };
-inline constexpr QColor kLinkTitle{ 218, 68, 21 };
-inline constexpr QColor kYellowButton{ 253, 208, 0 };
-inline constexpr QColor kFormBackground{ 245, 245, 245 };
 
 // "login_bg.png" over the whole of `parent`.
 ImageView* addBackground(View* parent);
@@ -28,7 +22,7 @@ ImageView* addBackground(View* parent);
 // (white, 16 points, centred, 3 points shorter than the panel).
 ImageView* addErrorPanel(View* parent, const QRectF& frame, Label** text);
 // A white row with a 0.5-point border of `border` and a field inset 8 points on each side: no
-// border, text 16 points in kFieldText, a clear button while editing, return key "Done".
+// border, text 16 points in Palette::kFieldText, a clear button while editing, return key "Done".
 TextField* addInputRow(View* parent, const QRectF& frame, const QColor& border, const QString& placeholder, View** row = nullptr);
 // A centred label of the system font.
 Label* addLabel(View* parent, const QRectF& frame, const QString& text, double fontSize, const QColor& color);

@@ -12,7 +12,6 @@
 using namespace AccountFormParts;
 
 namespace {
-constexpr QColor kLockedRowBorder{ 196, 196, 196 };
 constexpr double kSocialButtonSide = 50;
 } // namespace
 
@@ -40,7 +39,7 @@ void LoginView::build()
     logo->setContentMode(ContentMode::Center);
     logo->setImage(ImageLibrary::named(QStringLiteral("login_logo.png")));
 
-    m_titleLab = addLabel(this, QRectF(0, m_titleLabY + m_titleOffset, w, 19), QStringLiteral("用户登录"), 19, kTitleColor);
+    m_titleLab = addLabel(this, QRectF(0, m_titleLabY + m_titleOffset, w, 19), QStringLiteral("用户登录"), 19, Palette::kRowTitleText);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_promptImgView = addErrorPanel(this, QRectF(40, m_titleLabY + 38, w - 80, kErrorPanelHeight), &m_promptLab);
 
@@ -50,7 +49,8 @@ void LoginView::build()
     m_phoneTF->setObjectName(QStringLiteral("phoneTF"));
     m_phoneTF->setKeyboardType(TextInput::KeyboardType::PhonePad);
     m_phoneTF->setDelegate(this);
-    m_pswTF = addInputRow(this, QRectF(40, m_promptImgView->bottom() + 67, w - 80, kRowHeight), kLockedRowBorder, QStringLiteral("密码"), &pswRow);
+    m_pswTF = addInputRow(
+        this, QRectF(40, m_promptImgView->bottom() + 67, w - 80, kRowHeight), Palette::kLockedRowBorder, QStringLiteral("密码"), &pswRow);
     m_pswTF->setObjectName(QStringLiteral("pswTF"));
     m_pswTF->setKeyboardType(TextInput::KeyboardType::ASCIICapable);
     m_pswTF->setSecureTextEntry(true);
@@ -73,7 +73,7 @@ void LoginView::build()
     m_okBtn->setBorderColor(Palette::kAccent);
 
     const double gap = narrow ? 20 : w * 57.5 / 375;
-    m_thirdPartyLab = addLabel(this, QRectF(0, m_okBtn->bottom() + gap, w, 16), QStringLiteral("使用社交账号登录"), 16, kFieldText);
+    m_thirdPartyLab = addLabel(this, QRectF(0, m_okBtn->bottom() + gap, w, 16), QStringLiteral("使用社交账号登录"), 16, Palette::kFieldText);
     m_thirdPartyLab->setObjectName(QStringLiteral("thirdPartyLab"));
     const QString images[] = { QStringLiteral("iconfont-weixin_selected.png"), QStringLiteral("iconfont-xinlangweibo_selected.png"),
         QStringLiteral("iconfont-QQ_selected.png") };
@@ -88,12 +88,13 @@ void LoginView::build()
     m_sinaBtn = social[1];
     m_qqBtn = social[2];
 
-    Label* noAccount = addLabel(this, QRectF((w - 178) / 2, shortScreen ? h - 36 : h - 51, 96, 16), QStringLiteral("还没有账号？"), 16, kFieldText);
+    Label* noAccount
+        = addLabel(this, QRectF((w - 178) / 2, shortScreen ? h - 36 : h - 51, 96, 16), QStringLiteral("还没有账号？"), 16, Palette::kFieldText);
     noAccount->setObjectName(QStringLiteral("noAccountLab"));
     m_registerBtn = new Button(QRectF(noAccount->right() + 18, noAccount->top(), 64, noAccount->frameHeight()), this);
     m_registerBtn->setObjectName(QStringLiteral("registerBtn"));
     m_registerBtn->setTitle(QStringLiteral("免费注册"));
-    m_registerBtn->setTitleColor(kLinkTitle);
+    m_registerBtn->setTitleColor(Palette::kLinkTitle);
     m_registerBtn->setTitleFontSize(16);
 }
 

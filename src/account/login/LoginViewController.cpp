@@ -9,6 +9,7 @@
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -71,7 +72,7 @@ bool LoginViewController::followsAStar(const QJsonObject& details)
 
 void LoginViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     NotificationCenter::defaultCenter()->addObserver(
         this, PerfectInfoViewController::kRegisterSucceed, [this](const Notification& notification) { registerSucceed(notification); });
     m_loginView = new LoginView(view());

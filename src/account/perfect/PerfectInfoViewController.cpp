@@ -7,6 +7,7 @@
 #include "account/form/AccountFormParts.h"
 #include "account/perfect/PerfectInfoView.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -52,7 +53,7 @@ PerfectInfoViewController::~PerfectInfoViewController()
 
 void PerfectInfoViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
     m_perfectInfoView = new PerfectInfoView(view());
@@ -115,7 +116,7 @@ void PerfectInfoViewController::openPicker(bool camera)
     auto* picker = new PhotoPicker;
     picker->setSourceType(camera ? PhotoPicker::SourceType::Camera : PhotoPicker::SourceType::PhotoLibrary);
     picker->setAllowsEditing(true);
-    picker->setNavigationBarTintColor(AccountFormParts::kTitleColor);
+    picker->setNavigationBarTintColor(Palette::kRowTitleText);
     picker->setDelegate(this);
     picker->presentFrom(this, true);
 }

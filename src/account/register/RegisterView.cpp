@@ -1,6 +1,7 @@
 #include "account/register/RegisterView.h"
 
 #include "account/form/AccountFormParts.h"
+#include "core/style/Palette.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
@@ -40,7 +41,7 @@ void RegisterView::build()
     m_dismissBtn->setObjectName(QStringLiteral("dismissBtn"));
     m_dismissBtn->setImage(ImageLibrary::named(QStringLiteral("dismiss_btn.png")));
 
-    m_titleLab = addLabel(this, QRectF(0, m_titleLabY + kTitleOffset, w, 19), QString(), 19, kTitleColor);
+    m_titleLab = addLabel(this, QRectF(0, m_titleLabY + kTitleOffset, w, 19), QString(), 19, Palette::kRowTitleText);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_promptImgView = addErrorPanel(this, QRectF(40, m_titleLabY + 38, w - 80, kErrorPanelHeight), &m_promptLab);
 
@@ -50,7 +51,7 @@ void RegisterView::build()
     View* rows[3] = {};
     for (int i = 0; i < 3; ++i) {
         const double width = (w - 80) - (i == 1 ? kCodeButtonWidth + 8 : 0);
-        fields[i] = addInputRow(this, QRectF(40, rowsTop + kRowStep * i, width, kRowHeight), kRowBorder, placeholders[i], &rows[i]);
+        fields[i] = addInputRow(this, QRectF(40, rowsTop + kRowStep * i, width, kRowHeight), Palette::kSeparator, placeholders[i], &rows[i]);
         fields[i]->setDelegate(this);
     }
     m_phoneTF = fields[0];
@@ -66,9 +67,9 @@ void RegisterView::build()
 
     m_captchaBtn = new Button(QRectF(rows[1]->right() + 8, rows[1]->top(), kCodeButtonWidth, kRowHeight), this);
     m_captchaBtn->setObjectName(QStringLiteral("captchaBtn"));
-    m_captchaBtn->setBackgroundColor(kYellowButton);
+    m_captchaBtn->setBackgroundColor(Palette::kYellowButton);
     m_captchaBtn->setTitle(QStringLiteral("获取验证码"));
-    m_captchaBtn->setTitleColor(kTitleColor);
+    m_captchaBtn->setTitleColor(Palette::kRowTitleText);
     m_captchaBtn->setTitleFontSize(16);
     m_captchaBtn->setCornerRadius(4);
     m_captchaBtn->setClipsToBounds(true);
@@ -89,18 +90,19 @@ void RegisterView::build()
 
     const double s = w * 101 / 375;
     auto* separator = new View(QRectF(10, h - 0.5 - s, w - 20, 0.5), this);
-    separator->setBackgroundColor(kRowBorder);
-    m_noAccount = addLabel(this, QRectF((w - 178) / 2, separator->bottom() + (s - 16) / 2, 80, 16), QStringLiteral("已有账号？"), 16, kFieldText);
+    separator->setBackgroundColor(Palette::kSeparator);
+    m_noAccount
+        = addLabel(this, QRectF((w - 178) / 2, separator->bottom() + (s - 16) / 2, 80, 16), QStringLiteral("已有账号？"), 16, Palette::kFieldText);
     m_noAccount->setObjectName(QStringLiteral("noAccount"));
     m_loginBtn = new Button(QRectF(m_noAccount->right() + 18, m_noAccount->top(), 80, 16), this);
     m_loginBtn->setObjectName(QStringLiteral("loginBtn"));
     m_loginBtn->setTitle(QStringLiteral("登录点这里"));
-    m_loginBtn->setTitleColor(kLinkTitle);
+    m_loginBtn->setTitleColor(Palette::kLinkTitle);
     m_loginBtn->setTitleFontSize(16);
 
     m_okBtn = new Button(QRectF(40, rows[2]->bottom() + (h < 500 ? 20 : 48), w - 80, 40), this);
     m_okBtn->setObjectName(QStringLiteral("okBtn"));
-    m_okBtn->setTitleColor(kFieldText);
+    m_okBtn->setTitleColor(Palette::kFieldText);
     m_okBtn->setTitleFontSize(18);
     m_okBtn->setCornerRadius(3);
     m_okBtn->setClipsToBounds(true);

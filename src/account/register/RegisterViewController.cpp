@@ -7,7 +7,9 @@
 #include "account/register/RegisterView.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
@@ -51,7 +53,7 @@ RegisterViewController::~RegisterViewController()
 
 void RegisterViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(AccountFormParts::kFormBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
     m_registerView = new RegisterView(view());
@@ -71,12 +73,12 @@ void RegisterViewController::setAttribute()
         ok->setTitle(QStringLiteral("下一步"));
         ok->setBackgroundColor(Qt::transparent);
         ok->setBorderWidth(0.5);
-        ok->setBorderColor(AccountFormParts::kTitleColor);
+        ok->setBorderColor(Palette::kRowTitleText);
         return;
     }
     form->titleLab()->setText(m_type == kTypeForgetPwd ? QStringLiteral("找回密码") : QStringLiteral("绑定手机号"));
     ok->setTitle(QStringLiteral("完成"));
-    ok->setBackgroundColor(AccountFormParts::kYellowButton);
+    ok->setBackgroundColor(Palette::kYellowButton);
     form->noAccount()->setHidden(true);
     form->loginBtn()->setHidden(true);
     if (m_type == kTypeForgetPwd)
@@ -216,7 +218,7 @@ void RegisterViewController::goNextStep()
 void RegisterViewController::succeeded(const QString& text)
 {
     toast(text);
-    Dispatch::after(this, kCloseDelaySeconds, [this] { dismissBtnClick(); });
+    Clock::singleShot(qRound(kCloseDelaySeconds * 1000), this, [this] { dismissBtnClick(); });
 }
 
 void RegisterViewController::okToBindingPhone()

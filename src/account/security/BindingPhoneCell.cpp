@@ -12,8 +12,8 @@ BindingPhoneCell::BindingPhoneCell(const QString& reuseIdentifier, QWidget* pare
     const double w = Screen::width();
     const double titleWidth = (w - 33 - 38) / 2;
     setSelectionStyle(SelectionStyle::None);
-    setBackgroundColor(QColor(252, 252, 252));
-    contentView()->setBackgroundColor(QColor(252, 252, 252));
+    setBackgroundColor(Palette::kStripBackground);
+    contentView()->setBackgroundColor(Palette::kStripBackground);
 
     auto* arrow = new ImageView(QRectF(w - 18, 0, 8, kRowHeight), contentView());
     arrow->setContentMode(ContentMode::AspectFit);
@@ -22,11 +22,11 @@ BindingPhoneCell::BindingPhoneCell(const QString& reuseIdentifier, QWidget* pare
     m_iconImgView->setContentMode(ContentMode::AspectFit);
     m_titleLab = new Label(QRectF(43, 0, titleWidth, kRowHeight), contentView());
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setTextColor(QColor(67, 67, 67));
+    m_titleLab->setTextColor(Palette::kRowTitleText);
     m_titleLab->setFontSize(16);
     m_detailLab = new Label(QRectF(arrow->left() - titleWidth, 0, titleWidth - 10, kRowHeight), contentView());
     m_detailLab->setObjectName(QStringLiteral("detailLab"));
-    m_detailLab->setTextColor(QColor(128, 128, 128));
+    m_detailLab->setTextColor(Palette::kFieldText);
     m_detailLab->setFontSize(16);
     m_detailLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_separatorLine = new View(QRectF(10, 46.5, w - 20, 0.5), contentView());

@@ -53,7 +53,8 @@ void BindingPhoneViewController::instanceDataArr()
 
 void BindingPhoneViewController::makeTableView()
 {
-    m_bindingPhoneTabView = new TableView(QRectF(0, 8, Screen::width(), Screen::height() - 64), TableView::Style::Plain, view());
+    m_bindingPhoneTabView
+        = new TableView(QRectF(0, 8, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_bindingPhoneTabView->setObjectName(QStringLiteral("bindingPhoneTabView"));
     m_bindingPhoneTabView->setRowHeight(BindingPhoneCell::kRowHeight);
     m_bindingPhoneTabView->setBackgroundColor(Qt::transparent);

@@ -23,9 +23,6 @@
 #include <QLabel>
 
 namespace {
-const QColor kTextColor(67, 67, 67);
-const QColor kLinkColor(128, 128, 128);
-const QColor kOkBackground(253, 208, 0);
 constexpr double kRowHeight = 47;
 constexpr int kShowTag = 100;
 constexpr int kClearTag = 200;
@@ -55,9 +52,9 @@ void ModifyPswViewController::viewDidLoad()
 
     m_okButton = new Button(QRectF(10, 55 + kRowHeight + 35, w - 20, 40), view());
     m_okButton->setObjectName(QStringLiteral("okButton"));
-    m_okButton->setBackgroundColor(kOkBackground);
+    m_okButton->setBackgroundColor(Palette::kYellowButton);
     m_okButton->setTitle(QStringLiteral("完成"));
-    m_okButton->setTitleColor(kTextColor);
+    m_okButton->setTitleColor(Palette::kRowTitleText);
     m_okButton->setTitleFontSize(18);
     m_okButton->setCornerRadius(4);
     m_okButton->setClipsToBounds(true);
@@ -67,7 +64,7 @@ void ModifyPswViewController::viewDidLoad()
     m_forgetButton->setObjectName(QStringLiteral("forgetButton"));
     m_forgetButton->setBackgroundColor(Qt::transparent);
     m_forgetButton->setTitle(QStringLiteral("忘记密码？"));
-    m_forgetButton->setTitleColor(kLinkColor);
+    m_forgetButton->setTitleColor(Palette::kFieldText);
     m_forgetButton->setTitleFontSize(12);
     m_forgetButton->onTouchUpInside(guardedCallback(this, [this](Button*) { forgetPswBtnClick(); }));
 
@@ -97,7 +94,7 @@ TextField* ModifyPswViewController::addRow(int row, double top)
 {
     const double w = Screen::width();
     auto* strip = new View(QRectF(0, top, w, kRowHeight), view());
-    strip->setBackgroundColor(Qt::white);
+    strip->setBackgroundColor(Palette::kPanelBackground);
     auto* icon = new ImageView(QRectF(10, 0, 23, kRowHeight), strip);
     icon->setContentMode(ContentMode::AspectFit);
     icon->setImage(ImageLibrary::imageNamed(row == 0 ? QStringLiteral("icon_old_psw.png") : QStringLiteral("icon_new_psw.png")));
@@ -121,7 +118,7 @@ TextField* ModifyPswViewController::addRow(int row, double top)
 
     auto* field = new TextField(QRectF(43, 0, clear->left() - 53, kRowHeight), strip);
     field->setPlaceholder(row == 0 ? QStringLiteral("旧密码") : QStringLiteral("新密码"));
-    field->setTextColor(kTextColor);
+    field->setTextColor(Palette::kRowTitleText);
     field->setFontSize(16);
     field->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     field->setKeyboardType(TextInput::KeyboardType::ASCIICapable);
@@ -179,7 +176,7 @@ void ModifyPswViewController::changeDidArrive(const ApiReply& reply)
     // After an expired session the client has returned to the root: no success here.
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(view(), reply.message());
         return;
     }

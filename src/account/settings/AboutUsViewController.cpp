@@ -11,8 +11,7 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
-
-#include <QFontMetricsF>
+#include "platform/ui/widgets/Label.h"
 
 namespace {
 
@@ -32,8 +31,9 @@ AttributedString AboutUsViewController::agreementLine(const QString& shortVersio
 {
     const QString version = QStringLiteral("V%1").arg(shortVersion);
     AttributedString line(version + QStringLiteral("《澜叶》用户协议"));
-    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kAboutAgreementText, .fontSize = kLineFontSize });
-    line.addRun({ .start = 0, .length = int(version.size()), .color = Palette::kAboutVersionText });
+    line.addRun(
+        { .start = 0, .length = int(line.text().size()), .color = Palette::kAboutAgreementText, .fontSize = kLineFontSize, .bold = {}, .link = {} });
+    line.addRun({ .start = 0, .length = int(version.size()), .color = Palette::kAboutVersionText, .fontSize = {}, .bold = {}, .link = {} });
     return line;
 }
 
@@ -82,7 +82,7 @@ void AboutUsViewController::loadUI()
     share->onTouchUpInside(guardedCallback(this, [this](Button*) { shareBtnClick(); }));
 
     // The line reads as a link to the agreement and opens it.
-    const double lineHeight = QFontMetricsF(SystemFont::ofSize(kLineFontSize)).height();
+    const double lineHeight = Label::lineHeight(kLineFontSize);
     auto* agreement = new Button(QRectF(0, share->bottom() + 36, width, lineHeight), background);
     agreement->setObjectName(QStringLiteral("agreementButton"));
     agreement->setAttributedTitle(agreementLine(AppConfig::shortVersion()));

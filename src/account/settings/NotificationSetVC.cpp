@@ -58,7 +58,7 @@ void NotificationSetVC::loadUI()
     view()->setBackgroundColor(Palette::kSettingsBackground);
 
     auto* strip = new View(QRectF(0, kStripTop, width, kStripHeight), view());
-    strip->setBackgroundColor(Qt::white);
+    strip->setBackgroundColor(Palette::kPanelBackground);
     auto* title = new Label(QRectF(10, 0, 119, kStripHeight), strip);
     title->setText(QStringLiteral("接受新消息通知"));
     auto* state = new Label(QRectF(width - 60, 0, 50, kStripHeight), strip);

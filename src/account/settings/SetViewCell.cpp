@@ -8,7 +8,6 @@
 #include "platform/ui/widgets/Label.h"
 
 namespace {
-const QColor kTitleColor(67, 67, 67);
 const QString kCleanTitle = QStringLiteral("清除缓存");
 const QString kReviewTitle = QStringLiteral("给个好评");
 } // namespace
@@ -21,7 +20,7 @@ SetViewCell::SetViewCell(const QString& reuseIdentifier, QWidget* parent)
     m_iconImg = new ImageView(QRectF(10, 12, 23, 23), contentView());
     m_iconLabel = new Label(QRectF(43, 15.5, 64, 16), contentView());
     m_iconLabel->setFontSize(16);
-    m_iconLabel->setTextColor(kTitleColor);
+    m_iconLabel->setTextColor(Palette::kRowTitleText);
     m_rightArrowheadImg = new ImageView(QRectF(w - 20, 15.5, 10, 16), contentView());
     m_rightArrowheadImg->setImage(ImageLibrary::imageNamed(QStringLiteral("my_cell_arrow")));
     m_separateLine = new View(QRectF(10, 46.5, w - 20, 0.5), contentView());

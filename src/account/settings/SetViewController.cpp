@@ -35,8 +35,6 @@
 
 namespace {
 
-const QColor kTitleColor(67, 67, 67);
-constexpr double kStatusBarHeight = 20;
 constexpr double kHeadHeight = 161;
 constexpr double kFootHeight = 98;
 const QString kNotices = QStringLiteral("消息通知");
@@ -67,11 +65,7 @@ const PlatformInfo& platformInfo(int index)
 
 Label* rowTitle(const QRectF& frame, const QString& text, QWidget* parent)
 {
-    auto* title = new Label(frame, parent);
-    title->setFontSize(16);
-    title->setTextColor(kTitleColor);
-    title->setText(text);
-    return title;
+    return makeLabel(parent, frame, { .fontSize = 16, .color = Palette::kRowTitleText, .text = text });
 }
 
 } // namespace
@@ -126,7 +120,7 @@ void SetViewController::loadData()
 void SetViewController::makeTableView()
 {
     const double w = Screen::width();
-    const double applicationFrameHeight = Screen::height() - kStatusBarHeight;
+    const double applicationFrameHeight = Screen::height() - NavigationController::statusBarHeight;
     m_setTableView = new TableView(QRectF(0, 8, w, applicationFrameHeight - 52), TableView::Style::Grouped, view());
     m_setTableView->setObjectName(QStringLiteral("setTableView"));
     m_setTableView->setBackgroundColor(Palette::kSettingsBackground);
@@ -144,7 +138,7 @@ View* SetViewController::makeHeadView()
     const double w = Screen::width();
     auto* head = new View(QRectF(0, 0, w, kHeadHeight));
     head->setObjectName(QStringLiteral("setHeadView"));
-    head->setBackgroundColor(Qt::white);
+    head->setBackgroundColor(Palette::kPanelBackground);
 
     auto* phoneIcon = new ImageView(QRectF(10, 12, 23, 23), head);
     phoneIcon->setImage(ImageLibrary::imageNamed(QStringLiteral("icon_linkToPhone")));
@@ -191,7 +185,7 @@ View* SetViewController::makeFootView()
     m_exitButton->setBackgroundImage(ImageLibrary::named(QStringLiteral("exit_btn")), Button::Normal, EdgeInsets(8, 8, 8, 8));
     m_exitButton->setTitle(QStringLiteral("退出当前账号"));
     m_exitButton->setTitleFontSize(18);
-    m_exitButton->setTitleColor(kTitleColor);
+    m_exitButton->setTitleColor(Palette::kRowTitleText);
     m_exitButton->onTouchUpInside(guardedCallback(this, [this](Button*) { exitBtnClick(); }));
     return foot;
 }
@@ -379,7 +373,7 @@ void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QS
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         toast(reply.message());
         return;
     }
@@ -402,7 +396,7 @@ void SetViewController::unbindDidArrive(const ApiReply& reply, int index, QPoint
 {
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         toast(reply.message());
         return;
     }
@@ -425,17 +419,19 @@ void SetViewController::exitBtnClick()
 
 void SetViewController::exitLoginRequest()
 {
-    m_requests.keep(NetworkManager::getRequestUserLoginOutWithSe(LoginInfo::sharedInstance().session(), m_requests.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired() || reply.code() != 0)
-            return;
-        // The page goes with the logout: the notice outlives it in the window.
-        MyTools::showTextHUDInView(MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
-        exitLogin();
-    }),
-        m_requests.guardFailure([this](const HttpError& error) {
-            qWarning().noquote() << "the logout request failed:" << error.description;
+    m_requests.keep(
+        NetworkManager::getRequestUserLoginOutWithSe(LoginInfo::sharedInstance().session(), m_requests.guard([this](const ApiReply& reply) {
+            if (!reply.isSuccess())
+                return;
+            // The page goes with the logout: the notice outlives it in the window.
+            MyTools::showTextHUDInView(
+                MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
             exitLogin();
-        })));
+        }),
+            m_requests.guardFailure([this](const HttpError& error) {
+                qWarning().noquote() << "the logout request failed:" << error.description;
+                exitLogin();
+            })));
 }
 
 void SetViewController::exitLogin()

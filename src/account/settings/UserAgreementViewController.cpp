@@ -15,8 +15,6 @@
 namespace {
 
 // The status bar and the navigation bar take this much of the screen's height.
-constexpr double kStatusBarHeight = 20;
-constexpr double kNavigationBarHeight = 44;
 
 } // namespace
 
@@ -52,8 +50,8 @@ void UserAgreementViewController::loadNavigationBar()
 
 void UserAgreementViewController::loadUI()
 {
-    view()->setBackgroundColor(Qt::white);
-    const double height = Screen::height() - kStatusBarHeight - kNavigationBarHeight;
+    view()->setBackgroundColor(Palette::kPageBackground);
+    const double height = Screen::height() - NavigationController::barHeight;
     auto* textView = new TextView(QRectF(10, 0, Screen::width() - 20, height), view());
     textView->setObjectName(QStringLiteral("agreementTextView"));
     textView->setDelegate(this);

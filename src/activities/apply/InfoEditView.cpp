@@ -1,10 +1,10 @@
 #include "activities/apply/InfoEditView.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 
 #include "activities/records/YuanAmount.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/AttributedString.h"
 #include "platform/foundation/JsonText.h"
@@ -24,41 +24,14 @@
 namespace {
 
 // The form's own colours.
-constexpr QColor kNameText{ 131, 137, 143 };
-constexpr QColor kRowTitleText{ 26, 26, 26 };
-constexpr QColor kValueText{ 20, 20, 20 };
-constexpr QColor kLine{ 237, 237, 237 };
-constexpr QColor kMoreIntegralText{ 93, 156, 236 };
-constexpr QColor kQuietText{ 105, 105, 105 };
-constexpr QColor kNumberFieldBackground{ 230, 233, 237 };
-constexpr QColor kNumberFieldBorder{ 204, 209, 217 };
-constexpr QColor kAmountText{ 236, 105, 65 };
-constexpr QColor kSectionText{ 67, 67, 67 };
-constexpr QColor kSubmitEnabled{ 253, 208, 0 };
-constexpr QColor kSubmitDisabled{ 156, 156, 156 };
-constexpr QColor kSubmitTitle{ 20, 20, 20 };
-constexpr QColor kSubmitDisabledTitle{ 255, 255, 255 };
-constexpr QColor kClear{ 0, 0, 0, 0 };
 
 constexpr double kMargin = 10;
 constexpr double kRowTitleWidth = 80;
 
-double lineHeight(double points) { return QFontMetricsF(SystemFont::ofSize(points)).height(); }
-
-Label* makeLabel(View* parent, const QRectF& frame, double fontSize, const QColor& color, Qt::Alignment alignment, bool bold = false)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize, bold);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(kClear);
-    return label;
-}
-
 View* makeLine(View* parent, const QRectF& frame)
 {
     auto* line = new View(frame, parent);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(Palette::kApplyLine);
     return line;
 }
 
@@ -113,42 +86,45 @@ InfoEditView::~InfoEditView() { NotificationCenter::defaultCenter()->removeObser
 
 void InfoEditView::build()
 {
-    setBackgroundColor(kClear);
+    setBackgroundColor(QColor(Qt::transparent));
     const double w = frameWidth();
     const double h = frameHeight();
 
     m_bottomBar = new View(QRectF(0, h - kBottomBarHeight, w, kBottomBarHeight), this);
     m_bottomBar->setTag(kBottomBarTag);
-    m_bottomBar->setBackgroundColor(Qt::white);
+    m_bottomBar->setBackgroundColor(Palette::kPanelBackground);
     m_submitBtn = new Button(QRectF(20, (kBottomBarHeight - 40) / 2, w - 40, 40), m_bottomBar);
     m_submitBtn->setObjectName(QStringLiteral("submitBtn"));
     m_submitBtn->setTitle(QStringLiteral("提交"));
     m_submitBtn->setTitleFontSize(15);
-    m_submitBtn->setTitleColor(kSubmitTitle);
-    m_submitBtn->setTitleColor(kSubmitDisabledTitle, Button::Disabled);
+    m_submitBtn->setTitleColor(Palette::kTitleText);
+    m_submitBtn->setTitleColor(Palette::kTextOnPicture, Button::Disabled);
     m_submitBtn->setCornerRadius(4);
     m_submitBtn->installEventFilter(this);
     submitEnabledChanged();
 
     m_applyScrollView = new ScrollView(QRectF(0, 0, w, h - kBottomBarHeight), this);
-    m_applyScrollView->setBackgroundColor(kClear);
+    m_applyScrollView->setBackgroundColor(QColor(Qt::transparent));
     m_applyScrollView->setShowsVerticalScrollIndicator(false);
     m_applyScrollView->setShowsHorizontalScrollIndicator(false);
     m_applyScrollView->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer*) { tapGestureRecognizer(); }));
     View* content = m_applyScrollView->contentView();
     const double sw = m_applyScrollView->frameWidth();
 
-    m_activityNameLab = makeLabel(content, QRectF(kMargin, 0, sw - 2 * kMargin, 45), 14, kNameText, Qt::AlignLeft, true);
+    m_activityNameLab
+        = makeLabel(content, QRectF(kMargin, 0, sw - 2 * kMargin, 45), { .fontSize = 14, .bold = true, .color = Palette::kApplyNameText });
     m_goodsPanel = new View(QRectF(0, kGoodsPanelTop, sw, kGoodsPanelHeight), content);
-    m_goodsPanel->setBackgroundColor(Qt::white);
+    m_goodsPanel->setBackgroundColor(Palette::kPanelBackground);
     buildGoodsPanel(m_goodsPanel);
 
-    auto* section = makeLabel(content, QRectF(kMargin, m_goodsPanel->bottom() + 11, sw - 2 * kMargin, 33), 15, kSectionText, Qt::AlignLeft);
+    auto* section
+        = makeLabel(content, QRectF(kMargin, m_goodsPanel->bottom() + 11, sw - 2 * kMargin, 33), { .fontSize = 15, .color = Palette::kRowTitleText });
     section->setText(QStringLiteral("个人信息"));
     m_contactBlock = new View(QRectF(0, section->bottom(), m_goodsPanel->frameWidth(), 5 * kContactRowHeight), content);
     m_contactBlock->setTag(kContactBlockTag);
     m_contactBlock->setBackgroundColor(m_goodsPanel->backgroundColor());
-    m_noticeLab = makeLabel(content, QRectF(kMargin, m_contactBlock->bottom(), sw - 2 * kMargin, 42), 13, kQuietText, Qt::AlignHCenter);
+    m_noticeLab = makeLabel(content, QRectF(kMargin, m_contactBlock->bottom(), sw - 2 * kMargin, 42),
+        { .fontSize = 13, .color = Palette::kApplyQuietText, .alignment = Qt::AlignHCenter });
     m_noticeLab->setTag(kNoticeTag);
     const QString notice = QStringLiteral("*请提供真实的姓名和手机号码,部分活动需要提供身份证号码");
     // The notice shrinks until it fits its one line.
@@ -168,22 +144,24 @@ void InfoEditView::buildGoodsPanel(View* panel)
     const double rowHeights[] = { 45, 68, 68 };
     const char* titles[] = { "单价：", "积分：", "购买数量：" };
     for (int i = 0; i < 3; ++i) {
-        auto* title = makeLabel(panel, QRectF(kMargin, rowTops[i], kRowTitleWidth, 45), 15, kRowTitleText, Qt::AlignLeft);
+        auto* title = makeLabel(panel, QRectF(kMargin, rowTops[i], kRowTitleWidth, 45), { .fontSize = 15, .color = Palette::kStrongTitleText });
         title->setText(QString::fromUtf8(titles[i]));
         makeLine(panel, QRectF(0, rowTops[i] + rowHeights[i] - 1, pw, 1));
     }
     const double valueLeft = kMargin + kRowTitleWidth + 10;
-    m_priceLab = makeLabel(panel, QRectF(valueLeft, rowTops[0], pw - valueLeft - 10, 45), 15, kValueText, Qt::AlignRight);
-    m_integralLab = makeLabel(panel, QRectF(valueLeft, rowTops[1], pw - valueLeft - 10, 45), 15, kValueText, Qt::AlignRight);
+    m_priceLab = makeLabel(
+        panel, QRectF(valueLeft, rowTops[0], pw - valueLeft - 10, 45), { .fontSize = 15, .color = Palette::kTitleText, .alignment = Qt::AlignRight });
+    m_integralLab = makeLabel(
+        panel, QRectF(valueLeft, rowTops[1], pw - valueLeft - 10, 45), { .fontSize = 15, .color = Palette::kTitleText, .alignment = Qt::AlignRight });
 
-    const double smallLine = lineHeight(12);
+    const double smallLine = Label::lineHeight(12);
     m_moreIntegralBtn = new Button(QRectF(pw - 82, m_integralLab->bottom(), 72, smallLine), panel);
     m_moreIntegralBtn->setObjectName(QStringLiteral("moreIntegralBtn"));
     m_moreIntegralBtn->setTitle(QStringLiteral("获取更多积分"));
     m_moreIntegralBtn->setTitleFontSize(12);
-    m_moreIntegralBtn->setTitleColor(kMoreIntegralText);
-    m_myIntegralLab = makeLabel(
-        panel, QRectF(kMargin, m_moreIntegralBtn->top(), m_moreIntegralBtn->left() - 10 - kMargin, smallLine), 12, kQuietText, Qt::AlignRight);
+    m_moreIntegralBtn->setTitleColor(Palette::kApplyMoreIntegral);
+    m_myIntegralLab = makeLabel(panel, QRectF(kMargin, m_moreIntegralBtn->top(), m_moreIntegralBtn->left() - 10 - kMargin, smallLine),
+        { .fontSize = 12, .color = Palette::kApplyQuietText, .alignment = Qt::AlignRight });
 
     const double stepperTop = rowTops[2] + 8;
     m_addBtn = new Button(QRectF(pw - 40, stepperTop, 30, 30), panel);
@@ -193,12 +171,12 @@ void InfoEditView::buildGoodsPanel(View* panel)
 
     m_numTF = new TextField(QRectF(m_addBtn->left() - 68, stepperTop, 60, 30), panel);
     m_numTF->setObjectName(QStringLiteral("numTF"));
-    m_numTF->setBackgroundColor(kNumberFieldBackground);
+    m_numTF->setBackgroundColor(Palette::kApplyNumberField);
     m_numTF->setBorderWidth(0.5);
-    m_numTF->setBorderColor(kNumberFieldBorder);
+    m_numTF->setBorderColor(Palette::kApplyNumberBorder);
     m_numTF->setCornerRadius(4);
     m_numTF->setFontSize(15);
-    m_numTF->setTextColor(kRowTitleText);
+    m_numTF->setTextColor(Palette::kStrongTitleText);
     m_numTF->setTextAlignment(Qt::AlignHCenter);
     m_numTF->setKeyboardType(TextInput::KeyboardType::NumberPad);
     m_numTF->setReturnKeyType(TextInput::ReturnKeyType::Done);
@@ -212,8 +190,10 @@ void InfoEditView::buildGoodsPanel(View* panel)
     m_minusBtn->setImage(ImageLibrary::named(QStringLiteral("icon_activity_order_minus.png")));
     m_minusBtn->onTouchUpInside([this](Button*) { minusBtnClick(); });
 
-    m_goodsNumLab = makeLabel(panel, QRectF(kMargin, m_numTF->bottom() + 8, pw - 2 * kMargin, smallLine), 12, kQuietText, Qt::AlignRight);
-    m_totalPriceLab = makeLabel(panel, QRectF(kMargin, panel->frameHeight() - 50, pw - 2 * kMargin, 50), 15, kRowTitleText, Qt::AlignHCenter, true);
+    m_goodsNumLab = makeLabel(panel, QRectF(kMargin, m_numTF->bottom() + 8, pw - 2 * kMargin, smallLine),
+        { .fontSize = 12, .color = Palette::kApplyQuietText, .alignment = Qt::AlignRight });
+    m_totalPriceLab = makeLabel(panel, QRectF(kMargin, panel->frameHeight() - 50, pw - 2 * kMargin, 50),
+        { .fontSize = 15, .bold = true, .color = Palette::kStrongTitleText, .alignment = Qt::AlignHCenter });
 }
 
 void InfoEditView::setActModel(const std::shared_ptr<ActDetailModel>& model)
@@ -263,12 +243,12 @@ void InfoEditView::refreshContactInfoView(const QStringList& keys)
         field->setObjectName(QStringLiteral("contact_%1").arg(keys.at(i)));
         auto* title = new Label(QRectF(0, 0, kRowTitleWidth, kContactRowHeight));
         title->setFontSize(15);
-        title->setTextColor(kRowTitleText);
-        title->setBackgroundColor(kClear);
+        title->setTextColor(Palette::kStrongTitleText);
+        title->setBackgroundColor(QColor(Qt::transparent));
         field->setLeftView(title);
         field->setLeftViewMode(TextField::ViewMode::Always);
         field->setFontSize(15);
-        field->setTextColor(kSectionText);
+        field->setTextColor(Palette::kRowTitleText);
         field->setTextAlignment(Qt::AlignRight);
         field->setReturnKeyType(TextInput::ReturnKeyType::Done);
         if (i + 1 < keys.size())
@@ -372,14 +352,14 @@ void InfoEditView::computeTotalPrice()
     AttributedString::Run whole;
     whole.start = 0;
     whole.length = int(text.text().size());
-    whole.color = kRowTitleText;
+    whole.color = Palette::kStrongTitleText;
     whole.fontSize = 15;
     whole.bold = true;
     text.addRun(whole);
     AttributedString::Run coloured;
     coloured.start = int(caption.size());
     coloured.length = int(amounts.size());
-    coloured.color = kAmountText;
+    coloured.color = Palette::kApplyAmountText;
     text.addRun(coloured);
     m_totalPriceLab->setAttributedText(text);
 }
@@ -462,4 +442,7 @@ bool InfoEditView::eventFilter(QObject* watched, QEvent* event)
     return View::eventFilter(watched, event);
 }
 
-void InfoEditView::submitEnabledChanged() { m_submitBtn->setBackgroundColor(m_submitBtn->isEnabled() ? kSubmitEnabled : kSubmitDisabled); }
+void InfoEditView::submitEnabledChanged()
+{
+    m_submitBtn->setBackgroundColor(m_submitBtn->isEnabled() ? Palette::kYellowButton : Palette::kDisabledButton);
+}

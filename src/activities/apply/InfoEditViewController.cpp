@@ -27,7 +27,7 @@ namespace {
 const QString kPayFinish = QStringLiteral("PAY_FINISH");
 const QString kResponseCodeKey = QStringLiteral("responseCode");
 const QString kNetworkTrouble = QStringLiteral("网络好像开小差了~");
-constexpr qint64 kPaidStatus = 9000;
+const QString kPaidStatus = QStringLiteral("9000");
 
 // A text parameter that the server always finds, even when the record has no value there.
 QString sent(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
@@ -119,7 +119,22 @@ void InfoEditViewController::viewDidLoad()
     getJoinWriteInfoData();
 }
 
-void InfoEditViewController::setState(State state) { m_state = state; }
+void InfoEditViewController::setState(State state)
+{
+    m_state = state;
+    const bool requestRuns = state == State::Joining || state == State::Signing || state == State::Reporting;
+    holdStepper(requestRuns || m_joinAwaitsSigning);
+}
+
+void InfoEditViewController::holdStepper(bool held)
+{
+    if (!m_infoEditView)
+        return;
+    for (QWidget* part : std::initializer_list<QWidget*>{ m_infoEditView->minusBtn(), m_infoEditView->addBtn(), m_infoEditView->numTF() }) {
+        if (part)
+            part->setEnabled(!held);
+    }
+}
 
 void InfoEditViewController::toast(const QString& text) const { MyTools::showTextHUDInView(MyTools::getMainWindow(), text); }
 
@@ -188,10 +203,17 @@ void InfoEditViewController::submitBtnClick()
         return;
     // The quantity being typed counts as it will stand once its editing ends.
     TextInput::endEditing(m_infoEditView, true);
+    if (m_state == State::Editing && m_joinAwaitsSigning) {
+        MyTools::showHUDInView(MyTools::getMainWindow());
+        orderSigner();
+        return;
+    }
     if (const std::optional<QString> message = failedCheck()) {
         toast(*message);
         return;
     }
+    m_submittedPriceCents = m_totalPriceCents;
+    m_submittedIntegral = m_totalIntegral;
     joinActivity();
 }
 
@@ -223,14 +245,16 @@ void InfoEditViewController::joinReplied(const ApiReply& reply)
     // The points are spent with the join, before any payment.
     LoginInfo& session = LoginInfo::sharedInstance();
     const qint64 balance = JsonText::integerFromText(session.userAllPoint());
-    const qint64 spent = m_totalIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(m_totalIntegral);
+    const qint64 spent
+        = m_submittedIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(m_submittedIntegral);
     qint64 left = 0;
     if (__builtin_sub_overflow(balance, spent, &left))
         left = std::numeric_limits<qint64>::min();
     session.setUserAllPoint(QString::number(left));
     // The detail screen holds the same record and so sees the new join at once.
     m_infoEditView->actModel()->actJoinID = sent(JsonText::asSent(reply.data().toObject(), QStringLiteral("actJoinId")));
-    if (m_totalPriceCents > 0) {
+    if (m_submittedPriceCents > 0) {
+        m_joinAwaitsSigning = true;
         orderSigner();
         return;
     }
@@ -252,7 +276,7 @@ void InfoEditViewController::orderSigner()
     setState(State::Signing);
     const ActDetailModel& model = *m_infoEditView->actModel();
     const RequestTicket ticket = m_requests.renew(QStringLiteral("sign"));
-    ticket.keep(NetworkManager::getRequestForOrderSignerWithTitle(sent(model.goods), sent(model.memo), YuanAmount::text(m_totalPriceCents),
+    ticket.keep(NetworkManager::getRequestForOrderSignerWithTitle(sent(model.goods), sent(model.memo), YuanAmount::text(m_submittedPriceCents),
         sent(model.actJoinID), ticket.guard([this](const ApiReply& reply) { signReplied(reply); }), ticket.guardFailure([this](const HttpError&) {
             MyTools::dismissHUD();
             toast(kNetworkTrouble);
@@ -281,12 +305,19 @@ void InfoEditViewController::signReplied(const ApiReply& reply)
 void InfoEditViewController::payForOrder()
 {
     // The result is posted whether or not the screen is still there: the detail screen reloads on it.
-    PaymentClient::shared()->payOrder(m_orderInfo, AppConfig::urlScheme(), [](const QVariantMap& result) {
+    const bool taken = PaymentClient::shared()->payOrder(m_orderInfo, AppConfig::urlScheme(), [](const QVariantMap& result) {
         NotificationCenter::defaultCenter()->postNotification(
             kPayFinish, nullptr, { { kResponseCodeKey, result.value(QStringLiteral("resultStatus")).toString() } });
     });
+    // An order the client cannot pay (no order in it) would never be answered: the signing failed.
+    if (!taken) {
+        toast(kNetworkTrouble);
+        setState(State::Editing);
+        return;
+    }
     // Paying only once the client has the order: an earlier payment that the client ends as it
     // takes this one answers while the form is still signing, and is not taken for this one's.
+    m_joinAwaitsSigning = false;
     setState(State::Paying);
 }
 
@@ -298,7 +329,8 @@ void InfoEditViewController::payFinish(const Notification& notification)
         return;
     m_responseCode = notification.userInfo.value(kResponseCodeKey).toString();
     setState(State::Reporting);
-    if (JsonText::integerFromText(m_responseCode) == kPaidStatus)
+    // The status is a code word, not a number: "9000abc" or " +9000" is no payment.
+    if (m_responseCode == kPaidStatus)
         toast(QStringLiteral("支付成功!"));
     orderPayBack();
 }
@@ -308,16 +340,15 @@ void InfoEditViewController::orderPayBack()
     MyTools::showHUDInView(MyTools::getMainWindow());
     // Not kept: the report goes out even when the user leaves; its end hides the spinner anyway.
     const auto closeScreen = guardedCallback(this, [this] { close(); });
+    // The join is the server's once it has the report: only then does the activity show it, so
+    // the notice that ends a join goes out again when the report has ended.
+    const auto reported = [closeScreen] {
+        MyTools::dismissHUD();
+        NotificationCenter::defaultCenter()->postNotification(kPayFinish);
+        closeScreen();
+    };
     NetworkManager::getRequestForActPayBackWithResponseCode(
-        m_responseCode, m_orderNo,
-        [closeScreen](const ApiReply&) {
-            MyTools::dismissHUD();
-            closeScreen();
-        },
-        [closeScreen](const HttpError&) {
-            MyTools::dismissHUD();
-            closeScreen();
-        });
+        m_responseCode, m_orderNo, [reported](const ApiReply&) { reported(); }, [reported](const HttpError&) { reported(); });
 }
 
 void InfoEditViewController::close()

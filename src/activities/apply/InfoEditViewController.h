@@ -82,6 +82,9 @@ private:
     // cut short says so.
     void endStepOnLeaving();
     void setState(State state);
+    // The quantity stepper takes no input while a request runs, nor once a join stands: what the
+    // server took is what is signed.
+    void holdStepper(bool held);
     void toast(const QString& text) const;
 
     RequestScope m_requests;
@@ -89,6 +92,13 @@ private:
     QStringList m_requiredFieldAry;
     qint64 m_totalPriceCents = 0;
     quint64 m_totalIntegral = 0;
+    // The totals of the form as it was submitted: the join spends these points and the order is
+    // signed for this price, whatever the form shows meanwhile.
+    qint64 m_submittedPriceCents = 0;
+    quint64 m_submittedIntegral = 0;
+    // A join the server accepted whose order is still to be signed: a new submit signs it again
+    // instead of joining once more.
+    bool m_joinAwaitsSigning = false;
     QString m_orderNo;
     QString m_orderInfo;
     QString m_responseCode;

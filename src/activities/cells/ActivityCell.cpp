@@ -25,18 +25,6 @@ constexpr double kLikeWidth = 18;
 constexpr double kLikeFromCount = 23;
 constexpr double kPlaceFromLike = 5;
 constexpr double kTagFontSize = 11;
-const QColor kOnCover = Qt::white;
-
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, Qt::Alignment alignment, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image)
 {
@@ -81,8 +69,8 @@ void ActivityCell::buildTag(View* content)
     m_tagImgView = makeIcon(content, QRectF(kMargin, 16, 60, 20), "icon_activity_price.png");
     m_tagImgView->setObjectName(QStringLiteral("tagImgView"));
     m_tagImgView->setHighlightedImage(ImageLibrary::named(QStringLiteral("icon_activity_free.png")));
-    m_tagLab = makeLabel(
-        m_tagImgView, QRectF(9, 0, m_tagImgView->frameWidth() - 9, m_tagImgView->frameHeight()), kTagFontSize, kOnCover, Qt::AlignHCenter, "tagLab");
+    m_tagLab = makeLabel(m_tagImgView, QRectF(9, 0, m_tagImgView->frameWidth() - 9, m_tagImgView->frameHeight()),
+        { .fontSize = kTagFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter, .name = "tagLab" });
 }
 
 void ActivityCell::buildStrip()
@@ -92,15 +80,15 @@ void ActivityCell::buildStrip()
     strip->setBackgroundColor(Palette::kActivityStrip);
     strip->setAlpha(0.5);
 
-    m_titleLab = makeLabel(m_imgView, QRectF(kMargin, strip->top() + 7, strip->frameWidth() - 2 * kMargin, 15), Metrics::kBodyFontSize, kOnCover,
-        Qt::AlignLeft, "titleLab");
+    m_titleLab = makeLabel(m_imgView, QRectF(kMargin, strip->top() + 7, strip->frameWidth() - 2 * kMargin, 15),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTextOnPicture, .name = "titleLab" });
 
     ImageView* clock = makeIcon(m_imgView, QRectF(m_titleLab->left(), m_titleLab->bottom() + 7, kIconSize, kIconSize), "icon_activity_time.png");
-    m_dateLab = makeLabel(m_imgView, QRectF(clock->right() + 8, clock->top(), kDateWidth, clock->frameHeight()), Metrics::kCaptionFontSize,
-        m_titleLab->textColor(), Qt::AlignLeft, "dateLab");
+    m_dateLab = makeLabel(m_imgView, QRectF(clock->right() + 8, clock->top(), kDateWidth, clock->frameHeight()),
+        { .fontSize = Metrics::kCaptionFontSize, .color = m_titleLab->textColor(), .name = "dateLab" });
 
     m_endLab = makeLabel(m_imgView, QRectF(m_dateLab->right() + kEndGap, m_dateLab->top(), kEndWidth, m_dateLab->frameHeight()),
-        Metrics::kCaptionFontSize, Palette::kQuietText, Qt::AlignHCenter, "endLab");
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kQuietText, .alignment = Qt::AlignHCenter, .name = "endLab" });
     m_endLab->setBackgroundColor(Palette::kEndedMarkBackground);
     m_endLab->setCornerRadius(3);
     m_endLab->setClipsToBounds(true);
@@ -111,11 +99,11 @@ void ActivityCell::buildStrip()
         = makeIcon(m_imgView, QRectF(clock->left(), clock->bottom() + 6, clock->frameWidth(), clock->frameHeight()), "icon_activity_location.png");
     m_placeIcon->setTag(kPlaceIconTag);
     m_placeIcon->setHighlightedImage(ImageLibrary::named(QStringLiteral("icon_activity_list_online.png")));
-    m_addressLab = makeLabel(m_imgView, QRectF(m_dateLab->left(), m_placeIcon->top(), 0, m_dateLab->frameHeight()), Metrics::kCaptionFontSize,
-        m_titleLab->textColor(), Qt::AlignLeft, "addressLab");
+    m_addressLab = makeLabel(m_imgView, QRectF(m_dateLab->left(), m_placeIcon->top(), 0, m_dateLab->frameHeight()),
+        { .fontSize = Metrics::kCaptionFontSize, .color = m_titleLab->textColor(), .name = "addressLab" });
 
     m_attentionNumLab = makeLabel(m_imgView, QRectF(m_titleLab->right() - kCountWidth, m_addressLab->top() - 2, kCountWidth, kCountHeight),
-        Metrics::kCaptionFontSize, kOnCover, Qt::AlignRight, "attentionNumLab");
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignRight, .name = "attentionNumLab" });
 
     m_attentionBtn = new Button(
         QRectF(m_attentionNumLab->left() - kLikeFromCount, m_attentionNumLab->top(), kLikeWidth, m_attentionNumLab->frameHeight()), m_imgView);

@@ -1,11 +1,13 @@
 #include "activities/detail/ActivityDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/TextView.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <cmath>
 
@@ -39,27 +40,7 @@ constexpr double kInitialJoinWayHeight = 164;
 constexpr double kHighlightItemWidth = 87;
 constexpr double kHighlightItemHeight = 79;
 
-const QColor kLineColor{ 230, 230, 230 };
-const QColor kTitleBarColor{ 26, 26, 26 };
-const QColor kOutDateColor{ 156, 156, 156 };
-const QColor kJoinOpenBackground{ 253, 208, 0 };
-const QColor kJoinClosedBackground{ 156, 156, 156 };
-const QColor kJoinTitle{ 255, 97, 2 };
-const QColor kNameColor{ 0, 55, 127 };
-
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
-
-Label* makeLabel(const QRectF& frame, QWidget* parent, qreal fontSize, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setBackgroundColor(Qt::transparent);
-    // Taps go to the button beneath.
-    label->setUserInteractionEnabled(false);
-    return label;
-}
 
 ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image)
 {
@@ -73,7 +54,7 @@ ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image)
 View* makeLine(const QRectF& frame, QWidget* parent)
 {
     auto* line = new View(frame, parent);
-    line->setBackgroundColor(kLineColor);
+    line->setBackgroundColor(Palette::kPaleLine);
     line->setUserInteractionEnabled(false);
     return line;
 }
@@ -81,7 +62,8 @@ View* makeLine(const QRectF& frame, QWidget* parent)
 // A titled block's 41-high title row with its line.
 void makeTitleRow(View* block, const QString& title, double titleWidth, double lineLeft, double lineWidth)
 {
-    makeLabel(QRectF(10, 0, titleWidth, ActivityDetailView::kTitleRowHeight), block, kTitleRowFontSize, Palette::kTitleText)->setText(title);
+    makeLabel(block, QRectF(10, 0, titleWidth, ActivityDetailView::kTitleRowHeight), { .fontSize = kTitleRowFontSize, .color = Palette::kTitleText })
+        ->setText(title);
     makeLine(QRectF(lineLeft, ActivityDetailView::kTitleRowHeight - kLineHeight, lineWidth, kLineHeight), block);
 }
 
@@ -98,7 +80,7 @@ QString withLineBreaks(const QString& text) { return QString(text).replace(kLine
 } // namespace
 
 ActivityDetailView::ActivityDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("activityDetailView"));
     setBackgroundColor(Qt::transparent);
@@ -147,15 +129,16 @@ void ActivityDetailView::buildCover()
     const double cover = coverHeight();
     m_mainImgView = new ImageView(QRectF(0, 0, w, cover), m_headView);
     m_mainImgView->setObjectName(QStringLiteral("mainImgView"));
-    m_mainImgView->setBackgroundColor(Qt::white);
+    m_mainImgView->setBackgroundColor(Palette::kPanelBackground);
     m_mainImgView->setContentMode(ContentMode::AspectFill);
     m_mainImgView->setClipsToBounds(true);
 
     auto* bar = new View(QRectF(0, cover - kTitleBarHeight, w, kTitleBarHeight), m_mainImgView);
-    bar->setBackgroundColor(kTitleBarColor);
+    bar->setBackgroundColor(Palette::kStrongTitleText);
     bar->setAlpha(0.5);
     bar->setUserInteractionEnabled(false);
-    m_titleLab = makeLabel(QRectF(10, cover - kTitleBarHeight, w - 20, kTitleBarHeight), m_mainImgView, Metrics::kBodyFontSize, Qt::white);
+    m_titleLab = makeLabel(m_mainImgView, QRectF(10, cover - kTitleBarHeight, w - 20, kTitleBarHeight),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTextOnPicture });
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setNumberOfLines(2);
 }
@@ -165,7 +148,7 @@ Button* ActivityDetailView::makeInfoRow(int tag, double top, double height, cons
     const double w = Screen::width();
     auto* row = new Button(QRectF(0, top, w, height), m_actInfoView);
     row->setTag(tag);
-    row->setBackgroundColor(Qt::white);
+    row->setBackgroundColor(Palette::kPanelBackground);
     makeIcon(QRectF(10, 0, 11, height), row, icon)->setTag(kRowIconTag);
     makeLine(QRectF(10, height - kLineHeight, w - 20, kLineHeight), row)->setTag(kRowLineTag);
     return row;
@@ -178,11 +161,12 @@ void ActivityDetailView::buildInfo()
     const double textWidth = w - 21 - kRowTextRoom;
     m_actInfoView = new View(QRectF(0, coverHeight(), w, kInfoHeight), m_headView);
     m_actInfoView->setObjectName(QStringLiteral("actInfoView"));
-    m_actInfoView->setBackgroundColor(Qt::white);
+    m_actInfoView->setBackgroundColor(Palette::kPanelBackground);
 
     m_locationBtn = makeInfoRow(kPlaceRowTag, 0, kPlaceRowHeight, "icon_schedule_detail_location.png");
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
-    m_locationLab = makeLabel(QRectF(kRowTextLeft, 0, textWidth, kPlaceRowHeight), m_locationBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_locationLab = makeLabel(
+        m_locationBtn, QRectF(kRowTextLeft, 0, textWidth, kPlaceRowHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_locationLab->setObjectName(QStringLiteral("locationLab"));
     m_locationLab->setNumberOfLines(0);
     m_locationLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
@@ -192,16 +176,18 @@ void ActivityDetailView::buildInfo()
     m_dateRow = makeInfoRow(kDateRowTag, kPlaceRowHeight, kDateRowHeight, "icon_schedule_detail_date.png");
     m_dateRow->setObjectName(QStringLiteral("dateRow"));
     // The dates over the deadline, the pair centred in the row and the dates raised by 1.5.
-    m_dateLab = makeLabel(QRectF(kRowTextLeft, 10 - 1.5, textWidth, 22), m_dateRow, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_dateLab
+        = makeLabel(m_dateRow, QRectF(kRowTextLeft, 10 - 1.5, textWidth, 22), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
-    m_outDateLab = makeLabel(QRectF(kRowTextLeft, 36, textWidth, 14), m_dateRow, Metrics::kDetailFontSize, kOutDateColor);
+    m_outDateLab
+        = makeLabel(m_dateRow, QRectF(kRowTextLeft, 36, textWidth, 14), { .fontSize = Metrics::kDetailFontSize, .color = Palette::kQuietText });
     m_outDateLab->setObjectName(QStringLiteral("outDateLab"));
 
     m_joinBtn = new Button(QRectF(10, m_dateRow->bottom() + kJoinButtonGap, w - 20, kJoinButtonHeight), m_actInfoView);
     m_joinBtn->setObjectName(QStringLiteral("joinBtn"));
-    m_joinBtn->setBackgroundColor(kJoinOpenBackground);
-    m_joinBtn->setTitleColor(kJoinTitle);
-    m_joinBtn->setTitleColor(Qt::white, Button::Disabled);
+    m_joinBtn->setBackgroundColor(Palette::kYellowButton);
+    m_joinBtn->setTitleColor(Palette::kHighlightText);
+    m_joinBtn->setTitleColor(Palette::kTextOnPicture, Button::Disabled);
     m_joinBtn->setTitleFontSize(kJoinFontSize);
     m_joinBtn->setCornerRadius(4);
     m_joinBtn->setClipsToBounds(true);
@@ -213,16 +199,17 @@ void ActivityDetailView::buildPerformers()
     const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
     m_starListView = new View(QRectF(0, 0, w, kTitleRowHeight + cellHeight), m_actCorrelationView);
     m_starListView->setObjectName(QStringLiteral("starListView"));
-    m_starListView->setBackgroundColor(Qt::white);
+    m_starListView->setBackgroundColor(Palette::kPanelBackground);
 
     m_moreStarBtn = new Button(QRectF(0, 0, w, kTitleRowHeight), m_starListView);
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
     auto* icon = makeIcon(QRectF(10, 0, 19, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png");
     icon->setContentMode(ContentMode::Center);
-    makeLabel(QRectF(37, 0, 60, kTitleRowHeight), m_moreStarBtn, kTitleRowFontSize, Palette::kTitleText)->setText(QStringLiteral("出演者"));
-    m_performerNumLab = makeLabel(QRectF(107, 0, w - 18 - 20 - 107, kTitleRowHeight), m_moreStarBtn, Metrics::kCaptionFontSize,
-        Palette::kSecondaryText, Qt::AlignRight);
+    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kTitleRowHeight), { .fontSize = kTitleRowFontSize, .color = Palette::kTitleText })
+        ->setText(QStringLiteral("出演者"));
+    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 18 - 20 - 107, kTitleRowHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
     makeIcon(QRectF(w - 18, 0, 8, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png");
     makeLine(QRectF(10, kTitleRowHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
@@ -237,7 +224,8 @@ void ActivityDetailView::buildPerformers()
     m_starCollectionView->setShowsHorizontalScrollIndicator(false);
     // As many performers as fit the width; the header opens the full list.
     m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(m_starCollectionView->bounds(), nullptr, Metrics::kCaptionFontSize, Palette::kHintText, Qt::AlignHCenter);
+    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
     m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
     m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
     m_noPerformerLab->setHidden(true);
@@ -249,13 +237,15 @@ void ActivityDetailView::buildSponsor()
     const double w = Screen::width();
     m_sponsorBgView = new View(QRectF(0, m_starListView->bottom() + kGap, w, kTitleRowHeight), m_actCorrelationView);
     m_sponsorBgView->setObjectName(QStringLiteral("sponsorBgView"));
-    m_sponsorBgView->setBackgroundColor(Qt::white);
-    auto* title = makeLabel(QRectF(10, 0, 54, kTitleRowHeight), m_sponsorBgView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_sponsorBgView->setBackgroundColor(Palette::kPanelBackground);
+    auto* title
+        = makeLabel(m_sponsorBgView, QRectF(10, 0, 54, kTitleRowHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     title->setText(QStringLiteral("发起人"));
-    m_sponsorLab = makeLabel(QRectF(title->right() + 5, 0, w - title->right() - 155, kTitleRowHeight), m_sponsorBgView, Metrics::kBodyFontSize, kNameColor);
+    m_sponsorLab = makeLabel(m_sponsorBgView, QRectF(title->right() + 5, 0, w - title->right() - 155, kTitleRowHeight),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kActivityNameLink });
     m_sponsorLab->setObjectName(QStringLiteral("sponsorLab"));
-    m_sponsorDateLab = makeLabel(
-        QRectF(m_sponsorLab->right() + 5, 0, 135, kTitleRowHeight), m_sponsorBgView, kSponsorDateFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_sponsorDateLab = makeLabel(m_sponsorBgView, QRectF(m_sponsorLab->right() + 5, 0, 135, kTitleRowHeight),
+        { .fontSize = kSponsorDateFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_sponsorDateLab->setObjectName(QStringLiteral("sponsorDateLab"));
 }
 
@@ -264,10 +254,11 @@ void ActivityDetailView::buildAwards()
     const double w = Screen::width();
     m_awardsView = new View(QRectF(0, m_sponsorBgView->bottom() + kGap, w, kAwardsHeight), m_actCorrelationView);
     m_awardsView->setObjectName(QStringLiteral("awardsView"));
-    m_awardsView->setBackgroundColor(Qt::white);
+    m_awardsView->setBackgroundColor(Palette::kPanelBackground);
     m_awardsView->setClipsToBounds(true);
     makeTitleRow(m_awardsView, QStringLiteral("获奖名单"), w - 20, 0, w);
-    m_awardsLab = makeLabel(QRectF(10, kTitleRowHeight, w - 20, kAwardsTextHeight), m_awardsView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_awardsLab = makeLabel(
+        m_awardsView, QRectF(10, kTitleRowHeight, w - 20, kAwardsTextHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_awardsLab->setObjectName(QStringLiteral("awardsLab"));
     m_awardsLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_awardsLab->setNumberOfLines(0);
@@ -279,10 +270,10 @@ View* ActivityDetailView::makeTextBlock(const QString& title, Label** label, con
     const double w = Screen::width();
     auto* block = new View(QRectF(0, 0, w, 0), m_actCorrelationView);
     block->setObjectName(name + QStringLiteral("View"));
-    block->setBackgroundColor(Qt::white);
+    block->setBackgroundColor(Palette::kPanelBackground);
     block->setClipsToBounds(true);
     makeTitleRow(block, title, w - 20, 10, w - 20);
-    *label = makeLabel(QRectF(10, kTitleRowHeight + kGap, w - 20, 0), block, Metrics::kBodyFontSize, Palette::kTitleText);
+    *label = makeLabel(block, QRectF(10, kTitleRowHeight + kGap, w - 20, 0), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     (*label)->setObjectName(name + QStringLiteral("Lab"));
     (*label)->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     (*label)->setNumberOfLines(0);
@@ -310,7 +301,7 @@ void ActivityDetailView::buildHighlights()
     const double w = Screen::width();
     m_highlightsBgView = new View(QRectF(0, 0, w, kHighlightsHeight), m_actCorrelationView);
     m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
-    m_highlightsBgView->setBackgroundColor(Qt::white);
+    m_highlightsBgView->setBackgroundColor(Palette::kPanelBackground);
     m_highlightsBgView->setClipsToBounds(true);
 
     m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);
@@ -349,7 +340,7 @@ void ActivityDetailView::buildBelowHead()
     m_maskBtn->setBackgroundColor(Qt::transparent);
     m_maskBtn->setHidden(true);
 
-    m_editBoxView = new EditBoxView(QRectF(0, h + kNavigationBarHeight, w, EditBoxView::kHeight), this);
+    m_editBoxView = new EditBoxView(QRectF(0, h + NavigationController::barHeight, w, EditBoxView::kHeight), this);
     m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
     m_editBoxView->textView()->setDelegate(this);
 }
@@ -362,20 +353,20 @@ ActivityDetailView::JoinButtonState ActivityDetailView::joinButtonState(const Ac
     case 3:
         switch (model.fee()) {
         case ActDetailModel::Fee::Money:
-            return { true, QStringLiteral("￥%1 参加活动").arg(model.rmb), kJoinOpenBackground };
+            return { true, QStringLiteral("￥%1 参加活动").arg(model.rmb), Palette::kYellowButton };
         case ActDetailModel::Fee::Points:
-            return { true, QStringLiteral("%1积分 参加活动").arg(model.point), kJoinOpenBackground };
+            return { true, QStringLiteral("%1积分 参加活动").arg(model.point), Palette::kYellowButton };
         default:
-            return { true, QStringLiteral("立即免费参加活动"), kJoinOpenBackground };
+            return { true, QStringLiteral("立即免费参加活动"), Palette::kYellowButton };
         }
     case 0:
-        return { false, QStringLiteral("未开始"), kJoinClosedBackground };
+        return { false, QStringLiteral("未开始"), Palette::kDisabledButton };
     case 1:
-        return { false, QStringLiteral("已结束"), kJoinClosedBackground };
+        return { false, QStringLiteral("已结束"), Palette::kDisabledButton };
     case 2:
-        return { false, QStringLiteral("已参加"), kJoinClosedBackground };
+        return { false, QStringLiteral("已参加"), Palette::kDisabledButton };
     default:
-        return { false, QString(), kJoinClosedBackground };
+        return { false, QString(), Palette::kDisabledButton };
     }
 }
 
@@ -403,8 +394,8 @@ AttributedString ActivityDetailView::prizeLine(const QList<AwardsModel>& winners
         names << winner.nickName;
     const QString joined = names.join(QStringLiteral("、"));
     AttributedString line(QStringLiteral("恭喜用户 %1 获奖").arg(joined));
-    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize });
-    line.addRun({ .start = 5, .length = int(joined.size()), .color = kNameColor });
+    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize, .bold = {}, .link = {} });
+    line.addRun({ .start = 5, .length = int(joined.size()), .color = Palette::kActivityNameLink, .fontSize = {}, .bold = {}, .link = {} });
     return line;
 }
 

@@ -104,7 +104,6 @@ public:
     static constexpr double kTitleRowHeight = 41;
     static constexpr double kInfoHeight = 168;
     static constexpr double kHighlightsHeight = 140;
-    static constexpr double kNavigationBarHeight = 64;
     static constexpr int kPlaceRowTag = 100;
     static constexpr int kDateRowTag = 101;
     static constexpr int kRowIconTag = 120;

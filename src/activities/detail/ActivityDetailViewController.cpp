@@ -64,12 +64,10 @@ ActivityDetailViewController::~ActivityDetailViewController()
 {
     m_requests.cancelAll();
     // The view's tables may outlive the screen by a moment while the view goes: they must not
-    // ask it or the flow for anything any more.
+    // ask it for anything any more (the flow releases the comment table itself).
     if (ActivityDetailView* v = m_activityDetailView.data()) {
-        for (TableView* table : { v->joinWayTabView(), v->commentTabView() }) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
+        v->joinWayTabView()->setDataSource(nullptr);
+        v->joinWayTabView()->setDelegate(nullptr);
         for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
             collection->setDataSource(nullptr);
             collection->setDelegate(nullptr);
@@ -148,7 +146,7 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply)
         MyTools::dismissHUD();
         return;
     }
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         MyTools::dismissHUD();
@@ -175,21 +173,7 @@ void ActivityDetailViewController::detailDidFail()
     MyTools::dismissHUD();
 }
 
-void ActivityDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void ActivityDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void ActivityDetailViewController::reloadNetworkBtnClick()
 {

@@ -55,7 +55,7 @@ void LaunchAdvertisementView::recommendationArrived(const ApiReply& reply)
     // An ended session gives no answer: the countdown closes the advertisement.
     if (reply.isSessionExpired() || m_leaving)
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         removeAdvertisingView();
         return;
     }

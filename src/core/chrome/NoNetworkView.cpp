@@ -32,6 +32,24 @@ NoNetworkView::NoNetworkView(const QRectF&, QWidget* parent)
 
 NoNetworkView* NoNetworkView::noNetwork() { return new NoNetworkView(); }
 
+void NoNetworkView::setShown(QPointer<NoNetworkView>& placeholder, bool shown, QWidget* host, NoNetworkViewDelegate* delegate)
+{
+    if (!shown) {
+        if (placeholder)
+            placeholder->setHidden(true);
+        return;
+    }
+    if (!placeholder) {
+        if (!host)
+            return;
+        placeholder = new NoNetworkView(host);
+        placeholder->setObjectName(QStringLiteral("noNetView"));
+        placeholder->setDelegate(delegate);
+    }
+    placeholder->setHidden(false);
+    placeholder->raise();
+}
+
 void NoNetworkView::build()
 {
     const double w = Screen::width();

@@ -4,6 +4,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/scroll/DelegatePointer.h"
 
+#include <QPointer>
+
 class Button;
 class ImageView;
 class Label;
@@ -21,6 +23,11 @@ public:
 
     // A new placeholder without a parent, sized to the screen.
     static NoNetworkView* noNetwork();
+
+    // How every screen shows and hides its placeholder. Showing makes it on first use, as a view of
+    // `host` named "noNetView" that answers to `delegate`, and raises it above the screen's other
+    // views; hiding keeps it, hidden, for the next time. `placeholder` is the screen's own field.
+    static void setShown(QPointer<NoNetworkView>& placeholder, bool shown, QWidget* host, NoNetworkViewDelegate* delegate);
 
     // Not owned. A QObject delegate (a screen, as a rule) is watched: once it is destroyed the
     // button does nothing instead of calling into freed memory.

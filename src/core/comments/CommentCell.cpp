@@ -32,18 +32,6 @@ double roundedTextHeight(const AttributedString& styled)
     return std::ceil(float(measured));
 }
 
-Label* makeLabel(View* parent, const QRectF& frame, double points, bool bold, const QString& text, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points, bold);
-    label->setTextColor(Palette::kCommentMeta);
-    label->setTextAlignment(Qt::AlignLeft);
-    label->setBackgroundColor(Qt::transparent);
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
 CommentCell::CommentCell(const QString& reuseIdentifier, QWidget* parent)
@@ -69,9 +57,10 @@ void CommentCell::buildViews()
     m_headBtn->setCornerRadius(kHeadSize / 2);
     m_headBtn->setClipsToBounds(true);
 
-    m_nameLab = makeLabel(content, QRectF(kTextLeft, kMargin, textWidth(), 12), kNameFontSize, true, QStringLiteral("名字"), "nameLab");
-    m_publishTimeLab = makeLabel(content, QRectF(kTextLeft, m_nameLab->bottom() + 8, textWidth(), 10), kTimeFontSize, false,
-        QStringLiteral("2016-11-11  11：11"), "publishTimeLab");
+    m_nameLab = makeLabel(content, QRectF(kTextLeft, kMargin, textWidth(), 12),
+        { .fontSize = kNameFontSize, .bold = true, .color = Palette::kCommentMeta, .name = "nameLab", .text = QStringLiteral("名字") });
+    m_publishTimeLab = makeLabel(content, QRectF(kTextLeft, m_nameLab->bottom() + 8, textWidth(), 10),
+        { .fontSize = kTimeFontSize, .color = Palette::kCommentMeta, .name = "publishTimeLab", .text = QStringLiteral("2016-11-11  11：11") });
 
     // The text view's own line padding (5 points each side) is taken out of its frame, so that the
     // lines are laid out exactly textWidth() wide from x 50: the width the row height is measured

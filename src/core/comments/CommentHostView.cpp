@@ -23,8 +23,15 @@ void CommentHostView::setUpCommentInput(View* self)
     // Only the keyboard of this view's own window moves the mask; the observations end with the view.
     auto showMask = [this, self](bool shown) {
         return [this, self, shown](const Notification& notification) {
-            if (notification.object && notification.object == Keyboard::existingForWindow(self->window()))
-                maskBtn()->setHidden(!shown);
+            if (!notification.object || notification.object != Keyboard::existingForWindow(self->window()))
+                return;
+            maskBtn()->setHidden(!shown);
+            // Over whatever the body view has put on top since: the mask covers the content and
+            // the toolbar, the input bar stays above it.
+            if (shown) {
+                maskBtn()->raise();
+                editBoxView()->raise();
+            }
         };
     };
     NotificationCenter::defaultCenter()->addObserver(self, KeyboardNotifications::keyboardWillShow, showMask(true));

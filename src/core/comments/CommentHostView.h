@@ -6,7 +6,7 @@ class EditToolbar;
 class TableView;
 class View;
 
-// The body view of a detail screen that ends in comments (the news and the activity detail): one
+// The body view of a detail screen that ends in comments (the trail, news and activity detail): one
 // scrolling table whose header view holds everything above the comments, the bottom toolbar, the
 // comment input bar waiting below the visible area, and a clear mask over the content that closes
 // the keyboard when tapped. DetailCommentFlow runs the comment section over these views.
@@ -32,6 +32,7 @@ public:
 
 protected:
     // Connects the write button and the mask to the two operations above, and shows the mask
-    // exactly while the keyboard of the view's window is up. `self` is the body view itself.
+    // (with the input bar above it) exactly while the keyboard of the view's window is up. `self`
+    // is the body view itself.
     void setUpCommentInput(View* self);
 };

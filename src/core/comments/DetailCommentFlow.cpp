@@ -14,7 +14,8 @@
 #include "core/session/LoginInfo.h"
 #include "core/share/ShareProcedure.h"
 #include "core/tools/MyTools.h"
-#include "platform/foundation/Clock.h"
+#include "core/tools/ReplyMarkup.h"
+#include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
@@ -55,11 +56,11 @@ DetailCommentFlow::~DetailCommentFlow()
 {
     if (m_coverTicket)
         ImageDownloader::shared()->cancel(m_coverTicket);
-}
-
-QString DetailCommentFlow::replyContent(const QString& nickName, const QString& text)
-{
-    return QStringLiteral("回复<font color='#00377F'>@%1:</font>%2").arg(nickName, text);
+    // The table may outlive the flow by a moment while the screen goes: it must not ask for rows.
+    if (m_table) {
+        m_table->setDataSource(nullptr);
+        m_table->setDelegate(nullptr);
+    }
 }
 
 QString DetailCommentFlow::replyPlaceholder(const QString& nickName) { return QStringLiteral("回复：%1").arg(nickName); }
@@ -77,26 +78,30 @@ void DetailCommentFlow::attach(CommentHostView* host)
     Q_ASSERT(!m_host && host);
     m_host = host;
     TableView* table = host->commentTabView();
+    m_table = table;
     table->registerClass<CommentCell>(QLatin1String(CommentCell::kReuseIdentifier));
     table->registerClass<NoCommentCell>(QLatin1String(NoCommentCell::kReuseIdentifier));
     table->registerClass<CommentHeaderView>(QLatin1String(CommentHeaderView::kReuseIdentifier));
     table->setDataSource(this);
     table->setDelegate(this);
-    table->setRefreshHeader(new MRRefreshHeader([this] {
+    // Pull-down reloads the comments only, not the content above them.
+    table->setRefreshHeader(new MRRefreshHeader(guardedCallback(this, [this] {
         m_page = 0;
         getCommentList();
-    }));
-    auto* footer = new RefreshFooter([this] {
+    })));
+    auto* footer = new RefreshFooter(guardedCallback(this, [this] {
         m_page = m_commentAry.size();
         getCommentList();
-    });
+    }));
     footer->setAutomaticallyHidden(true);
     table->setRefreshFooter(footer);
 
     connect(host->editBoxView()->sendBtn(), &Button::touchUpInside, this, &DetailCommentFlow::publishComment);
     connect(host->editToolbar()->commentBtn(), &Button::touchUpInside, this, &DetailCommentFlow::commentBtnClick);
-    connect(host->editToolbar()->attentionBtn(), &Button::touchUpInside, this, &DetailCommentFlow::attentionNews);
-    connect(host->editToolbar()->shareBtn(), &Button::touchUpInside, this, &DetailCommentFlow::shareBtnClick);
+    if (m_parameters.isCollect && m_parameters.setIsCollect)
+        connect(host->editToolbar()->attentionBtn(), &Button::touchUpInside, this, &DetailCommentFlow::attentionNews);
+    if (m_parameters.share)
+        connect(host->editToolbar()->shareBtn(), &Button::touchUpInside, this, &DetailCommentFlow::shareBtnClick);
 }
 
 // ---- The comment list ----------------------------------------------------------------------
@@ -107,14 +112,17 @@ void DetailCommentFlow::getCommentList()
     const qsizetype startRow = m_page;
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
-        m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) {
-            applyPage(startRow, reply);
-            commentReloadDataEnd();
-        }),
+        m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
         ticket.guardFailure([this](const HttpError&) {
             commentReloadDataEnd();
             showToast(unsteadyNetworkText());
         })));
+}
+
+void DetailCommentFlow::commentListDidArrive(const ApiReply& reply, qsizetype startRow)
+{
+    applyPage(startRow, reply);
+    commentReloadDataEnd();
 }
 
 void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
@@ -123,7 +131,7 @@ void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
         if (startRow == 0)
             m_commentAry.clear();
         m_commentAry.append(ApiReply::recordsOf<CommentModel>(*rows));
-    } else if (!reply.isSessionExpired() && reply.code() != 0) {
+    } else if (!reply.isSessionExpired() && !reply.isSuccess()) {
         showToast(reply.message());
     }
 }
@@ -223,16 +231,20 @@ void DetailCommentFlow::publishComment()
         return;
     MyTools::showHUDInView(MyTools::getMainWindow());
     const QString typed = m_host->editBoxView()->textView()->text();
+    // The answer goes to the replied comment's author, not to the comment.
     const QString answered = m_replyModel ? m_replyModel->userID : QString();
-    const QString content = m_replyModel ? replyContent(m_replyModel->nickName, typed) : typed;
+    const QString content = m_replyModel ? ReplyMarkup::replyContent(m_replyModel->nickName, typed) : ReplyMarkup::plainContent(typed);
     m_requests.keep(NetworkManager::getRequestForPublishCommentWithContent(content, LoginInfo::sharedInstance().session(), m_parameters.kind.code(),
         m_parameters.contentID, answered, m_requests.guard([this, content](const ApiReply& reply) {
             MyTools::dismissHUD();
             if (reply.isSessionExpired())
                 return;
-            if (reply.isSuccess())
+            // A refusal keeps the text and the reply target for another try.
+            const bool accepted = reply.isSuccess();
+            if (accepted)
                 insertPublished(reply, content);
-            showToast(reply.message());
+            if (!accepted || m_parameters.showsAcceptedMessage)
+                showToast(reply.message());
         }),
         m_requests.guardFailure([this](const HttpError&) {
             // The text, the reply mode and the keyboard stay, so the user can send again.
@@ -312,16 +324,25 @@ void DetailCommentFlow::headBtnClick(int tag)
 
 void DetailCommentFlow::attentionNews()
 {
+    if (m_collect.isRunning(QString()))
+        return;
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(sessionUserID(), m_parameters.kind.code(), m_parameters.contentID,
-        m_requests.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
-            if (!reply.isSuccess() || !m_parameters.isCollect || !m_parameters.setIsCollect)
-                return;
-            const bool collected = JsonText::flagFromText(m_parameters.isCollect());
-            m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
-        }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
+    const QString userID = sessionUserID();
+    const QString kind = m_parameters.kind.code();
+    const QString contentID = m_parameters.contentID;
+    m_collect.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestForCollectWithUserID(userID, kind, contentID, succeed, failed);
+        },
+        { .turn =
+                [this](const QString&) {
+                    if (!m_parameters.isCollect || !m_parameters.setIsCollect)
+                        return;
+                    const bool collected = JsonText::flagFromText(m_parameters.isCollect());
+                    m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
+                },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
 }
 
 void DetailCommentFlow::shareBtnClick()

@@ -2,6 +2,7 @@
 
 #include "core/comments/CommentModel.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "core/records/ContentKind.h"
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -20,19 +21,22 @@ class CommentHostView;
 class ViewController;
 struct Notification;
 
-// The comment section of a detail screen (news, activity), run the same way for both over the
-// screen's body view (CommentHostView): the comment list paged by row offset with its empty row,
-// reply mode on another user's comment, publishing a comment or a reply with the new comment
-// shown on top at once, the input bar's reset when the keyboard goes down, scrolling to the
-// comments, collecting, sharing, and a tap on a commenter's head.
+// The comment section of a detail screen (trail, news, activity), run the same way for all three
+// over the screen's body view (CommentHostView): the comment list paged by row offset with its
+// empty row, reply mode on another user's comment, publishing a comment or a reply with the new
+// comment shown on top at once, the input bar's reset when the keyboard goes down, scrolling to
+// the comments and a tap on a commenter's head; for the screens that hand it their record, also
+// collecting and sharing.
 //
 // The screen makes one flow with its parameters, attaches it to its body view once the view
 // exists, and forwards its own operations to it. The flow is the data source and delegate of the
-// comment table, whose one section is the comments.
+// comment table, whose one section is the comments. The stored text of a comment is written and
+// read by ReplyMarkup alone.
 //
 // Requests belong to the flow and end with it: a reply that arrives after the screen is gone
-// changes nothing. A comment page is applied by the offset it was asked for, and only the latest
-// page request counts, so a pull-up that answers after a newer pull-down never touches the list.
+// changes nothing. Only the latest page request counts: asking for a page drops the one still on
+// its way, so a pull-up that answers after a newer pull-down (or a reload of the screen) never
+// touches the list. A page is applied by the offset it was asked for.
 class DetailCommentFlow : public QObject, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -56,10 +60,15 @@ public:
         ContentKind kind = ContentKind::news();
         // Sent as `actId` with the list and publish requests and as `destId` with the collect.
         QString contentID;
+        // Whether the server's message is shown after an accepted comment too (news, activity);
+        // the trail detail shows it only when the comment is refused.
+        bool showsAcceptedMessage = true;
         // The record's collect state ("1" or "0" as a rule), and the write-back of the flipped
-        // state after a successful collect; the screen refills its body view there.
+        // state after a successful collect; the screen refills its body view there. Without
+        // them the collect button stays the screen's own.
         std::function<QString()> isCollect;
         std::function<void(const QString& isCollect)> setIsCollect;
+        // Without it the share button stays the screen's own.
         std::function<ShareSource()> share;
     };
 
@@ -67,7 +76,8 @@ public:
     ~DetailCommentFlow() override;
 
     // Takes over the host's comment table (data source, delegate, cells, pull-down and pull-up),
-    // the send button and the toolbar's comment, collect and share buttons. Once.
+    // the send button and the toolbar's comment button, and the collect and share buttons when
+    // the parameters say how. Once.
     void attach(CommentHostView* host);
     CommentHostView* host() const { return m_host; }
 
@@ -79,6 +89,9 @@ public:
 
     // Asks for the page at page(); a page still on its way is dropped.
     void getCommentList();
+    // A page reply for the rows from `startRow`, applied as the list request applies it: the rows
+    // (replacing the list for row 0), then the end of the refreshing.
+    void commentListDidArrive(const ApiReply& reply, qsizetype startRow);
     // Ends the pull-down and pull-up, shows the comments and dismisses the HUD.
     void commentReloadDataEnd();
     // Drops a comment page still on its way (the screen is loading its content again) and ends
@@ -97,8 +110,6 @@ public:
     // The keyboard goes down: reply mode ends and the input bar is emptied.
     void keyboardWillHide();
 
-    // The stored text of a reply: "回复<font color='#00377F'>@name:</font>text".
-    static QString replyContent(const QString& nickName, const QString& text);
     static QString replyPlaceholder(const QString& nickName);
     static QString unsteadyNetworkText() { return QStringLiteral("网络不太稳定哟~"); }
     static QString sectionTitle() { return QStringLiteral("评论"); }
@@ -124,9 +135,12 @@ private:
     QPointer<ViewController> m_screen;
     Parameters m_parameters;
     CommentHostView* m_host = nullptr;
+    // The host's comment table, released by the flow when the flow goes first.
+    QPointer<TableView> m_table;
     QList<CommentModel> m_commentAry;
     qsizetype m_page = 0;
     std::optional<CommentModel> m_replyModel;
     ImageDownloader::Ticket m_coverTicket = 0;
     RequestScope m_requests;
+    ServerToggle m_collect{ m_requests };
 };

@@ -10,8 +10,6 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
-#include <QFontMetricsF>
-
 namespace {
 
 constexpr double kShadowHeight = 2.5;
@@ -74,7 +72,7 @@ Button* EditToolbar::makeIconButton(int index, const QString& title, const char*
     const double iw = iconSize.width();
     const double ih = iconSize.height();
     const double tw = qMin<qreal>(TextMetrics::singleLineWidth(title, font), kIconButtonWidth);
-    const double lh = QFontMetricsF(SystemFont::ofSize(font)).height();
+    const double lh = Label::lineHeight(font);
     const double side = (kIconButtonWidth - iw) / 2;
     button->setImageEdgeInsets(EdgeInsets(kIconTop, side, kHeight - ih - kIconTop, side));
     const double titleSide = (kIconButtonWidth - iw - tw) / 2;

@@ -12,6 +12,7 @@ const QList<Destination>& allDestinations()
         Destination::AllStarTrails,
         Destination::StarItinerary,
         Destination::NewsDetail,
+        Destination::NewsList,
         Destination::SearchResults,
         Destination::WebPage,
         Destination::LiveRoom,
@@ -57,6 +58,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("StarItinerary");
     case Destination::NewsDetail:
         return QStringLiteral("NewsDetail");
+    case Destination::NewsList:
+        return QStringLiteral("NewsList");
     case Destination::SearchResults:
         return QStringLiteral("SearchResults");
     case Destination::WebPage:

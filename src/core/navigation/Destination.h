@@ -22,6 +22,8 @@ enum class Destination {
     StarItinerary,
     // Route::id: the news item's id.
     NewsDetail,
+    // The news of one channel. Route::id: the channel's type id; extras: its name as the title.
+    NewsList,
     // Route::id: the keyword; extras: the list shown first.
     SearchResults,
     // Route::id: the address (http or https only); extras: the title.

@@ -13,7 +13,12 @@ Route Route::to(Destination destination, const QString& id)
 
 Route Route::activityDetail(const QString& activityID) { return to(Destination::ActivityDetail, activityID); }
 
-Route Route::trailDetail(const QString& starTrailID) { return to(Destination::TrailDetail, starTrailID); }
+Route Route::trailDetail(const QString& starTrailID, bool isSeachIn)
+{
+    Route route = to(Destination::TrailDetail, starTrailID);
+    route.extras.isSeachIn = isSeachIn;
+    return route;
+}
 
 Route Route::allStarTrails(const QString& typeID) { return to(Destination::AllStarTrails, typeID); }
 
@@ -26,6 +31,13 @@ Route Route::starItinerary(const QString& starID, const QString& starName, const
 }
 
 Route Route::newsDetail(const QString& newsID) { return to(Destination::NewsDetail, newsID); }
+
+Route Route::newsList(const QString& newsTypeID, const QString& newsTypeName)
+{
+    Route route = to(Destination::NewsList, newsTypeID);
+    route.extras.title = newsTypeName;
+    return route;
+}
 
 Route Route::searchResults(const QString& keyword, std::optional<int> searchType)
 {

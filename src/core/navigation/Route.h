@@ -30,11 +30,13 @@ struct Route
     // The inputs beside `id`. Each destination reads only its own.
     struct Extras
     {
-        // WebPage: the page's title.
+        // WebPage: the page's title. NewsList: the channel's name.
         QString title;
         // StarItinerary: the star's name and the address of its head picture.
         QString starName;
         QString starHeadURL;
+        // TrailDetail: opened from search results, which the detail request tells the server.
+        bool isSeachIn = false;
         // SearchResults: the list shown first (0 news, 1 star trails, 2 activities); none: the
         // screen's own choice.
         std::optional<int> searchType;
@@ -73,10 +75,11 @@ struct Route
     // ---- The routes other areas open -------------------------------------------------------
     static Route to(Destination destination, const QString& id = {});
     static Route activityDetail(const QString& activityID);
-    static Route trailDetail(const QString& starTrailID);
+    static Route trailDetail(const QString& starTrailID, bool isSeachIn = false);
     static Route allStarTrails(const QString& typeID);
     static Route starItinerary(const QString& starID, const QString& starName, const QString& starHeadURL);
     static Route newsDetail(const QString& newsID);
+    static Route newsList(const QString& newsTypeID, const QString& newsTypeName);
     // Presented with its own navigation stack, over the screen the user sees.
     static Route searchResults(const QString& keyword, std::optional<int> searchType);
     // Router opens it only for a web address (WebAddress).

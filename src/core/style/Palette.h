@@ -81,4 +81,53 @@ inline constexpr QColor kCityName{ 67, 67, 67 };       // a city's name, the cur
 inline constexpr QColor kCityLine{ 221, 221, 221 };    // under a city, around the search field
 inline constexpr QColor kCityHeading{ 128, 128, 128 }; // section headings, "当前位置", the side index
 
+// Rows, forms and panels of the account, tips, itinerary and activity screens
+inline constexpr QColor kRowTitleText{ 67, 67, 67 };             // a form or settings row's title, a place or month name, a star's name
+inline constexpr QColor kDarkDetailText{ 66, 66, 66 };           // an order's detail lines, the followed stars' and guide's notes
+inline constexpr QColor kStrongTitleText{ 26, 26, 26 };          // an activity's title bar, the apply form's row titles, the guide's title
+inline constexpr QColor kNewsHeadTitle{ 33, 33, 33 };            // a news item's headline on its detail page
+inline constexpr QColor kFieldText{ 128, 128, 128 };             // the text of an account form's fields, a quiet link, a count
+inline constexpr QColor kLinkTitle{ 218, 68, 21 };               // a link or picked state: register, follow, a picked guide star
+inline constexpr QColor kYellowButton{ 253, 208, 0 };            // a form's main button, the join button, the "original" mark
+inline constexpr QColor kFollowFill{ 253, 201, 0 };              // the follow button, the itinerary's follow line
+inline constexpr QColor kDisabledButton{ 156, 156, 156 };        // a main button that cannot be used (join closed, submit off)
+inline constexpr QColor kFormBackground{ 245, 245, 245 };        // account forms, the tip form, the map, the star page, followed stars
+inline constexpr QColor kPanelBackground{ 255, 255, 255 };       // a white block, strip, panel or field on a grey page
+inline constexpr QColor kTranslucentPanel{ 255, 255, 255, 230 }; // a bottom panel over a list (alpha 0.9)
+inline constexpr QColor kStripBackground{ 252, 252, 252 };       // the star page's head strip and tab bar, a phone-binding row
+inline constexpr QColor kLightLine{ 212, 212, 212 };             // itinerary and fan-row lines, the star page's tab lines, a guide avatar's ring
+inline constexpr QColor kPaleLine{ 230, 230, 230 };              // lines of an activity's detail, the star search field's border
+inline constexpr QColor kLockedRowBorder{ 196, 196, 196 };       // the password row of the login form
+inline constexpr QColor kTimelineLine{ 195, 195, 195 };          // the itinerary's time line (at alpha 0.8)
+inline constexpr QColor kTripDateText{ 181, 181, 181 };          // a trip's date on the itinerary
+inline constexpr QColor kItineraryDateBadge{ 254, 250, 232 };    // behind the itinerary's next-trip date
+inline constexpr QColor kSelectedMonth{ 209, 68, 23 };           // the picked month of the itinerary
+inline constexpr QColor kStarTabSelected{ 209, 67, 23 };         // the picked tab of the star page
+inline constexpr QColor kStarTabCursor{ 211, 68, 24 };           // the line under the star page's picked tab
+inline constexpr QColor kFanHeadWaiting{ 153, 102, 51 };         // behind a fan's avatar still loading
+inline constexpr QColor kActivityNameLink{ 0, 55, 127 };         // a name on an activity's detail page
+inline constexpr QColor kTipCommitBackground{ 242, 182, 66 };    // the tip form's send button
+inline constexpr QColor kTextOnPicture{ 255, 255, 255 };         // texts over a cover or a map, a disabled join title
+inline constexpr QColor kPictureShade{ 0, 0, 0 };                // darkens a picture or a page under a bar (at part alpha), behind viewed media
+inline constexpr QColor kPopupDimming{ 0, 0, 0, 128 };           // behind the birthday popup of the profile editor
+inline constexpr QColor kPopupButtonTitle{ 0, 0, 0 };            // the birthday popup's buttons
+inline constexpr QColor kRouteLine{ 255, 0, 0 };                 // a driving route on the map
+
+// The star directory and the guide
+inline constexpr QColor kDirectoryHeader{ 234, 234, 234 };
+inline constexpr QColor kDirectoryTabBar{ 241, 241, 241 };
+inline constexpr QColor kDirectoryPlaceholder{ 179, 179, 179 };
+inline constexpr QColor kGuideButtonIdle{ 186, 186, 186 };
+inline constexpr QColor kGuidePickMask{ 251, 207, 193, 102 }; // over a picked guide star (alpha 0.4)
+
+// The apply form
+inline constexpr QColor kApplyNameText{ 131, 137, 143 };
+inline constexpr QColor kApplyLine{ 237, 237, 237 };
+inline constexpr QColor kApplyMoreIntegral{ 93, 156, 236 };
+inline constexpr QColor kApplyQuietText{ 105, 105, 105 };
+inline constexpr QColor kApplyNumberField{ 230, 233, 237 };
+inline constexpr QColor kApplyNumberBorder{ 204, 209, 217 };
+inline constexpr QColor kApplyAmountText{ 236, 105, 65 };
+inline constexpr QColor kOrderTotalText{ 252, 110, 81 }; // an order's total
+
 } // namespace Palette

@@ -30,7 +30,30 @@ QPointer<ProgressHUD>& sharedHUD()
     static QPointer<ProgressHUD> hud;
     return hud;
 }
+
+// Whose work the shared spinner shows for, when it was shown for an owner.
+QPointer<QObject>& spinnerOwner()
+{
+    static QPointer<QObject> owner;
+    return owner;
+}
 } // namespace
+
+void MyTools::showHUDInView(QWidget* view, const QObject* owner)
+{
+    ProgressHUD* hud = sharedHUD();
+    const bool showing = hud && hud->state() != ProgressHUD::State::Hidden;
+    showHUDInView(view);
+    // A spinner already up stays with whoever showed it.
+    if (!showing && view)
+        spinnerOwner() = const_cast<QObject*>(owner);
+}
+
+void MyTools::dismissHUDShownFor(const QObject* owner)
+{
+    if (owner && spinnerOwner() == owner)
+        dismissHUD();
+}
 
 void MyTools::showHUDInView(QWidget* view)
 {
@@ -41,6 +64,7 @@ void MyTools::showHUDInView(QWidget* view)
         hud = new ProgressHUD();
     if (hud->state() != ProgressHUD::State::Hidden)
         return;
+    spinnerOwner() = nullptr;
     hud->setMode(ProgressHUD::Mode::Spinner);
     hud->setLabelText({});
     hud->setPosition(ProgressHUD::Position::Center);
@@ -50,6 +74,7 @@ void MyTools::showHUDInView(QWidget* view)
 
 void MyTools::dismissHUD()
 {
+    spinnerOwner() = nullptr;
     if (ProgressHUD* hud = sharedHUD())
         hud->hideAnimated(true);
 }

@@ -32,6 +32,11 @@ public:
     // is on screen or fading in or out; the last dismissHUD hides it, whoever showed it.
     static void showHUDInView(QWidget* view);
     static void dismissHUD();
+    // The same spinner, shown for `owner`'s work. dismissHUDShownFor(owner) hides it only while it
+    // still shows for that owner: a screen that goes away takes its own spinner along, never the
+    // spinner another screen showed meanwhile.
+    static void showHUDInView(QWidget* view, const QObject* owner);
+    static void dismissHUDShownFor(const QObject* owner);
     // A toast with the text in the centre (or at the bottom) of `view`, gone 2.0 seconds after it
     // was made. Several toasts may show at once.
     static void showTextHUDInView(QWidget* view, const QString& text);

@@ -7,6 +7,46 @@ const QString kOpenTagDouble = QStringLiteral("<font color=\"#00377F\">");
 const QString kCloseTag = QStringLiteral("</font>");
 const QString kReplyPrefix = QStringLiteral("回复");
 
+// Whether the "<" at `at` needs the mark: it opens a tag the reader knows, or a mark follows it.
+bool needsMark(const QString& text, qsizetype at)
+{
+    if (at + 1 < text.size() && text.at(at + 1) == QChar(ReplyMarkup::kInertMark))
+        return true;
+    const QStringView from = QStringView(text).mid(at);
+    for (const QString& tag : { kLineBreakTag, kOpenTagSingle, kOpenTagDouble, kCloseTag }) {
+        if (from.startsWith(tag))
+            return true;
+    }
+    return false;
+}
+
+QString makeInert(const QString& text)
+{
+    if (!text.contains(QLatin1Char('<')))
+        return text;
+    QString inert;
+    inert.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        inert.append(text.at(i));
+        if (text.at(i) == QLatin1Char('<') && needsMark(text, i))
+            inert.append(QChar(ReplyMarkup::kInertMark));
+    }
+    return inert;
+}
+
+// Takes one mark away after every "<": the text as the user wrote it.
+QString restore(const QString& text)
+{
+    QString restored;
+    restored.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        restored.append(text.at(i));
+        if (text.at(i) == QLatin1Char('<') && i + 1 < text.size() && text.at(i + 1) == QChar(ReplyMarkup::kInertMark))
+            ++i;
+    }
+    return restored;
+}
+
 struct Parsed
 {
     QString display;
@@ -17,31 +57,39 @@ Parsed parse(QString text)
 {
     text.remove(kLineBreakTag);
 
-    QString openTag = kOpenTagSingle;
-    qsizetype open = text.indexOf(openTag);
-    if (open < 0) {
-        openTag = kOpenTagDouble;
-        open = text.indexOf(openTag);
+    // Only the tag the app writes, right after the reply prefix at the start, makes a reply.
+    QString openTag;
+    if (text.startsWith(kReplyPrefix)) {
+        const QStringView afterPrefix = QStringView(text).sliced(kReplyPrefix.size());
+        for (const QString& tag : { kOpenTagSingle, kOpenTagDouble }) {
+            if (afterPrefix.startsWith(tag))
+                openTag = tag;
+        }
     }
-    if (open < 0)
-        return { text, {} };
+    if (openTag.isEmpty())
+        return { restore(text), {} };
 
-    const qsizetype nameStart = open + openTag.size();
+    const qsizetype nameStart = kReplyPrefix.size() + openTag.size();
     const qsizetype close = text.indexOf(kCloseTag, nameStart);
     if (close < 0) {
-        // An opening tag that is never closed: the reply is shown as plain text without the
-        // markup, so that neither a dangling tag nor a guessed name part reaches the screen.
-        text.remove(kOpenTagSingle);
-        text.remove(kOpenTagDouble);
-        text.remove(kCloseTag);
-        return { text, {} };
+        // An opening tag that is never closed: no name part is guessed, and the tag itself does
+        // not reach the screen.
+        return { kReplyPrefix + restore(text.mid(nameStart)), {} };
     }
-    const QString name = text.mid(nameStart, close - nameStart);
-    const QString rest = text.mid(text.lastIndexOf(kCloseTag) + kCloseTag.size());
-    // Whatever stood before the opening tag is replaced by the reply prefix.
+    // The name ends at the first closing tag: the answer after it is shown whole, closing tags
+    // and all.
+    const QString name = restore(text.mid(nameStart, close - nameStart));
+    const QString rest = restore(text.mid(close + kCloseTag.size()));
     return { kReplyPrefix + name + rest, name };
 }
 } // namespace
+
+QString ReplyMarkup::plainContent(const QString& typed) { return makeInert(typed); }
+
+QString ReplyMarkup::replyContent(const QString& nickName, const QString& typed)
+{
+    return kReplyPrefix + kOpenTagSingle + QLatin1Char('@') + makeInert(nickName) + QLatin1Char(':') + kCloseTag + makeInert(typed);
+}
 
 QUrl ReplyMarkup::productSite()
 {

@@ -1,12 +1,14 @@
 #include "news/detail/NewsDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/style/Palette.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
@@ -15,9 +17,7 @@
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -37,13 +37,9 @@ constexpr double kInitialTrailHeight = 147;
 constexpr double kInitialActivityHeight = 145;
 constexpr double kInitialNewsHeight = 153;
 constexpr qint64 kMaxShownScanCount = 99999;
-const QColor kHeadTitle{ 33, 33, 33 };
-const QColor kOriginalMark{ 253, 208, 0 };
 const QString kOriginalWord = QStringLiteral("原创");
 
 double gapBelow(const View* view) { return view->frameHeight() > 0 ? NewsDetailView::kGap : 0; }
-
-double lineHeightOf(qreal fontSize) { return QFontMetricsF(SystemFont::ofSize(fontSize)).height(); }
 
 // The bold title's height at `width`, however many lines it takes.
 double boldTextHeight(const QString& text, qreal fontSize, double width)
@@ -59,19 +55,13 @@ double boldTextHeight(const QString& text, qreal fontSize, double width)
 
 Label* infoLabel(const QRectF& frame, QWidget* parent, Qt::Alignment alignment, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextColor(Palette::kQuietText);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setFontSize(kInfoFontSize);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = kInfoFontSize, .color = Palette::kQuietText, .alignment = alignment, .name = name });
 }
 
 } // namespace
 
 NewsDetailView::NewsDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("newsDetailView"));
     setBackgroundColor(Qt::transparent);
@@ -98,11 +88,11 @@ void NewsDetailView::buildHead()
 
     m_whiteBlock = new View(QRectF(0, 0, w, 0), m_headView);
     m_whiteBlock->setTag(kWhiteBlockTag);
-    m_whiteBlock->setBackgroundColor(Qt::white);
+    m_whiteBlock->setBackgroundColor(Palette::kPanelBackground);
 
     m_titleLab = new Label(QRectF(10, 0, w - 20, 50), m_whiteBlock);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
-    m_titleLab->setTextColor(kHeadTitle);
+    m_titleLab->setTextColor(Palette::kNewsHeadTitle);
     m_titleLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_titleLab->setFontSize(kTitleFontSize, true);
     m_titleLab->setNumberOfLines(0);
@@ -112,7 +102,7 @@ void NewsDetailView::buildHead()
     m_infoLine = new View(QRectF(m_titleLab->left(), m_titleLab->bottom(), m_titleLab->frameWidth(), kInfoHeight), m_whiteBlock);
     m_infoLine->setTag(kInfoLineTag);
     m_infoLine->setBackgroundColor(Qt::transparent);
-    const double infoHeight = lineHeightOf(kInfoFontSize);
+    const double infoHeight = Label::lineHeight(kInfoFontSize);
     const double infoTop = (kInfoHeight - infoHeight) / 2;
     m_scanNumLab = infoLabel(QRectF(0, infoTop, 105, infoHeight), m_infoLine, Qt::AlignLeft, "scanNumLab");
     m_dateLab = infoLabel(QRectF(m_scanNumLab->right() + kInfoGap, infoTop, 45, infoHeight), m_infoLine, Qt::AlignHCenter, "dateLab");
@@ -120,7 +110,7 @@ void NewsDetailView::buildHead()
     m_originalMark = new View(QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight),
         m_infoLine);
     m_originalMark->setObjectName(QStringLiteral("originalMark"));
-    m_originalMark->setBackgroundColor(kOriginalMark);
+    m_originalMark->setBackgroundColor(Palette::kYellowButton);
     m_originalMark->setHidden(true);
     m_editorLab = infoLabel(QRectF(m_dateLab->right() + kInfoGap, infoTop, m_infoLine->frameWidth() - m_dateLab->right() - kInfoGap, infoHeight),
         m_infoLine, Qt::AlignLeft, "editorLab");
@@ -140,7 +130,7 @@ void NewsDetailView::buildSource()
     const double w = Screen::width();
     m_sourceBgView = new View(QRectF(0, m_webView->bottom(), w, kSourceHeight), m_headView);
     m_sourceBgView->setObjectName(QStringLiteral("sourceBgView"));
-    m_sourceBgView->setBackgroundColor(Qt::white);
+    m_sourceBgView->setBackgroundColor(Palette::kPanelBackground);
     m_sourceBgView->setClipsToBounds(true);
     auto* line = new View(QRectF(0, 0, w, 0.5), m_sourceBgView);
     line->setBackgroundColor(Palette::kRowSeparator);
@@ -176,7 +166,7 @@ void NewsDetailView::buildRelations()
     layout->setSectionInset(QMarginsF(10, 0, 10, 0));
     m_correlationStarCollectionView = new CollectionView(QRectF(0, m_sourceBgView->bottom() + kGap, w, stripHeight()), layout, m_headView);
     m_correlationStarCollectionView->setObjectName(QStringLiteral("correlationStarCollectionView"));
-    m_correlationStarCollectionView->setBackgroundColor(Qt::white);
+    m_correlationStarCollectionView->setBackgroundColor(Palette::kPanelBackground);
     m_correlationStarCollectionView->setAllowsSelection(true);
     m_correlationStarCollectionView->setShowsHorizontalScrollIndicator(false);
     m_correlationStarCollectionView->setScrollEnabled(false);
@@ -216,7 +206,7 @@ void NewsDetailView::buildBelowHead()
     m_commentTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
     bringSubviewToFront(m_editToolbar);
 
-    m_maskBtn = new Button(QRectF(0, 0, w, Screen::height() - kNavigationBarHeight), this);
+    m_maskBtn = new Button(QRectF(0, 0, w, Screen::height() - NavigationController::barHeight), this);
     m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
     m_maskBtn->setBackgroundColor(Qt::transparent);
 

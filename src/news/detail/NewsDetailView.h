@@ -67,7 +67,6 @@ public:
     void textViewDidChange(TextView* textView) override;
 
     static constexpr double kGap = 10;
-    static constexpr double kNavigationBarHeight = 64;
     static constexpr int kWhiteBlockTag = 101;
     static constexpr int kInfoLineTag = 102;
 

@@ -73,8 +73,6 @@ NewsDetailViewController::~NewsDetailViewController()
         }
         v->correlationStarCollectionView()->setDataSource(nullptr);
         v->correlationStarCollectionView()->setDelegate(nullptr);
-        v->commentTabView()->setDataSource(nullptr);
-        v->commentTabView()->setDelegate(nullptr);
         disconnect(v->webView(), nullptr, this, nullptr);
     }
     delete m_commentFlow.data();
@@ -156,7 +154,7 @@ void NewsDetailViewController::detailDidArrive(const ApiReply& reply)
         MyTools::dismissHUD();
         return;
     }
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;
@@ -210,23 +208,61 @@ void NewsDetailViewController::runFollowUps()
     }
 }
 
+// ---- The comment flow ---------------------------------------------------------------------------
+
+void NewsDetailViewController::getCommentList()
+{
+    if (m_commentFlow)
+        m_commentFlow->getCommentList();
+}
+
+void NewsDetailViewController::commentReloadDataEnd()
+{
+    if (m_commentFlow)
+        m_commentFlow->commentReloadDataEnd();
+}
+
+void NewsDetailViewController::publishComment()
+{
+    if (m_commentFlow)
+        m_commentFlow->publishComment();
+}
+
+void NewsDetailViewController::attentionNews()
+{
+    if (m_commentFlow)
+        m_commentFlow->attentionNews();
+}
+
+void NewsDetailViewController::commentBtnClick()
+{
+    if (m_commentFlow)
+        m_commentFlow->commentBtnClick();
+}
+
+void NewsDetailViewController::headBtnClick(int tag)
+{
+    if (m_commentFlow)
+        m_commentFlow->headBtnClick(tag);
+}
+
+void NewsDetailViewController::shareBtnClick()
+{
+    if (m_commentFlow)
+        m_commentFlow->shareBtnClick();
+}
+
+void NewsDetailViewController::keyboardWillHide()
+{
+    if (m_commentFlow)
+        m_commentFlow->keyboardWillHide();
+}
+
 void NewsDetailViewController::showNoNetView(bool show)
 {
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-        m_noNetView->setHidden(true);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-    MyTools::dismissHUD();
+    NoNetworkView::setShown(m_noNetView, show, view(), this);
+    if (show)
+        MyTools::dismissHUD();
 }
 
 void NewsDetailViewController::reloadNetworkBtnClick() { getNewsDetail(); }

@@ -57,6 +57,17 @@ public:
     // ---- Actions -------------------------------------------------------------------------------
     void getNewsDetail();
     void getPerformerData();
+
+    // ---- The comment flow's operations, forwarded --------------------------------------------
+    void getCommentList();
+    void commentReloadDataEnd();
+    void publishComment();
+    void attentionNews();
+    void commentBtnClick();
+    void headBtnClick(int tag);
+    void shareBtnClick();
+    void keyboardWillHide();
+
     void moreStarBtnClick();
     void sourceTextBtnClick();
     void reloadNetworkBtnClick() override;

@@ -17,7 +17,7 @@ PerformerReusableView::PerformerReusableView(const QString& reuseIdentifier, QWi
     : CollectionReusableView(reuseIdentifier, parent)
 {
     setFrame(QRectF(0, 0, Screen::width(), kHeight));
-    setBackgroundColor(Qt::white);
+    setBackgroundColor(Palette::kPanelBackground);
     m_topLine = new View(this);
     m_topLine->setBackgroundColor(Palette::kRowSeparator);
     m_accentBar = new View(this);

@@ -19,7 +19,6 @@
 #include <QLabel>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 CoverPageListController::CoverPageListController(QObject* parent)
@@ -39,7 +38,7 @@ CoverPageListController::~CoverPageListController()
 void CoverPageListController::viewDidLoad()
 {
     loadNavigationBar();
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), TableView::Style::Plain, view());
+    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_tableView = table;
     table->setObjectName(QStringLiteral("tableView"));
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
@@ -88,7 +87,7 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
 {
     TableView* table = m_tableView.data();
     RefreshFooter* footer = table ? table->refreshFooter() : nullptr;
-    if (!reply.isSessionExpired() && reply.code() != 0) {
+    if (!reply.isSessionExpired() && !reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         if (footer)
             footer->endRefreshing();

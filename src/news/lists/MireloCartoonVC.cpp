@@ -1,5 +1,6 @@
 #include "news/lists/MireloCartoonVC.h"
 
+#include "core/style/Palette.h"
 #include "news/lists/MireloCartoonCell.h"
 #include "platform/ui/scroll/TableView.h"
 
@@ -13,7 +14,7 @@ MireloCartoonVC::MireloCartoonVC(QObject* parent)
     setObjectName(QStringLiteral("MireloCartoonVC"));
 }
 
-QColor MireloCartoonVC::backgroundColor() const { return QColor(245, 245, 245); }
+QColor MireloCartoonVC::backgroundColor() const { return Palette::kFormBackground; }
 
 void MireloCartoonVC::registerCells(TableView* table) { table->registerClass<MireloCartoonCell>(kCellID); }
 

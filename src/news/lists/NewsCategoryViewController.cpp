@@ -1,10 +1,10 @@
 #include "news/lists/NewsCategoryViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/navigation/Router.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "news/lists/NewsCategoryCell.h"
-#include "news/lists/NewsViewController.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -15,7 +15,6 @@
 
 namespace {
 const QString kCellID = QLatin1String(NewsCategoryCell::kReuseIdentifier);
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 NewsCategoryViewController::NewsCategoryViewController(QObject* parent)
@@ -41,7 +40,7 @@ void NewsCategoryViewController::viewDidLoad()
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
 
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), TableView::Style::Plain, view());
+    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_newsCategoryTabView = table;
     table->setObjectName(QStringLiteral("newsCategoryTabView"));
     table->setRowHeight(NewsCategoryCell::kRowHeight);
@@ -74,10 +73,6 @@ void NewsCategoryViewController::didSelectRowAtIndexPath(TableView* tableView, c
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= m_newsCategoryAry.size())
         return;
-    auto* list = new NewsViewController;
-    list->setTypeModel(m_newsCategoryAry.at(indexPath.row));
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(list, true);
-    else
-        delete list;
+    const NewsTypeModel& channel = m_newsCategoryAry.at(indexPath.row);
+    Router::open(Route::newsList(channel.newsTypeID, channel.newsTypeName), navigationController());
 }

@@ -22,7 +22,6 @@
 
 namespace {
 const QString kNewsCellID = QLatin1String(NewsCell::kReuseIdentifier);
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 NewsViewController::NewsViewController(QObject* parent)
@@ -49,7 +48,7 @@ void NewsViewController::viewDidLoad()
         navigation->setInteractivePopGestureEnabled(true);
 
     m_newsAry.clear();
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), TableView::Style::Plain, view());
+    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_newsTabView = table;
     table->setObjectName(QStringLiteral("newsTabView"));
     table->setTableFooterView(new View(QRectF(0, 0, Screen::width(), 0)));
@@ -125,23 +124,7 @@ void NewsViewController::endLoadData()
         table->refreshFooter()->endRefreshing();
 }
 
-void NewsViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setHidden(true);
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void NewsViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void NewsViewController::reloadNetworkBtnClick()
 {

@@ -19,17 +19,10 @@ constexpr double kTitleHeight = 15;
 constexpr double kHairline = 0.5;
 constexpr double kWithDateLine = 72;
 constexpr double kWithoutDateLine = 47;
-const QColor kMetaText{ 123, 123, 123 };
 
 Label* metaLabel(const QRectF& frame, QWidget* parent, const QString& text, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setTextColor(kMetaText);
-    label->setFontSize(Metrics::kDetailFontSize);
-    label->setBackgroundColor(Qt::transparent);
-    label->setText(text);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = Metrics::kDetailFontSize, .color = Palette::kSecondaryText, .name = name, .text = text });
 }
 
 ImageView* icon(const QRectF& frame, QWidget* parent, const char* image, ContentMode mode, const char* name)

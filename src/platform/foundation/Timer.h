@@ -29,7 +29,8 @@ private:
 };
 
 namespace Dispatch {
-// Calls `block` on the main run loop after `seconds`, unless `owner` is gone by then.
+// Calls `block` on the main run loop after `seconds`, unless `owner` is gone by then: only a
+// spelling in seconds of Clock::singleShot, which is what screens call for a delayed call.
 void after(QObject* owner, double seconds, std::function<void()> block);
 // Calls `block` on the main run loop as soon as the current work is done.
 void async(QObject* owner, std::function<void()> block);

@@ -91,16 +91,17 @@ QString LocalPaymentClient::startPayment(const QString& orderString, const QStri
     return orderId;
 }
 
-void LocalPaymentClient::payOrder(const QString& orderString, const QString& fromScheme, Completion completion)
+bool LocalPaymentClient::payOrder(const QString& orderString, const QString& fromScheme, Completion completion)
 {
     // One payment at a time: a sheet still up is left as cancelled before the next one shows.
     if (m_payment)
         finish(statusOf(Answer::Cancel));
     const QString orderId = startPayment(orderString, fromScheme);
     if (orderId.isEmpty())
-        return;
+        return false;
     m_payment = Payment{ orderId, fromScheme, std::move(completion) };
     showSheet(orderString);
+    return true;
 }
 
 void LocalPaymentClient::showSheet(const QString& orderString)

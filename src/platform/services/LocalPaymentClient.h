@@ -28,7 +28,7 @@ public:
 
     explicit LocalPaymentClient(QObject* parent = nullptr);
 
-    void payOrder(const QString& orderString, const QString& fromScheme, Completion completion) override;
+    bool payOrder(const QString& orderString, const QString& fromScheme, Completion completion) override;
     QString startPayment(const QString& orderString, const QString& fromScheme) override;
     void processOrderWithPaymentResult(const QUrl& url, Completion completion) override;
 

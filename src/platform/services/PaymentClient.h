@@ -21,8 +21,9 @@ public:
 
     // Pays the order: the user confirms or refuses it, and the result comes back to `completion`
     // or, returning by `fromScheme`, as a result address announced by resultAddressOpened().
-    // An order string that names no order is refused at once and answered by neither.
-    virtual void payOrder(const QString& orderString, const QString& fromScheme, Completion completion) = 0;
+    // An order string that names no order is refused at once and answered by neither; the call
+    // answers whether the client took the order.
+    virtual bool payOrder(const QString& orderString, const QString& fromScheme, Completion completion) = 0;
     // Takes the order as one this client started, without asking the user; answers the order's
     // id, or an empty text when the order string names none (nothing is paid then).
     virtual QString startPayment(const QString& orderString, const QString& fromScheme) = 0;

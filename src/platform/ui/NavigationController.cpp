@@ -9,6 +9,9 @@
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 
+static_assert(NavigationController::barHeight == NavigationBar::totalHeight, "the stack lays its screens out under its bar");
+static_assert(NavigationController::barContentHeight == NavigationBar::contentHeight);
+
 namespace {
 
 constexpr int transitionDurationMs = 300;

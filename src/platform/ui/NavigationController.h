@@ -13,7 +13,11 @@ public:
     explicit NavigationController(ViewController* rootViewController = nullptr, QObject* parent = nullptr);
     ~NavigationController() override;
 
-    static constexpr double barHeight = 64;
+    // What lies above the stack's screens: the status bar, then the bar alone, 64 points in all.
+    // Screens size themselves by these names.
+    static constexpr double statusBarHeight = 20;
+    static constexpr double barContentHeight = 44;
+    static constexpr double barHeight = statusBarHeight + barContentHeight;
 
     virtual void pushViewController(ViewController* controller, bool animated);
     ViewController* popViewControllerAnimated(bool animated);

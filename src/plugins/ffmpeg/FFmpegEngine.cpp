@@ -118,7 +118,8 @@ void FFmpegEngine::seek(double target)
 {
     std::lock_guard lock(m_mutex);
     m_seekRequested = true;
-    m_seekTarget = std::max(0.0, target);
+    // A seek to the very end shows the last picture: past its start there is no frame to land on.
+    m_seekTarget = std::max(0.0, m_lastFrameStart >= 0 ? std::min(target, m_lastFrameStart) : target);
     m_changed.notify_all();
 }
 
@@ -254,6 +255,9 @@ bool FFmpegEngine::open(QString* error)
             }
         }
         av_channel_layout_uninit(&layout);
+        m_resampledChannels = m_audioDecoder ? m_audioDecoder->ch_layout.nb_channels : 0;
+        m_resampledFormat = m_audioDecoder ? int(m_audioDecoder->sample_fmt) : -1;
+        m_resampledRate = rate;
     }
     return true;
 }
@@ -336,11 +340,13 @@ void FFmpegEngine::readLoop()
         m_videoThread = std::thread(&FFmpegEngine::videoLoop, this);
     if (m_audioStream >= 0)
         m_audioThread = std::thread(&FFmpegEngine::audioLoop, this);
+    const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
     {
         std::lock_guard lock(m_mutex);
         m_prepared = true;
+        if (duration > 0 && m_videoStream >= 0)
+            m_lastFrameStart = std::max(0.0, duration - m_frameDuration);
     }
-    const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
     m_observer->enginePrepared(duration, m_videoStream >= 0);
     updateLoadState();
 
@@ -625,6 +631,8 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
         if (seekPending && time >= 0 && time + double(frame->nb_samples) / rate < m_seekTarget)
             return false;
     }
+    if (!fitResampler(frame))
+        return false;
     const int capacity = swr_get_out_samples(m_resampler, frame->nb_samples);
     if (capacity <= 0)
         return false;
@@ -657,6 +665,34 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
         }
         m_observer->engineSeekDone();
     }
+    return true;
+}
+
+bool FFmpegEngine::fitResampler(AVFrame* frame)
+{
+    const int channels = frame->ch_layout.nb_channels;
+    if (channels == m_resampledChannels && frame->format == m_resampledFormat && frame->sample_rate == m_resampledRate)
+        return true;
+    if (channels <= 0 || frame->format < 0 || frame->sample_rate <= 0)
+        return false;
+    // Into what the output was opened with, whatever the frame holds.
+    AVChannelLayout out;
+    av_channel_layout_default(&out, m_audio->channels());
+    SwrContext* made = nullptr;
+    const bool ready = swr_alloc_set_opts2(&made, &out, AV_SAMPLE_FMT_S16, m_audio->sampleRate(), &frame->ch_layout, AVSampleFormat(frame->format),
+                           frame->sample_rate, 0, nullptr)
+                           >= 0
+                       && swr_init(made) >= 0;
+    av_channel_layout_uninit(&out);
+    if (!ready) {
+        swr_free(&made);
+        return false;
+    }
+    swr_free(&m_resampler);
+    m_resampler = made;
+    m_resampledChannels = channels;
+    m_resampledFormat = frame->format;
+    m_resampledRate = frame->sample_rate;
     return true;
 }
 

@@ -58,6 +58,9 @@ private:
     // False when the frame was not shown (dropped, stale or aborted).
     bool presentVideo(AVFrame* frame, int serial);
     bool writeAudio(AVFrame* frame, int serial);
+    // The resampler takes the frame's channels, sample format and rate; it is made again when a
+    // frame brings others (a later segment encoded otherwise). False when none can take them.
+    bool fitResampler(AVFrame* frame);
     bool waitForPaint(quint64 frameSerial, int serial);
     void streamEnded(bool video, int serial);
 
@@ -85,6 +88,10 @@ private:
     AVCodecContext* m_audioDecoder = nullptr;
     SwsContext* m_scaler = nullptr;
     SwrContext* m_resampler = nullptr;
+    // What the resampler was made for: channels, sample format and rate of the decoded sound.
+    int m_resampledChannels = 0;
+    int m_resampledFormat = -1;
+    int m_resampledRate = 0;
     std::unique_ptr<AudioOutput> m_audio;
     int m_videoStream = -1;
     int m_audioStream = -1;
@@ -92,6 +99,8 @@ private:
     double m_videoTimeBase = 0;
     double m_audioTimeBase = 0;
     double m_frameDuration = 0.04;
+    // Where the last picture of a finished stream starts; negative while unknown or live.
+    double m_lastFrameStart = -1;
     bool m_live = false;
 
     PacketQueue m_videoPackets;

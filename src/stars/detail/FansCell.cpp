@@ -1,5 +1,6 @@
 #include "stars/detail/FansCell.h"
 
+#include "core/style/Palette.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -12,9 +13,6 @@ namespace {
 
 constexpr double kHeadSide = 40;
 // The platform's brown, seen until the head picture arrives.
-const QColor kHeadWaiting{ 153, 102, 51 };
-const QColor kNameText{ 67, 67, 67 };
-const QColor kLine{ 212, 212, 212 };
 
 } // namespace
 
@@ -30,7 +28,7 @@ FansCell::FansCell(const QString& reuseIdentifier, QWidget* parent)
 
     m_headImgView = new ImageView(QRectF(10, (kRowHeight - kHeadSide) * 0.5, kHeadSide, kHeadSide), content);
     m_headImgView->setObjectName(QStringLiteral("headImgView"));
-    m_headImgView->setBackgroundColor(kHeadWaiting);
+    m_headImgView->setBackgroundColor(Palette::kFanHeadWaiting);
     m_headImgView->setCornerRadius(kHeadSide / 2);
     m_headImgView->setClipsToBounds(true);
 
@@ -43,13 +41,13 @@ FansCell::FansCell(const QString& reuseIdentifier, QWidget* parent)
     const double nameLeft = m_headImgView->right() + 7;
     m_nameLab = new Label(QRectF(nameLeft, m_headImgView->top(), m_concernBtn->left() - m_headImgView->right() - 14, kHeadSide), content);
     m_nameLab->setObjectName(QStringLiteral("nameLab"));
-    m_nameLab->setTextColor(kNameText);
+    m_nameLab->setTextColor(Palette::kRowTitleText);
     m_nameLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLab->setFontSize(14);
     m_nameLab->setBackgroundColor(Qt::transparent);
 
     auto* line = new View(QRectF(10, kRowHeight - 1, w - 20, 1), content);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(Palette::kLightLine);
 }
 
 void FansCell::setValueForCell(const StarFansModel& fan)

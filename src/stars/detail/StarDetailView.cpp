@@ -1,8 +1,10 @@
 #include "stars/detail/StarDetailView.h"
 
+#include "core/style/Palette.h"
 #include "platform/foundation/GuardedCallback.h"
 
 #include "platform/foundation/JsonText.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageBlur.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -17,13 +19,6 @@
 namespace {
 
 constexpr double kHeadSide = 76;
-const QColor kContainerGrey{ 245, 245, 245 };
-const QColor kHeadBorder{ 252, 252, 252 };
-const QColor kNameText{ 67, 67, 67 };
-const QColor kCountText{ 128, 128, 128 };
-const QColor kFollowTitle{ 218, 68, 21 };
-const QColor kFollowFill{ 253, 201, 0 };
-const QColor kStripFill{ 252, 252, 252 };
 constexpr double kFollowedAlpha = 0.7;
 const char* const kPlaceholder = "User_Head_Default.png";
 
@@ -38,7 +33,7 @@ StarDetailView::StarDetailView(QWidget* parent)
 
     auto* container = new View(QRectF(0, 0, w, kHeaderHeight));
     container->setObjectName(QStringLiteral("starHeaderView"));
-    container->setBackgroundColor(kContainerGrey);
+    container->setBackgroundColor(Palette::kFormBackground);
     buildHeader(container);
     buildStrip(container);
 
@@ -46,18 +41,18 @@ StarDetailView::StarDetailView(QWidget* parent)
     m_starTabView->setObjectName(QStringLiteral("starTabView"));
     m_starTabView->setTableHeaderView(container);
     m_starTabView->setTableFooterView(new View(QRectF(0, 0, w, 0)));
-    m_starTabView->setBackgroundColor(kStripFill);
+    m_starTabView->setBackgroundColor(Palette::kStripBackground);
     m_starTabView->setShowsVerticalScrollIndicator(false);
     m_starTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
-    m_replaceNavImgView = new ImageView(QRectF(0, 0, w, kBarHeight), this);
+    m_replaceNavImgView = new ImageView(QRectF(0, 0, w, NavigationController::barHeight), this);
     m_replaceNavImgView->setObjectName(QStringLiteral("replaceNavImgView"));
     m_replaceNavImgView->setBackgroundColor(Qt::transparent);
     m_replaceNavImgView->setImage(ImageLibrary::named(QStringLiteral("NavBar_White.png")));
     m_replaceNavImgView->setAlpha(0);
-    m_navNameLab = new Label(QRectF(0, 20, w, 44), m_replaceNavImgView);
+    m_navNameLab = new Label(QRectF(0, NavigationController::statusBarHeight, w, NavigationController::barContentHeight), m_replaceNavImgView);
     m_navNameLab->setObjectName(QStringLiteral("navNameLab"));
-    m_navNameLab->setTextColor(kNameText);
+    m_navNameLab->setTextColor(Palette::kRowTitleText);
     m_navNameLab->setTextAlignment(Qt::AlignCenter);
     m_navNameLab->setFontSize(19);
 }
@@ -76,18 +71,18 @@ void StarDetailView::buildHeader(View* container)
     m_headImgView->setCornerRadius(kHeadSide / 2);
     m_headImgView->setClipsToBounds(true);
     m_headImgView->setBorderWidth(2);
-    m_headImgView->setBorderColor(kHeadBorder);
+    m_headImgView->setBorderColor(Palette::kStripBackground);
     m_headImgView->setBackgroundColor(Qt::transparent);
 
     m_nameLab = new Label(QRectF(0, m_headImgView->bottom() + 13, w, 19), m_headBgImgView);
     m_nameLab->setObjectName(QStringLiteral("nameLab"));
-    m_nameLab->setTextColor(kNameText);
+    m_nameLab->setTextColor(Palette::kRowTitleText);
     m_nameLab->setTextAlignment(Qt::AlignCenter);
     m_nameLab->setFontSize(19);
 
     m_fansNumLab = new Label(QRectF(m_nameLab->left(), m_nameLab->bottom() + 9, m_nameLab->frameWidth(), 12), m_headBgImgView);
     m_fansNumLab->setObjectName(QStringLiteral("fansNumLab"));
-    m_fansNumLab->setTextColor(kCountText);
+    m_fansNumLab->setTextColor(Palette::kFieldText);
     m_fansNumLab->setTextAlignment(Qt::AlignCenter);
     m_fansNumLab->setFontSize(12);
 
@@ -96,13 +91,13 @@ void StarDetailView::buildHeader(View* container)
     m_concernBtn->setCornerRadius(5);
     m_concernBtn->setClipsToBounds(true);
     m_concernBtn->setTitle(QStringLiteral("关注"), Button::Normal);
-    m_concernBtn->setTitleColor(kFollowTitle, Button::Normal);
+    m_concernBtn->setTitleColor(Palette::kLinkTitle, Button::Normal);
     m_concernBtn->setTitle(QStringLiteral("已关注"), Button::Selected);
-    QColor faded = kFollowTitle;
+    QColor faded = Palette::kLinkTitle;
     faded.setAlphaF(kFollowedAlpha);
     m_concernBtn->setTitleColor(faded, Button::Selected);
     m_concernBtn->setTitleFontSize(15);
-    m_concernBtn->setBackgroundColor(kFollowFill);
+    m_concernBtn->setBackgroundColor(Palette::kFollowFill);
 }
 
 void StarDetailView::buildStrip(View* container)
@@ -110,13 +105,13 @@ void StarDetailView::buildStrip(View* container)
     const double w = container->frameWidth();
     auto* strip = new View(QRectF(0, m_headBgImgView->bottom(), w, kStripHeight), container);
     strip->setObjectName(QStringLiteral("nextTrailStrip"));
-    strip->setBackgroundColor(kStripFill);
+    strip->setBackgroundColor(Palette::kStripBackground);
 
     auto* icon = new ImageView(QRectF(10, 14, 16, 16), strip);
     icon->setImage(ImageLibrary::named(QStringLiteral("icon_schedule_detail_date.png")));
     auto* title = new Label(QRectF(icon->right() + 5, 0, 60, 45), strip);
     title->setObjectName(QStringLiteral("nextTrailTitle"));
-    title->setTextColor(kNameText);
+    title->setTextColor(Palette::kRowTitleText);
     title->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title->setFontSize(14);
     title->setText(QStringLiteral("下个行程"));
@@ -127,7 +122,7 @@ void StarDetailView::buildStrip(View* container)
     m_moreBtn->setObjectName(QStringLiteral("moreBtn"));
     m_moreBtn->setBackgroundColor(Qt::transparent);
     m_moreBtn->setTitle(QStringLiteral("更多"), Button::Normal);
-    m_moreBtn->setTitleColor(kCountText, Button::Normal);
+    m_moreBtn->setTitleColor(Palette::kFieldText, Button::Normal);
     m_moreBtn->setTitleFontSize(12);
 }
 

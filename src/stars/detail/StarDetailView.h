@@ -42,7 +42,6 @@ public:
     static constexpr double kHeaderHeight = 393;
     static constexpr double kBlurHeight = 240;
     static constexpr double kStripHeight = 145;
-    static constexpr double kBarHeight = 64;
 
 private:
     void buildHeader(View* container);

@@ -1,12 +1,13 @@
 #include "stars/detail/StarDetailViewController.h"
 
+#include "content/news/cells/NewsCell.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/NavigationController.h"
@@ -32,12 +33,6 @@ const QString kNewsCellID = QStringLiteral("NewsCellID");
 const QString kFansCellID = QStringLiteral("FansCellID");
 const QString kUnsteady = QStringLiteral("网络不太稳定哟~");
 const QStringList kTabTitles = { QStringLiteral("资讯"), QStringLiteral("图库"), QStringLiteral("视频"), QStringLiteral("粉丝") };
-const QColor kPageGrey{ 245, 245, 245 };
-const QColor kBarFill{ 252, 252, 252 };
-const QColor kTabTitle{ 67, 67, 67 };
-const QColor kTabSelected{ 209, 67, 23 };
-const QColor kTabLine{ 212, 212, 212 };
-const QColor kCursor{ 211, 68, 24 };
 
 QString tabSlot(int sourceType) { return QStringLiteral("tab%1").arg(sourceType); }
 
@@ -45,8 +40,8 @@ QString tabSlot(int sourceType) { return QStringLiteral("tab%1").arg(sourceType)
 
 QString StarDetailViewController::keyForSourceType(int sourceType)
 {
-    static const QStringList keys = { QStringLiteral("STAR_NEWS_KEY"), QStringLiteral("STAR_IMGS_KEY"), QStringLiteral("STAR_VIDEO_KEY"),
-        QStringLiteral("STAR_FANS_KEY") };
+    static const QStringList keys
+        = { QStringLiteral("STAR_NEWS_KEY"), QStringLiteral("STAR_IMGS_KEY"), QStringLiteral("STAR_VIDEO_KEY"), QStringLiteral("STAR_FANS_KEY") };
     return sourceType >= 0 && sourceType < keys.size() ? keys.at(sourceType) : QString();
 }
 
@@ -71,7 +66,7 @@ QString StarDetailViewController::selectedKey() const { return keyForSourceType(
 
 void StarDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kPageGrey);
+    view()->setBackgroundColor(Palette::kFormBackground);
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
     m_sourceType = News;
@@ -107,15 +102,15 @@ void StarDetailViewController::getStarDetailData()
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
     const RequestTicket star = m_requests.renew(kStarRequest);
+    const ServerToggle::Mark asked = m_starFollow.markReload();
     star.keep(NetworkManager::getRequestForStarDetailWithUserID(LoginInfo::sharedInstance().userID(), JsonText::asSent(m_concernedStar.starInfoID),
-        star.guard([this](const ApiReply& reply) { starDidArrive(reply); }),
-        star.guardFailure([this](const HttpError&) {
+        star.guard([this, asked](const ApiReply& reply) { starDidArrive(reply, asked); }), star.guardFailure([this](const HttpError&) {
             endLoadData();
             toastUnsteadyNetwork();
         })));
 }
 
-void StarDetailViewController::starDidArrive(const ApiReply& reply)
+void StarDetailViewController::starDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     // Every tab and follow request names the star: a reply without its id is no star at all.
     const QJsonValue data = reply.data();
@@ -126,6 +121,7 @@ void StarDetailViewController::starDidArrive(const ApiReply& reply)
     }
     m_starDetailModel = StarDetailModel::instanceFromDict(data);
     makeStarDetailView();
+    m_starFollow.recordsReplaced(asked);
     m_starDetailView->setValueForStar(*m_starDetailModel);
     // The spinner stays until the selected tab has answered.
     getStarResource();
@@ -174,7 +170,8 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     const QString size = QString::number(kPageSize);
     const QString starInfoID = JsonText::asSent(m_starDetailModel->starInfoID);
     const RequestTicket ticket = m_requests.renew(slot);
-    auto succeed = ticket.guard([this, sourceType, page](const ApiReply& reply) { tabDidArrive(reply, sourceType, page); });
+    const ServerToggle::Mark asked = m_fanFollow.markReload();
+    auto succeed = ticket.guard([this, sourceType, page, asked](const ApiReply& reply) { tabDidArrive(reply, sourceType, page, asked); });
     auto failed = ticket.guardFailure([this](const HttpError&) {
         endLoadData();
         toastUnsteadyNetwork();
@@ -195,7 +192,7 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     }
 }
 
-void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceType, const QString& page)
+void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceType, const QString& page, ServerToggle::Mark asked)
 {
     TabData& tab = m_dataDic[size_t(sourceType)];
     const qint64 offset = JsonText::integerFromText(page);
@@ -211,6 +208,8 @@ void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceTyp
             tab.news.append(ApiReply::recordsOf<NewsModel>(*rows));
         else if (sourceType == Fans)
             tab.fans.append(ApiReply::recordsOf<StarFansModel>(*rows));
+        if (sourceType == Fans && offset == 0)
+            m_fanFollow.recordsReplaced(asked);
     }
     endLoadData();
 }
@@ -233,21 +232,7 @@ void StarDetailViewController::endLoadData()
         footer->endRefreshing();
 }
 
-void StarDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarDetailViewController::reloadNetworkBtnClick()
 {
@@ -265,7 +250,7 @@ void StarDetailViewController::makeSectionView()
     // Right under the list's header view.
     m_sectionView = new View(QRectF(0, StarDetailView::kHeaderHeight, w, kTabBarHeight), view());
     m_sectionView->setObjectName(QStringLiteral("sectionView"));
-    m_sectionView->setBackgroundColor(kBarFill);
+    m_sectionView->setBackgroundColor(Palette::kStripBackground);
     const double tabWidth = m_sectionView->frameWidth() / 4;
     for (int i = 0; i < kTabTitles.size(); ++i) {
         auto* tab = new Button(QRectF(tabWidth * i, 0, tabWidth, kTabBarHeight), m_sectionView);
@@ -274,8 +259,8 @@ void StarDetailViewController::makeSectionView()
         tab->setBackgroundColor(Qt::transparent);
         tab->setTitle(kTabTitles.at(i));
         tab->setTitleFontSize(15);
-        tab->setTitleColor(kTabTitle, Button::Normal);
-        tab->setTitleColor(kTabSelected, Button::Selected);
+        tab->setTitleColor(Palette::kRowTitleText, Button::Normal);
+        tab->setTitleColor(Palette::kStarTabSelected, Button::Selected);
         tab->onTouchUpInside(guardedCallback(this, [this](Button* button) { btnClick(button); }));
         if (i == 0) {
             tab->setSelected(true);
@@ -284,13 +269,13 @@ void StarDetailViewController::makeSectionView()
     }
     for (int i = 1; i < 4; ++i) {
         auto* separator = new View(QRectF(tabWidth * i, (kTabBarHeight - 20) * 0.5, 0.5, 20), m_sectionView);
-        separator->setBackgroundColor(kTabLine);
+        separator->setBackgroundColor(Palette::kLightLine);
     }
     auto* bottomLine = new View(QRectF(0, kTabBarHeight - 0.5, m_sectionView->frameWidth(), 0.5), m_sectionView);
-    bottomLine->setBackgroundColor(kTabLine);
+    bottomLine->setBackgroundColor(Palette::kLightLine);
     m_cursorView = new View(QRectF(10, kTabBarHeight - 1, tabWidth - 20, 1), m_sectionView);
     m_cursorView->setObjectName(QStringLiteral("cursorView"));
-    m_cursorView->setBackgroundColor(kCursor);
+    m_cursorView->setBackgroundColor(Palette::kStarTabCursor);
     m_sectionView->show();
     placeSectionView();
 }
@@ -310,7 +295,7 @@ void StarDetailViewController::btnClick(Button* button)
 
     // The new tab's rows start right under the pinned tab bar.
     TableView* list = m_starDetailView->starTabView();
-    const double pinned = StarDetailView::kHeaderHeight - StarDetailView::kBarHeight;
+    const double pinned = StarDetailView::kHeaderHeight - NavigationController::barHeight;
     if (list->contentOffset().y() >= pinned)
         list->setContentOffset(QPointF(list->contentOffset().x(), pinned));
     QPointer<View> cursor = m_cursorView;
@@ -335,7 +320,7 @@ void StarDetailViewController::placeSectionView()
     const double y = m_starDetailView->starTabView()->contentOffset().y();
     const double headerHeight = StarDetailView::kHeaderHeight;
     const double barHeight = m_starDetailView->replaceNavImgView()->frameHeight();
-    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - StarDetailView::kBarHeight ? barHeight : headerHeight - y));
+    m_sectionView->setOrigin(QPointF(0, y >= headerHeight - NavigationController::barHeight ? barHeight : headerHeight - y));
 }
 
 void StarDetailViewController::scrollViewDidScroll(ScrollView* scrollView)
@@ -354,29 +339,37 @@ void StarDetailViewController::concernBtnClick() { attentionStar(); }
 
 void StarDetailViewController::attentionStar()
 {
-    if (!m_starDetailModel)
+    if (!m_starDetailModel || m_starFollow.isRunning(QString()))
         return;
     MyTools::dismissHUD();
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(LoginInfo::sharedInstance().userID(),
-        LoginInfo::sharedInstance().session(), JsonText::asSent(m_starDetailModel->starInfoID),
-        m_requests.guard([this](const ApiReply& reply) { starFollowDidArrive(reply); }), m_requests.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            toastUnsteadyNetwork();
-        })));
+    const QString userID = LoginInfo::sharedInstance().userID();
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString starID = JsonText::asSent(m_starDetailModel->starInfoID);
+    m_starFollow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnStarFollow(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    toastUnsteadyNetwork();
+                } });
 }
 
-void StarDetailViewController::starFollowDidArrive(const ApiReply& reply)
+void StarDetailViewController::turnStarFollow()
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess() || !m_starDetailModel || !m_starDetailView)
+    if (!m_starDetailModel)
         return;
     // The request names no direction: the page turns its own copy the other way.
-    const bool wasFollowed = m_starDetailView->concernBtn()->isSelected();
     StarDetailModel& star = *m_starDetailModel;
+    const bool wasFollowed = JsonText::flag(star.isAttention);
     star.isAttention = wasFollowed ? QStringLiteral("0") : QStringLiteral("1");
     star.attentionedCount = QString::number(JsonText::integer(star.attentionedCount) + (wasFollowed ? -1 : 1));
-    m_starDetailView->setValueForStar(star);
+    if (m_starDetailView)
+        m_starDetailView->setValueForStar(star);
 }
 
 void StarDetailViewController::attentionUserBtnClick(Button* button)
@@ -392,28 +385,30 @@ void StarDetailViewController::attentionUserBtnClick(Button* button)
 
 void StarDetailViewController::attentionUser(const StarFansModel& fan)
 {
+    const QString userID = JsonText::asSent(fan.userID);
+    if (m_fanFollow.isRunning(userID))
+        return;
     MyTools::dismissHUD();
     MyTools::showHUDInView(MyTools::getMainWindow());
-    const QJsonValue userID = fan.userID;
-    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(JsonText::asSent(userID), LoginInfo::sharedInstance().session(),
-        true, m_requests.guard([this, userID](const ApiReply& reply) { fanFollowDidArrive(reply, userID); }),
-        m_requests.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            toastUnsteadyNetwork();
-        })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_fanFollow.toggle(userID,
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true, succeed, failed);
+        },
+        { .turn = [this](const QString& id) { turnFanFollow(id); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    toastUnsteadyNetwork();
+                } });
 }
 
-void StarDetailViewController::fanFollowDidArrive(const ApiReply& reply, const QJsonValue& userID)
+void StarDetailViewController::turnFanFollow(const QString& userID)
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess())
-        return;
-    // The fan is found again by id: the list may have been loaded anew meanwhile.
     for (StarFansModel& fan : m_dataDic[size_t(Fans)].fans) {
-        if (fan.userID == userID) {
+        if (JsonText::asSent(fan.userID) == userID)
             fan.focusStatus = JsonText::flag(fan.focusStatus) ? QStringLiteral("0") : QStringLiteral("1");
-            break;
-        }
     }
     if (m_starDetailView)
         m_starDetailView->starTabView()->reloadData();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "content/news/records/NewsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
-#include "content/news/records/NewsModel.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
@@ -98,13 +99,13 @@ protected:
 private:
     void makeStarDetailView();
     void makeSectionView();
-    void starDidArrive(const ApiReply& reply);
+    void starDidArrive(const ApiReply& reply, ServerToggle::Mark asked);
     void loadTab(int sourceType, bool pullUp);
-    void tabDidArrive(const ApiReply& reply, int sourceType, const QString& page);
+    void tabDidArrive(const ApiReply& reply, int sourceType, const QString& page, ServerToggle::Mark asked);
     void attentionStar();
     void attentionUser(const StarFansModel& fan);
-    void starFollowDidArrive(const ApiReply& reply);
-    void fanFollowDidArrive(const ApiReply& reply, const QJsonValue& userID);
+    void turnStarFollow();
+    void turnFanFollow(const QString& userID);
     void toastUnsteadyNetwork();
     void placeSectionView();
 
@@ -119,4 +120,7 @@ private:
     int m_sourceType = News;
     std::array<TabData, 4> m_dataDic;
     RequestScope m_requests;
+    // The star's follow, and the fans' follows keyed by the fan's id.
+    ServerToggle m_starFollow{ m_requests };
+    ServerToggle m_fanFollow{ m_requests };
 };

@@ -27,11 +27,6 @@ constexpr double kSearchHeight = 36;
 constexpr double kSearchInset = 10; // the field's left view
 constexpr double kPlaceholderWidth = 30;
 constexpr double kIndexHeight = 150;
-const QColor kHeaderGrey{ 234, 234, 234 };
-const QColor kTabBarGrey{ 241, 241, 241 };
-const QColor kCursor{ 255, 97, 2 };
-const QColor kFieldBorder{ 230, 230, 230 };
-const QColor kPlaceholderText{ 179, 179, 179 };
 
 } // namespace
 
@@ -69,11 +64,11 @@ void AllStarView::buildHeader()
     const double w = frameWidth();
     auto* header = new View(QRectF(0, 0, w, kHeaderHeight), this);
     header->setObjectName(QStringLiteral("headerView"));
-    header->setBackgroundColor(kHeaderGrey);
+    header->setBackgroundColor(Palette::kDirectoryHeader);
 
     auto* tabBar = new View(QRectF(0, 0, w, kTabBarHeight), header);
     tabBar->setObjectName(QStringLiteral("tabBar"));
-    tabBar->setBackgroundColor(kTabBarGrey);
+    tabBar->setBackgroundColor(Palette::kDirectoryTabBar);
     auto* line = new ImageView(QRectF(0, kTabBarHeight - 1, w, 1), tabBar);
     line->setImage(ImageLibrary::named(QStringLiteral("AllStarTrail_H_Line.png")), EdgeInsets{ 0, 5, 0, 5 });
     buildTabs(tabBar);
@@ -99,18 +94,18 @@ void AllStarView::buildTabs(View* tabBar)
 
     m_cursorView = new View(QRectF(6, 42, 39, 2), tabBar);
     m_cursorView->setObjectName(QStringLiteral("cursorView"));
-    m_cursorView->setBackgroundColor(kCursor);
+    m_cursorView->setBackgroundColor(Palette::kHighlightText);
 }
 
 void AllStarView::buildSearchField(View* header)
 {
     m_searchTF = new TextField(QRectF(kTabMargin, kSearchTop, frameWidth() - 2 * kTabMargin, kSearchHeight), header);
     m_searchTF->setObjectName(QStringLiteral("searchTF"));
-    m_searchTF->setBackgroundColor(Qt::white);
+    m_searchTF->setBackgroundColor(Palette::kPanelBackground);
     m_searchTF->setCornerRadius(5);
     m_searchTF->setClipsToBounds(true);
     m_searchTF->setBorderWidth(0.5);
-    m_searchTF->setBorderColor(kFieldBorder);
+    m_searchTF->setBorderColor(Palette::kPaleLine);
     m_searchTF->setTextColor(Palette::kTitleText);
     m_searchTF->setFontSize(15);
     m_searchTF->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -131,7 +126,7 @@ void AllStarView::buildSearchField(View* header)
     m_placeholderdLab->setObjectName(QStringLiteral("placeholderdLab"));
     m_placeholderdLab->setText(QStringLiteral("搜索"));
     m_placeholderdLab->setFontSize(15);
-    m_placeholderdLab->setTextColor(kPlaceholderText);
+    m_placeholderdLab->setTextColor(Palette::kDirectoryPlaceholder);
     m_placeholderdLab->setTextAlignment(Qt::AlignCenter);
     m_placeholderdLab->setBackgroundColor(Qt::transparent);
     m_placeholderdLab->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -154,7 +149,7 @@ void AllStarView::buildTables()
     m_indexTabView->setCornerRadius(kIndexWidth / 2);
     m_indexTabView->setClipsToBounds(true);
     m_indexTabView->setBorderWidth(0.5);
-    m_indexTabView->setBorderColor(kFieldBorder);
+    m_indexTabView->setBorderColor(Palette::kPaleLine);
     m_indexTabView->setSectionHeaderHeight(0);
     m_indexTabView->setRowHeight(IndexCell::kSide);
     m_indexTabView->setTableFooterView(new View(QRectF(0, 0, kIndexWidth, 0)));

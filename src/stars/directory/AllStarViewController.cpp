@@ -1,5 +1,6 @@
 #include "stars/directory/AllStarViewController.h"
 
+#include "content/stars/index/InitialLetters.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/widgets/Label.h"
 #include "stars/cells/StarCell.h"
 #include "stars/directory/IndexCell.h"
-#include "content/stars/index/InitialLetters.h"
 
 #include <QLabel>
 
@@ -94,31 +94,47 @@ QString AllStarViewController::searchText() const { return m_starView ? m_starVi
 
 // ---- Requests -----------------------------------------------------------------------------------
 
-void AllStarViewController::requestData()
+void AllStarViewController::requestData() { requestPage(m_pageSize > 0 ? m_pageSize : kPageStep); }
+
+void AllStarViewController::requestPage(int pageSize)
 {
     MyTools::showHUDInView(view());
-    const QString pageSize = QString::number(m_pageSize > 0 ? m_pageSize : kPageStep);
     const QString area = m_index == 0 ? QString() : QString::number(m_index);
     const QString keyword = m_keyword;
     // The session token is handed over and not sent: the server cannot tell whom it answers.
     const RequestTicket list = m_requests.renew(kListRequest);
-    list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), pageSize, keyword, area,
-        list.guard([this, keyword](const ApiReply& reply) { starListDidArrive(reply, keyword); }),
+    list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), QString::number(pageSize), keyword,
+        area, list.guard([this, keyword, pageSize](const ApiReply& reply) {
+            // Only a list taken makes its size the page size: after a refusal or a failure the
+            // next pull-up asks for the same rows again.
+            if (reply.list())
+                m_pageSize = pageSize;
+            starListDidArrive(reply, keyword);
+        }),
         list.guardFailure([this](const HttpError&) { starListDidFail(); })));
 }
 
 void AllStarViewController::loadMoreStars()
 {
     // The whole region again with a larger page; the rows shown stay until the reply replaces them.
-    m_pageSize += kPageStep;
-    requestData();
+    requestPage(int(heldRows()) + kPageStep);
+}
+
+qsizetype AllStarViewController::heldRows() const
+{
+    qsizetype rows = 0;
+    for (const QList<StarModel>& group : m_dataArr)
+        rows += group.size();
+    return rows;
 }
 
 void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
 {
-    if (!reply.isSessionExpired() && reply.code() != 0) {
+    const std::optional<QJsonArray> list = reply.list();
+    if (!reply.isSessionExpired() && !reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
-    } else if (const std::optional<QJsonArray> list = reply.list()) {
+        endFooterRefreshing();
+    } else if (list) {
         const QList<StarModel> stars = ApiReply::recordsOf<StarModel>(*list);
         // A search result is never kept as the region's list, even when the field was cleared
         // while it was on its way.
@@ -131,6 +147,8 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
             m_starView->starTabView()->reloadData();
         placeFooterForRows(list->size());
         changeIndexTableViewFrame();
+    } else {
+        endFooterRefreshing();
     }
     MyTools::dismissHUD();
 }
@@ -139,6 +157,15 @@ void AllStarViewController::starListDidFail()
 {
     MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
     MyTools::dismissHUD();
+    endFooterRefreshing();
+}
+
+void AllStarViewController::endFooterRefreshing()
+{
+    // The footer stays where it was, ready for another pull-up.
+    RefreshFooter* footer = m_starView ? m_starView->starTabView()->refreshFooter() : nullptr;
+    if (footer && footer->isRefreshing())
+        footer->endRefreshing();
 }
 
 void AllStarViewController::placeFooterForRows(qsizetype rows)
@@ -225,11 +252,8 @@ void AllStarViewController::itemBtnClick(int index)
     m_dataArr.clear();
     m_titleArr.clear();
     if (getOldArrayWithArray(&m_dataArr, &m_titleArr)) {
-        qsizetype rows = 0;
-        for (const QList<StarModel>& group : std::as_const(m_dataArr))
-            rows += group.size();
         reloadBothTables();
-        placeFooterForRows(rows);
+        placeFooterForRows(heldRows());
         changeIndexTableViewFrame();
         return;
     }

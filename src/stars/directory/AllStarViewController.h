@@ -1,12 +1,12 @@
 #pragma once
 
+#include "content/stars/records/StarModel.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextFieldDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "stars/directory/AllStarView.h"
-#include "content/stars/records/StarModel.h"
 
 #include <QHash>
 #include <QList>
@@ -84,7 +84,10 @@ private:
 
     void leftBarButtonItemClick();
     void loadMoreStars();
+    void requestPage(int pageSize);
     void starListDidFail();
+    void endFooterRefreshing();
+    qsizetype heldRows() const;
     void saveOldArrayWithNewArray(const Groups& groups, const QStringList& titles);
     bool getOldArrayWithArray(Groups* groups, QStringList* titles) const;
     void reloadBothTables();
@@ -98,6 +101,7 @@ private:
     QStringList m_titleArr;
     QString m_keyword;
     int m_index = 0;
+    // The page size of the last list taken; a pull-up asks for the rows held and a step more.
     int m_pageSize = 0;
     QHash<int, RegionCopy> m_copies;
     RequestScope m_requests;

@@ -1,5 +1,6 @@
 #include "stars/followed/MyStarViewController.h"
 
+#include "content/stars/cells/MyStarCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/MyStarCell.h"
 
 #include <QLabel>
 
@@ -23,8 +23,6 @@ namespace {
 
 // The slot of the list request: a reload replaces the page on its way.
 const QString kListRequest = QStringLiteral("list");
-const QColor kScreenBackground{ 245, 245, 245 };
-const QColor kPanelText{ 66, 66, 66 };
 
 } // namespace
 
@@ -36,7 +34,7 @@ MyStarViewController::MyStarViewController(QObject* parent)
 
 MyStarViewController::~MyStarViewController()
 {
-    if (!m_pendingStars.isEmpty())
+    if (!m_follow.isIdle())
         MyTools::dismissHUD();
     if (m_myStarTableView) {
         m_myStarTableView->setDataSource(nullptr);
@@ -46,7 +44,7 @@ MyStarViewController::~MyStarViewController()
 
 void MyStarViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(kScreenBackground);
+    view()->setBackgroundColor(Palette::kFormBackground);
     loadNavigationBar();
     loadTableView();
     if (m_viewType == 0)
@@ -57,7 +55,6 @@ void MyStarViewController::viewWillAppear(bool animated)
 {
     ViewController::viewWillAppear(animated);
     // Follows may have changed in the itinerary or the directory: the list starts over.
-    ++m_generation;
     m_myStarCount = 0;
     m_myStarArr.clear();
     m_startRow = 0;
@@ -89,8 +86,10 @@ void MyStarViewController::loadTableView()
     m_myStarTableView->setDataSource(this);
     m_myStarTableView->setDelegate(this);
 
+    // The next page starts after the rows held: a page that failed or was refused is asked for
+    // again, not skipped.
     auto* footer = new RefreshFooter(guardedCallback(this, [this] {
-        m_startRow += kPageSize;
+        m_startRow = int(m_myStarArr.size());
         requestData();
     }));
     footer->setAutomaticallyHidden(true);
@@ -102,7 +101,7 @@ void MyStarViewController::loadBottomView()
     const double w = Screen::width();
     m_bottomView = new View(QRectF(0, Screen::height() - NavigationController::barHeight - kPanelHeight, w, kPanelHeight), view());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(255, 255, 255, qRound(0.9 * 255)));
+    m_bottomView->setBackgroundColor(Palette::kTranslucentPanel);
     auto* line = new View(QRectF(0, 0, w, 0.5), m_bottomView);
     line->setBackgroundColor(Palette::kSeparator);
 
@@ -110,9 +109,9 @@ void MyStarViewController::loadBottomView()
     more->setObjectName(QStringLiteral("moreStarBtn"));
     more->setCornerRadius(20);
     more->setBorderWidth(1);
-    more->setBorderColor(kPanelText);
+    more->setBorderColor(Palette::kDarkDetailText);
     more->setTitle(QStringLiteral("发现更多星星"));
-    more->setTitleColor(kPanelText);
+    more->setTitleColor(Palette::kDarkDetailText);
     more->setTitleFontSize(17);
     more->onTouchUpInside(guardedCallback(this, [this](Button*) { moreStarBtnClick(); }));
 }
@@ -131,15 +130,18 @@ void MyStarViewController::requestData()
 {
     const QString other = m_viewType == 0 ? QString(QLatin1String("")) : m_userInfoId;
     const RequestTicket list = m_requests.renew(kListRequest);
-    list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(m_startRow),
-        QString::number(kPageSize), other, list.guard([this](const ApiReply& reply) { starListDidArrive(reply); }),
+    const int startRow = m_startRow;
+    const ServerToggle::Mark asked = m_follow.markReload();
+    list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
+        QString::number(kPageSize), other, list.guard([this, startRow, asked](const ApiReply& reply) { starListDidArrive(reply, startRow, asked); }),
         list.guardFailure([this](const HttpError&) { starListDidFail(); })));
 }
 
-void MyStarViewController::starListDidArrive(const ApiReply& reply)
+void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked)
 {
     const std::optional<QJsonArray> page = reply.list();
-    if (!page) {
+    // A page counts only where it continues the rows held.
+    if (!page || startRow != m_myStarArr.size()) {
         endFooterRefreshing();
         return;
     }
@@ -148,6 +150,8 @@ void MyStarViewController::starListDidArrive(const ApiReply& reply)
     // The first page after each reload sets the count; later pages keep it.
     if (m_myStarCount <= 0)
         m_myStarCount = int(m_myStarArr.size());
+    if (startRow == 0)
+        m_follow.recordsReplaced(asked);
     if (m_myStarTableView)
         m_myStarTableView->reloadData();
     RefreshFooter* footer = m_myStarTableView ? m_myStarTableView->refreshFooter() : nullptr;
@@ -174,8 +178,7 @@ void MyStarViewController::endFooterRefreshing()
 void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& model)
 {
     const QString starInfoId = model.starInfoId;
-    // One change per star at a time: the row waits for the answer to the last tap.
-    if (m_pendingStars.contains(starInfoId))
+    if (m_follow.isRunning(starInfoId))
         return;
     const bool unfollow = button->isSelected();
     if (unfollow) {
@@ -187,44 +190,47 @@ void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& mode
         }
         m_pendingUnfollows.insert(starInfoId);
     }
-    m_pendingStars.insert(starInfoId);
     MyTools::showHUDInView(view());
-    const quint64 generation = m_generation;
-    m_requests.keep(NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, LoginInfo::sharedInstance().session(), false,
-        m_requests.guard([this, starInfoId, unfollow, generation](const ApiReply& reply) { followDidArrive(reply, starInfoId, unfollow, generation); }),
-        m_requests.guardFailure([this, starInfoId, unfollow](const HttpError&) { followDidFail(starInfoId, unfollow); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_follow.toggle(starInfoId,
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, session, false, succeed, failed);
+        },
+        { .turn = [this](const QString& id) { turnFollow(id); },
+            .answered =
+                [this, starInfoId](const ApiReply&) {
+                    m_pendingUnfollows.remove(starInfoId);
+                    MyTools::dismissHUD();
+                },
+            .failed =
+                [this, starInfoId](const HttpError&) {
+                    m_pendingUnfollows.remove(starInfoId);
+                    MyTools::dismissHUD();
+                    MyTools::showTextHUDInView(view(), QStringLiteral("关注失败"));
+                } });
 }
 
-void MyStarViewController::followDidArrive(const ApiReply& reply, const QString& starInfoId, bool unfollow, quint64 generation)
+void MyStarViewController::turnFollow(const QString& starInfoId)
 {
-    m_pendingStars.remove(starInfoId);
-    m_pendingUnfollows.remove(starInfoId);
-    MyTools::dismissHUD();
-    // A refusal changes nothing; so does an answer to a tap made before the list was loaded again,
-    // whose rows already show the server's state.
-    if (!reply.isSuccess() || generation != m_generation)
-        return;
-    m_myStarCount += unfollow ? -1 : 1;
-    // The record keeps the new state, so that the row shows it again after scrolling away.
-    const QString followed = unfollow ? QStringLiteral("0") : QStringLiteral("1");
+    // The record keeps the new state, so that the row shows it again after scrolling away. A star
+    // no longer held (the list is loading again) changes nothing: the new rows show the server's.
+    bool counted = false;
     for (qsizetype row = 0; row < m_myStarArr.size(); ++row) {
-        if (m_myStarArr.at(row).starInfoId != starInfoId)
+        MyStarModel& star = m_myStarArr[row];
+        if (star.starInfoId != starInfoId)
             continue;
-        m_myStarArr[row].isAttention = followed;
-        m_myStarArr[row].focusState = followed;
+        const bool followed = !MyStarModel::followFlag(star.isAttention);
+        if (!counted) {
+            m_myStarCount += followed ? 1 : -1;
+            counted = true;
+        }
+        star.isAttention = followed ? QStringLiteral("1") : QStringLiteral("0");
+        star.focusState = star.isAttention;
         if (m_myStarTableView) {
             if (auto* cell = qobject_cast<MyStarCell*>(m_myStarTableView->cellForRowAtIndexPath(IndexPath(0, int(row)))))
-                cell->stateBtn()->setSelected(!unfollow);
+                cell->stateBtn()->setSelected(followed);
         }
     }
-}
-
-void MyStarViewController::followDidFail(const QString& starInfoId, bool unfollow)
-{
-    m_pendingStars.remove(starInfoId);
-    m_pendingUnfollows.remove(starInfoId);
-    MyTools::dismissHUD();
-    MyTools::showTextHUDInView(view(), QStringLiteral("关注失败"));
 }
 
 // ---- Table --------------------------------------------------------------------------------------
@@ -245,10 +251,7 @@ TableViewCell* MyStarViewController::cellForRowAtIndexPath(TableView* tableView,
 
 double MyStarViewController::heightForHeaderInSection(TableView*, int) { return m_viewType == 0 ? kHeaderHeight : 0; }
 
-QWidget* MyStarViewController::viewForHeaderInSection(TableView*, int)
-{
-    return m_viewType == 0 ? makeSectionHeader() : nullptr;
-}
+QWidget* MyStarViewController::viewForHeaderInSection(TableView*, int) { return m_viewType == 0 ? makeSectionHeader() : nullptr; }
 
 View* MyStarViewController::makeSectionHeader() const
 {

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "content/stars/cells/MyStarCellDelegate.h"
+#include "content/stars/records/MyStarModel.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "content/stars/cells/MyStarCellDelegate.h"
-#include "content/stars/records/MyStarModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -66,25 +67,23 @@ private:
     void loadBottomView();
     void backButtonClick();
     void moreStarBtnClick();
-    void starListDidArrive(const ApiReply& reply);
+    void starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked);
     void starListDidFail();
-    void followDidArrive(const ApiReply& reply, const QString& starInfoId, bool unfollow, quint64 generation);
-    void followDidFail(const QString& starInfoId, bool unfollow);
+    void turnFollow(const QString& starInfoId);
     void endFooterRefreshing();
     View* makeSectionHeader() const;
 
     int m_viewType = 0;
     QString m_userInfoId;
     QList<MyStarModel> m_myStarArr;
+    // The first row of the page asked for last: the rows held when it was asked.
     int m_startRow = 0;
     int m_myStarCount = 0;
-    // Stars whose follow change is on its way, and those of them being unfollowed: a row's button
-    // waits for its reply, and the at-least-one rule counts the unfollows not yet answered.
-    QSet<QString> m_pendingStars;
+    // The stars being unfollowed: the at-least-one rule counts the unfollows not yet answered.
     QSet<QString> m_pendingUnfollows;
-    // Grows with each reload: a follow reply sent before it changes no row of the new list.
-    quint64 m_generation = 0;
     QPointer<TableView> m_myStarTableView;
     QPointer<View> m_bottomView;
     RequestScope m_requests;
+    // The rows' follows, keyed by the star's id: a row's button waits for the answer to its tap.
+    ServerToggle m_follow{ m_requests };
 };

@@ -1,14 +1,12 @@
 #include "stars/guide/AfterExitCollectionViewCell.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
 namespace {
-constexpr QColor kHeadBorder{ 212, 212, 212 };
-constexpr QColor kMask{ 251, 207, 193, 102 }; // alpha 0.4
-constexpr QColor kName{ 67, 67, 67 };
 constexpr double kTickSide = 36;
 const QString kPlaceholder = QStringLiteral("User_Head_Default");
 } // namespace
@@ -21,13 +19,13 @@ AfterExitCollectionViewCell::AfterExitCollectionViewCell(const QString& reuseIde
     m_headImg->setObjectName(QStringLiteral("headImg"));
     m_headImg->setClipsToBounds(true);
     m_headImg->setBorderWidth(1);
-    m_headImg->setBorderColor(kHeadBorder);
+    m_headImg->setBorderColor(Palette::kLightLine);
     m_headImg->setUserInteractionEnabled(true);
     m_headImg->addGestureRecognizer(new TapGestureRecognizer([this](TapGestureRecognizer*) { headClick(); }));
 
     m_maskView = new View(m_headImg);
     m_maskView->setObjectName(QStringLiteral("maskView"));
-    m_maskView->setBackgroundColor(kMask);
+    m_maskView->setBackgroundColor(Palette::kGuidePickMask);
     m_maskView->setUserInteractionEnabled(false);
     m_maskView->setHidden(true);
     m_maskImg = new ImageView(m_maskView);
@@ -37,7 +35,7 @@ AfterExitCollectionViewCell::AfterExitCollectionViewCell(const QString& reuseIde
     m_nameLab = new Label(content);
     m_nameLab->setObjectName(QStringLiteral("nameLab"));
     m_nameLab->setFontSize(14);
-    m_nameLab->setTextColor(kName);
+    m_nameLab->setTextColor(Palette::kRowTitleText);
     m_nameLab->setTextAlignment(Qt::AlignHCenter);
     layoutParts();
 }

@@ -1,8 +1,10 @@
 #include "stars/guide/StarGuideVC.h"
 
 #include "core/chrome/NoNetworkView.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -16,26 +18,10 @@
 
 namespace {
 
-constexpr QColor kBackground{ 243, 243, 243 };
-constexpr QColor kTitle{ 26, 26, 26 };
-constexpr QColor kSubtitle{ 66, 66, 66 };
-constexpr QColor kButtonIdle{ 186, 186, 186 };
-constexpr QColor kButtonPicked{ 218, 68, 21 };
 constexpr double kHeadHeight = 155;
 constexpr double kBottomHeight = 85;
 const QString kListSlot = QStringLiteral("list");
-const QString kFollowSlot = QStringLiteral("follow");
 const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
-
-Label* makeLabel(View* parent, const QRectF& frame, const QString& text, double size, const QColor& color)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(size);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignHCenter);
-    label->setText(text);
-    return label;
-}
 
 } // namespace
 
@@ -49,7 +35,7 @@ StarGuideVC::~StarGuideVC() = default;
 
 void StarGuideVC::viewDidLoad()
 {
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     const double w = Screen::width();
     auto* layout = new CollectionViewFlowLayout;
     layout->setSectionInset(QMarginsF(20, 0, 20, 100));
@@ -58,7 +44,7 @@ void StarGuideVC::viewDidLoad()
     layout->setHeaderReferenceSize(QSizeF(w, kHeadHeight));
     m_starCollectionView = new CollectionView(QRectF(QPointF(0, 0), view()->frameSizeF()), layout, view());
     m_starCollectionView->setObjectName(QStringLiteral("starCollectionView"));
-    m_starCollectionView->setBackgroundColor(kBackground);
+    m_starCollectionView->setBackgroundColor(Palette::kGreyPageBackground);
     m_starCollectionView->registerClass<AfterExitCollectionViewCell>(kCellID);
     m_starCollectionView->registerClass<CollectionReusableView>(CollectionView::elementKindSectionHeader, kHeadViewID);
     m_starCollectionView->setDataSource(this);
@@ -74,9 +60,11 @@ void StarGuideVC::buildHeadView()
     const double w = Screen::width();
     m_headView = new View(QRectF(0, 0, w, kHeadHeight));
     m_headView->setObjectName(QStringLiteral("headView"));
-    m_headView->setBackgroundColor(kBackground);
-    makeLabel(m_headView, QRectF(0, 48, w, 22), QStringLiteral("大家都在关注的明星"), 22, kTitle);
-    makeLabel(m_headView, QRectF(0, 92, w, 15), QStringLiteral("请至少选择1个哦~"), 15, kSubtitle);
+    m_headView->setBackgroundColor(Palette::kGreyPageBackground);
+    makeLabel(m_headView, QRectF(0, 48, w, 22),
+        { .fontSize = 22, .color = Palette::kStrongTitleText, .alignment = Qt::AlignHCenter, .text = QStringLiteral("大家都在关注的明星") });
+    makeLabel(m_headView, QRectF(0, 92, w, 15),
+        { .fontSize = 15, .color = Palette::kDarkDetailText, .alignment = Qt::AlignHCenter, .text = QStringLiteral("请至少选择1个哦~") });
 }
 
 void StarGuideVC::buildBottomView()
@@ -85,7 +73,7 @@ void StarGuideVC::buildBottomView()
     const double h = view()->frameHeight();
     m_bottomView = new View(QRectF(0, h - kBottomHeight, w, kBottomHeight), view());
     m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setBackgroundColor(QColor(255, 255, 255, 230));
+    m_bottomView->setBackgroundColor(Palette::kTranslucentPanel);
     m_followedBtn = new Button(QRectF(w / 2 - 70, kBottomHeight / 2 - 22.5, 140, 45), m_bottomView);
     m_followedBtn->setObjectName(QStringLiteral("followedBtn"));
     m_followedBtn->setBorderWidth(1);
@@ -99,10 +87,10 @@ void StarGuideVC::buildBottomView()
 void StarGuideVC::setFollowedBtnSelectedState(bool selected)
 {
     m_followedBtn->setSelected(selected);
-    const QColor color = selected ? kButtonPicked : kButtonIdle;
+    const QColor color = selected ? Palette::kLinkTitle : Palette::kGuideButtonIdle;
     m_followedBtn->setBorderColor(color);
-    m_followedBtn->setTitleColor(kButtonIdle, Button::Normal);
-    m_followedBtn->setTitleColor(kButtonPicked, Button::Selected);
+    m_followedBtn->setTitleColor(Palette::kGuideButtonIdle, Button::Normal);
+    m_followedBtn->setTitleColor(Palette::kLinkTitle, Button::Selected);
 }
 
 // ---- Loading -------------------------------------------------------------------------------------
@@ -115,7 +103,9 @@ void StarGuideVC::requestData()
             RefreshFooter* footer = m_starCollectionView->refreshFooter();
             const std::optional<QJsonArray> page = reply.list();
             if (!page) {
-                // Nothing came: a first page that failed offers a reload.
+                // Nothing came: a first page that failed offers a reload, a later one may be
+                // pulled for again.
+                endFooterRefreshing();
                 if (m_starData.isEmpty() && !reply.isSessionExpired())
                     showNoNetView(true);
                 return;
@@ -132,6 +122,7 @@ void StarGuideVC::requestData()
             }
         }),
         ticket.guardFailure([this](const HttpError&) {
+            endFooterRefreshing();
             if (m_starData.isEmpty())
                 showNoNetView(true);
         })));
@@ -139,25 +130,20 @@ void StarGuideVC::requestData()
 
 void StarGuideVC::loadMore()
 {
-    m_startRow += kPageSize;
+    // The next page starts after the rows held: a page that failed or was refused is asked for
+    // again, not skipped.
+    m_startRow = int(m_starData.size());
     requestData();
 }
 
-void StarGuideVC::showNoNetView(bool show)
+void StarGuideVC::endFooterRefreshing()
 {
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
+    RefreshFooter* footer = m_starCollectionView ? m_starCollectionView->refreshFooter() : nullptr;
+    if (footer && footer->isRefreshing())
+        footer->endRefreshing();
 }
+
+void StarGuideVC::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarGuideVC::reloadNetworkBtnClick()
 {
@@ -179,7 +165,8 @@ CollectionViewCell* StarGuideVC::cellForItemAtIndexPath(CollectionView* collecti
     return cell;
 }
 
-CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath)
+CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(
+    CollectionView* collectionView, const QString& kind, const IndexPath& indexPath)
 {
     if (kind != CollectionView::elementKindSectionHeader)
         return nullptr;
@@ -193,7 +180,7 @@ CollectionReusableView* StarGuideVC::viewForSupplementaryElementOfKind(Collectio
 
 // ---- Picking and following -----------------------------------------------------------------------
 
-bool StarGuideVC::isFollowing() const { return m_requests.isRunning(kFollowSlot); }
+bool StarGuideVC::isFollowing() const { return !m_follow.isIdle(); }
 
 void StarGuideVC::starHeadClick(const IndexPath& indexPath)
 {
@@ -216,6 +203,13 @@ void StarGuideVC::starHeadClick(const IndexPath& indexPath)
     setFollowedBtnSelectedState(!m_selectedItems.isEmpty());
 }
 
+void StarGuideVC::toLoginClick()
+{
+    Route login = Route::to(Destination::Login);
+    login.presentation = Route::Presentation::Presented;
+    Router::open(login, navigationController());
+}
+
 void StarGuideVC::followedBtnClick()
 {
     // One batch at a time: a second tap while one runs would follow the same stars twice.
@@ -233,14 +227,18 @@ void StarGuideVC::followedBtnClick()
 
 void StarGuideVC::batchAttentionStarRequestWithStarIds(const QString& starIds)
 {
-    const RequestTicket ticket = m_requests.renew(kFollowSlot);
-    ticket.keep(NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(LoginInfo::sharedInstance().session(), starIds,
-        ticket.guard([this](const ApiReply& reply) {
-            if (!reply.isSuccess())
-                return;
-            NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
-            if (!isBeingDismissed())
-                dismissViewController(true);
-        }),
-        ticket.guardFailure([this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_follow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(session, starIds, succeed, failed);
+        },
+        { .turn =
+                [this](const QString&) {
+                    // The picks are followed: the login is done.
+                    NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
+                    if (!isBeingDismissed())
+                        dismissViewController(true);
+                },
+            .answered = {},
+            .failed = [this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); } });
 }

@@ -4,17 +4,18 @@
 #include <QMap>
 #include <QString>
 
+#include "content/stars/records/MyStarModel.h"
+#include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegateFlowLayout.h"
 #include "stars/guide/AfterExitCellDelegate.h"
-#include "content/stars/records/MyStarModel.h"
 
 class Button;
 class CollectionView;
-class NoNetworkView;
 
 // The follow guide: right after the login of a user who follows no star, a grid of suggested
 // stars ("QueryGuideStarList", thirty a page, more on pull-up) from which the user picks at
@@ -40,7 +41,7 @@ public:
     View* headView() const { return m_headView; }
     View* bottomView() const { return m_bottomView; }
     Button* followedBtn() const { return m_followedBtn; }
-    NoNetworkView* noNetView() const { return m_noNetView; }
+    NoNetworkView* noNetView() const { return m_noNetView.data(); }
     QList<MyStarModel> starData() const { return m_starData; }
     // The picks, keyed by the item's index as decimal text.
     QMap<QString, MyStarModel> selectedItems() const { return m_selectedItems; }
@@ -51,13 +52,16 @@ public:
     void followedBtnClick();
     void batchAttentionStarRequestWithStarIds(const QString& starIds);
     void setFollowedBtnSelectedState(bool selected);
+    // The login screen presented anew over the guide, in a stack of its own with its bar hidden.
+    void toLoginClick();
 
     void starHeadClick(const IndexPath& indexPath) override;
     void reloadNetworkBtnClick() override;
 
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
     CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-    CollectionReusableView* viewForSupplementaryElementOfKind(CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
+    CollectionReusableView* viewForSupplementaryElementOfKind(
+        CollectionView* collectionView, const QString& kind, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -66,15 +70,19 @@ private:
     void buildHeadView();
     void buildBottomView();
     void loadMore();
+    void endFooterRefreshing();
     void showNoNetView(bool show);
 
     CollectionView* m_starCollectionView = nullptr;
     View* m_headView = nullptr;
     View* m_bottomView = nullptr;
     Button* m_followedBtn = nullptr;
-    NoNetworkView* m_noNetView = nullptr;
+    QPointer<NoNetworkView> m_noNetView;
     QList<MyStarModel> m_starData;
     QMap<QString, MyStarModel> m_selectedItems;
+    // The first row of the page asked for last: the rows held when it was asked.
     int m_startRow = 0;
     RequestScope m_requests;
+    // The batch follow of the picks: one at a time, since a second would unfollow them again.
+    ServerToggle m_follow{ m_requests };
 };

@@ -1,6 +1,7 @@
 #include "stars/media/ImageDetailViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/services/PhotoAlbum.h"
@@ -20,7 +21,6 @@
 #include <cmath>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 constexpr double kBarButtonSide = 44;
 } // namespace
 
@@ -42,7 +42,7 @@ ImageDetailViewController::~ImageDetailViewController()
 
 void ImageDetailViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(Qt::black);
+    view()->setBackgroundColor(Palette::kPictureShade);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("资源详情")));
     if (NavigationController* navigation = navigationController())
@@ -69,7 +69,7 @@ void ImageDetailViewController::buildPager(int position)
     navigationItem()->setRightBarButtonItem(save);
 
     const double w = Screen::width();
-    const double h = Screen::height() - kNavigationBarHeight;
+    const double h = Screen::height() - NavigationController::barHeight;
     // Each page is W wide and followed by a gap of 20, so a paging step of W + 20 moves exactly
     // one item; the footer is the gap after the last one.
     auto* layout = new CollectionViewFlowLayout;
@@ -95,7 +95,7 @@ void ImageDetailViewController::buildPager(int position)
 
 void ImageDetailViewController::buildVideo(const HighlightsModel& model)
 {
-    auto* player = new AVPlayerView(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), model.videoURL, view());
+    auto* player = new AVPlayerView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), model.videoURL, view());
     m_playerView = player;
 }
 

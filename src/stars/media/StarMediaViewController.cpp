@@ -20,7 +20,6 @@
 #include <QLabel>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 constexpr double kGap = 5; // between items, between lines and around the grid
 const QString kRequestSlot = QStringLiteral("media");
 } // namespace
@@ -67,7 +66,7 @@ void StarMediaViewController::buildGrid()
     layout->setMinimumLineSpacing(kGap);
     layout->setSectionInset(QMarginsF(kGap, kGap, kGap, kGap));
 
-    auto* grid = new CollectionView(QRectF(0, 0, w, Screen::height() - kNavigationBarHeight), layout, view());
+    auto* grid = new CollectionView(QRectF(0, 0, w, Screen::height() - NavigationController::barHeight), layout, view());
     m_starMediaCollectionView = grid;
     grid->setObjectName(QStringLiteral("starMediaCollectionView"));
     grid->setBackgroundColor(Qt::transparent);
@@ -128,17 +127,7 @@ void StarMediaViewController::endLoadData()
     m_starMediaCollectionView->refreshFooter()->endRefreshing();
 }
 
-void StarMediaViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        m_noNetView->setHidden(true);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void StarMediaViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void StarMediaViewController::reloadNetworkBtnClick()
 {

@@ -17,7 +17,6 @@
 namespace {
 
 // The navigation bar and the status bar above the screen's view.
-constexpr double kBarsHeight = 64;
 
 } // namespace
 
@@ -45,7 +44,7 @@ void PerformerViewController::viewDidLoad()
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
 
-    m_tableView = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - kBarsHeight), TableView::Style::Plain, view());
+    m_tableView = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), TableView::Style::Plain, view());
     m_tableView->setObjectName(QStringLiteral("performerTableView"));
     m_tableView->setRowHeight(StarCell::kRowHeight);
     m_tableView->setBackgroundColor(Qt::transparent);

@@ -1,5 +1,6 @@
 #include "trails/detail/TraceDetailView.h"
 
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
@@ -8,10 +9,9 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
-#include "platform/ui/input/Keyboard.h"
-#include "platform/ui/input/KeyboardNotifications.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
@@ -19,10 +19,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 #include "trails/detail/TraceCollectToggle.h"
 
-#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -49,11 +47,6 @@ constexpr double kHighlightItemHeight = 79;
 const QString kPlaceholderAddress = QStringLiteral("待补充");
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
 
-double lineHeightOf(qreal fontSize, bool bold = false)
-{
-    return QFontMetricsF(bold ? SystemFont::boldOfSize(fontSize) : SystemFont::ofSize(fontSize)).height();
-}
-
 // The bounding height of bold text at `width`, at most `maxHeight`, as the phone measures it.
 double boldTextHeight(const QString& text, qreal fontSize, double width, double maxHeight)
 {
@@ -64,18 +57,6 @@ double boldTextHeight(const QString& text, qreal fontSize, double width, double 
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     return TextMetrics::layoutInBox(layout, QSizeF(width, maxHeight)).height();
-}
-
-Label* makeLabel(const QRectF& frame, QWidget* parent, qreal fontSize, const QColor& color, Qt::Alignment alignment = Qt::AlignLeft)
-{
-    auto* label = new Label(frame, parent);
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(alignment | Qt::AlignVCenter);
-    label->setBackgroundColor(Qt::transparent);
-    // Taps go to the button beneath.
-    label->setUserInteractionEnabled(false);
-    return label;
 }
 
 ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image, ContentMode mode)
@@ -100,17 +81,14 @@ double gapBelow(const View* block) { return block->frameHeight() > 0 ? TraceDeta
 } // namespace
 
 TraceDetailView::TraceDetailView(QWidget* parent)
-    : View(QRectF(0, 0, Screen::width(), Screen::height() - kNavigationBarHeight), parent)
+    : View(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), parent)
 {
     setObjectName(QStringLiteral("traceDetailView"));
     setBackgroundColor(Palette::kGreyPageBackground);
     buildHead();
     buildBelowHead();
     chainBlocks();
-
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, KeyboardNotifications::keyboardWillShow, [this](const Notification& n) { keyboardWillShow(n); });
-    center->addObserver(this, KeyboardNotifications::keyboardWillHide, [this](const Notification& n) { keyboardWillHide(n); });
+    setUpCommentInput(this);
 }
 
 TraceDetailView::~TraceDetailView() { NotificationCenter::defaultCenter()->removeObserver(this); }
@@ -155,20 +133,20 @@ void TraceDetailView::buildCover()
     m_headImgView->setClipsToBounds(true);
 
     auto* shade = new View(m_headImgView->bounds(), m_headImgView);
-    shade->setBackgroundColor(Qt::black);
+    shade->setBackgroundColor(Palette::kPictureShade);
     shade->setAlpha(0.5);
     shade->setUserInteractionEnabled(false);
 
-    m_titleLab = makeLabel(QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, lineHeightOf(kTitleFontSize, true)), m_headImgView, kTitleFontSize,
-        Qt::white, Qt::AlignHCenter);
+    m_titleLab = makeLabel(m_headImgView, QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, Label::lineHeight(kTitleFontSize, true)),
+        { .fontSize = kTitleFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter });
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setFontSize(kTitleFontSize, true);
     m_titleLab->setNumberOfLines(0);
     m_titleLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
 
-    m_attentionNumLab
-        = makeLabel(QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, lineHeightOf(Metrics::kBodyFontSize)),
-            m_headImgView, Metrics::kBodyFontSize, Qt::white, Qt::AlignHCenter);
+    m_attentionNumLab = makeLabel(m_headImgView,
+        QRectF(kTitleInset, m_titleLab->bottom() + kTitleToCount, w - 2 * kTitleInset, Label::lineHeight(Metrics::kBodyFontSize)),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter });
     m_attentionNumLab->setObjectName(QStringLiteral("attentionNumLab"));
 }
 
@@ -178,17 +156,17 @@ void TraceDetailView::buildDateAndLocation()
     const double cover = coverHeight();
     m_dateView = new View(QRectF(0, cover - 2 * kBarHeight, w, kBarHeight), m_headView);
     m_dateView->setObjectName(QStringLiteral("dateView"));
-    m_dateView->setBackgroundColor(Qt::white);
+    m_dateView->setBackgroundColor(Palette::kPanelBackground);
     makeIcon(QRectF(10, 0, 15, kBarHeight), m_dateView, "icon_schedule_detail_date.png", ContentMode::AspectFit);
-    m_dateLab = makeLabel(QRectF(35, 0, w - 45, kBarHeight), m_dateView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_dateLab = makeLabel(m_dateView, QRectF(35, 0, w - 45, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
     makeLine(QRectF(10, kBarHeight - kLineHeight, w - 20, kLineHeight), m_dateView);
 
     m_locationBtn = new Button(QRectF(0, cover - kBarHeight, w, kBarHeight), m_headView);
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
-    m_locationBtn->setBackgroundColor(Qt::white);
+    m_locationBtn->setBackgroundColor(Palette::kPanelBackground);
     makeIcon(QRectF(10, 0, 11, kBarHeight), m_locationBtn, "icon_schedule_detail_location.png", ContentMode::AspectFit)->setTag(kLocationIconTag);
-    m_locationLab = makeLabel(QRectF(31, 0, w - 59, kBarHeight), m_locationBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_locationLab = makeLabel(m_locationBtn, QRectF(31, 0, w - 59, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_locationLab->setObjectName(QStringLiteral("locationLab"));
     m_locationLab->setNumberOfLines(0);
     m_locationLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
@@ -201,16 +179,16 @@ void TraceDetailView::buildPerformerStrip()
     const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
     m_starListView = new View(QRectF(0, m_locationBtn->bottom() + kGap, w, kHeaderHeight + cellHeight), m_headView);
     m_starListView->setObjectName(QStringLiteral("starListView"));
-    m_starListView->setBackgroundColor(Qt::white);
+    m_starListView->setBackgroundColor(Palette::kPanelBackground);
 
     m_moreStarBtn = new Button(QRectF(0, 0, w, kHeaderHeight), m_starListView);
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
     makeIcon(QRectF(10, 0, 19, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png", ContentMode::Center);
-    makeLabel(QRectF(37, 0, 60, kHeaderHeight), m_moreStarBtn, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("出演者"));
-    m_performerNumLab
-        = makeLabel(QRectF(107, 0, w - 135, kHeaderHeight), m_moreStarBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 135, kHeaderHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
@@ -225,7 +203,8 @@ void TraceDetailView::buildPerformerStrip()
     m_starCollectionView->setShowsHorizontalScrollIndicator(false);
     // Five performers fill the width; the rest are reached through the header's full list.
     m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(m_starCollectionView->bounds(), nullptr, Metrics::kCaptionFontSize, Palette::kHintText, Qt::AlignHCenter);
+    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
     m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
     m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
     m_noPerformerLab->setHidden(true);
@@ -237,7 +216,7 @@ void TraceDetailView::buildTipster()
     const double w = Screen::width();
     m_brokeUserBtn = new Button(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
     m_brokeUserBtn->setObjectName(QStringLiteral("brokeUserBtn"));
-    m_brokeUserBtn->setBackgroundColor(Qt::white);
+    m_brokeUserBtn->setBackgroundColor(Palette::kPanelBackground);
     m_brokeUserBtn->setClipsToBounds(true);
 
     m_brokeUserHeadBtn = new Button(QRectF(10, 5, 31, 31), m_brokeUserBtn);
@@ -246,13 +225,15 @@ void TraceDetailView::buildTipster()
     m_brokeUserHeadBtn->setCornerRadius(31 / 2.0);
     m_brokeUserHeadBtn->setClipsToBounds(true);
     m_brokeUserHeadBtn->setUserInteractionEnabled(false);
-    m_brokeUserNameLab = makeLabel(QRectF(51, 0, 60, kHeaderHeight), m_brokeUserBtn, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_brokeUserNameLab
+        = makeLabel(m_brokeUserBtn, QRectF(51, 0, 60, kHeaderHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_brokeUserNameLab->setObjectName(QStringLiteral("brokeUserNameLab"));
-    m_brokeTextLab = makeLabel(QRectF(116, 0, 40, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText);
+    m_brokeTextLab
+        = makeLabel(m_brokeUserBtn, QRectF(116, 0, 40, kHeaderHeight), { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText });
     m_brokeTextLab->setObjectName(QStringLiteral("brokeTextLab"));
     m_brokeTextLab->setText(QStringLiteral("(爆料)"));
-    m_rewardsLab
-        = makeLabel(QRectF(156, 0, w - 179, kHeaderHeight), m_brokeUserBtn, Metrics::kCaptionFontSize, Palette::kSecondaryText, Qt::AlignRight);
+    m_rewardsLab = makeLabel(m_brokeUserBtn, QRectF(156, 0, w - 179, kHeaderHeight),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_rewardsLab->setObjectName(QStringLiteral("rewardsLab"));
     makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_brokeUserBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
 }
@@ -262,12 +243,13 @@ void TraceDetailView::buildSynopsis()
     const double w = Screen::width();
     m_aboutView = new View(QRectF(0, m_brokeUserBtn->bottom() + kGap, w, 61), m_headView);
     m_aboutView->setObjectName(QStringLiteral("aboutView"));
-    m_aboutView->setBackgroundColor(Qt::white);
+    m_aboutView->setBackgroundColor(Palette::kPanelBackground);
     m_aboutView->setClipsToBounds(true);
-    makeLabel(QRectF(10, 0, w - 20, kHeaderHeight), m_aboutView, Metrics::kNavigationTitleFontSize, Palette::kTitleText)
+    makeLabel(m_aboutView, QRectF(10, 0, w - 20, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("概要介绍"));
     makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_aboutView);
-    m_aboutLab = makeLabel(QRectF(10, kSynopsisTextTop, w - 20, 0), m_aboutView, Metrics::kBodyFontSize, Palette::kTitleText);
+    m_aboutLab
+        = makeLabel(m_aboutView, QRectF(10, kSynopsisTextTop, w - 20, 0), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_aboutLab->setObjectName(QStringLiteral("aboutLab"));
     m_aboutLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_aboutLab->setNumberOfLines(0);
@@ -290,7 +272,7 @@ void TraceDetailView::buildHighlights()
     const double w = Screen::width();
     m_highlightsBgView = new View(QRectF(0, m_relatedNewsTabView->bottom() + kGap, w, kHighlightsHeight), m_headView);
     m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
-    m_highlightsBgView->setBackgroundColor(Qt::white);
+    m_highlightsBgView->setBackgroundColor(Palette::kPanelBackground);
     m_highlightsBgView->setClipsToBounds(true);
 
     m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);
@@ -324,13 +306,11 @@ void TraceDetailView::buildBelowHead()
     m_editToolbar = new EditToolbar(QRectF(0, h - EditToolbar::kHeight, w, EditToolbar::kHeight), this);
     m_editToolbar->setObjectName(QStringLiteral("editToolbar"));
     bringSubviewToFront(m_editToolbar);
-    m_editToolbar->editBtn()->onTouchUpInside([this](Button*) { editBtnClick(); });
 
     m_maskBtn = new Button(QRectF(0, 0, w, h), this);
     m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
     m_maskBtn->setBackgroundColor(Qt::transparent);
     m_maskBtn->setHidden(true);
-    m_maskBtn->onTouchUpInside([this](Button*) { maskBtnClick(); });
 
     m_editBoxView = new EditBoxView(QRectF(0, Screen::height(), w, EditBoxView::kHeight), this);
     m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
@@ -406,7 +386,7 @@ void TraceDetailView::fillTitle(const QString& title)
     m_titleLab->setText(text);
     const double cover = coverHeight();
     const double countHeight = m_attentionNumLab->frameHeight();
-    const double maxHeight = (cover - 73 - lineHeightOf(Metrics::kBodyFontSize)) * 0.5;
+    const double maxHeight = (cover - 73 - Label::lineHeight(Metrics::kBodyFontSize)) * 0.5;
     const double height = std::ceil(float(boldTextHeight(text, kTitleFontSize, m_titleLab->frameWidth(), maxHeight)));
     m_titleLab->setHeight(height);
     // Centred in the part of the cover the two bars leave free.
@@ -479,29 +459,4 @@ void TraceDetailView::fillSynopsis(const QString& synopsisInfo)
 
 // ---- Writing a comment --------------------------------------------------------------------------
 
-void TraceDetailView::editBtnClick() { m_editBoxView->textView()->becomeFirstResponder(); }
-
-void TraceDetailView::maskBtnClick() { m_editBoxView->textView()->resignFirstResponder(); }
-
 void TraceDetailView::textViewDidChange(TextView* textView) { m_editBoxView->updateForText(); }
-
-bool TraceDetailView::isOwnKeyboard(const Notification& notification) const
-{
-    return notification.object && notification.object == Keyboard::existingForWindow(window());
-}
-
-void TraceDetailView::keyboardWillShow(const Notification& notification)
-{
-    if (!isOwnKeyboard(notification))
-        return;
-    // The mask covers the table and the toolbar: a tap on it ends the editing.
-    m_maskBtn->setHidden(false);
-    m_maskBtn->raise();
-    m_editBoxView->raise();
-}
-
-void TraceDetailView::keyboardWillHide(const Notification& notification)
-{
-    if (isOwnKeyboard(notification))
-        m_maskBtn->setHidden(true);
-}

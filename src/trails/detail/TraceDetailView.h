@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/comments/CommentHostView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/input/TextViewDelegate.h"
 #include "trails/records/StarTrailDetailModel.h"
 
 #include <QList>
 
-struct Notification;
 class Button;
 class CollectionView;
 class DetailHeaderSectionView;
@@ -32,7 +32,7 @@ class TableView;
 //
 // The screen owns the data: it fills the head with setValueForStarTrailDetail(), serves the
 // tables and collections and attaches its actions to the buttons.
-class TraceDetailView : public View, public TextViewDelegate
+class TraceDetailView : public View, public CommentHostView, public TextViewDelegate
 {
     Q_OBJECT
 public:
@@ -45,7 +45,7 @@ public:
     void setValueForStarTrailDetail(const StarTrailDetailModel& model);
 
     // ---- The head ------------------------------------------------------------------------------
-    View* headView() const { return m_headView; }
+    View* headView() const override { return m_headView; }
     ImageView* headImgView() const { return m_headImgView; }
     Label* titleLab() const { return m_titleLab; }
     Label* attentionNumLab() const { return m_attentionNumLab; }
@@ -75,18 +75,13 @@ public:
     TableView* recActivityTabView() const { return m_recActivityTabView; }
 
     // ---- Below the head ------------------------------------------------------------------------
-    TableView* commentTabView() const { return m_commentTabView; }
-    EditToolbar* editToolbar() const { return m_editToolbar; }
-    Button* maskBtn() const { return m_maskBtn; }
-    EditBoxView* editBoxView() const { return m_editBoxView; }
+    TableView* commentTabView() const override { return m_commentTabView; }
+    EditToolbar* editToolbar() const override { return m_editToolbar; }
+    Button* maskBtn() const override { return m_maskBtn; }
+    EditBoxView* editBoxView() const override { return m_editBoxView; }
 
     // The stacked blocks under the location bar, top to bottom: each moves the next.
     QList<View*> chainedBlocks() const;
-
-    // The toolbar's write button: the input bar's text view becomes the first responder.
-    void editBtnClick();
-    // A tap on the mask: the text view resigns, which closes the keyboard.
-    void maskBtnClick();
 
     // ---- The text view's delegate ----------------------------------------------------------------
     bool textViewShouldBeginEditing(TextView* textView) override { return true; }
@@ -96,7 +91,6 @@ public:
     static constexpr double kBarHeight = 42;
     static constexpr double kHeaderHeight = 41;
     static constexpr double kHighlightsHeight = 140;
-    static constexpr double kNavigationBarHeight = 64;
     static constexpr int kLocationIconTag = 101;
     static constexpr int kLocationArrowTag = 102;
     static constexpr const char* kCoverPlaceholder = "startrail_cover_default.png";
@@ -121,10 +115,6 @@ private:
     void fillLocation(const StarTrailDetailModel& model);
     void fillTipster(const StarTrailDetailModel& model);
     void fillSynopsis(const QString& synopsisInfo);
-
-    void keyboardWillShow(const Notification& notification);
-    void keyboardWillHide(const Notification& notification);
-    bool isOwnKeyboard(const Notification& notification) const;
 
     View* m_headView = nullptr;
     ImageView* m_headImgView = nullptr;

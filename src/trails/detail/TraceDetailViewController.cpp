@@ -2,6 +2,10 @@
 
 #include "content/activities/cells/CorrelationActivityCell.h"
 #include "content/activities/cells/JoinWayCell.h"
+#include "content/news/cells/NewsCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/DetailHeaderSectionView.h"
@@ -17,7 +21,6 @@
 #include "core/share/ShareProcedure.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
@@ -27,11 +30,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/detail/TraceCollectToggle.h"
-#include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 
 #include <QLabel>
@@ -82,7 +81,7 @@ TraceDetailViewController::~TraceDetailViewController()
             collection->setDelegate(nullptr);
         }
     }
-    delete m_comments.data();
+    delete m_commentFlow.data();
 }
 
 void TraceDetailViewController::viewDidLoad()
@@ -92,6 +91,12 @@ void TraceDetailViewController::viewDidLoad()
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("星踪详情")));
     if (NavigationController* navigation = navigationController())
         navigation->setInteractivePopGestureEnabled(true);
+    // Collecting and sharing stay the screen's own; an accepted comment is shown without a toast.
+    DetailCommentFlow::Parameters parameters;
+    parameters.kind = ContentKind::starTrail();
+    parameters.contentID = m_starTrailID;
+    parameters.showsAcceptedMessage = false;
+    m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
     MyTools::showHUDInView(MyTools::getMainWindow());
     requestData();
 }
@@ -119,23 +124,26 @@ void TraceDetailViewController::leftBarButtonItemClick()
 void TraceDetailViewController::requestData()
 {
     const RequestTicket detail = m_requests.renew(kDetailSlot);
+    const ServerToggle::Mark asked = m_collect.markReload();
     detail.keep(NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(m_starTrailID, QString::number(int(m_isSeachIn)),
-        detail.guard([this](const ApiReply& reply) { detailDidArrive(reply); }), detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
+        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
 }
 
-void TraceDetailViewController::detailDidArrive(const ApiReply& reply)
+void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     MyTools::dismissHUD();
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired())
         return;
-    if (reply.code() != 0) {
+    if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
         return;
     }
     showNoNetView(false);
     m_detailModel = StarTrailDetailModel::instanceFromDict(reply.data());
+    m_collect.recordsReplaced(asked);
     ensureTraceDetailView()->setValueForStarTrailDetail(*m_detailModel);
     requestFollowUps();
 }
@@ -146,21 +154,7 @@ void TraceDetailViewController::detailDidFail()
     showNoNetView(true);
 }
 
-void TraceDetailViewController::showNoNetView(bool show)
-{
-    if (!show) {
-        if (m_noNetView)
-            m_noNetView->setHidden(true);
-        return;
-    }
-    if (!m_noNetView) {
-        m_noNetView = new NoNetworkView(view());
-        m_noNetView->setObjectName(QStringLiteral("noNetView"));
-        m_noNetView->setDelegate(this);
-    }
-    m_noNetView->setHidden(false);
-    m_noNetView->raise();
-}
+void TraceDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void TraceDetailViewController::reloadNetworkBtnClick()
 {
@@ -190,7 +184,8 @@ TraceDetailView* TraceDetailViewController::ensureTraceDetailView()
         collection->setDataSource(this);
         collection->setDelegate(this);
     }
-    m_comments = new TraceDetailComments(this, v, m_starTrailID);
+    if (m_commentFlow)
+        m_commentFlow->attach(v);
     attachActions(v);
     view()->addSubview(v);
     // Over the no-network page when a reload has succeeded.
@@ -219,8 +214,11 @@ void TraceDetailViewController::requestFollowUps()
     requestRecStarTrail();
     requestRecActivity();
     requestHighlights();
-    if (m_comments)
-        m_comments->reloadFromFirstPage();
+    // Every load shows the comments from the first page: a reload replaces them.
+    if (m_commentFlow) {
+        m_commentFlow->setPage(0);
+        m_commentFlow->getCommentList();
+    }
 }
 
 void TraceDetailViewController::requestPerformers()
@@ -232,6 +230,8 @@ void TraceDetailViewController::requestPerformers()
 
 void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
 {
+    if (reply.isSessionExpired())
+        return;
     if (reply.nonEmptyList())
         m_performerAry = reply.records<StarModel>();
     performersDidLoad();
@@ -348,16 +348,23 @@ void TraceDetailViewController::highlightsDidLoad()
 
 void TraceDetailViewController::attentionBtnClick()
 {
+    if (m_collect.isRunning(QString()))
+        return;
     MyTools::showHUDInView(MyTools::getMainWindow());
-    m_requests.keep(NetworkManager::getRequestForCollectWithUserID(LoginInfo::sharedInstance().userID(), ContentKind::starTrail().code(),
-        m_starTrailID, m_requests.guard([this](const ApiReply& reply) { attentionDidArrive(reply); }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::dismissHUD(); })));
+    const QString userID = LoginInfo::sharedInstance().userID();
+    const QString trailID = m_starTrailID;
+    m_collect.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnCollect(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
 }
 
-void TraceDetailViewController::attentionDidArrive(const ApiReply& reply)
+void TraceDetailViewController::turnCollect()
 {
-    MyTools::dismissHUD();
-    if (!reply.isSuccess() || !m_detailModel)
+    if (!m_detailModel)
         return;
     m_detailModel = TraceCollectToggle::toggled(*m_detailModel);
     if (m_traceDetailView)

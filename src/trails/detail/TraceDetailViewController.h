@@ -2,21 +2,22 @@
 
 #include "content/activities/records/ActivityModel.h"
 #include "content/activities/records/JoinWayModel.h"
+#include "content/news/records/NewsModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
+#include "content/trails/records/StarTrailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/network/RequestScope.h"
-#include "content/news/records/NewsModel.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "content/stars/records/HighlightsModel.h"
-#include "content/stars/records/StarModel.h"
-#include "trails/detail/TraceDetailComments.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/records/StarTrailDetailModel.h"
-#include "content/trails/records/StarTrailModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -32,8 +33,9 @@ class ApiReply;
 // recommended trail and activity, highlights and the comments), whose replies arrive in any order
 // and each fill their own block only. A failed detail shows the no-network page, whose button asks
 // again. The user collects or uncollects the trail, shares it, writes and answers comments
-// (TraceDetailComments) and moves on to the star's itinerary, the performer list, the map, the
-// media, a channel's web page, news, another trail and an activity.
+// through the comment flow of detail screens (kind "1"), and moves on to the star's itinerary,
+// the performer list, the map, the media, a channel's web page, news, another trail and an
+// activity.
 class TraceDetailViewController : public ViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
@@ -64,7 +66,8 @@ public:
     const QList<HighlightsModel>& highlightsAry() const { return m_highlightsAry; }
     // The content view, made with the first successful detail reply; null before.
     TraceDetailView* traceDetailView() const { return m_traceDetailView.data(); }
-    TraceDetailComments* comments() const { return m_comments.data(); }
+    // The comment section; made when the screen's view loads.
+    DetailCommentFlow* commentFlow() const { return m_commentFlow.data(); }
     NoNetworkView* noNetView() const { return m_noNetView.data(); }
 
     // ---- Actions -------------------------------------------------------------------------------
@@ -79,8 +82,8 @@ public:
     // ---- Replies -------------------------------------------------------------------------------
     // What each reply does to the screen. The screen's own requests end here; a caller that holds
     // replies already (the benchmark) hands them in the same way. A successful detail starts the
-    // follow-up requests.
-    void detailDidArrive(const ApiReply& reply);
+    // follow-up requests; `asked` is the collect toggle's mark taken when the detail was asked for.
+    void detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked = 0);
     void performersDidArrive(const ApiReply& reply);
     void joinWaysDidArrive(const ApiReply& reply);
     void relatedNewsDidArrive(const ApiReply& reply);
@@ -127,7 +130,7 @@ private:
     void requestHighlights();
     void performersDidLoad();
     void highlightsDidLoad();
-    void attentionDidArrive(const ApiReply& reply);
+    void turnCollect();
 
     QString m_starTrailID;
     bool m_isSeachIn = false;
@@ -139,7 +142,8 @@ private:
     QList<ActivityModel> m_recActivityAry;
     QList<HighlightsModel> m_highlightsAry;
     QPointer<TraceDetailView> m_traceDetailView;
-    QPointer<TraceDetailComments> m_comments;
+    QPointer<DetailCommentFlow> m_commentFlow;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ServerToggle m_collect{ m_requests };
 };

@@ -1,5 +1,6 @@
 #include "trails/itinerary/CalendarCollectionViewCell.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/widgets/Label.h"
 
 CalendarCollectionViewCell::CalendarCollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -11,7 +12,7 @@ CalendarCollectionViewCell::CalendarCollectionViewCell(const QString& reuseIdent
     m_dateLab->setFontSize(14);
     m_dateLab->setTextAlignment(Qt::AlignCenter);
     m_dateLab->setBackgroundColor(Qt::transparent);
-    m_dateLab->setTextColor(QColor(67, 67, 67));
+    m_dateLab->setTextColor(Palette::kRowTitleText);
 }
 
 void CalendarCollectionViewCell::setValueForCell(const StarCalendarModel& model) { m_dateLab->setText(model.holdTime); }

@@ -1,26 +1,16 @@
 #include "trails/itinerary/TravelCell.h"
 
+#include "content/trails/cells/StarTrailCell.h"
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 
 namespace {
 
 const char* const kTagPlaceholder = "icon_schedule_awards.png";
-
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points);
-    label->setTextColor(colour);
-    label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image)
 {
@@ -50,14 +40,15 @@ void TravelCell::buildViews()
 
     auto* timeLine = new View(QRectF(34, 0, 2, kRowHeight), content);
     timeLine->setObjectName(QStringLiteral("timeLine"));
-    timeLine->setBackgroundColor(QColor(195, 195, 195));
+    timeLine->setBackgroundColor(Palette::kTimelineLine);
     timeLine->setAlpha(0.8);
 
     m_iconImgView = new ImageView(QRectF(20, 39, 30, 30), content);
     m_iconImgView->setObjectName(QStringLiteral("iconImgView"));
     m_iconImgView->setBackgroundColor(Qt::transparent);
 
-    m_dateLab = makeLabel(content, QRectF(m_iconImgView->right() + 18, 17, w - 88, 12), 12, QColor(181, 181, 181), "dateLab");
+    m_dateLab = makeLabel(
+        content, QRectF(m_iconImgView->right() + 18, 17, w - 88, 12), { .fontSize = 12, .color = Palette::kTripDateText, .name = "dateLab" });
 
     m_contentBgImgView = new ImageView(QRectF(m_iconImgView->right() + 5, m_dateLab->bottom() + 4, w - 75, 77), content);
     m_contentBgImgView->setObjectName(QStringLiteral("contentBgImgView"));
@@ -65,13 +56,14 @@ void TravelCell::buildViews()
     m_contentBgImgView->setImage(ImageLibrary::named(QStringLiteral("schedule_inforframe.png")), EdgeInsets(34, 20, 10, 20));
 
     const double frameWidth = m_contentBgImgView->frameWidth();
-    m_titleLab = makeLabel(m_contentBgImgView, QRectF(13, 7, frameWidth - 26, 14), 14, QColor(20, 20, 20), "titleLab");
+    m_titleLab
+        = makeLabel(m_contentBgImgView, QRectF(13, 7, frameWidth - 26, 14), { .fontSize = 14, .color = Palette::kTitleText, .name = "titleLab" });
     m_starIconImgView = makeIcon(m_contentBgImgView, QRectF(13, m_titleLab->bottom() + 10, 14, 14), "icon_travel_list_star.png");
-    m_starLab = makeLabel(m_contentBgImgView, QRectF(m_starIconImgView->right() + 5, m_starIconImgView->top(), frameWidth - 39, 14), 12,
-        QColor(123, 123, 123), "starLab");
+    m_starLab = makeLabel(m_contentBgImgView, QRectF(m_starIconImgView->right() + 5, m_starIconImgView->top(), frameWidth - 39, 14),
+        { .fontSize = 12, .color = Palette::kSecondaryText, .name = "starLab" });
     m_locationIconImgView = makeIcon(m_contentBgImgView, QRectF(13, m_starIconImgView->bottom() + 8, 14, 14), "icon_travel_list_location.png");
-    m_addressLab = makeLabel(m_contentBgImgView, QRectF(m_locationIconImgView->right() + 5, m_locationIconImgView->top(), frameWidth - 39, 14), 12,
-        QColor(123, 123, 123), "addressLab");
+    m_addressLab = makeLabel(m_contentBgImgView, QRectF(m_locationIconImgView->right() + 5, m_locationIconImgView->top(), frameWidth - 39, 14),
+        { .fontSize = 12, .color = Palette::kSecondaryText, .name = "addressLab" });
 }
 
 void TravelCell::setValueForCell(const StarTravelModel& model)

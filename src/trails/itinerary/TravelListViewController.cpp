@@ -1,14 +1,15 @@
 #include "trails/itinerary/TravelListViewController.h"
 
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/WallClock.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/scroll/TableView.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/TravelCell.h"
 
@@ -26,7 +27,6 @@ TravelListViewController::TravelListViewController(QObject* parent)
 
 TravelListViewController::~TravelListViewController()
 {
-    MyTools::dismissHUD();
     if (m_travelTabView) {
         m_travelTabView->setDataSource(nullptr);
         m_travelTabView->setDelegate(nullptr);
@@ -45,7 +45,7 @@ void TravelListViewController::viewDidLoad()
     table->setBackgroundColor(Qt::transparent);
     table->setShowsVerticalScrollIndicator(false);
     table->setBorderWidth(0.5);
-    table->setBorderColor(QColor(212, 212, 212));
+    table->setBorderColor(Palette::kLightLine);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setDataSource(this);
     table->setDelegate(this);
@@ -129,11 +129,7 @@ TableViewCell* TravelListViewController::cellForRowAtIndexPath(TableView* tableV
 void TravelListViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    NavigationController* navigation = navigationController();
-    if (!navigation || indexPath.row >= m_travelAry.size())
+    if (indexPath.row < 0 || indexPath.row >= m_travelAry.size())
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_travelAry.at(indexPath.row).starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_travelAry.at(indexPath.row).starTrailInfoID), navigationController());
 }

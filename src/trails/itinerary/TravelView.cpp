@@ -1,7 +1,10 @@
 #include "trails/itinerary/TravelView.h"
 
+#include "content/trails/cells/StarTrailCell.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/WallClock.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -10,32 +13,15 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/StarHeadLayout.h"
-
-#include <QFontMetricsF>
 
 #include <cmath>
 
 namespace {
 
-constexpr double kNavigationBarHeight = 64;
 constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
-const QColor kFollowLead(253, 201, 0);
-const QColor kSummaryText(20, 20, 20);
-
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, const char* name, bool bold = false)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points, bold);
-    label->setTextColor(colour);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image, int tag)
 {
@@ -55,11 +41,11 @@ double fittedWidth(const QString& text, double points, double limit)
 } // namespace
 
 TravelView::TravelView(const QRectF& frame, const QString& starName, bool hasNewTravel, QWidget* parent)
-    : View(QRectF(frame.topLeft(), QSizeF(Screen::width(), Screen::height() - kNavigationBarHeight)), parent)
+    : View(QRectF(frame.topLeft(), QSizeF(Screen::width(), Screen::height() - NavigationController::barHeight)), parent)
     , m_starName(starName)
 {
     setObjectName(QStringLiteral("TravelView"));
-    setBackgroundColor(QColor(243, 243, 243));
+    setBackgroundColor(Palette::kGreyPageBackground);
     setClipsToBounds(true);
     if (hasNewTravel)
         buildSummary();
@@ -77,16 +63,20 @@ void TravelView::buildSummary()
     m_headBtn->setBackgroundImage(background, Button::Normal, EdgeInsets(10, 10, 10, 10));
     m_headBtn->setBackgroundImage(background, Button::Highlighted, EdgeInsets(10, 10, 10, 10));
 
-    m_dateLab = makeLabel(m_headBtn, QRectF((w - 133) / 2, 11, 133, 26), 14, QColor(255, 97, 2), "dateLab");
-    m_dateLab->setBackgroundColor(QColor(254, 250, 232));
+    m_dateLab = makeLabel(m_headBtn, QRectF((w - 133) / 2, 11, 133, 26),
+        { .fontSize = 14, .color = Palette::kHighlightText, .alignment = Qt::AlignHCenter, .name = "dateLab" });
+    m_dateLab->setBackgroundColor(Palette::kItineraryDateBadge);
     m_dateLab->setCornerRadius(4);
     m_dateLab->setClipsToBounds(true);
     m_dateLab->setAlpha(0.9);
-    m_titleLab = makeLabel(m_headBtn, QRectF(32, 51, w - 64, 21), 21, QColor(67, 67, 67), "titleLab", true);
+    m_titleLab = makeLabel(m_headBtn, QRectF(32, 51, w - 64, 21),
+        { .fontSize = 21, .bold = true, .color = Palette::kRowTitleText, .alignment = Qt::AlignHCenter, .name = "titleLab" });
     m_starIcon = makeIcon(m_headBtn, QRectF(w / 2, 88, kIconSize, kIconSize), "icon_travel_star.png", 101);
-    m_starLab = makeLabel(m_headBtn, QRectF(0, 88, w - 76, kIconSize), 12, kSummaryText, "starLab");
+    m_starLab = makeLabel(m_headBtn, QRectF(0, 88, w - 76, kIconSize),
+        { .fontSize = 12, .color = Palette::kTitleText, .alignment = Qt::AlignHCenter, .name = "starLab" });
     m_addressIcon = makeIcon(m_headBtn, QRectF(w / 2, 110, kIconSize, kIconSize), "icon_travel_location.png", 102);
-    m_addressLab = makeLabel(m_headBtn, QRectF(0, 110, w - 76, kIconSize), 12, kSummaryText, "addressLab");
+    m_addressLab = makeLabel(m_headBtn, QRectF(0, 110, w - 76, kIconSize),
+        { .fontSize = 12, .color = Palette::kTitleText, .alignment = Qt::AlignHCenter, .name = "addressLab" });
     // The labels lie inside the button: a tap anywhere on the block is a tap on it.
     for (View* part : { static_cast<View*>(m_dateLab), static_cast<View*>(m_titleLab), static_cast<View*>(m_starIcon), static_cast<View*>(m_starLab),
              static_cast<View*>(m_addressIcon), static_cast<View*>(m_addressLab) })
@@ -99,13 +89,13 @@ void TravelView::buildStrip(double top)
     const double w = Screen::width();
     m_calendarCollectionView = new CollectionView(QRectF(0, top, w, StarHeadLayout::kItemHeight), new StarHeadLayout, this);
     m_calendarCollectionView->setObjectName(QStringLiteral("calendarCollectionView"));
-    m_calendarCollectionView->setBackgroundColor(Qt::white);
+    m_calendarCollectionView->setBackgroundColor(Palette::kPanelBackground);
     m_calendarCollectionView->setAllowsSelection(true);
     m_calendarCollectionView->setShowsHorizontalScrollIndicator(false);
     m_calendarCollectionView->setPagingEnabled(false);
     for (double x : { w / 3, 2 * w / 3 }) {
         auto* separator = new View(QRectF(x, top + 15, 1, 20), this);
-        separator->setBackgroundColor(QColor(212, 212, 212));
+        separator->setBackgroundColor(Palette::kLightLine);
         separator->setUserInteractionEnabled(false);
     }
 
@@ -123,11 +113,11 @@ void TravelView::buildStrip(double top)
 AttributedString TravelView::followText(const QString& lead, const QString& starName)
 {
     AttributedString text(lead + starName);
-    text.addRun({ .start = 0, .length = int(lead.size()), .color = kFollowLead, .fontSize = 14 });
+    text.addRun({ .start = 0, .length = int(lead.size()), .color = Palette::kFollowFill, .fontSize = 14, .bold = {}, .link = {} });
     // The name is found by searching for it, as a name such as "关注" may also stand in the lead.
     const int nameAt = starName.isEmpty() ? -1 : int(text.text().indexOf(starName, lead.size()));
     if (nameAt >= 0)
-        text.addRun({ .start = nameAt, .length = int(starName.size()), .color = QColor(Qt::white), .fontSize = 18 });
+        text.addRun({ .start = nameAt, .length = int(starName.size()), .color = Palette::kTextOnPicture, .fontSize = 18, .bold = {}, .link = {} });
     return text;
 }
 
@@ -139,7 +129,7 @@ void TravelView::buildFollowBar()
 
     const QRectF below(0, frameHeight(), w, kFollowBarHeight);
     m_bottomView = new View(below, this);
-    m_bottomView->setBackgroundColor(Qt::black);
+    m_bottomView->setBackgroundColor(Palette::kPictureShade);
     m_bottomView->setAlpha(0.8);
     m_bottomView->setTag(103);
     m_attentionBtn = new Button(below, this);

@@ -3,11 +3,13 @@
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/config/AppConfig.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/records/ContentKind.h"
 #include "core/session/LoginInfo.h"
 #include "core/share/ShareDetails.h"
 #include "core/share/ShareProcedure.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -19,7 +21,6 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/CalendarCollectionViewCell.h"
 #include "trails/itinerary/ItineraryDates.h"
 #include "trails/itinerary/TravelListViewController.h"
@@ -32,8 +33,6 @@
 
 namespace {
 const QString kCalendarCellID = QStringLiteral("CalendarCollectionViewCellID");
-const QColor kSelectedMonth(209, 68, 23);
-const QColor kMonth(67, 67, 67);
 const QString kPromotion = QStringLiteral("「「澜叶」APP每日实时更新全球明星星踪，让追星更简单，立即下载吧！ ");
 } // namespace
 
@@ -45,7 +44,7 @@ TravelViewController::TravelViewController(QObject* parent)
 
 TravelViewController::~TravelViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_travelView) {
         m_travelView->calendarCollectionView()->setDataSource(nullptr);
         m_travelView->calendarCollectionView()->setDelegate(nullptr);
@@ -55,7 +54,7 @@ TravelViewController::~TravelViewController()
 
 void TravelViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(m_starName + QStringLiteral("的行程")));
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { leftBarButtonItemClick(); })));
     auto* shareButton = new Button(QRectF(0, 0, 44, 44));
@@ -89,7 +88,7 @@ QList<TravelListViewController*> TravelViewController::monthLists() const
 
 void TravelViewController::getCalendarData()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("calendar"));
     ticket.keep(NetworkManager::getRequestForStarTravelCalendarListWithPage(QStringLiteral("0"), QStringLiteral("10000"), m_starID,
         ticket.guard([this](const ApiReply& reply) { calendarDataArrived(reply); }),
@@ -196,7 +195,7 @@ CollectionViewCell* TravelViewController::cellForItemAtIndexPath(CollectionView*
         return cell;
     const StarCalendarModel& month = m_calendarAry.at(indexPath.item());
     cell->setValueForCell(month);
-    cell->dateLab()->setTextColor(month.holdTime == m_selectedCalendar ? kSelectedMonth : kMonth);
+    cell->dateLab()->setTextColor(month.holdTime == m_selectedCalendar ? Palette::kSelectedMonth : Palette::kRowTitleText);
     return cell;
 }
 
@@ -234,14 +233,10 @@ void TravelViewController::travelListViewControllerGetFirstTravel(TravelListView
 
 void TravelViewController::headBtnClick()
 {
-    NavigationController* navigation = navigationController();
     // Before a month list has reported a trip there is nothing to open.
-    if (!m_lastTravel || !navigation)
+    if (!m_lastTravel)
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_lastTravel->starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_lastTravel->starTrailInfoID), navigationController());
 }
 
 // ---- Following and sharing ----------------------------------------------------------------------
@@ -249,34 +244,47 @@ void TravelViewController::headBtnClick()
 void TravelViewController::queryStarWhetherOrNotFocused()
 {
     const RequestTicket ticket = m_requests.renew(QStringLiteral("focused"));
-    ticket.keep(NetworkManager::getRequestForStarIsFocusedWithID(m_starID, ticket.guard([this](const ApiReply& reply) {
-        if (reply.code() != 0 || reply.isSessionExpired() || !m_travelView)
+    const ServerToggle::Mark asked = m_follow.markReload();
+    ticket.keep(NetworkManager::getRequestForStarIsFocusedWithID(m_starID, ticket.guard([this, asked](const ApiReply& reply) {
+        if (!reply.isSuccess() || !m_travelView)
             return;
         const QJsonObject state = reply.data().toObject();
         m_shareURL = JsonText::asSent(state, QStringLiteral("shareUrl"));
         m_travelView->showBottomViewByStarIsFocused(JsonText::flag(state, QStringLiteral("isFocused")));
+        m_follow.recordsReplaced(asked);
     })));
 }
 
 void TravelViewController::attentionBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    if (m_follow.isRunning(QString()))
+        return;
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const LoginInfo& login = LoginInfo::sharedInstance();
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("follow"));
-    ticket.keep(NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(login.userID(), login.session(), m_starID,
-        ticket.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
-            if (reply.code() != 0 || reply.isSessionExpired() || !m_travelView)
-                return;
-            Button* button = m_travelView->attentionBtn();
-            const std::optional<AttributedString> title = button->attributedTitle();
-            const bool following = title && title->text() == m_travelView->attentionAttStr().text();
-            button->setAttributedTitle(following ? m_travelView->noAttentionAttStr() : m_travelView->attentionAttStr());
-        }),
-        ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+    const QString userID = login.userID();
+    const QString session = login.session();
+    const QString starID = m_starID;
+    m_follow.toggle(QString(),
+        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
+        },
+        { .turn = [this](const QString&) { turnFollowBar(); },
+            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .failed =
+                [this](const HttpError&) {
+                    MyTools::dismissHUD();
+                    MyTools::showTextHUDInView(view(), failureText());
+                } });
+}
+
+void TravelViewController::turnFollowBar()
+{
+    if (!m_travelView)
+        return;
+    Button* button = m_travelView->attentionBtn();
+    const std::optional<AttributedString> title = button->attributedTitle();
+    const bool following = title && title->text() == m_travelView->attentionAttStr().text();
+    button->setAttributedTitle(following ? m_travelView->noAttentionAttStr() : m_travelView->attentionAttStr());
 }
 
 void TravelViewController::rightBarButtonItemClick()
@@ -307,15 +315,6 @@ void TravelViewController::share(const QImage& image)
 
 // ---- The placeholder ----------------------------------------------------------------------------
 
-void TravelViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void TravelViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void TravelViewController::reloadNetworkBtnClick() { getCalendarData(); }

@@ -2,6 +2,7 @@
 
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
@@ -88,6 +89,8 @@ private:
     void buildTravelView();
     void getChildController(int month, bool isNewTravel);
     void queryStarWhetherOrNotFocused();
+    // The follow bar shows the other state: the server took a follow or an unfollow.
+    void turnFollowBar();
     void showNoNetView(bool show);
     void share(const QImage& image);
 
@@ -104,4 +107,5 @@ private:
     QPointer<NoNetworkView> m_noNetView;
     QList<QPointer<TravelListViewController>> m_monthLists;
     RequestScope m_requests;
+    ServerToggle m_follow{ m_requests };
 };

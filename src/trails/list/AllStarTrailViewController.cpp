@@ -1,7 +1,9 @@
 #include "trails/list/AllStarTrailViewController.h"
 
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/trails/cells/StarTrailCell.h"
-#include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailHeaderView.h"
 #include "trails/list/AllStarTrailView.h"
@@ -39,7 +39,7 @@ AllStarTrailViewController::AllStarTrailViewController(QObject* parent)
 
 AllStarTrailViewController::~AllStarTrailViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     // The list outlives this part of the screen by a moment while the view goes: it must not ask
     // it for anything any more. The panel lets go of its drop-downs itself.
     if (m_allStarTrailView) {
@@ -64,7 +64,7 @@ void AllStarTrailViewController::viewDidLoad()
         resettingFilterCondition();
     }
 
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadStarTrailListData();
     m_filterPanel->loadDateData();
     m_filterPanel->loadCategoryData();
@@ -152,7 +152,7 @@ void AllStarTrailViewController::applyFilterCondition(const TrailFilterCondition
     m_selectedProvince = condition.province;
     m_selectedCity = condition.city;
     if (condition.withHud)
-        MyTools::showHUDInView(MyTools::getMainWindow());
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadStarTrailListData();
 }
 
@@ -211,13 +211,9 @@ void AllStarTrailViewController::loadStarTrailListDataEnd()
 
 void AllStarTrailViewController::openTrail(int row)
 {
-    NavigationController* navigation = navigationController();
-    if (!navigation || row < 0 || row >= m_starTrailAry.size())
+    if (row < 0 || row >= m_starTrailAry.size())
         return;
-    auto* detail = new TraceDetailViewController;
-    detail->setStarTrailID(m_starTrailAry.at(row).starTrailInfoID);
-    detail->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(detail, true);
+    Router::open(Route::trailDetail(m_starTrailAry.at(row).starTrailInfoID), navigationController());
 }
 
 // ---- Data source and delegate of the trail list -------------------------------------------------

@@ -1,6 +1,7 @@
 #include "trails/map/MapViewController.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/UserDefaults.h"
@@ -33,7 +34,6 @@ const QString kStepID = QStringLiteral("route_node");
 const QString kWayPointID = QStringLiteral("waypoint_node");
 const QString kPinID = QStringLiteral("myAnnotation");
 // The system's plain grey (50 % white).
-const QColor kGrayColor(128, 128, 128);
 
 // The stored own position, written by the start-up location fix; none while either half is missing.
 std::optional<LocationCoordinate> storedPosition()
@@ -77,7 +77,7 @@ void MapViewController::viewDidLoad()
 
 void MapViewController::loadNavigationBar()
 {
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(Palette::kFormBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { backButtonClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("地址")));
     if (NavigationController* navigation = navigationController())
@@ -194,7 +194,7 @@ View* MapViewController::makeCallout()
     title->setObjectName(QStringLiteral("calloutTitle"));
     title->setText(m_titleStr);
     title->setFontSize(17);
-    title->setTextColor(Qt::white);
+    title->setTextColor(Palette::kTextOnPicture);
 
     auto* close = new Button(QRectF(title->right() + 10, title->top(), 20, 20), content);
     close->setObjectName(QStringLiteral("calloutClose"));
@@ -205,12 +205,12 @@ View* MapViewController::makeCallout()
     address->setObjectName(QStringLiteral("calloutAddress"));
     address->setText(m_addressStr);
     address->setFontSize(15);
-    address->setTextColor(kGrayColor);
+    address->setTextColor(Palette::kHintText);
 
     auto* route = new Button(QRectF(address->left(), address->bottom() + 10, address->frameWidth(), 15), content);
     route->setObjectName(QStringLiteral("calloutRoute"));
     route->setTitle(QStringLiteral("行车路线"));
-    route->setTitleColor(kGrayColor);
+    route->setTitleColor(Palette::kHintText);
     route->setTitleFontSize(15);
     route->setContentHorizontalAlignment(Button::ContentAlignment::Left);
     route->onTouchUpInside(guardedCallback(this, [this](Button*) { getDrivingRoute(); }));
@@ -229,8 +229,8 @@ OverlayView* MapViewController::viewForOverlay(MapView* mapView, MapOverlay* ove
     if (!line)
         return nullptr;
     auto* lineView = new PolylineView(line);
-    lineView->setFillColor(Qt::red);
-    lineView->setStrokeColor(Qt::red);
+    lineView->setFillColor(Palette::kRouteLine);
+    lineView->setStrokeColor(Palette::kRouteLine);
     lineView->setLineWidth(3);
     return lineView;
 }

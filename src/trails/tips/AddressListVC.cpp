@@ -1,6 +1,7 @@
 #include "trails/tips/AddressListVC.h"
 
 #include "core/chrome/BackBarButton.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,7 +20,6 @@
 namespace {
 const QString kCellID = QStringLiteral("cell");
 constexpr int kPageCapacity = 50;
-const QColor kLine(221, 221, 221);
 } // namespace
 
 AddressListVC::AddressListVC(QObject* parent)
@@ -46,7 +46,7 @@ void AddressListVC::viewDidLoad()
 
 void AddressListVC::loadNavigationBar()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] {
         if (NavigationController* navigation = navigationController())
             navigation->popViewControllerAnimated(true);
@@ -58,7 +58,8 @@ void AddressListVC::loadNavigationBar()
 
 void AddressListVC::buildTable()
 {
-    auto* table = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - 44), TableView::Style::Grouped, view());
+    auto* table
+        = new TableView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barContentHeight), TableView::Style::Grouped, view());
     m_addressListTabView = table;
     table->setObjectName(QStringLiteral("addressListTabView"));
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
@@ -73,12 +74,12 @@ QWidget* AddressListVC::buildHeadView()
 {
     const double w = Screen::width();
     auto* head = new View(QRectF(0, 0, w, 54));
-    head->setBackgroundColor(Qt::white);
+    head->setBackgroundColor(Palette::kPanelBackground);
     m_searchField = new TextField(QRectF(10, 10, w - 20, 34), head);
     m_searchField->setObjectName(QStringLiteral("searchField"));
-    m_searchField->setBackgroundColor(Qt::white);
+    m_searchField->setBackgroundColor(Palette::kPanelBackground);
     m_searchField->setBorderWidth(1);
-    m_searchField->setBorderColor(kLine);
+    m_searchField->setBorderColor(Palette::kSeparator);
     m_searchField->setCornerRadius(4);
     m_searchField->setPlaceholder(QStringLiteral("搜索附近地点"));
     m_searchField->setTextAlignment(Qt::AlignCenter);
@@ -91,7 +92,7 @@ QWidget* AddressListVC::buildHeadView()
     m_searchField->setRightView(lens);
     m_searchField->setRightViewMode(TextField::ViewMode::Always);
     auto* line = new View(QRectF(0, 53.5, w, 0.5), head);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(Palette::kSeparator);
     return head;
 }
 
@@ -217,11 +218,11 @@ QWidget* AddressListVC::viewForHeaderInSection(TableView* tableView, int section
     const double w = Screen::width();
     auto* button = new Button(QRectF(0, 0, w, 52));
     button->setObjectName(QStringLiteral("noShowButton"));
-    button->setBackgroundColor(Qt::white);
+    button->setBackgroundColor(Palette::kPanelBackground);
     button->setTitle(QStringLiteral("不显示"));
     button->setContentHorizontalAlignment(Button::ContentAlignment::Left);
     button->setTitleEdgeInsets(EdgeInsets(0, 10, 0, 0));
-    button->setTitleColor(QColor(67, 67, 67));
+    button->setTitleColor(Palette::kRowTitleText);
     button->setTitleFontSize(15);
     button->onTouchUpInside(guardedCallback(this, [this](Button*) { noShowAddressClick(); }));
     m_noShowTick = new ImageView(QRectF(w - 30, 18.5, 20, 15), button);
@@ -229,7 +230,7 @@ QWidget* AddressListVC::viewForHeaderInSection(TableView* tableView, int section
     m_noShowTick->setImage(ImageLibrary::named(QStringLiteral("icon_task_signin_pre")));
     m_noShowTick->setHidden(!m_adsName.isEmpty());
     auto* line = new View(QRectF(10, 51.5, w - 20, 0.5), button);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(Palette::kSeparator);
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "trails/tips/BrokeCell.h"
 
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -26,7 +27,7 @@ BrokeCell::BrokeCell(const QString& reuseIdentifier, QWidget* parent)
     setBackgroundColor(Qt::transparent);
 
     m_whiteView = new View(QRectF(0, 0, w, kCardHeight), contentView());
-    m_whiteView->setBackgroundColor(Qt::white);
+    m_whiteView->setBackgroundColor(Palette::kPanelBackground);
     m_headBtn = new Button(QRectF(10, 10, 20, 20), m_whiteView);
     m_headBtn->setObjectName(QStringLiteral("headBtn"));
     m_headBtn->setCornerRadius(10);
@@ -34,16 +35,16 @@ BrokeCell::BrokeCell(const QString& reuseIdentifier, QWidget* parent)
     m_headBtn->setBackgroundColor(Qt::transparent);
     m_timeLab = new Label(QRectF(w - 110, 0, 100, 40), m_whiteView);
     m_timeLab->setObjectName(QStringLiteral("timeLab"));
-    m_timeLab->setTextColor(QColor(123, 123, 123));
+    m_timeLab->setTextColor(Palette::kSecondaryText);
     m_timeLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeLab->setFontSize(12);
     const double nameLeft = m_headBtn->right() + 5;
     m_nameLab = new Label(QRectF(nameLeft, 0, m_timeLab->left() - 5 - nameLeft, 40), m_whiteView);
     m_nameLab->setObjectName(QStringLiteral("nameLab"));
-    m_nameLab->setTextColor(QColor(20, 20, 20));
+    m_nameLab->setTextColor(Palette::kTitleText);
     m_nameLab->setFontSize(12);
     auto* line = new View(QRectF(10, m_nameLab->bottom() - 0.5, w - 20, 0.5), m_whiteView);
-    line->setBackgroundColor(QColor(214, 214, 214));
+    line->setBackgroundColor(Palette::kRowSeparator);
 
     if (reuseIdentifier == withImageIdentifier()) {
         m_imgView = new ImageView(QRectF(10, line->bottom() + 10, 112, kPictureHeight), m_whiteView);
@@ -57,7 +58,7 @@ BrokeCell::BrokeCell(const QString& reuseIdentifier, QWidget* parent)
         m_contentLab->setLineBreakMode(Label::LineBreakMode::WordWrap);
     }
     m_contentLab->setObjectName(QStringLiteral("contentLab"));
-    m_contentLab->setTextColor(QColor(20, 20, 20));
+    m_contentLab->setTextColor(Palette::kTitleText);
     m_contentLab->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_contentLab->setFontSize(kTextFont);
     m_contentLab->setNumberOfLines(0);

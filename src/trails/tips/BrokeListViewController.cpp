@@ -2,7 +2,9 @@
 
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
+#include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,12 +17,10 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "trails/tips/BrokeCell.h"
-#include "trails/tips/BrokeNewsStarTraceVC.h"
 
 #include <QLabel>
 
 namespace {
-constexpr double kNavigationBarHeight = 64;
 } // namespace
 
 BrokeListViewController::BrokeListViewController(QObject* parent)
@@ -31,7 +31,7 @@ BrokeListViewController::BrokeListViewController(QObject* parent)
 
 BrokeListViewController::~BrokeListViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_brokeTabView) {
         m_brokeTabView->setDataSource(nullptr);
         m_brokeTabView->setDelegate(nullptr);
@@ -40,7 +40,7 @@ BrokeListViewController::~BrokeListViewController()
 
 void BrokeListViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] {
         if (NavigationController* navigation = navigationController())
             navigation->popViewControllerAnimated(true);
@@ -57,7 +57,7 @@ void BrokeListViewController::viewDidLoad()
     if (!UserDefaults::standard().contains(promptKey()))
         buildBanner();
     buildTable();
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getBrokeData();
 }
 
@@ -73,7 +73,7 @@ void BrokeListViewController::buildBanner()
     auto* text = new Label(banner->bounds(), banner);
     text->setTextAlignment(Qt::AlignCenter);
     text->setNumberOfLines(0);
-    text->setTextColor(QColor(123, 123, 123));
+    text->setTextColor(Palette::kSecondaryText);
     text->setFontSize(12);
     text->setText(QStringLiteral("快分享你知道的星踪给叶叶！\n\n审核完成后，叶叶会奖励你积分小红包哦！"));
     auto* close = new Button(QRectF(banner->frameWidth() - 21, 6, 15, 15), banner);
@@ -85,7 +85,8 @@ void BrokeListViewController::buildBanner()
 void BrokeListViewController::buildTable()
 {
     const double top = m_promptImgView ? m_promptImgView->bottom() + 10 : 0;
-    auto* table = new TableView(QRectF(0, top, Screen::width(), Screen::height() - kNavigationBarHeight - top), TableView::Style::Plain, view());
+    auto* table
+        = new TableView(QRectF(0, top, Screen::width(), Screen::height() - NavigationController::barHeight - top), TableView::Style::Plain, view());
     m_brokeTabView = table;
     table->setObjectName(QStringLiteral("brokeTabView"));
     table->setBackgroundColor(Qt::transparent);
@@ -151,20 +152,11 @@ void BrokeListViewController::endLoadDataWithNoMore(bool noMore)
         footer->endRefreshingWithNoMoreData();
 }
 
-void BrokeListViewController::showNoNetView(bool show)
-{
-    if (show && !m_noNetView) {
-        m_noNetView = NoNetworkView::noNetwork();
-        m_noNetView->setDelegate(this);
-        view()->addSubview(m_noNetView);
-    }
-    if (m_noNetView)
-        m_noNetView->setVisible(show);
-}
+void BrokeListViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 
 void BrokeListViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getBrokeData();
 }
 
@@ -186,15 +178,11 @@ void BrokeListViewController::closeBtnClick()
                 m_promptImgView->removeFromSuperview();
             m_promptImgView = nullptr;
             if (m_brokeTabView)
-                m_brokeTabView->setHeight(Screen::height() - kNavigationBarHeight);
+                m_brokeTabView->setHeight(Screen::height() - NavigationController::barHeight);
         }));
 }
 
-void BrokeListViewController::rightBarButtonItemClick()
-{
-    if (NavigationController* navigation = navigationController())
-        navigation->pushViewController(new BrokeNewsStarTraceVC, true);
-}
+void BrokeListViewController::rightBarButtonItemClick() { Router::open(Route::to(Destination::TipForm), navigationController()); }
 
 int BrokeListViewController::numberOfRowsInSection(TableView* tableView, int section) { return int(m_brokeAry.size()); }
 

@@ -2,6 +2,7 @@
 
 #include "core/chrome/BackBarButton.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -22,9 +23,9 @@
 #include "trails/tips/AddressListVC.h"
 
 #include <QBuffer>
+#include <QEvent>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,6 @@ namespace {
 const QString kPlaceholderText = QStringLiteral("请输入星踪内容");
 const QString kAddPicture = QStringLiteral("添加图片");
 const QString kNoPlace = QStringLiteral("地址");
-const QColor kLine(221, 221, 221);
 
 // The text of `relurls`: a text as it is, the first address of a list.
 QString relurlsText(const QJsonValue& value)
@@ -63,11 +63,22 @@ void BrokeNewsStarTraceVC::viewDidLoad()
 {
     loadNavigationBar();
     loadUI();
+    // A touch that ends on the page (not on a control) ends editing.
+    m_touchArea = view();
+    m_touchArea->installEventFilter(this);
+}
+
+bool BrokeNewsStarTraceVC::eventFilter(QObject* watched, QEvent* event)
+{
+    // Compared as an object only: the filter also sees the events of the view's destruction.
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_touchArea)
+        TextInput::endEditing(view());
+    return ViewController::eventFilter(watched, event);
 }
 
 void BrokeNewsStarTraceVC::loadNavigationBar()
 {
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(Palette::kFormBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] { backButtonClick(); })));
     navigationItem()->setTitleView(MyTools::customNavigationBarTitle(QStringLiteral("爆料星踪")));
     if (NavigationController* navigation = navigationController())
@@ -86,7 +97,7 @@ void BrokeNewsStarTraceVC::loadUI()
 
     m_placeholder = new Label(QRectF(5, 8, 200, 17), m_textView);
     m_placeholder->setObjectName(QStringLiteral("placeholder"));
-    m_placeholder->setTextColor(QColor(128, 128, 128));
+    m_placeholder->setTextColor(Palette::kHintText);
     m_placeholder->setFontSize(15);
     m_placeholder->setText(kPlaceholderText);
     m_placeholder->setUserInteractionEnabled(false);
@@ -95,7 +106,7 @@ void BrokeNewsStarTraceVC::loadUI()
     m_pictureInputBtn->setObjectName(QStringLiteral("pictureInputBtn"));
     m_pictureInputBtn->setBackgroundImage(ImageLibrary::named(QStringLiteral("addPicBtnBg")));
     m_pictureInputBtn->setTitle(kAddPicture);
-    m_pictureInputBtn->setTitleColor(QColor(123, 123, 123));
+    m_pictureInputBtn->setTitleColor(Palette::kSecondaryText);
     m_pictureInputBtn->setTitleFontSize(10);
     m_pictureInputBtn->setTitleEdgeInsets(EdgeInsets(m_pictureInputBtn->frameHeight() - 15, 0, 10, 0));
     m_pictureInputBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { pictureInput(); }));
@@ -108,12 +119,12 @@ void BrokeNewsStarTraceVC::loadUI()
     m_subtractPicBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { subtractPicClick(); }));
 
     auto* line = new View(QRectF(10, m_pictureInputBtn->bottom() + 10, w - 20, 1), page);
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(Palette::kSeparator);
 
     m_addressBtn = new Button(QRectF(10, line->bottom(), w - 20, 46), page);
     m_addressBtn->setObjectName(QStringLiteral("addressBtn"));
     m_addressBtn->setTitle(kNoPlace);
-    m_addressBtn->setTitleColor(QColor(20, 20, 20));
+    m_addressBtn->setTitleColor(Palette::kTitleText);
     m_addressBtn->setTitleFontSize(15);
     m_addressBtn->setContentHorizontalAlignment(Button::ContentAlignment::Left);
     m_addressBtn->setTitleEdgeInsets(EdgeInsets(0, 0, 0, 10));
@@ -123,13 +134,13 @@ void BrokeNewsStarTraceVC::loadUI()
     arrow->setUserInteractionEnabled(false);
 
     auto* line2 = new View(QRectF(10, m_addressBtn->bottom(), w - 20, 1), page);
-    line2->setBackgroundColor(kLine);
+    line2->setBackgroundColor(Palette::kSeparator);
 
     auto* hint = new Label(QRectF(10, line2->bottom() + 20, w - 20, 35), page);
     hint->setObjectName(QStringLiteral("hint"));
     hint->setNumberOfLines(0);
     AttributedString hintText(QStringLiteral("* 快分享你知道的星踪给叶叶！\n  审核完成后，叶叶会奖励你积分小红包哦！"));
-    hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = QColor(255, 97, 2), .fontSize = 12 });
+    hintText.addRun({ .start = 0, .length = int(hintText.text().size()), .color = Palette::kHighlightText, .fontSize = 12, .bold = {}, .link = {} });
     hintText.setParagraphStyle({ .lineSpacing = 6 });
     hint->setAttributedText(hintText);
     // Two lines of this face need a little more than the 35 points of the phone's face.
@@ -137,10 +148,10 @@ void BrokeNewsStarTraceVC::loadUI()
 
     m_commitBtn = new Button(QRectF(10, hint->bottom() + 50, w - 20, 40), page);
     m_commitBtn->setObjectName(QStringLiteral("commitBtn"));
-    m_commitBtn->setBackgroundColor(QColor(242, 182, 66));
+    m_commitBtn->setBackgroundColor(Palette::kTipCommitBackground);
     m_commitBtn->setCornerRadius(3);
     m_commitBtn->setTitle(QStringLiteral("提交"));
-    m_commitBtn->setTitleColor(QColor(255, 97, 2));
+    m_commitBtn->setTitleColor(Palette::kHighlightText);
     m_commitBtn->setTitleFontSize(18);
     m_commitBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { commitNews(); }));
 
@@ -226,20 +237,39 @@ void BrokeNewsStarTraceVC::subtractPicClick()
 
 void BrokeNewsStarTraceVC::carryOutAnimationWithBtn(Button* button, double duration, double endScale, bool isRotation)
 {
-    // A copy of the picture flies off along a curve to the bottom of the page, shrinking.
+    // A copy of the picture flies off along a curve to the bottom of the page, shrinking and, when
+    // asked, spinning. Position, scale and turn run as one group: its one transform holds both the
+    // scale and the turn, so neither overwrites the other.
     auto* throwImgView = new ImageView(button->frame(), view());
     throwImgView->setObjectName(QStringLiteral("throwImgView"));
     throwImgView->setImage(button->currentBackgroundImage());
     const double w = Screen::width();
     const double h = Screen::height();
-    QPainterPath path(button->frame().center());
-    path.quadTo(QPointF(button->left() + (w * 0.5 - button->left()) * 0.5, button->top() - 100), QPointF(0.7 * w, h));
+    // The copy's centre travels from the button's origin.
+    const QPointF start = button->frame().topLeft();
+    const QPointF control(button->left() + (w * 0.5 - button->left()) * 0.5, button->top() - 100);
+    const QPointF end(0.7 * w, h);
+    const AnimationTiming shrinking = AnimationTiming::easeOut();
     QPointer<ImageView> copy(throwImgView);
-    Animation::animateScale(throwImgView, endScale, duration, Animation::Curve::EaseOut);
-    Animation::animateAlongPath(throwImgView, path, duration, Animation::Curve::Linear, isRotation, [copy](bool) {
-        if (copy)
-            copy->removeFromSuperview();
-    });
+    Animation::animateProgress(
+        throwImgView, duration, Animation::Curve::Linear,
+        [copy, start, control, end, endScale, isRotation, shrinking](qreal t) {
+            if (!copy)
+                return;
+            const qreal scale = 1 + (endScale - 1) * shrinking.valueAt(t);
+            QTransform transform;
+            if (isRotation)
+                transform.rotateRadians(M_PI * t);
+            transform.scale(scale, scale);
+            copy->setTransform(transform);
+            // The quadratic curve at time t.
+            const qreal u = 1 - t;
+            copy->setCenter(u * u * start + 2 * u * t * control + t * t * end);
+        },
+        [copy](bool) {
+            if (copy)
+                copy->removeFromSuperview();
+        });
 }
 
 // ---- Place --------------------------------------------------------------------------------------
@@ -347,11 +377,14 @@ void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
     const QString message = JsonText::asSent(reply.envelope(), QStringLiteral("message"));
     MyTools::showTextHUDInView(MyTools::getMainWindow(), message);
     MyTools::dismissHUD();
-    if (reply.code() == 0) {
+    if (reply.isSuccess()) {
         // The mask stays until the form has gone.
         Clock::singleShot(1000, this, [this] { backAfterUploadComplete(); });
         return;
     }
+    // The client has ended the session and returns to the root screen: nothing more here.
+    if (reply.isSessionExpired())
+        return;
     MyTools::showTextHUDInView(view(), message);
     showMask(false);
 }

@@ -62,6 +62,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void loadNavigationBar();
@@ -89,4 +90,6 @@ private:
     QString m_adsDetail;
     QString m_adsCity;
     RequestScope m_requests;
+    // The page whose touches end editing.
+    QPointer<QObject> m_touchArea;
 };

@@ -173,7 +173,7 @@ TEST_F(CityPickerTest, TheCurrentPositionIsTheCityAtTheStoredCoordinate)
     UserDefaults::standard().setString(QStringLiteral("31.230400"), QStringLiteral("LATITUDE_KEY"));
     UserDefaults::standard().setString(QStringLiteral("121.473700"), QStringLiteral("LONGITUDE_KEY"));
     MapFixtures::shared().setReverseGeoCode(LocationCoordinate{ 31.2304, 121.4737 },
-        ReverseGeoCodeResult{ QStringLiteral("上海市黄浦区"), QStringLiteral("上海市"), {}, { PoiInfo{ QStringLiteral("外滩") } } });
+        ReverseGeoCodeResult{ QStringLiteral("上海市黄浦区"), QStringLiteral("上海市"), {}, { PoiInfo{ QStringLiteral("外滩"), {}, {}, {} } } });
     server.setEnvelope(kCities, 0, kReply);
     CityListViewController* picker = open();
     ASSERT_TRUE(waitUntil([&] { return picker->cityTableView() && picker->localCityName() == QStringLiteral("上海"); }));
@@ -262,8 +262,9 @@ TEST_P(CityListFailureTest, LeavesTheScreenWithoutItsListAndSaysWhy)
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(picker->cityTableView(), nullptr);
-    if (row.toast)
+    if (row.toast) {
         EXPECT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QString::fromUtf8(row.toast)); }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CityListFailureTest, testing::ValuesIn(kCityFailures), RowNamed());

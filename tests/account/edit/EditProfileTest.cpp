@@ -6,6 +6,7 @@
 #include "account/edit/EditViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
@@ -29,6 +30,7 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -121,6 +123,15 @@ protected:
     static Button* popupButton(EditViewController* editor, const char* name)
     {
         return editor->datePikerView() ? editor->datePikerView()->findChild<Button*>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    bool spinnerShows() const
+    {
+        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+        return std::any_of(huds.begin(), huds.end(), [](ProgressHUD* hud) {
+            return hud->mode() == ProgressHUD::Mode::Spinner
+                   && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
+        });
     }
 
     static DialogOverlay* shownDialog() { return DialogOverlay::shownDialogs().isEmpty() ? nullptr : DialogOverlay::shownDialogs().last(); }
@@ -484,4 +495,23 @@ TEST_F(EditProfileTest, AfterAFailedUpdateSavingAgainUploadsThePictureAgain)
     ASSERT_TRUE(server.waitForRequests(kUpload, 2));
     ASSERT_TRUE(server.waitForRequests(kUpdate, updates + 1));
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(EditViewController::savedText()); }));
+}
+
+// ---- The shared spinner ------------------------------------------------------------------------------
+
+TEST_F(EditProfileTest, AFormThatGoesLeavesTheSpinnerAnotherScreenShows)
+{
+    ScriptedReply hanging;
+    hanging.drop = ScriptedReply::Drop::Stall;
+    server.setReply(kUpdate, hanging);
+    QPointer<EditViewController> first(open());
+    EditViewController* second = open();
+    QTest::mouseClick(second->doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kUpdate, 1));
+    ASSERT_TRUE(spinnerShows());
+
+    BaseNavigationController* stack = frame->stack(0);
+    stack->setViewControllers({ stack->viewControllers().first(), second });
+    ASSERT_TRUE(waitUntil([&] { return first.isNull(); }));
+    EXPECT_TRUE(spinnerShows());
 }

@@ -375,10 +375,12 @@ TEST_P(LoginLayoutTest, TheFormFollowsTheScreensSize)
     ASSERT_TRUE(noAccount);
     EXPECT_DOUBLE_EQ(noAccount->top(), row.noAccountY);
     EXPECT_DOUBLE_EQ(view.registerBtn()->left(), noAccount->right() + 18);
-    if (row.okY > 0)
+    if (row.okY > 0) {
         EXPECT_DOUBLE_EQ(view.okBtn()->top(), row.okY);
-    if (row.headingY > 0)
+    }
+    if (row.headingY > 0) {
         EXPECT_DOUBLE_EQ(view.thirdPartyLab()->top(), row.headingY);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LoginLayoutTest, testing::ValuesIn(kLayoutRows), RowNamed());

@@ -1,6 +1,7 @@
-// The comment flow of detail screens for news (kind "2") on a plain body view that carries only
-// the comment views, against the scripted server on real widgets offscreen: paging, the empty row,
-// reply mode, publishing, the input bar and the keyboard, collecting, sharing and head taps.
+// The comment flow of detail screens on a plain body view that carries only the comment views,
+// against the scripted server on real widgets offscreen: paging, the empty row, reply mode,
+// publishing, the input bar and the keyboard, collecting, sharing and head taps. Every case runs
+// once for each detail screen, with the parameters that screen gives the flow.
 #include "core/comments/DetailCommentFlow.h"
 #include "core/comments/CommentCell.h"
 #include "core/comments/CommentHeaderView.h"
@@ -10,6 +11,7 @@
 #include "core/comments/NoCommentCell.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "core/tools/ReplyMarkup.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -32,8 +34,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -41,7 +46,33 @@ const QString kList = QStringLiteral("QueryUserQueByActId");
 const QString kPublish = QStringLiteral("InsertUserQueNew");
 const QString kCollect = QStringLiteral("AddOrCancelCollect");
 const QString kShare = QStringLiteral("UserShare");
-const QString kNewsID = QStringLiteral("n42");
+const QString kContentID = QStringLiteral("n42");
+
+// What a detail screen hands the flow: its content kind, whether the flow collects and shares
+// (the trail detail does both itself), and whether an accepted comment's message is shown.
+struct ScreenRow
+{
+    std::string name;
+    ContentKind kind;
+    bool collectsAndShares;
+    bool showsAcceptedMessage;
+};
+
+const ScreenRow kScreens[] = {
+    { "news", ContentKind::news(), true, true },
+    { "activity", ContentKind::activity(), true, true },
+    { "trail", ContentKind::starTrail(), false, false },
+};
+
+// The name of a row of a screen crossed with a row of a case table.
+struct ScreenAndRowNamed
+{
+    template<typename Row>
+    std::string operator()(const ::testing::TestParamInfo<std::tuple<ScreenRow, Row>>& info) const
+    {
+        return rowName(std::get<0>(info.param).name) + "_" + rowName(std::get<1>(info.param).name);
+    }
+};
 
 LocalShareService* localService() { return static_cast<LocalShareService*>(ShareService::shared()); }
 
@@ -81,7 +112,7 @@ private:
 
 QJsonObject comment(const QString& id, const QString& userID, const QString& nickName, const QString& content = QStringLiteral("好看"))
 {
-    return { { "userQueId", id }, { "userId", userID }, { "actId", kNewsID }, { "content", content }, { "type", "2" },
+    return { { "userQueId", id }, { "userId", userID }, { "actId", kContentID }, { "content", content }, { "type", "2" },
         { "createDate", "2026-05-01 19:30" }, { "nickName", nickName }, { "headImg", "" } };
 }
 
@@ -103,6 +134,19 @@ ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, const QStri
     return reply;
 }
 
+// The colour the text view draws each character of its text in.
+QList<QColor> drawnColours(TextView* view)
+{
+    QList<QColor> colours;
+    for (QTextBlock block = view->plainTextEdit()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            for (int i = 0; i < it.fragment().length(); ++i)
+                colours.append(it.fragment().charFormat().foreground().color());
+        }
+    }
+    return colours;
+}
+
 ScriptedReply dropped()
 {
     ScriptedReply reply;
@@ -110,9 +154,12 @@ ScriptedReply dropped()
     return reply;
 }
 
-class DetailCommentFlowTest : public ApiTestFixture
+class CommentFlowFixture : public ApiTestFixture
 {
 protected:
+    virtual const ScreenRow& screenRow() const = 0;
+    QString kindCode() const { return screenRow().kind.code(); }
+
     void SetUp() override
     {
         ApiTestFixture::SetUp();
@@ -126,14 +173,17 @@ protected:
         host = new PlainCommentHost(screen->view());
         host->show();
         DetailCommentFlow::Parameters parameters;
-        parameters.kind = ContentKind::news();
-        parameters.contentID = kNewsID;
-        parameters.isCollect = [this] { return isCollect; };
-        parameters.setIsCollect = [this](const QString& value) { isCollect = value; };
-        parameters.share = [] {
-            return DetailCommentFlow::ShareSource{ QStringLiteral("新片定档"), QStringLiteral("「澜叶」最新娱乐资讯"),
-                QStringLiteral("http://share.example/news/n42"), QString(), QStringLiteral("info42") };
-        };
+        parameters.kind = screenRow().kind;
+        parameters.contentID = kContentID;
+        parameters.showsAcceptedMessage = screenRow().showsAcceptedMessage;
+        if (screenRow().collectsAndShares) {
+            parameters.isCollect = [this] { return isCollect; };
+            parameters.setIsCollect = [this](const QString& value) { isCollect = value; };
+            parameters.share = [] {
+                return DetailCommentFlow::ShareSource{ QStringLiteral("新片定档"), QStringLiteral("「澜叶」最新娱乐资讯"),
+                    QStringLiteral("http://share.example/news/n42"), QString(), QStringLiteral("info42") };
+            };
+        }
         flow = new DetailCommentFlow(screen, parameters);
         flow->attach(host);
     }
@@ -207,11 +257,26 @@ protected:
     QString isCollect = QStringLiteral("0");
 };
 
-TEST_F(DetailCommentFlowTest, PagesByTheRowsHeldAndKeepsPagingAfterAShortPage)
+class DetailCommentFlowTest : public CommentFlowFixture, public ::testing::WithParamInterface<ScreenRow>
+{
+protected:
+    const ScreenRow& screenRow() const override { return GetParam(); }
+};
+
+// A case table of its own, run for every screen.
+template<typename Row>
+class CommentFlowTable : public CommentFlowFixture, public ::testing::WithParamInterface<std::tuple<ScreenRow, Row>>
+{
+protected:
+    const ScreenRow& screenRow() const override { return std::get<0>(this->GetParam()); }
+    const Row& row() const { return std::get<1>(this->GetParam()); }
+};
+
+TEST_P(DetailCommentFlowTest, PagesByTheRowsHeldAndKeepsPagingAfterAShortPage)
 {
     openWith(comments(QStringLiteral("a"), 10));
     EXPECT_EQ(server.lastRequest(kList).params,
-        (QMap<QString, QString>{ { "startRow", "0" }, { "pageSize", "10" }, { "actId", kNewsID }, { "type", "2" } }));
+        (QMap<QString, QString>{ { "startRow", "0" }, { "pageSize", "10" }, { "actId", kContentID }, { "type", kindCode() } }));
     ASSERT_EQ(table()->numberOfRowsInSection(0), 10);
 
     server.enqueueReply(kList, envelope(comments(QStringLiteral("b"), 3)));
@@ -240,7 +305,7 @@ TEST_F(DetailCommentFlowTest, PagesByTheRowsHeldAndKeepsPagingAfterAShortPage)
     EXPECT_EQ(rowIDs(), QStringList({ "c0", "c1" }));
 }
 
-TEST_F(DetailCommentFlowTest, AnEmptyListShowsOneEmptyRowUnderTheHeaderAndNoMoreData)
+TEST_P(DetailCommentFlowTest, AnEmptyListShowsOneEmptyRowUnderTheHeaderAndNoMoreData)
 {
     openWith(QJsonArray());
     ASSERT_EQ(table()->numberOfRowsInSection(0), 1);
@@ -257,7 +322,7 @@ TEST_F(DetailCommentFlowTest, AnEmptyListShowsOneEmptyRowUnderTheHeaderAndNoMore
     EXPECT_FALSE(textView()->isFirstResponder());
 }
 
-TEST_F(DetailCommentFlowTest, APullUpThatAnswersAfterANewerPullDownIsDropped)
+TEST_P(DetailCommentFlowTest, APullUpThatAnswersAfterANewerPullDownIsDropped)
 {
     openWith(comments(QStringLiteral("a"), 10));
     server.enqueueReply(kList, envelope(comments(QStringLiteral("late"), 10), 0, {}, 600));
@@ -283,30 +348,29 @@ struct FailedPageRow
     QString toast;
 };
 
-class AFailedCommentPage : public DetailCommentFlowTest, public ::testing::WithParamInterface<FailedPageRow>
-{
-};
+using AFailedCommentPage = CommentFlowTable<FailedPageRow>;
 
 TEST_P(AFailedCommentPage, KeepsTheListAndEndsTheRefreshWithAToast)
 {
     openWith(comments(QStringLiteral("a"), 10));
     // Standing rather than one-shot: the client asks again once when a connection drops.
-    server.setReply(kList, GetParam().reply);
+    server.setReply(kList, row().reply);
     table()->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(server.waitForRequests(kList, 2));
     ASSERT_TRUE(waitUntil([this] { return !frame->toastTexts().isEmpty(); }));
-    EXPECT_EQ(frame->toastTexts(), QStringList{ GetParam().toast });
+    EXPECT_EQ(frame->toastTexts(), QStringList{ row().toast });
     EXPECT_EQ(table()->numberOfRowsInSection(0), 10);
     EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AFailedCommentPage,
-    ::testing::Values(FailedPageRow{ "refused with rows", envelope(comments(QStringLiteral("x"), 2), 3, QStringLiteral("评论已关闭")),
-                          QStringLiteral("评论已关闭") },
-        FailedPageRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") }),
-    RowNamed());
+    ::testing::Combine(::testing::ValuesIn(kScreens),
+        ::testing::Values(FailedPageRow{ "refused with rows", envelope(comments(QStringLiteral("x"), 2), 3, QStringLiteral("评论已关闭")),
+                              QStringLiteral("评论已关闭") },
+            FailedPageRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") })),
+    ScreenAndRowNamed());
 
-TEST_F(DetailCommentFlowTest, OnlyAnotherUsersCommentStartsAReply)
+TEST_P(DetailCommentFlowTest, OnlyAnotherUsersCommentStartsAReply)
 {
     QJsonArray rows{ comment("c0", "me", "本人"), comment("c1", "u7", "小星") };
     openWith(rows);
@@ -333,15 +397,17 @@ struct PublishRow
     QString typed;
     QString sent;
     QString answered;
+    QString shown;
+    // Where the replied user's name is drawn in its own colour; -1: nowhere.
+    int nameStart;
+    int nameLength;
 };
 
-class Publishing : public DetailCommentFlowTest, public ::testing::WithParamInterface<PublishRow>
-{
-};
+using Publishing = CommentFlowTable<PublishRow>;
 
-TEST_P(Publishing, SendsTheTextAsTypedAndShowsTheNewCommentOnTop)
+TEST_P(Publishing, SendsTheTextWithoutMarkupOfTheUsersAndShowsTheNewCommentOnTop)
 {
-    const PublishRow& row = GetParam();
+    const PublishRow& row = this->row();
     openWith({ comment("c0", "u7", row.nickName) });
     if (row.reply)
         selectRow(0);
@@ -352,38 +418,59 @@ TEST_P(Publishing, SendsTheTextAsTypedAndShowsTheNewCommentOnTop)
     server.enqueueReply(kPublish, envelope(QJsonObject{ { "userQueId", "new1" } }, 0, QStringLiteral("评论成功")));
     publish();
 
-    EXPECT_EQ(server.lastRequest(kPublish).params, (QMap<QString, QString>{ { "content", row.sent }, { "se", "SESSION-TOKEN" }, { "type", "2" },
-                                                       { "actId", kNewsID }, { "userQueAnswerId", row.answered } }));
+    EXPECT_EQ(server.lastRequest(kPublish).params, (QMap<QString, QString>{ { "content", row.sent }, { "se", "SESSION-TOKEN" },
+                                                       { "type", kindCode() }, { "actId", kContentID }, { "userQueAnswerId", row.answered } }));
     ASSERT_EQ(flow->commentAry().size(), 2);
     const CommentModel& top = flow->commentAry().first();
     EXPECT_EQ(top.userQueID, QStringLiteral("new1"));
     EXPECT_EQ(top.userID, QStringLiteral("me"));
     EXPECT_EQ(top.actID, QString(""));
     EXPECT_EQ(top.content, row.sent);
-    EXPECT_EQ(top.type, QStringLiteral("2"));
+    EXPECT_EQ(top.type, kindCode());
     EXPECT_EQ(top.nickName, QStringLiteral("本人"));
     EXPECT_EQ(top.headImgURL, QStringLiteral("http://img.example/me.png"));
     EXPECT_FALSE(top.createDate.isEmpty());
-    // The row shows the text as typed: markup and HTML of the user's own stay text.
+    // The row shows the text as typed: markup and HTML of the user's own stay text, and only the
+    // reply the app wrote colours a name.
     auto* cell = qobject_cast<CommentCell*>(table()->cellForRowAtIndexPath(IndexPath(0, 0)));
     ASSERT_NE(cell, nullptr);
-    EXPECT_TRUE(cell->commentTextView()->text().endsWith(row.typed));
+    EXPECT_EQ(cell->commentTextView()->text(), row.shown);
+    const QList<QColor> colours = drawnColours(cell->commentTextView());
+    ASSERT_EQ(colours.size(), row.shown.size());
+    for (int i = 0; i < colours.size(); ++i) {
+        const bool inName = row.nameStart >= 0 && i >= row.nameStart && i < row.nameStart + row.nameLength;
+        EXPECT_EQ(colours.at(i), inName ? ReplyMarkup::kNameColor : ReplyMarkup::kTextColor) << "at " << i;
+    }
     // The keyboard went down: reply mode ended and the bar is empty and cannot send.
     EXPECT_FALSE(textView()->isFirstResponder());
     EXPECT_FALSE(flow->replyModel().has_value());
     EXPECT_EQ(textView()->text(), QString());
     EXPECT_EQ(box()->placeholderLab()->text(), QString());
     EXPECT_FALSE(box()->sendBtn()->isEnabled());
-    EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("评论成功") });
+    // The trail detail tells only of a refusal.
+    EXPECT_EQ(frame->toastTexts(), screenRow().showsAcceptedMessage ? QStringList{ QStringLiteral("评论成功") } : QStringList());
 }
 
+// U+2060 after a "<" makes a tag the user typed inert: what the server stores shows as typed.
+const QString kInert = QString(QChar(ReplyMarkup::kInertMark));
+
 INSTANTIATE_TEST_SUITE_P(Rows, Publishing,
-    ::testing::Values(PublishRow{ "plain", false, QStringLiteral("小星"), QStringLiteral("期待"), QStringLiteral("期待"), QString("") },
-        PublishRow{ "reply", true, QStringLiteral("小星"), QStringLiteral("同去"), QStringLiteral("回复<font color='#00377F'>@小星:</font>同去"),
-            QStringLiteral("u7") },
-        PublishRow{ "markup typed", false, QStringLiteral("小星"), QStringLiteral("<b>粗</b></font><font color='red'>"),
-            QStringLiteral("<b>粗</b></font><font color='red'>"), QString("") }),
-    RowNamed());
+    ::testing::Combine(::testing::ValuesIn(kScreens),
+        ::testing::Values(PublishRow{ "plain", false, QStringLiteral("小星"), QStringLiteral("期待"), QStringLiteral("期待"), QString(""),
+                              QStringLiteral("期待"), -1, 0 },
+            PublishRow{ "reply", true, QStringLiteral("小星"), QStringLiteral("同去"), QStringLiteral("回复<font color='#00377F'>@小星:</font>同去"),
+                QStringLiteral("u7"), QStringLiteral("回复@小星:同去"), 2, 4 },
+            PublishRow{ "markup typed", false, QStringLiteral("小星"), QStringLiteral("<b>粗</b></font><font color='red'>"),
+                "<b>粗</b><" + kInert + "/font><font color='red'>", QString(""), QStringLiteral("<b>粗</b></font><font color='red'>"), -1, 0 },
+            PublishRow{ "a reply tag typed in a plain comment", false, QStringLiteral("小星"),
+                QStringLiteral("回复<font color='#00377F'>@x:</font>hi"), "回复<" + kInert + "font color='#00377F'>@x:<" + kInert + "/font>hi",
+                QString(""), QStringLiteral("回复<font color='#00377F'>@x:</font>hi"), -1, 0 },
+            PublishRow{ "a closing tag typed in a reply", true, QStringLiteral("小星"), QStringLiteral("a</font>b"),
+                "回复<font color='#00377F'>@小星:</font>a<" + kInert + "/font>b", QStringLiteral("u7"), QStringLiteral("回复@小星:a</font>b"), 2, 4 },
+            PublishRow{ "a closing tag in the replied name", true, QStringLiteral("小</font>星"), QStringLiteral("好"),
+                "回复<font color='#00377F'>@小<" + kInert + "/font>星:</font>好", QStringLiteral("u7"), QStringLiteral("回复@小</font>星:好"), 2,
+                11 })),
+    ScreenAndRowNamed());
 
 struct FailedPublishRow
 {
@@ -392,19 +479,17 @@ struct FailedPublishRow
     QString toast;
 };
 
-class AFailedPublish : public DetailCommentFlowTest, public ::testing::WithParamInterface<FailedPublishRow>
-{
-};
+using AFailedPublish = CommentFlowTable<FailedPublishRow>;
 
 TEST_P(AFailedPublish, KeepsTheTextTheReplyAndTheKeyboard)
 {
     openWith({ comment("c0", "u7", QStringLiteral("小星")) });
     selectRow(0);
     type(QStringLiteral("ok"));
-    server.setReply(kPublish, GetParam().reply);
+    server.setReply(kPublish, row().reply);
     publish();
 
-    EXPECT_EQ(frame->toastTexts(), QStringList{ GetParam().toast });
+    EXPECT_EQ(frame->toastTexts(), QStringList{ row().toast });
     EXPECT_EQ(flow->commentAry().size(), 1);
     EXPECT_EQ(textView()->text(), QStringLiteral("ok"));
     EXPECT_TRUE(flow->replyModel().has_value());
@@ -412,12 +497,13 @@ TEST_P(AFailedPublish, KeepsTheTextTheReplyAndTheKeyboard)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AFailedPublish,
-    ::testing::Values(
-        FailedPublishRow{ "refused", envelope(QJsonObject{ { "userQueId", "x" } }, 5, QStringLiteral("内容违规")), QStringLiteral("内容违规") },
-        FailedPublishRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") }),
-    RowNamed());
+    ::testing::Combine(::testing::ValuesIn(kScreens),
+        ::testing::Values(
+            FailedPublishRow{ "refused", envelope(QJsonObject{ { "userQueId", "x" } }, 5, QStringLiteral("内容违规")), QStringLiteral("内容违规") },
+            FailedPublishRow{ "no reply", dropped(), QStringLiteral("网络不太稳定哟~") })),
+    ScreenAndRowNamed());
 
-TEST_F(DetailCommentFlowTest, TheBarRisesAboveTheKeyboardAndHidingItDiscardsTheText)
+TEST_P(DetailCommentFlowTest, TheBarRisesAboveTheKeyboardAndHidingItDiscardsTheText)
 {
     openWith(comments(QStringLiteral("a"), 2));
     host->editToolbar()->editBtn()->sendTouchUpInside();
@@ -449,25 +535,26 @@ struct CutRow
     qsizetype kept;
 };
 
-class TheInputCut : public DetailCommentFlowTest, public ::testing::WithParamInterface<CutRow>
-{
-};
+using TheInputCut = CommentFlowTable<CutRow>;
 
 TEST_P(TheInputCut, KeepsWholeCharactersWithinFiveHundredUnits)
 {
     ASSERT_TRUE(textView()->becomeFirstResponder());
-    type(GetParam().pasted);
-    EXPECT_EQ(textView()->text(), GetParam().pasted.left(GetParam().kept));
+    type(row().pasted);
+    EXPECT_EQ(textView()->text(), row().pasted.left(row().kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TheInputCut,
-    ::testing::Values(CutRow{ "501 units", QString(501, QLatin1Char('a')), 500 },
-        CutRow{ "an emoji across the cut", QString(499, QLatin1Char('a')) + QStringLiteral("😀b"), 499 },
-        CutRow{ "an emoji ending at the cut", QString(498, QLatin1Char('a')) + QStringLiteral("😀b"), 500 }),
-    RowNamed());
+    ::testing::Combine(
+        ::testing::ValuesIn(kScreens), ::testing::Values(CutRow{ "501 units", QString(501, QLatin1Char('a')), 500 },
+                                           CutRow{ "an emoji across the cut", QString(499, QLatin1Char('a')) + QStringLiteral("😀b"), 499 },
+                                           CutRow{ "an emoji ending at the cut", QString(498, QLatin1Char('a')) + QStringLiteral("😀b"), 500 })),
+    ScreenAndRowNamed());
 
-TEST_F(DetailCommentFlowTest, CollectingTwiceFlipsTheRecordBackAndAFailureChangesNothing)
+TEST_P(DetailCommentFlowTest, CollectingTwiceFlipsTheRecordBackAndAFailureChangesNothing)
 {
+    if (!screenRow().collectsAndShares)
+        GTEST_SKIP() << "the screen collects by itself";
     server.enqueueReply(kCollect, envelope(QJsonValue()));
     server.enqueueReply(kCollect, envelope(QJsonValue()));
     server.enqueueReply(kCollect, envelope(QJsonValue(), 1002, QStringLiteral("操作失败")));
@@ -480,12 +567,15 @@ TEST_F(DetailCommentFlowTest, CollectingTwiceFlipsTheRecordBackAndAFailureChange
         EXPECT_EQ(isCollect, expected.at(i)) << i;
     }
     // The keys the server has always had: the user's id and no session token.
-    EXPECT_EQ(server.lastRequest(kCollect).params, (QMap<QString, QString>{ { "userId", "me" }, { "destType", "2" }, { "destId", kNewsID } }));
+    EXPECT_EQ(
+        server.lastRequest(kCollect).params, (QMap<QString, QString>{ { "userId", "me" }, { "destType", kindCode() }, { "destId", kContentID } }));
     EXPECT_TRUE(frame->toastTexts().isEmpty());
 }
 
-TEST_F(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledOneIsNot)
+TEST_P(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledOneIsNot)
 {
+    if (!screenRow().collectsAndShares)
+        GTEST_SKIP() << "the screen shares by itself";
     server.setEnvelope(kShare, 0);
     host->editToolbar()->shareBtn()->sendTouchUpInside();
     ASSERT_TRUE(waitUntil([] { return localService()->shownShareSheet() != nullptr; }));
@@ -497,7 +587,7 @@ TEST_F(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledO
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("分享成功！") });
     EXPECT_EQ(lastParam(kShare, "contentId"), QStringLiteral("info42"));
-    EXPECT_EQ(lastParam(kShare, "type"), QStringLiteral("2"));
+    EXPECT_EQ(lastParam(kShare, "type"), kindCode());
 
     clock.advance(3000);
     host->editToolbar()->shareBtn()->sendTouchUpInside();
@@ -508,7 +598,20 @@ TEST_F(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledO
     EXPECT_TRUE(frame->toastTexts().isEmpty());
 }
 
-TEST_F(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOutsideTheListNothing)
+TEST_P(DetailCommentFlowTest, WithoutTheRecordTheCollectAndShareButtonsStayTheScreens)
+{
+    if (screenRow().collectsAndShares)
+        GTEST_SKIP() << "the flow collects and shares";
+    server.setEnvelope(kCollect, 0);
+    host->editToolbar()->attentionBtn()->sendTouchUpInside();
+    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    ASSERT_TRUE(waitForIdleNetwork());
+    clock.advance(3000);
+    EXPECT_EQ(server.requestCount(kCollect), 0);
+    EXPECT_TRUE(localService()->presentedSheets().isEmpty());
+}
+
+TEST_P(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOutsideTheListNothing)
 {
     QList<Route> opened;
     ScopedScreenFactory mine(Destination::Mine, [&opened](const Route& route) {
@@ -533,7 +636,7 @@ TEST_F(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOut
     EXPECT_EQ(opened.at(1), Route::to(Destination::Mine));
 }
 
-TEST_F(DetailCommentFlowTest, TheCommentButtonScrollsTheCommentsUpUnlessTheHeadFits)
+TEST_P(DetailCommentFlowTest, TheCommentButtonScrollsTheCommentsUpUnlessTheHeadFits)
 {
     openWith(comments(QStringLiteral("a"), 10));
     host->editToolbar()->commentBtn()->sendTouchUpInside();
@@ -547,5 +650,7 @@ TEST_F(DetailCommentFlowTest, TheCommentButtonScrollsTheCommentsUpUnlessTheHeadF
     ASSERT_TRUE(clock.advanceUntil([this] { return !table()->isMoving(); }, 2000));
     EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 900);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, DetailCommentFlowTest, ::testing::ValuesIn(kScreens), RowNamed());
 
 } // namespace

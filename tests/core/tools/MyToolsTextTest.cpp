@@ -149,17 +149,25 @@ struct MarkupCase
 const QString kSingle = QStringLiteral("<font color='#00377F'>");
 const QString kDouble = QStringLiteral("<font color=\"#00377F\">");
 const QString kClose = QStringLiteral("</font>");
+const QString kInert = QString(QChar(ReplyMarkup::kInertMark));
 
 const MarkupCase kMarkupCases[] = {
     { "single-quoted tag", "回复" + kSingle + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4 },
     { "double-quoted tag", "回复" + kDouble + "@小星:" + kClose + "谢谢", QStringLiteral("回复@小星:谢谢"), 2, 4 },
-    { "text before the tag is dropped", "别的回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3 },
+    // Only the reply the app writes, at the very start, is one: other text is shown as written.
+    { "text before the tag makes no reply", "别的回复" + kSingle + "@N:" + kClose + "A", "别的回复" + kSingle + "@N:" + kClose + "A", -1, 0 },
     { "line breaks removed", "回复" + kSingle + "@N:" + kClose + "A<br/>B", QStringLiteral("回复@N:AB"), 2, 3 },
     { "markup characters in the answer stay text", "回复" + kSingle + "@N:" + kClose + "<b>&amp;</b>", QStringLiteral("回复@N:<b>&amp;</b>"), 2, 3 },
-    { "closing tag before the opening one", kClose + "回复" + kSingle + "@N:" + kClose + "A", QStringLiteral("回复@N:A"), 2, 3 },
+    { "closing tag before the opening one", kClose + "回复" + kSingle + "@N:" + kClose + "A", kClose + "回复" + kSingle + "@N:" + kClose + "A", -1,
+        0 },
     { "no markup, line break joins words", QStringLiteral("hello<br/>world"), QStringLiteral("helloworld"), -1, 0 },
     { "no closing tag", "回复" + kSingle + "@N:A", QStringLiteral("回复@N:A"), -1, 0 },
-    { "only the opening tag", kSingle, QString(), -1, 0 },
+    { "only the opening tag", kSingle, kSingle, -1, 0 },
+    { "a closing tag in the answer", "回复" + kSingle + "@N:" + kClose + "a" + kClose + "b", "回复@N:a" + kClose + "b", 2, 3 },
+    { "tags a user typed, made inert", "回复<" + kInert + "font color='#00377F'>@x:<" + kInert + "/font>hi", "回复" + kSingle + "@x:" + kClose + "hi",
+        -1, 0 },
+    { "an inert line break", "a<" + kInert + "br/>b", QStringLiteral("a<br/>b"), -1, 0 },
+    { "a mark the user typed after a \"<\"", "a<" + kInert + kInert + "b", "a<" + kInert + "b", -1, 0 },
     { "empty name", "回复" + kSingle + kClose + "A", QStringLiteral("回复A"), -1, 0 },
     { "name also found in the prefix", "回复" + kSingle + "复" + kClose + "A", QStringLiteral("回复复A"), 2, 1 },
     { "empty text", QString(), QString(), -1, 0 },

@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "trails/TrailScreens.h"
 #include "trails/itinerary/TravelListViewController.h"
 #include "trails/itinerary/TravelView.h"
 #include "trails/itinerary/TravelViewController.h"
@@ -51,6 +52,7 @@ void ItineraryScreen::SetUp()
     // 2016-05-01 20:00 in China.
     WallClock::setNowForTesting(QDateTime(QDate(2016, 5, 1), QTime(12, 0), Qt::UTC));
     frame = std::make_unique<AppFrame>();
+    registerTrailScreens();
     logIn();
     server.setEnvelope(QStringLiteral("QueryIsFocusedStar"), 0, QJsonObject{ { "isFocused", 0 }, { "shareUrl", "http://share.example/i/s1" } });
     server.setEnvelope(QStringLiteral("QueryStarJourney"), 0, QJsonArray());

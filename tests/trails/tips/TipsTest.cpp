@@ -3,6 +3,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/Typing.h"
+#include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
 
 #include "core/chrome/NoNetworkView.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/map/MapFixtures.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
@@ -31,6 +33,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -362,6 +366,27 @@ TEST_F(TipsTest, TheTipsListShowsBothKindsOfRowAndPagesByTen)
     ASSERT_TRUE(waitUntil([footer] { return footer->state() == RefreshComponent::State::NoMoreData; }));
     EXPECT_EQ(server.lastRequest(kList).params.value(QStringLiteral("startRow")), QStringLiteral("10"));
     EXPECT_EQ(list->brokeAry().size(), 10);
+}
+
+TEST_F(TipsTest, TheAddButtonOpensTheTipFormsRoute)
+{
+    std::optional<Route> opened;
+    ScopedScreenFactory form(Destination::TipForm, [&opened](const Route& route) {
+        opened = route;
+        return new ViewController;
+    });
+    server.setReply(kList, json({ { "errorcode", 0 }, { "datastr", tips(1, false) } }));
+    auto* list = new BrokeListViewController;
+    frame->stack(0)->pushViewController(list, false);
+    ASSERT_TRUE(waitUntil([list] { return list->brokeAry().size() == 1; }));
+    auto* add = qobject_cast<Button*>(list->navigationItem()->rightBarButtonItems().value(0));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->objectName(), QStringLiteral("addTipButton"));
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->destination, Destination::TipForm);
+    EXPECT_FALSE(opened->isPresented());
+    ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->viewControllers().size() == 3; }));
 }
 
 TEST_F(TipsTest, TheBannerGoesForGoodAndAnEmptyListOffersAReload)

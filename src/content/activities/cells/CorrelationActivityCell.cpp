@@ -21,30 +21,12 @@ constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
 constexpr double kAddressWidth = 120;
 
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, Qt::Alignment alignment, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
-
 ImageView* makeIcon(View* parent, const QRectF& frame)
 {
     auto* icon = new ImageView(frame, parent);
     icon->setContentMode(ContentMode::AspectFit);
     icon->setBackgroundColor(Qt::transparent);
     return icon;
-}
-
-// The height of one title line, measured the way the title itself is laid out.
-double titleLineHeight()
-{
-    const QSizeF unbounded(TextMetrics::kMeasuringBoxExtent, TextMetrics::kMeasuringBoxExtent);
-    return TextMetrics::sizeInBox(QStringLiteral("国"), Metrics::kBodyFontSize, unbounded).height();
 }
 
 } // namespace
@@ -69,22 +51,22 @@ void CorrelationActivityCell::buildViews()
     m_imgView->setBackgroundColor(Qt::transparent);
 
     m_titleLab = makeLabel(this, QRectF(m_imgView->right() + kMargin, m_imgView->top(), w - m_imgView->right() - 18, kTitleHeight),
-        Metrics::kBodyFontSize, Palette::kTitleText, Qt::AlignLeft, "titleLab");
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText, .name = "titleLab" });
     m_titleLab->setNumberOfLines(kTitleLines);
     m_titleLab->setLineBreakMode(Label::LineBreakMode::TruncateTail);
 
     ImageView* calendar = makeIcon(this, QRectF(m_titleLab->left(), kRowHeight - 48, kIconSize, kIconSize));
     calendar->setImage(ImageLibrary::named(QStringLiteral("trail_icon_date.png")));
     m_dateLab = makeLabel(this, QRectF(calendar->right() + kIconGap, calendar->top(), m_titleLab->frameWidth() - kIconSize - kIconGap, kIconSize),
-        Metrics::kDetailFontSize, Palette::kQuietText, Qt::AlignLeft, "dateLab");
+        { .fontSize = Metrics::kDetailFontSize, .color = Palette::kQuietText, .name = "dateLab" });
 
     m_addressIconImg = makeIcon(this, QRectF(calendar->left(), calendar->bottom() + 7, kIconSize, kIconSize));
     m_addressIconImg->setObjectName(QStringLiteral("addressIconImg"));
     m_addressLab = makeLabel(this, QRectF(m_dateLab->left(), m_addressIconImg->top(), kAddressWidth, m_addressIconImg->frameHeight()),
-        Metrics::kDetailFontSize, Palette::kQuietText, Qt::AlignLeft, "addressLab");
+        { .fontSize = Metrics::kDetailFontSize, .color = Palette::kQuietText, .name = "addressLab" });
     const double countLeft = m_addressLab->right() + kIconGap;
     m_attentionNumLab = makeLabel(this, QRectF(countLeft, m_addressLab->top(), m_titleLab->right() - countLeft, m_addressLab->frameHeight()),
-        Metrics::kCaptionFontSize, Palette::kHighlightText, Qt::AlignRight, "attentionNumLab");
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHighlightText, .alignment = Qt::AlignRight, .name = "attentionNumLab" });
 
     auto* hairline = new View(QRectF(m_imgView->left(), kRowHeight - 0.5, w - 2 * m_imgView->left(), 0.5), this);
     hairline->setBackgroundColor(Palette::kRowSeparator);
@@ -95,7 +77,7 @@ void CorrelationActivityCell::setValueForCellWithModel(const ActivityModel& acti
     m_imgView->setImageWithURL(activity.imgCoverURL, ImageLibrary::imageNamed(QLatin1String(kPlaceholderImage)));
 
     m_titleLab->setText(activity.title);
-    const QSizeF titleBox(m_titleLab->frameWidth(), kTitleLines * titleLineHeight());
+    const QSizeF titleBox(m_titleLab->frameWidth(), kTitleLines * Label::laidOutLineHeight(Metrics::kBodyFontSize));
     const double titleHeight = TextMetrics::sizeInBox(activity.title, Metrics::kBodyFontSize, titleBox).height();
     m_titleLab->setHeight(std::ceil(titleHeight));
 

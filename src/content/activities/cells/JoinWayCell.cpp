@@ -17,17 +17,6 @@ constexpr double kPriceGap = 10;
 constexpr double kArrowWidth = 8;
 constexpr double kArrowFromRight = 18;
 
-Label* makeLabel(View* parent, const QRectF& frame, const QColor& colour, Qt::Alignment alignment, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(Metrics::kBodyFontSize);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
-
 } // namespace
 
 JoinWayCell::JoinWayCell(const QString& reuseIdentifier, QWidget* parent)
@@ -56,10 +45,11 @@ void JoinWayCell::buildViews()
     arrow->setImage(ImageLibrary::named(QStringLiteral("Icon_StarTrail_Arrow.png")));
 
     const double nameLeft = m_logoImgView->right() + kNameGap;
-    m_channelLab = makeLabel(content, QRectF(nameLeft, 0, w / 2 - nameLeft, h), Palette::kTitleText, Qt::AlignLeft, "channelLab");
+    m_channelLab = makeLabel(content, QRectF(nameLeft, 0, w / 2 - nameLeft, h),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText, .name = "channelLab" });
     const double priceLeft = m_channelLab->right() + kPriceGap;
-    m_priceLab
-        = makeLabel(content, QRectF(priceLeft, 0, arrow->left() - priceLeft - kPriceGap, h), Palette::kHighlightText, Qt::AlignRight, "priceLab");
+    m_priceLab = makeLabel(content, QRectF(priceLeft, 0, arrow->left() - priceLeft - kPriceGap, h),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kHighlightText, .alignment = Qt::AlignRight, .name = "priceLab" });
 
     auto* hairline = new View(QRectF(m_logoImgView->left(), h - 0.5, w - 2 * m_logoImgView->left(), 0.5), content);
     hairline->setBackgroundColor(Palette::kRowSeparator);

@@ -22,18 +22,12 @@ constexpr double kIconFromBottom = 28;
 constexpr double kCountGap = 4;
 constexpr double kMetaFontSize = 14;
 
-// The height of one title line, measured the way the title itself is laid out.
-double titleLineHeight()
-{
-    return TextMetrics::sizeInBox(
-        QStringLiteral("国"), Metrics::kBodyFontSize, QSizeF(TextMetrics::kMeasuringBoxExtent, TextMetrics::kMeasuringBoxExtent))
-        .height();
-}
-
 // The height of a headline in a box `width` wide and three lines high, rounded up to a point.
 double titleHeight(const QString& title, double width)
 {
-    const double height = TextMetrics::sizeInBox(title, Metrics::kBodyFontSize, QSizeF(width, kTitleLines * titleLineHeight())).height();
+    const double height
+        = TextMetrics::sizeInBox(title, Metrics::kBodyFontSize, QSizeF(width, kTitleLines * Label::laidOutLineHeight(Metrics::kBodyFontSize)))
+              .height();
     return std::ceil(static_cast<float>(height));
 }
 
@@ -77,7 +71,7 @@ void NewsCell::buildViews()
     const double columnWidth = m_rightView->frameWidth();
     const double columnHeight = m_rightView->frameHeight();
 
-    m_titleLab = new Label(QRectF(0, kTitleTop, columnWidth, kTitleLines * titleLineHeight()), m_rightView);
+    m_titleLab = new Label(QRectF(0, kTitleTop, columnWidth, kTitleLines * Label::laidOutLineHeight(Metrics::kBodyFontSize)), m_rightView);
     m_titleLab->setObjectName(QStringLiteral("titleLab"));
     m_titleLab->setFontSize(Metrics::kBodyFontSize);
     m_titleLab->setTextColor(Palette::kTitleText);
@@ -121,9 +115,11 @@ double NewsCell::getNewsCellHeight(const NewsModel& news)
 {
     if (!news.coverImgURL.isEmpty())
         return kRowHeight;
-    const double fullHeight = kTitleLines * titleLineHeight();
+    const double fullHeight = kTitleLines * Label::laidOutLineHeight(Metrics::kBodyFontSize);
     const double height = TextMetrics::sizeInBox(news.title, Metrics::kBodyFontSize, QSizeF(Screen::width() - 2 * kMargin, fullHeight)).height();
-    return kRowHeight - std::ceil(static_cast<float>(fullHeight - height));
+    // Lower by the three lines' height, higher again by the title's own height as it is laid out
+    // (rounded up to a whole point, as the title label's height is).
+    return kRowHeight - fullHeight + std::ceil(static_cast<float>(height));
 }
 
 void NewsCell::setValueForCellByNews(const NewsModel& news)

@@ -7,8 +7,6 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
-#include <QFontMetricsF>
-
 namespace {
 
 constexpr double kItemsAcross = 5;
@@ -16,9 +14,6 @@ constexpr double kStripMargins = 76;
 constexpr double kAvatarTop = 10;
 constexpr double kNameGap = 8;
 constexpr double kBottomMargin = 10;
-
-// One line of the name's font, as the label lays it out.
-double nameLineHeight() { return QFontMetricsF(SystemFont::ofSize(StarCollectionViewCell::kNameFontSize)).height(); }
 
 } // namespace
 
@@ -35,7 +30,7 @@ StarCollectionViewCell::StarCollectionViewCell(const QString& reuseIdentifier, Q
     m_starHeadImgView->setCornerRadius(w / 2);
     m_starHeadImgView->setClipsToBounds(true);
 
-    m_starNameLab = new Label(QRectF(0, m_starHeadImgView->bottom() + kNameGap, w, nameLineHeight()), content);
+    m_starNameLab = new Label(QRectF(0, m_starHeadImgView->bottom() + kNameGap, w, Label::lineHeight(kNameFontSize)), content);
     m_starNameLab->setObjectName(QStringLiteral("starNameLab"));
     m_starNameLab->setFontSize(kNameFontSize);
     m_starNameLab->setTextColor(Palette::kStarStripName);
@@ -54,5 +49,5 @@ double StarCollectionViewCell::getStarCollectionViewCellWidth() { return (Screen
 
 double StarCollectionViewCell::getStarCollectionViewCellHeight()
 {
-    return kAvatarTop + getStarCollectionViewCellWidth() + kNameGap + nameLineHeight() + kBottomMargin;
+    return kAvatarTop + getStarCollectionViewCellWidth() + kNameGap + Label::lineHeight(kNameFontSize) + kBottomMargin;
 }

@@ -31,7 +31,7 @@ void MyStarModel::setAttributeWithDic(const QJsonValue& value)
 
 bool MyStarModel::followFlag(const QString& text)
 {
-    // The flag is a number the server sends as text or as a number; its "%@" text of a missing key
-    // is "(null)", which reads as 0 like any text without leading digits.
-    return JsonText::integerFromText(text) != 0;
+    // Read as a truth value, whether the server sends a number, a boolean or a word: "true" is
+    // followed. The "%@" text of a missing key, "(null)", is not.
+    return JsonText::flagFromText(text);
 }

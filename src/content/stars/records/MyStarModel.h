@@ -28,8 +28,9 @@ struct MyStarModel
     static MyStarModel instanceFromDic(const QJsonValue& value);
     void setAttributeWithDic(const QJsonValue& value);
 
-    // Whether the entry is followed, as its row shows it: "1" or any non-zero number is true;
-    // "0", "(null)", an empty text or no value are false.
+    // Whether the entry is followed, as its row shows it: a text starting with Y, y, T, t or a
+    // digit 1-9 (after blanks and zeros) is true, so "1", "2", "true" and "yes" are; "0", "false",
+    // "(null)", an empty text or no value are false.
     static bool followFlag(const QString& text);
 
     bool operator==(const MyStarModel&) const = default;

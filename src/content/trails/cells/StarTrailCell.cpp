@@ -8,8 +8,6 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
-#include <QFontMetricsF>
-
 namespace {
 
 constexpr double kMargin = 10;
@@ -17,20 +15,6 @@ constexpr double kIconSize = 14;
 constexpr double kIconGap = 6;
 constexpr double kDateWidth = 81;
 constexpr int kShownStarCount = 3;
-
-// The height of one line of the system font at `points`.
-double lineHeight(double points) { return QFontMetricsF(SystemFont::ofSize(points)).height(); }
-
-Label* makeLabel(View* parent, const QRectF& frame, double points, const QColor& colour, const char* name)
-{
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(points);
-    label->setTextColor(colour);
-    label->setTextAlignment(Qt::AlignLeft);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
-}
 
 ImageView* makeIcon(View* parent, const QRectF& frame, const char* image)
 {
@@ -65,23 +49,23 @@ void StarTrailCell::buildViews()
 
     const double textLeft = m_imgView->right() + 8;
     const double textWidth = w - m_imgView->right() - 18;
-    m_titleLab = makeLabel(content, QRectF(textLeft, m_imgView->top(), textWidth, lineHeight(Metrics::kBodyFontSize)), Metrics::kBodyFontSize,
-        Palette::kTitleText, "titleLab");
-    m_attentionNumLab = makeLabel(content, QRectF(textLeft, m_titleLab->bottom() + 9, textWidth, lineHeight(Metrics::kCaptionFontSize)),
-        Metrics::kCaptionFontSize, Palette::kHighlightText, "attentionNumLab");
+    m_titleLab = makeLabel(content, QRectF(textLeft, m_imgView->top(), textWidth, Label::lineHeight(Metrics::kBodyFontSize)),
+        { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText, .name = "titleLab" });
+    m_attentionNumLab = makeLabel(content, QRectF(textLeft, m_titleLab->bottom() + 9, textWidth, Label::lineHeight(Metrics::kCaptionFontSize)),
+        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHighlightText, .name = "attentionNumLab" });
 
     ImageView* starIcon = makeIcon(content, QRectF(textLeft, m_attentionNumLab->bottom() + 7, kIconSize, kIconSize), "trail_icon_star.png");
     m_starLab = makeLabel(content, QRectF(starIcon->right() + kIconGap, starIcon->top(), textWidth - kIconSize - kIconGap, kIconSize),
-        Metrics::kDetailFontSize, Palette::kSecondaryText, "starLab");
+        { .fontSize = Metrics::kDetailFontSize, .color = Palette::kSecondaryText, .name = "starLab" });
 
     ImageView* dateIcon = makeIcon(content, QRectF(textLeft, starIcon->bottom() + 7, kIconSize, kIconSize), "trail_icon_date");
-    m_dateLab = makeLabel(
-        content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize), Metrics::kDetailFontSize, Palette::kSecondaryText, "dateLab");
+    m_dateLab = makeLabel(content, QRectF(m_starLab->left(), dateIcon->top(), kDateWidth, kIconSize),
+        { .fontSize = Metrics::kDetailFontSize, .color = Palette::kSecondaryText, .name = "dateLab" });
 
     ImageView* placeIcon = makeIcon(content, QRectF(m_dateLab->right() + 15, dateIcon->top(), kIconSize, kIconSize), "trail_icon_locatio");
     const double placeLeft = placeIcon->right() + kIconGap;
-    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize), Metrics::kDetailFontSize,
-        Palette::kSecondaryText, "addressLab");
+    m_addressLab = makeLabel(content, QRectF(placeLeft, placeIcon->top(), m_titleLab->right() - placeLeft, kIconSize),
+        { .fontSize = Metrics::kDetailFontSize, .color = Palette::kSecondaryText, .name = "addressLab" });
 
     auto* separator = new View(QRectF(kMargin, kRowHeight - 0.5, w - 2 * kMargin, 0.5), content);
     separator->setBackgroundColor(Palette::kRowSeparator);

@@ -167,6 +167,13 @@ void ImageDownloader::startFetch(const QString& key, const QUrl& url)
     m_fetches[key].reply = reply;
     qCDebug(lcImage) << "GET image" << m_fetches.size() << "in flight";
 
+    // The announced size is checked as soon as the head arrives: the progress signal is throttled
+    // and may not come at all while a server holds the rest of the body back.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid())
+            watchSize(key, reply, 0, announced.toLongLong());
+    });
     connect(
         reply, &QNetworkReply::downloadProgress, this, [this, key, reply](qint64 received, qint64 total) { watchSize(key, reply, received, total); });
     // Queued, so that an abort from cancel() is answered after cancel() has returned.

@@ -32,7 +32,7 @@ void AnnotationView::setAnnotation(PointAnnotation* annotation)
     m_annotation = annotation;
     if (m_stockCallout)
         delete m_stockCallout.data();
-    emit geometryNeedsUpdate();
+    emit geometryNeedsUpdate(this);
 }
 
 void AnnotationView::setImage(const QPixmap& image)
@@ -41,7 +41,7 @@ void AnnotationView::setImage(const QPixmap& image)
     if (!image.isNull())
         setSize(QSizeF(image.deviceIndependentSize()));
     update();
-    emit geometryNeedsUpdate();
+    emit geometryNeedsUpdate(this);
 }
 
 void AnnotationView::setImage(const QImage& image) { setImage(QPixmap::fromImage(image)); }
@@ -49,7 +49,7 @@ void AnnotationView::setImage(const QImage& image) { setImage(QPixmap::fromImage
 void AnnotationView::setCenterOffset(const QPointF& offset)
 {
     m_centerOffset = offset;
-    emit geometryNeedsUpdate();
+    emit geometryNeedsUpdate(this);
 }
 
 void AnnotationView::setPaopaoView(View* callout)

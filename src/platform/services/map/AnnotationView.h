@@ -45,7 +45,8 @@ public:
 
 Q_SIGNALS:
     void tapped(AnnotationView* view);
-    void geometryNeedsUpdate();
+    // The view's size, offset or callout changed: the map places it again.
+    void geometryNeedsUpdate(AnnotationView* view);
 
 protected:
     void drawContent(QPainter& painter) override;

@@ -12,6 +12,22 @@ namespace {
 constexpr double kUnitsPerDegree = 1000;
 // A file this program writes has fewer; anything larger is a damaged count.
 constexpr quint64 kMaxCount = 10'000'000;
+// Coordinates stay within a full turn either way of the date line and within the poles.
+constexpr qint64 kMaxLongitude = 360 * qint64(kUnitsPerDegree);
+constexpr qint64 kMaxLatitude = 90 * qint64(kUnitsPerDegree);
+
+// Moves `value` (already within ±limit) by `delta` when the result stays within ±limit. The
+// delta is checked before it is added, so a damaged delta near the 64-bit edge cannot overflow.
+bool stepWithin(qint64& value, qint64 delta, qint64 limit)
+{
+    if (delta < -2 * limit || delta > 2 * limit)
+        return false;
+    const qint64 next = value + delta;
+    if (next < -limit || next > limit)
+        return false;
+    value = next;
+    return true;
+}
 
 class Reader
 {
@@ -117,9 +133,7 @@ std::optional<BaseMap> BaseMap::fromData(const QByteArray& data)
             const std::optional<qint64> dy = reader.zigzag();
             if (!dx || !dy)
                 return std::nullopt;
-            lon += *dx;
-            lat += *dy;
-            if (std::abs(lon) > 360 * kUnitsPerDegree || std::abs(lat) > 90 * kUnitsPerDegree)
+            if (!stepWithin(lon, *dx, kMaxLongitude) || !stepWithin(lat, *dy, kMaxLatitude))
                 return std::nullopt;
             const MapPoint projected = MapProjection::pointForCoordinate({ lat / kUnitsPerDegree, lon / kUnitsPerDegree });
             line.points << QPointF(projected.x, projected.y);

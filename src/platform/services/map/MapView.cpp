@@ -144,9 +144,9 @@ void MapView::showViewFor(PointAnnotation* annotation)
     m_annotationViews.insert(annotation, view);
     if (view->parentWidget() != this)
         view->setParent(this);
+    // A reused view comes back here: member functions, so that each connection is made once.
     connect(view, &AnnotationView::tapped, this, &MapView::annotationViewTapped, Qt::UniqueConnection);
-    connect(
-        view, &AnnotationView::geometryNeedsUpdate, this, [this, view] { placeAnnotationView(view); }, Qt::UniqueConnection);
+    connect(view, &AnnotationView::geometryNeedsUpdate, this, &MapView::placeAnnotationView, Qt::UniqueConnection);
     view->setSelected(false);
     view->show();
     view->raise();

@@ -260,3 +260,27 @@ void Label::drawContent(QPainter& painter)
     if (clip)
         painter.restore();
 }
+
+qreal Label::lineHeight(qreal points, bool bold)
+{
+    return QFontMetricsF(bold ? SystemFont::boldOfSize(points) : SystemFont::ofSize(points)).height();
+}
+
+qreal Label::laidOutLineHeight(qreal points)
+{
+    const QSizeF unbounded(TextMetrics::kMeasuringBoxExtent, TextMetrics::kMeasuringBoxExtent);
+    return TextMetrics::sizeInBox(QStringLiteral("国"), points, unbounded).height();
+}
+
+Label* makeLabel(QWidget* parent, const QRectF& frame, const LabelStyle& style)
+{
+    auto* label = new Label(frame, parent);
+    if (style.name)
+        label->setObjectName(QLatin1String(style.name));
+    label->setFontSize(style.fontSize, style.bold);
+    label->setTextColor(style.color);
+    label->setTextAlignment(style.alignment);
+    if (!style.text.isEmpty())
+        label->setText(style.text);
+    return label;
+}

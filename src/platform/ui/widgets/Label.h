@@ -44,6 +44,13 @@ public:
     LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(LineBreakMode mode);
 
+    // Line heights of the system font at `points`. lineHeight is the font's own (ascent plus
+    // descent, not rounded): layouts that give a label "the line height of its font" use it.
+    // laidOutLineHeight is the height a line of text takes when a label or TextMetrics lays it out
+    // (whole points, a little more): boxes that must hold a number of whole lines use it.
+    static qreal lineHeight(qreal points, bool bold = false);
+    static qreal laidOutLineHeight(qreal points);
+
     // The size of the text laid out at `size`'s width (0: unlimited), any height.
     QSizeF sizeThatFits(const QSizeF& size) const override;
     // The number of lines drawn at the current size.
@@ -83,3 +90,21 @@ private:
     bool m_truncated = false;
     bool m_layoutValid = false;
 };
+
+// How makeLabel sets a new label up. Name the fields that differ from the defaults:
+//     makeLabel(cell, frame, { .fontSize = 14, .color = Palette::kTitleText, .name = "titleLab" })
+struct LabelStyle
+{
+    qreal fontSize = 17;
+    bool bold = false;
+    QColor color = SystemColors::kLabel;
+    // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight; the text block is always centred vertically.
+    Qt::Alignment alignment = Qt::AlignLeft;
+    // The object name tests and screens find the label by, if any.
+    const char* name = nullptr;
+    QString text = QString();
+};
+
+// A label with a clear background in `parent` at `frame`, set up as `style` says. Like every
+// label it lets touches through to what is beneath it.
+Label* makeLabel(QWidget* parent, const QRectF& frame, const LabelStyle& style);

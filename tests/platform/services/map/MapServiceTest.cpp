@@ -7,7 +7,10 @@
 #include "platform/services/map/GeoCodeSearch.h"
 #include "platform/services/map/MapFixtures.h"
 #include "platform/services/map/MapView.h"
+#include "platform/services/map/MapViewDelegate.h"
+#include "platform/services/map/PinAnnotationView.h"
 #include "platform/services/map/PoiSearch.h"
+#include "platform/services/map/PointAnnotation.h"
 #include "platform/services/map/RouteSearch.h"
 
 #include <QFile>
@@ -72,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Files, BaseMapDamageTest,
         DamagedCase{ "trailing bytes", realFile() + "x" },
         DamagedCase{ "an unknown kind", QByteArray("MBM1\x01\0\0\0\x07\x01\x02\x02\x04\x02\x02", 15) },
         DamagedCase{ "a line of one point", QByteArray("MBM1\x01\0\0\0\0\x01\x01\x02\x04", 13) },
-        DamagedCase{ "a point beyond a full turn", QByteArray("MBM1\x01\0\0\0\0\x01\x02\x02\xc0\xc9\x2c\x02\x02", 17) }),
+        DamagedCase{ "a point beyond a full turn", QByteArray("MBM1\x01\0\0\0\0\x01\x02\x02\xc0\xc9\x2c\x02\x02", 17) },
+        DamagedCase{ "a delta at the 64-bit edge", QByteArray::fromHex("4d424d31010000000000020200feffffffffffffffff0100") },
+        DamagedCase{ "a delta of the 64-bit minimum", QByteArray::fromHex("4d424d310100000000000002ffffffffffffffffff01000200") }),
     RowNamed());
 
 TEST(BaseMapTest, AWellFormedLineIsReadAndProjected)
@@ -113,6 +118,47 @@ TEST(MapViewTest, AVisibleRectangleNorthOfItsOriginIsShownWhole)
     const LocationCoordinate back = MapProjection::coordinateForPoint(MapProjection::pointForCoordinate(kBeijing));
     EXPECT_NEAR(back.latitude, kBeijing.latitude, 1e-9);
     EXPECT_NEAR(back.longitude, kBeijing.longitude, 1e-9);
+}
+
+// A marker view that tells how many receivers its signals have.
+class CountedPin : public PinAnnotationView
+{
+public:
+    using PinAnnotationView::PinAnnotationView;
+    int placementReceivers() const { return receivers(SIGNAL(geometryNeedsUpdate(AnnotationView*))); }
+    int tapReceivers() const { return receivers(SIGNAL(tapped(AnnotationView*))); }
+};
+
+class ReusingDelegate : public MapViewDelegate
+{
+public:
+    AnnotationView* viewForAnnotation(MapView* mapView, PointAnnotation* annotation) override
+    {
+        AnnotationView* view = mapView->dequeueReusableAnnotationViewWithIdentifier(QStringLiteral("counted"));
+        if (!view)
+            made << new CountedPin(annotation, QStringLiteral("counted"));
+        return view ? view : made.last();
+    }
+    QList<CountedPin*> made;
+};
+
+TEST(MapViewTest, AMarkerViewReusedForAnotherMarkerIsConnectedOnce)
+{
+    MapView map(QRectF(0, 0, 375, 603));
+    ReusingDelegate delegate;
+    map.setDelegate(&delegate);
+    for (const LocationCoordinate& where : { kBeijing, kShanghai, kBeijing }) {
+        auto* annotation = new PointAnnotation;
+        annotation->setCoordinate(where);
+        map.addAnnotation(annotation);
+        map.removeAnnotation(annotation);
+    }
+    auto* last = new PointAnnotation;
+    last->setCoordinate(kShanghai);
+    map.addAnnotation(last);
+    ASSERT_EQ(delegate.made.size(), 1);
+    EXPECT_EQ(delegate.made.first()->placementReceivers(), 1);
+    EXPECT_EQ(delegate.made.first()->tapReceivers(), 1);
 }
 
 // ---- Searches -----------------------------------------------------------------------------------

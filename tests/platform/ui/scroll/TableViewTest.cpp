@@ -290,6 +290,8 @@ struct ScrollToRowCase
     TableView::ScrollPosition position;
     double startOffset;
     double expectedOffset;
+    // The height of the section's header, which a plain table pins over the top of its rows.
+    double headerHeight = 0;
 };
 
 void PrintTo(const ScrollToRowCase& c, std::ostream* out) { *out << c.name; }
@@ -302,6 +304,7 @@ TEST_P(ScrollToRowTest, ScrollToRowPutsItWhereAsked)
 {
     const ScrollToRowCase& c = GetParam();
     records.rows = { 100 };
+    records.headerHeights = { c.headerHeight };
     TableView* table = makeTable();
     table->setContentOffset(QPointF(0, c.startOffset));
     table->scrollToRowAtIndexPath(IndexPath(0, c.row), c.position, false);
@@ -318,6 +321,7 @@ const ScrollToRowCase kScrollToRowCases[] = {
     { "None_OnScreen_Stays", 5, P::None, 0, 0 },
     { "FirstRowToTheBottom_Clamped", 0, P::Bottom, 500, 0 },
     { "LastRowToTheTop_Clamped", 99, P::Top, 0, 4400 - 667 },
+    { "None_UnderThePinnedHeader_BelowIt", 50, P::None, 2220, 2200, 30 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScrollToRowTest, ::testing::ValuesIn(kScrollToRowCases),

@@ -2,31 +2,33 @@
 
 #include "account/city/CityListViewController.h"
 #include "account/edit/EditViewController.h"
-#include "account/security/BindingPhoneViewController.h"
-#include "account/security/ModifyPswViewController.h"
-#include "account/settings/SetViewController.h"
 #include "account/login/LoginView.h"
 #include "account/login/LoginViewController.h"
 #include "account/perfect/PerfectInfoView.h"
 #include "account/perfect/PerfectInfoViewController.h"
 #include "account/register/RegisterView.h"
 #include "account/register/RegisterViewController.h"
+#include "account/security/BindingPhoneViewController.h"
+#include "account/security/ModifyPswViewController.h"
+#include "account/settings/AboutUsViewController.h"
+#include "account/settings/NotificationSetVC.h"
+#include "account/settings/SetViewController.h"
+#include "account/settings/UserAgreementViewController.h"
 #include "core/session/LoginPresenter.h"
 #include "stars/guide/AfterExitCollectionViewCell.h"
 #include "stars/guide/StarGuideVC.h"
-#include "account/settings/AboutUsViewController.h"
-#include "account/settings/NotificationSetVC.h"
-#include "account/settings/UserAgreementViewController.h"
 
+#include "MachineLoad.h"
 #include "gallery/GalleryInput.h"
 #include "gallery/LabelFitCheck.h"
 
 #include "activities/apply/InfoEditView.h"
+#include "activities/apply/InfoEditViewController.h"
 #include "activities/detail/ActivityDetailView.h"
 #include "activities/detail/ActivityDetailViewController.h"
-#include "activities/apply/InfoEditViewController.h"
 #include "activities/order/ApplyViewController.h"
 #include "activities/records/ActDetailModel.h"
+#include "content/stars/records/StarModel.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideView.h"
 #include "core/app/LaunchAdvertisementView.h"
@@ -37,50 +39,53 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/session/LoginInfo.h"
-#include "platform/foundation/KeychainStore.h"
-#include "platform/foundation/UserDefaults.h"
-#include "platform/media/StreamPlayer.h"
-#include "platform/media/StreamPlayerView.h"
-#include "platform/services/LocalPaymentClient.h"
-#include "platform/services/LocalShareService.h"
-#include "platform/services/map/MapView.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/animation/AnimationEngine.h"
-#include "platform/ui/animation/Animation.h"
-#include "platform/ui/dialogs/ActionSheet.h"
-#include "platform/ui/dialogs/AlertView.h"
-#include "platform/ui/input/Keyboard.h"
-#include "platform/ui/input/TextField.h"
-#include "platform/ui/dialogs/PhotoPicker.h"
-#include "platform/ui/input/TextView.h"
-#include "platform/ui/scroll/CollectionView.h"
-#include "platform/ui/scroll/RefreshFooter.h"
-#include "platform/ui/scroll/ScrollView.h"
-#include "platform/ui/scroll/TableView.h"
-#include "platform/ui/widgets/Button.h"
-#include "platform/ui/widgets/ImageView.h"
-#include "platform/ui/web/WebView.h"
-#include "platform/ui/widgets/Label.h"
-#include "stars/media/AVPlayerView.h"
-#include "stars/media/ImageDetailCollectionViewCell.h"
-#include "stars/media/ImageDetailViewController.h"
-#include "stars/media/StarMediaViewController.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
 #include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
+#include "platform/foundation/KeychainStore.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/StreamPlayer.h"
+#include "platform/media/StreamPlayerView.h"
+#include "platform/net/image/ImageLoader.h"
+#include "platform/services/LocalPaymentClient.h"
+#include "platform/services/LocalShareService.h"
+#include "platform/services/map/AnnotationView.h"
+#include "platform/services/map/MapView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/animation/AnimationEngine.h"
+#include "platform/ui/dialogs/ActionSheet.h"
+#include "platform/ui/dialogs/AlertView.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/input/Keyboard.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/CollectionView.h"
+#include "platform/ui/scroll/RefreshComponent.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/TableView.h"
+#include "platform/ui/web/WebView.h"
+#include "platform/ui/widgets/Button.h"
+#include "platform/ui/widgets/ImageView.h"
+#include "platform/ui/widgets/Label.h"
 #include "stars/detail/StarDetailView.h"
 #include "stars/detail/StarDetailViewController.h"
 #include "stars/directory/AllStarView.h"
 #include "stars/directory/AllStarViewController.h"
 #include "stars/followed/MyStarViewController.h"
+#include "stars/media/AVPlayerView.h"
+#include "stars/media/ImageDetailCollectionViewCell.h"
+#include "stars/media/ImageDetailViewController.h"
+#include "stars/media/StarMediaViewController.h"
 #include "stars/performers/PerformerViewController.h"
 #include "content/stars/records/StarModel.h"
-#include "trails/detail/TraceDetailComments.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/filter/AllStarTrailFilterController.h"
@@ -96,6 +101,7 @@
 
 #include <QPainter>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -110,12 +116,15 @@
 
 namespace {
 
+// The walk's waits are for real work (replies, pictures decoded, a video started by its decoder
+// threads), which takes longer on a loaded machine: each is stretched by the load.
 bool waitFor(const std::function<bool()>& reached, int timeoutMs)
 {
+    const int patience = MachineLoad::scaled(timeoutMs);
     QElapsedTimer clock;
     clock.start();
     while (!reached()) {
-        if (clock.elapsed() > timeoutMs)
+        if (clock.elapsed() > patience)
             return false;
         GalleryInput::idle(15);
     }
@@ -218,9 +227,8 @@ void GalleryWalk::loginScreens()
     const QPointer<RegisterViewController> form(qobject_cast<RegisterViewController*>(topAs()));
     form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
     GalleryInput::tap(form->registerView()->captchaBtn());
-    if (!stop(QStringLiteral("04c-register-countdown"), QStringLiteral("The code asked for: the button counts down"), [form] {
-            return form && form->captchaStr() && form->registerView()->captchaBtn()->title().endsWith(QLatin1Char('s'));
-        }))
+    if (!stop(QStringLiteral("04c-register-countdown"), QStringLiteral("The code asked for: the button counts down"),
+            [form] { return form && form->captchaStr() && form->registerView()->captchaBtn()->title().endsWith(QLatin1Char('s')); }))
         return;
     form->registerView()->captchaTF()->setText(*form->captchaStr());
     form->registerView()->pswTF()->setText(QStringLiteral("mirelo456"));
@@ -263,8 +271,8 @@ void GalleryWalk::loginScreens()
         return;
     const QPointer<StarGuideVC> starGuide(qobject_cast<StarGuideVC*>(topAs()));
     for (int item : { 0, 2, 4 }) {
-        if (auto* cell = qobject_cast<AfterExitCollectionViewCell*>(
-                starGuide->starCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0))))
+        if (auto* cell
+            = qobject_cast<AfterExitCollectionViewCell*>(starGuide->starCollectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0))))
             GalleryInput::tap(cell->headImg());
     }
     stop(QStringLiteral("04g-star-guide-picked"), QStringLiteral("Three stars picked"),
@@ -355,8 +363,8 @@ void GalleryWalk::trailDetail()
         qobject_cast<TraceDetailViewController*>(Router::open(Route::trailDetail(QStringLiteral("2043")), stack)));
     const auto everySection = [screen] {
         return screen && screen->traceDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
-               && !screen->highlightsAry().isEmpty() && !screen->recStarTrailAry().isEmpty() && screen->comments()
-               && screen->comments()->commentAry().size() >= 10;
+               && !screen->highlightsAry().isEmpty() && !screen->recStarTrailAry().isEmpty() && screen->commentFlow()
+               && screen->commentFlow()->commentAry().size() >= 10;
     };
     if (!stop(QStringLiteral("14a1-trail-every-section"), QStringLiteral("A trail with every section"), everySection))
         return;
@@ -379,15 +387,15 @@ void GalleryWalk::trailDetail()
     box->updateForText();
     if (!stop(QStringLiteral("14a2-comment-keyboard"), QStringLiteral("The comment input with the keyboard up"), keyboardUp))
         return;
-    const qsizetype before = screen->comments()->commentAry().size();
+    const qsizetype before = screen->commentFlow()->commentAry().size();
     GalleryInput::tap(box->sendBtn());
-    waitFor([screen, before] { return screen && screen->comments()->commentAry().size() > before; }, 8000);
+    waitFor([screen, before] { return screen && screen->commentFlow()->commentAry().size() > before; }, 8000);
     waitFor([keyboard] { return !keyboard->isOpen(); }, 3000);
 
     // A reply to another fan's comment.
-    screen->comments()->commentBtnClick();
+    screen->commentFlow()->commentBtnClick();
     GalleryInput::idle(600);
-    const QList<CommentModel>& comments = screen->comments()->commentAry();
+    const QList<CommentModel>& comments = screen->commentFlow()->commentAry();
     int other = -1;
     for (int i = 0; i < comments.size() && other < 0; ++i) {
         if (comments.at(i).userID != LoginInfo::sharedInstance().userID())
@@ -398,12 +406,12 @@ void GalleryWalk::trailDetail()
     box->textView()->setText(QStringLiteral("一起去呀！"));
     box->updateForText();
     if (!stop(QStringLiteral("14a3-comment-reply"), QStringLiteral("A reply to another fan's comment"),
-            [screen, keyboardUp] { return keyboardUp() && screen->comments()->replyModel().has_value(); }))
+            [screen, keyboardUp] { return keyboardUp() && screen->commentFlow()->replyModel().has_value(); }))
         return;
-    const qsizetype withComment = screen->comments()->commentAry().size();
+    const qsizetype withComment = screen->commentFlow()->commentAry().size();
     GalleryInput::tap(box->sendBtn());
     stop(QStringLiteral("14a4-reply-published"), QStringLiteral("The reply published at the top of the comments"), [screen, withComment, keyboard] {
-        if (!screen || screen->comments()->commentAry().size() <= withComment || keyboard->isOpen())
+        if (!screen || screen->commentFlow()->commentAry().size() <= withComment || keyboard->isOpen())
             return false;
         // The publishing spinner has faded out.
         const QList<ProgressHUD*> huds = screen->view()->window()->findChildren<ProgressHUD*>();
@@ -560,8 +568,14 @@ void GalleryWalk::mapPage()
     auto* page = qobject_cast<MapViewController*>(
         Router::open(Route::map(QStringLiteral("星踪地址"), QStringLiteral("杭州市西湖区龙井路1号"), 30.2426, 120.1487), stack));
     const QPointer<MapViewController> shown(page);
-    if (!stop(QStringLiteral("14e-map"), QStringLiteral("The map page: the place's pin at street zoom"),
-            [this, shown] { return shown && visibleScreen() == shown && shown->mapView() && shown->mapView()->annotations().size() == 1; }))
+    if (!stop(QStringLiteral("14e-map"), QStringLiteral("The map page: the place's pin at street zoom"), [this, shown] {
+            MapView* map = shown && visibleScreen() == shown ? shown->mapView() : nullptr;
+            if (!map || map->annotations().size() != 1)
+                return false;
+            // The pin has dropped onto its place, inside the map.
+            AnnotationView* pin = map->viewForAnnotation(map->annotations().first());
+            return pin && pin->isVisible() && !Animation::isAnimating(pin) && map->rect().contains(pin->geometry().center());
+        }))
         return;
     shown->getDrivingRoute();
     stop(QStringLiteral("14f-map-route"), QStringLiteral("The driving route, fitted, over the coast and rivers"),
@@ -620,7 +634,8 @@ void GalleryWalk::tips()
 
 void GalleryWalk::pushNotice()
 {
-    const QJsonObject custom{ { QStringLiteral("type"), 2 }, { QStringLiteral("content"), QStringLiteral("n1") } };
+    // A push about a news item the demo server has.
+    const QJsonObject custom{ { QStringLiteral("type"), 2 }, { QStringLiteral("content"), QStringLiteral("5003") } };
     const QVariantMap payload{ { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(custom).toJson(QJsonDocument::Compact)) } };
     m_delegate->didReceiveRemoteNotification(payload);
     if (!stop(QStringLiteral("15-push-alert"), QStringLiteral("A push notice arrives: its alert"),
@@ -628,8 +643,13 @@ void GalleryWalk::pushNotice()
         return;
     AlertView* alert = shownAlert();
     alert->clickButtonAtIndex(alert->firstOtherButtonIndex());
-    stop(QStringLiteral("16-push-news"), QStringLiteral("\"查看\": the news item of the push"),
-        [this] { return visibleScreen() && visibleScreen()->metaObject()->className() == QByteArray("NewsDetailViewController"); });
+    stop(
+        QStringLiteral("16-push-news"), QStringLiteral("\"查看\": the news item of the push"),
+        [this] {
+            auto* detail = qobject_cast<NewsDetailViewController*>(visibleScreen());
+            return detail && detail->detailModel() && detail->newsDetailView() && detail->newsDetailView()->webView()->frameHeight() > 200;
+        },
+        20000);
     if (NavigationController* stack = homeStack())
         stack->popToRootViewControllerAnimated(false);
 }
@@ -802,15 +822,13 @@ void GalleryWalk::activityDetail()
         return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) { return hud->state() != ProgressHUD::State::Hidden; });
     };
     const auto open = [stack](const QString& id) {
-        return QPointer<ActivityDetailViewController>(
-            qobject_cast<ActivityDetailViewController*>(Router::open(Route::activityDetail(id), stack)));
+        return QPointer<ActivityDetailViewController>(qobject_cast<ActivityDetailViewController*>(Router::open(Route::activityDetail(id), stack)));
     };
 
     // A points activity still open for joining, at its top.
     QPointer<ActivityDetailViewController> screen = open(QStringLiteral("3003"));
     if (!stop(QStringLiteral("14n1-activity-top"), QStringLiteral("An open points activity at its top"), [screen, spinnerGone] {
-            return screen && screen->activityDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty()
-                   && spinnerGone();
+            return screen && screen->activityDetailView() && !screen->performerAry().isEmpty() && !screen->joinWayAry().isEmpty() && spinnerGone();
         }))
         return;
     stack->popToRootViewControllerAnimated(false);
@@ -873,11 +891,14 @@ void GalleryWalk::settingsPages()
     NavigationController* stack = homeStack();
     if (!stack)
         return;
+    // The account pages are pushed as the personal centre pushes them: without the tab bar.
     auto* notices = new NotificationSetVC;
+    notices->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(notices, false);
     stop(QStringLiteral("18a-notification-settings"), QStringLiteral("Whether notices of new messages are on"),
         [this, notices] { return visibleScreen() == notices; });
     auto* about = new AboutUsViewController;
+    about->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(about, false);
     stop(QStringLiteral("18b-about"), QStringLiteral("The about page with its version line"), [this, about] { return visibleScreen() == about; });
     about->userAgreementBtnClick();
@@ -885,6 +906,7 @@ void GalleryWalk::settingsPages()
         [this] { return qobject_cast<UserAgreementViewController*>(visibleScreen()) != nullptr; });
     auto* cities = new CityListViewController;
     cities->setReturnCityName([](const QString&) {});
+    cities->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(cities, false);
     stop(QStringLiteral("18d-city-picker"), QStringLiteral("The city picker with the hot cities, the index and the current position"),
         [this, cities] { return visibleScreen() == cities && cities->cityTableView() && !cities->localCityName().isEmpty(); });
@@ -902,7 +924,7 @@ void GalleryWalk::stars()
         = qobject_cast<AllStarViewController*>(Router::open(Route::to(Destination::StarDirectory), stack));
     const auto regionShown = [this, directory](int areaCode) {
         return directory && visibleScreen() == directory && directory->index() == areaCode && !directory->dataArr().isEmpty()
-            && !directory->starView()->starTabView()->visibleCells().isEmpty();
+               && !directory->starView()->starTabView()->visibleCells().isEmpty();
     };
     waitFor([&] { return regionShown(0); }, 15000);
     GalleryInput::idle(900);
@@ -931,9 +953,8 @@ void GalleryWalk::stars()
     stack->popToRootViewControllerAnimated(false);
 
     const QPointer<MyStarViewController> own = qobject_cast<MyStarViewController*>(Router::open(Route::to(Destination::FollowedStars), stack));
-    const auto followedShown = [this](const QPointer<MyStarViewController>& screen) {
-        return screen && visibleScreen() == screen && !screen->myStarArr().isEmpty();
-    };
+    const auto followedShown
+        = [this](const QPointer<MyStarViewController>& screen) { return screen && visibleScreen() == screen && !screen->myStarArr().isEmpty(); };
     waitFor([&] { return followedShown(own); }, 8000);
     GalleryInput::idle(600);
     stop(QStringLiteral("14s4-my-stars"), QStringLiteral("我的星星: the stars the user follows, with the panel to find more"),
@@ -943,7 +964,8 @@ void GalleryWalk::stars()
         = qobject_cast<MyStarViewController*>(Router::open(Route::to(Destination::FollowedStars, QStringLiteral("6180002")), stack));
     waitFor([&] { return followedShown(other); }, 8000);
     GalleryInput::idle(600);
-    stop(QStringLiteral("14s5-their-stars"), QStringLiteral("TA关注的明星: another user's followed stars, read-only"), [&] { return followedShown(other); });
+    stop(QStringLiteral("14s5-their-stars"), QStringLiteral("TA关注的明星: another user's followed stars, read-only"),
+        [&] { return followedShown(other); });
     stack->popToRootViewControllerAnimated(false);
 
     // No screen opens a star's page: it is pushed with a followed-star record.
@@ -954,7 +976,7 @@ void GalleryWalk::stars()
     stack->pushViewController(page, false);
     const auto tabShown = [this, shown](int sourceType) {
         return shown && visibleScreen() == shown && shown->starDetailView() && shown->sectionView() && shown->sourceType() == sourceType
-            && shown->tabData(sourceType).count() > 0;
+               && shown->tabData(sourceType).count() > 0;
     };
     waitFor([&] { return tabShown(StarDetailViewController::News); }, 8000);
     GalleryInput::idle(900);
@@ -980,6 +1002,7 @@ void GalleryWalk::accountPages()
     if (!stack)
         return;
     auto* editor = new EditViewController;
+    editor->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(editor, false);
     stop(QStringLiteral("18e-profile-editor"), QStringLiteral("The profile editor with the session's values"),
         [this, editor] { return visibleScreen() == editor; });
@@ -991,13 +1014,16 @@ void GalleryWalk::accountPages()
 
     auto* settings = new SetViewController;
     settings->setWeixinId(QStringLiteral("wx-gallery"));
+    settings->setHidesBottomBarWhenPushed(true);
     stack->pushViewController(settings, false);
     stop(QStringLiteral("18g-settings"), QStringLiteral("The settings page: phone, social accounts, rows and the logout button"),
         [this, settings] { return visibleScreen() == settings && settings->setTableView(); });
     settings->linkPhoneBtnClick();
     stop(QStringLiteral("18h-account-security"), QStringLiteral("The account security: the bound phone and the password change"),
         [this] { return qobject_cast<BindingPhoneViewController*>(visibleScreen()) != nullptr; });
-    stack->pushViewController(new ModifyPswViewController, false);
+    auto* password = new ModifyPswViewController;
+    password->setHidesBottomBarWhenPushed(true);
+    stack->pushViewController(password, false);
     stop(QStringLiteral("18i-password-change"), QStringLiteral("The password change"),
         [this] { return qobject_cast<ModifyPswViewController*>(visibleScreen()) != nullptr; });
     stack->popToRootViewControllerAnimated(false);
@@ -1007,9 +1033,10 @@ void GalleryWalk::laterRun()
 {
     closeApplication();
     launch();
+    // Taken before the run loop turns: the demo server answers within a moment.
     stop(
         QStringLiteral("18-launch-image"), QStringLiteral("A later run: the launch image while the advertisement loads"),
-        [this] { return advertisement() != nullptr; }, 3000);
+        [this] { return advertisement() && !advertisement()->skipBtn(); }, 3000, Picture::AtOnce);
     stop(QStringLiteral("19-advertisement"), QStringLiteral("The advertisement with its countdown"),
         [this] { return advertisement() && advertisement()->skipBtn(); });
     if (advertisement() && advertisement()->skipBtn())
@@ -1021,19 +1048,24 @@ void GalleryWalk::laterRun()
 
 // ---- Helpers -------------------------------------------------------------------------------
 
-bool GalleryWalk::stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs)
+bool GalleryWalk::stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs, Picture when)
 {
     GalleryShot shot{ name, caption, {}, false, {}, {} };
-    shot.reached = waitFor(reached, timeoutMs);
+    // The picture waits for what the caption names and for nothing else to be on its way.
+    const bool atOnce = when == Picture::AtOnce;
+    shot.reached = waitFor([&] { return reached() && (atOnce || unsettled().isEmpty()); }, timeoutMs);
     if (!shot.reached) {
-        shot.problem = QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0);
+        const QString busy = reached() ? unsettled() : QString();
+        shot.problem = busy.isEmpty() ? QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0)
+                                      : QStringLiteral("the screen did not settle within %1 s: %2").arg(timeoutMs / 1000.0).arg(busy);
         qWarning() << "gallery: stop" << name << "login" << LoginInfo::isLogin() << "presented"
                    << (m_delegate && m_delegate->window() ? m_delegate->window()->presentedViewControllers().size() : -1) << "selected"
                    << (tabBar() ? tabBar()->selectedIndex() : -1) << "visible"
                    << (visibleScreen() ? visibleScreen()->metaObject()->className() : "none");
     }
     // Lets running animations settle before the picture.
-    GalleryInput::idle(350);
+    if (!atOnce)
+        GalleryInput::idle(350);
     if (shot.reached)
         shot.cutLabels = LabelFitCheck::cutLabels();
     if (shot.reached && !m_folder.isEmpty() && m_delegate && m_delegate->window()) {
@@ -1045,6 +1077,37 @@ bool GalleryWalk::stop(const QString& name, const QString& caption, const std::f
     }
     m_shots << shot;
     return shot.reached;
+}
+
+QString GalleryWalk::unsettled() const
+{
+    Window* window = m_delegate ? m_delegate->window() : nullptr;
+    if (!window)
+        return {};
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* hud = qobject_cast<ProgressHUD*>(widget); hud && hud->state() != ProgressHUD::State::Hidden)
+            return hud->mode() == ProgressHUD::Mode::Text ? QStringLiteral("a toast: ") + hud->labelText() : QStringLiteral("a spinner");
+    }
+    for (RefreshComponent* refresh : window->findChildren<RefreshComponent*>()) {
+        const RefreshComponent::State state = refresh->state();
+        if (refresh->isVisible() && state != RefreshComponent::State::Idle && state != RefreshComponent::State::NoMoreData)
+            return QStringLiteral("a refresh header or footer at work");
+    }
+    // The slots image views and buttons load their pictures into.
+    for (ImageView* view : window->findChildren<ImageView*>()) {
+        if (view->isVisible() && ImageLoader::isLoading(view, QStringLiteral("image")))
+            return QStringLiteral("a picture loading");
+    }
+    for (Button* button : window->findChildren<Button*>()) {
+        if (!button->isVisible())
+            continue;
+        for (int state : { Button::Normal, Button::Highlighted, Button::Disabled, Button::Selected }) {
+            if (ImageLoader::isLoading(button, QStringLiteral("image.%1").arg(state))
+                || ImageLoader::isLoading(button, QStringLiteral("backgroundImage.%1").arg(state)))
+                return QStringLiteral("a button's picture loading");
+        }
+    }
+    return {};
 }
 
 void GalleryWalk::launch()

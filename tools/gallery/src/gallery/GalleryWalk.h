@@ -66,8 +66,16 @@ private:
     void accountPages();
     void laterRun();
 
-    // Waits for `reached` and records the stop; false (with the problem noted) after the timeout.
-    bool stop(const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs = 8000);
+    // Waits for `reached` and for the screen to settle, and records the stop; false (with the
+    // problem noted) after the timeout.
+    // AtOnce takes the picture the moment `reached` holds, for a stop that is itself a passing
+    // moment (the launch picture before the advertisement arrives).
+    enum class Picture { Settled, AtOnce };
+    bool stop(
+        const QString& name, const QString& caption, const std::function<bool()>& reached, int timeoutMs = 8000, Picture when = Picture::Settled);
+    // What on the screen is still on its way (a spinner or toast, a refresh header at work, a
+    // shown picture still loading); empty once the screen has settled.
+    QString unsettled() const;
     void launch();
     void closeApplication();
     void dismissPresented();

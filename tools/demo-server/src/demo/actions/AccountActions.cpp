@@ -1,4 +1,5 @@
 #include "demo/actions/AccountActions.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/RecordJson.h"
 #include "demo/server/ApiRouter.h"
@@ -130,7 +131,7 @@ void registerDetails(ApiRouter& router, const DemoContext& context)
         // Empty, or a day that has come.
         const QString borth = call.param(QStringLiteral("borth"));
         const QDate day = QDate::fromString(borth, QStringLiteral("yyyy-MM-dd"));
-        if (!borth.isEmpty() && (!day.isValid() || day > QDate::currentDate()))
+        if (!borth.isEmpty() && (!day.isValid() || day > context.today()))
             return Envelope::failure(QStringLiteral("生日不正确"));
 
         if (call.has(QStringLiteral("nickName")))

@@ -1,4 +1,5 @@
 #include "demo/actions/ActivityActions.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/PageWindow.h"
 #include "demo/actions/RecordJson.h"
@@ -29,7 +30,7 @@ void ActivityActions::registerIn(ApiRouter& router, const DemoContext& context)
     // Coming activities first, soonest first; then the ended ones, latest first.
     router.add(QStringLiteral("QueryActList"), [context](const ApiCall& call) {
         QList<ActivityRecord> activities = context.content.activities();
-        const QDate today = QDate::currentDate();
+        const QDate today = context.today();
         std::stable_sort(activities.begin(), activities.end(), [&today](const ActivityRecord& a, const ActivityRecord& b) {
             const bool aEnded = a.begin.date() < today;
             const bool bEnded = b.begin.date() < today;

@@ -1,4 +1,5 @@
 #include "demo/actions/ActivityDetailActions.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/RecordJson.h"
 #include "demo/content/ContentStore.h"
@@ -16,7 +17,7 @@ int joinStatus(const DemoContext& context, const ActivityRecord& activity, const
 {
     if (!viewer.isEmpty() && (activity.joinedUserIds.contains(viewer) || context.joins.hasJoined(viewer, activity.id)))
         return 2;
-    if (activity.begin.date() < QDate::currentDate())
+    if (activity.begin.date() < context.today())
         return 1;
     if (activity.joinOpensInDays > 0)
         return 0;
@@ -26,8 +27,7 @@ int joinStatus(const DemoContext& context, const ActivityRecord& activity, const
 QJsonObject detail(const DemoContext& context, const ActivityRecord& activity, const QString& viewer)
 {
     QJsonObject object = RecordJson(context).activity(activity, viewer);
-    const QDate today = QDate::currentDate();
-    const QDateTime joinBegin = QDateTime(today.addDays(activity.joinOpensInDays), QTime(10, 0));
+    const QDateTime joinBegin = QDateTime(context.today().addDays(activity.joinOpensInDays), QTime(10, 0), ChinaTime::zone());
     // Applications close the day before the activity.
     const QDateTime joinEnd = activity.begin.addDays(-1);
     const QDateTime end = activity.begin.addSecs(3 * 3600);

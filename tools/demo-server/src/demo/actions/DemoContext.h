@@ -1,6 +1,8 @@
 // What the action handlers share: the sample content and the state stores.
 #pragma once
 
+#include "demo/content/ChinaTime.h"
+
 class AccountStore;
 class ContentStore;
 class InteractionStore;
@@ -12,4 +14,8 @@ struct DemoContext
     AccountStore& accounts;
     InteractionStore& interactions;
     JoinStore& joins;
+    ChinaTime::Clock clock; // the system's when empty
+
+    QDateTime now() const { return ChinaTime::now(clock); }
+    QDate today() const { return ChinaTime::today(clock); }
 };

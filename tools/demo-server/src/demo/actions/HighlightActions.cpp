@@ -1,4 +1,5 @@
 #include "demo/actions/HighlightActions.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/PageWindow.h"
 #include "demo/actions/RecordJson.h"
@@ -19,7 +20,7 @@ namespace {
 QJsonArray highlights(const QString& idKey, const QString& id, const QString& label, const QDateTime& start, const ApiCall& call)
 {
     QList<QJsonObject> all;
-    if (start <= QDateTime::currentDateTime()) {
+    if (start <= ChinaTime::now()) {
         const int count = HighlightActions::hasManyHighlights(id) ? HighlightActions::kManyHighlights : HighlightActions::kHighlightsPerItem;
         for (int i = 1; i <= count; ++i) {
             const QString unionId = QStringLiteral("%1%2").arg(id).arg(i, 2, 10, QLatin1Char('0'));

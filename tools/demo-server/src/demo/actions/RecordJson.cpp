@@ -157,9 +157,9 @@ QJsonObject RecordJson::news(const NewsRecord& item) const
     // A comic's cover is served as a thumbnail named "_224-160"; its full-size picture is the
     // address without that mark.
     const bool comic = item.typeId == QLatin1String("8");
-    const QString cover = comic
-        ? PublicUrls::picture(QStringLiteral("comic"), item.id + QStringLiteral("_224-160"), item.title.section(QStringLiteral("："), -1), 600, 320)
-        : PublicUrls::picture(QStringLiteral("news"), item.id, star ? star->name : item.title, 300, 200);
+    const QString cover = comic ? PublicUrls::picture(
+                              QStringLiteral("comic"), item.id + QStringLiteral("_224-160"), item.title.section(QStringLiteral("："), -1), 600, 320)
+                                : PublicUrls::picture(QStringLiteral("news"), item.id, star ? star->name : item.title, 300, 200);
     QJsonObject object{
         { QStringLiteral("newsInfoId"), item.id },
         { QStringLiteral("title"), item.title },
@@ -182,7 +182,7 @@ QJsonObject RecordJson::news(const NewsRecord& item) const
 
 QJsonObject RecordJson::activity(const ActivityRecord& activity, const QString& viewer) const
 {
-    const bool ended = activity.begin.date() < QDate::currentDate();
+    const bool ended = activity.begin.date() < m_context.today();
     return {
         { QStringLiteral("actInfoId"), activity.id },
         { QStringLiteral("title"), activity.title },

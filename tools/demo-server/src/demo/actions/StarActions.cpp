@@ -1,4 +1,5 @@
 #include "demo/actions/StarActions.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/PageWindow.h"
 #include "demo/actions/RecordJson.h"
@@ -112,7 +113,7 @@ void registerItinerary(ApiRouter& router, const DemoContext& context)
         QJsonArray calendar;
         for (const QString& month : PageWindow::from(call).apply(months))
             calendar.append(QJsonObject{ { QStringLiteral("holdTime"), month } });
-        return Envelope::ok(calendar, { { QStringLiteral("nowTime"), RelativeDates::monthText(QDate::currentDate()) } });
+        return Envelope::ok(calendar, { { QStringLiteral("nowTime"), RelativeDates::monthText(context.today()) } });
     });
 
     router.add(QStringLiteral("QueryStarJourney"), [context](const ApiCall& call) {

@@ -2,6 +2,7 @@
 // window, a city or a province), as the trail filter panel sends it.
 #pragma once
 
+#include "demo/content/ChinaTime.h"
 #include "demo/content/TrailRecord.h"
 
 #include <QDateTime>
@@ -30,7 +31,7 @@ public:
     static QList<TrailRecord> select(const ContentStore& content, const Filter& filter, const CollectCount& collectCount);
 
     // Coming and running trails first, soonest first; then past ones, latest first.
-    static void sortForList(QList<TrailRecord>& trails, const QDateTime& now = QDateTime::currentDateTime());
+    static void sortForList(QList<TrailRecord>& trails, const QDateTime& now = ChinaTime::now());
     static void sortByCollects(QList<TrailRecord>& trails, const CollectCount& collectCount);
-    static bool isOver(const TrailRecord& trail, const QDateTime& now = QDateTime::currentDateTime()) { return trail.end < now; }
+    static bool isOver(const TrailRecord& trail, const QDateTime& now = ChinaTime::now()) { return trail.end < now; }
 };

@@ -7,6 +7,7 @@
 
 #include "demo/content/ActivityRecord.h"
 #include "demo/content/AreaProvince.h"
+#include "demo/content/ChinaTime.h"
 #include "demo/content/DateFilter.h"
 #include "demo/content/LiveRecord.h"
 #include "demo/content/NewsChannel.h"
@@ -26,7 +27,7 @@ class ContentStore
 public:
     // Reads every file of `dataDir`, dating the content relative to `today`. False when the
     // folder holds no trails or no stars at all; the problems are in errors().
-    bool load(const QString& dataDir, const QDate& today = QDate::currentDate());
+    bool load(const QString& dataDir, const QDate& today = ChinaTime::today());
     QStringList errors() const { return m_errors; }
 
     // The hand-made stars, which the follow guide and search offer.

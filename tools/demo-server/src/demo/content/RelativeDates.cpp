@@ -1,4 +1,5 @@
 #include "demo/content/RelativeDates.h"
+#include "demo/content/ChinaTime.h"
 
 QDateTime RelativeDates::at(const QDate& today, int dayOffset, const QString& time)
 {
@@ -7,7 +8,7 @@ QDateTime RelativeDates::at(const QDate& today, int dayOffset, const QString& ti
         clock = QTime::fromString(time, QStringLiteral("HH:mm"));
     if (!clock.isValid())
         clock = QTime(10, 0);
-    return QDateTime(today.addDays(dayOffset), clock);
+    return QDateTime(today.addDays(dayOffset), clock, ChinaTime::zone());
 }
 
 int RelativeDates::dayOffset(const QDateTime& moment, const QDate& today) { return int(today.daysTo(moment.date())); }

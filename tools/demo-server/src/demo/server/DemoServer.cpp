@@ -1,4 +1,5 @@
 #include "demo/server/DemoServer.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/actions/AccountActions.h"
 #include "demo/actions/ActivityActions.h"
@@ -33,7 +34,8 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     , m_router(std::make_unique<ApiRouter>([this](const QString& token) { return m_accounts.userForSession(token); }))
     , m_http(new DemoHttpServer([this](const DemoRequest& request) { return handle(request); }, this))
 {
-    const DemoContext context{ m_content, m_accounts, m_interactions, m_joins };
+    m_accounts.setCodeListener([this](const QString& phone, const QString& code) { emit codeIssued(phone, code); });
+    const DemoContext context{ m_content, m_accounts, m_interactions, m_joins, m_options.clock };
     AppActions::registerIn(*m_router, context);
     AccountActions::registerIn(*m_router, context);
     TrailListActions::registerIn(*m_router, context);
@@ -53,6 +55,8 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
 }
 
 DemoServer::~DemoServer() = default;
+
+bool DemoServer::load() { return load(ChinaTime::today(m_options.clock)); }
 
 bool DemoServer::load(const QDate& today)
 {

@@ -34,9 +34,11 @@ public:
     explicit DemoServer(DemoOptions options = {}, QObject* parent = nullptr);
     ~DemoServer() override;
 
-    // Reads the sample content once, dated relative to `today`. False when it holds no trails or
-    // no stars; loadErrors() says what went wrong.
-    bool load(const QDate& today = QDate::currentDate());
+    // Reads the sample content once, dated relative to `today` (today in China by the server's
+    // clock when not given). False when it holds no trails or no stars; loadErrors() says what
+    // went wrong.
+    bool load();
+    bool load(const QDate& today);
     QStringList loadErrors() const { return m_content.errors(); }
 
     // Starts listening; the port (a free one for 0), or 0 when it cannot listen.
@@ -51,6 +53,11 @@ public:
 
     // Answers one request; used by the HTTP side and directly by tests.
     DemoResponse handle(const DemoRequest& request);
+
+signals:
+    // A verification code was sent to `phone` (registration, password reset, binding). The demo
+    // sends no text messages; its terminal shows the code instead.
+    void codeIssued(const QString& phone, const QString& code);
 
 private:
     DemoResponse answerApi(const DemoRequest& request, const QString& action);

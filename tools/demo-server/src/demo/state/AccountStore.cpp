@@ -119,8 +119,8 @@ UserRecord* AccountStore::userBySocial(const QString& type, const QString& uuid)
         return known;
     for (UserRecord& candidate : m_users) {
         const QString bound = type == QLatin1String("weixin") ? candidate.weixinId
-            : type == QLatin1String("sina")                   ? candidate.weiboId
-            : type == QLatin1String("qq")                     ? candidate.qqId
+                              : type == QLatin1String("sina") ? candidate.weiboId
+                              : type == QLatin1String("qq")   ? candidate.qqId
                                                               : QString();
         if (!uuid.isEmpty() && bound == uuid)
             return &candidate;
@@ -134,8 +134,8 @@ bool AccountStore::bindSocial(const QString& userId, const QString& type, const 
     if (!owner)
         return false;
     QString* slot = type == QLatin1String("weixin") ? &owner->weixinId
-        : type == QLatin1String("sina")             ? &owner->weiboId
-        : type == QLatin1String("qq")               ? &owner->qqId
+                    : type == QLatin1String("sina") ? &owner->weiboId
+                    : type == QLatin1String("qq")   ? &owner->qqId
                                                     : nullptr;
     if (!slot)
         return false;
@@ -153,6 +153,8 @@ QString AccountStore::sendCode(const QString& phone)
 {
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
     m_codes.insert(phone, Code{ code, now() });
+    if (m_codeListener)
+        m_codeListener(phone, code);
     return code;
 }
 

@@ -25,6 +25,11 @@ public:
 
     void seed(const QJsonArray& users);
 
+    // Told of each code sent (the phone and the code), so that the demo's own terminal can show
+    // it: the demo sends no text messages.
+    using CodeListener = std::function<void(const QString& phone, const QString& code)>;
+    void setCodeListener(CodeListener listener) { m_codeListener = std::move(listener); }
+
     UserRecord* user(const QString& userId);
     UserRecord* userByPhone(const QString& phone);
     UserRecord* userByInfoId(const QString& userInfoId);
@@ -76,9 +81,10 @@ private:
 
     int m_sessionTtlSeconds;
     Clock m_clock;
+    CodeListener m_codeListener;
     QList<UserRecord> m_users;
-    QHash<QString, Code> m_codes;             // by phone
-    QHash<QString, Session> m_sessions;       // by token
+    QHash<QString, Code> m_codes;       // by phone
+    QHash<QString, Session> m_sessions; // by token
     QString m_lastSessionUser;
     QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
 };

@@ -1,4 +1,5 @@
 #include "demo/state/InteractionStore.h"
+#include "demo/content/ChinaTime.h"
 
 #include "demo/server/PublicUrls.h"
 
@@ -27,7 +28,7 @@ QStringList texts(const QJsonValue& value)
 
 void InteractionStore::seed(const QJsonArray& users, const QJsonArray& comments, const QJsonArray& tips, const QJsonArray& keywords)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = ChinaTime::now();
     for (const QJsonValue& value : users) {
         const QJsonObject object = value.toObject();
         const QString userId = text(object, "userId");
@@ -84,7 +85,7 @@ QString InteractionStore::addComment(
     const QString& userId, const QString& type, const QString& actId, const QString& content, const QString& answerUserId)
 {
     const QString id = QString::number(m_nextId++);
-    m_comments << CommentRecord{ id, userId, type, actId, content, QDateTime::currentDateTime(), answerUserId };
+    m_comments << CommentRecord{ id, userId, type, actId, content, ChinaTime::now(), answerUserId };
     return id;
 }
 
@@ -169,7 +170,7 @@ int InteractionStore::fanCount(const QString& userId) const
 QString InteractionStore::addTip(TipRecord tip)
 {
     tip.id = QString::number(m_nextId++);
-    tip.created = QDateTime::currentDateTime();
+    tip.created = ChinaTime::now();
     m_tips << tip;
     return tip.id;
 }

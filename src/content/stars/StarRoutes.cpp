@@ -1,4 +1,5 @@
-// The routes that hand records of this area to its screens; declared with the other routes.
+// The routes that hand star and highlight records to their screens; declared with the other routes,
+// defined here beside the records so that any area can build them.
 #include "core/navigation/Route.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"

@@ -1,0 +1,66 @@
+// What the downloader does with the connection of a picture it no longer wants: one cancelled by
+// every waiter, and one whose announced size is beyond the limit.
+#include "TestPictures.h"
+#include "support/TestServer.h"
+#include "support/WaitUntil.h"
+
+#include <QTemporaryDir>
+
+#include "platform/net/image/ImageCache.h"
+#include "platform/net/image/ImageDownloader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageDownloaderConnectionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        ASSERT_TRUE(folder.isValid());
+    }
+
+    TestServer server;
+    QTemporaryDir folder;
+    ImageCache cache{ folder.filePath(QStringLiteral("cache")) };
+    ImageDownloader downloader{ &cache };
+};
+
+TEST_F(ImageDownloaderConnectionTest, ACancelledDownloadClosesItsConnection)
+{
+    // The server keeps the connection open with half the picture sent.
+    server.setReply(QStringLiteral("slow.png"),
+        { .body = TestPictures::encoded(Qt::red, "PNG", 200), .contentType = "image/png", .drop = ScriptedReply::Drop::Stall });
+    bool completed = false;
+    const ImageDownloader::Ticket ticket
+        = downloader.downloadImage(QUrl(server.baseUrl() + QStringLiteral("slow.png")), [&](const ImageDownloader::Result&) { completed = true; });
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("slow.png"), 1));
+    const int connection = server.lastRequest(QStringLiteral("slow.png")).connection;
+    EXPECT_FALSE(server.isConnectionClosed(connection));
+
+    downloader.cancel(ticket);
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
+    EXPECT_FALSE(completed);
+}
+
+TEST_F(ImageDownloaderConnectionTest, APictureAnnouncedLargerThanTheLimitIsDroppedOnItsHeader)
+{
+    // The server announces the whole size, sends less than the limit and then nothing more: only
+    // the announced size can tell the downloader to give up.
+    const QByteArray big = TestPictures::encoded(Qt::red, "PNG", 400);
+    server.setReply(QStringLiteral("big.png"), { .body = big, .contentType = "image/png", .drop = ScriptedReply::Drop::Stall });
+    downloader.setMaximumBytes(big.size() - 1);
+
+    std::optional<ImageDownloader::Result> result;
+    downloader.downloadImage(QUrl(server.baseUrl() + QStringLiteral("big.png")), [&](const ImageDownloader::Result& r) { result = r; });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); })) << "still waiting for the rest of the body";
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
+    const int connection = server.lastRequest(QStringLiteral("big.png")).connection;
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
+    EXPECT_EQ(cache.diskCount(), 0);
+}
+
+} // namespace
