@@ -328,6 +328,7 @@ class StarPagePlaceholderTest : public StarPageTest, public testing::WithParamIn
 const FailedOpening kFailedOpenings[] = {
     { "refused", [] { return StarScreenFixture::envelope(QJsonValue(), 2); }, false },
     { "no_star_id", [] { return StarScreenFixture::envelope(QJsonObject{ { "starName", "无名" } }); }, false },
+    { "empty_star_id", [] { return StarScreenFixture::envelope(QJsonObject{ { "starInfoId", "" }, { "starName", "无名" } }); }, false },
     { "no_payload", [] { return StarScreenFixture::envelope(QJsonValue()); }, false },
     { "transport", [] {
          ScriptedReply dropped;
