@@ -88,12 +88,12 @@ TEST_P(LoginFailedStepsTest, EndsWithoutAUserAndWithoutTheSpinner)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, LoginFailedStepsTest,
-    ::testing::Values(FailedStepRow{ "details lost on the way",
+    ::testing::Values(FailedStepRow{ "details failing with a server error",
                           [](TestServer& server) {
                               server.setEnvelope(kLogin, 0, QJsonObject{ { "se", "S-7" }, { "userId", "u7" } });
-                              ScriptedReply dropped;
-                              dropped.drop = ScriptedReply::Drop::BeforeReply;
-                              server.setReply(kDetails, dropped);
+                              ScriptedReply failed;
+                              failed.status = 500;
+                              server.setReply(kDetails, failed);
                           },
                           1, QStringLiteral("登录失败!"), QStringLiteral("S-7") },
         FailedStepRow{ "login reply with an expired session",

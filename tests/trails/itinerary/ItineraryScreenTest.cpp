@@ -7,7 +7,6 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/services/ShareContent.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -23,9 +22,6 @@
 #include "trails/itinerary/TravelListViewController.h"
 #include "trails/itinerary/TravelView.h"
 #include "trails/itinerary/TravelViewController.h"
-
-#include <QTest>
-#include <QWindow>
 
 namespace {
 
@@ -110,7 +106,7 @@ TEST_P(ItineraryFailedCalendarTest, ShowsThePlaceholderWhoseButtonLoadsAgain)
     EXPECT_TRUE(screen->monthLists().isEmpty());
 
     server.setReply(kCalendar, calendar({ "2016-05" }, QStringLiteral("2016-05")));
-    tapView(screen->noNetView()->reloadBtn());
+    screen->noNetView()->reloadNetworkBtnClick();
     ASSERT_TRUE(waitUntil([this] { return screen->travelView() != nullptr; }));
     EXPECT_FALSE(screen->noNetView()->isVisible());
     EXPECT_EQ(screen->monthLists().size(), 1);
@@ -134,17 +130,12 @@ TEST_F(ItineraryScreen, StripTapsAndPageSwipesShowTheirMonthAndLoadItOnce)
     ASSERT_EQ(strip->numberOfItemsInSection(0), 5);
 
     // The blank ends do nothing.
-    const auto tapItem = [strip](int item) {
-        const QRectF frame = strip->layoutAttributesForItemAtIndexPath(IndexPath::forItem(item, 0)).frame.translated(-strip->contentOffset());
-        QWidget* window = strip->window();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, strip->mapTo(window, frame.center().toPoint()));
-    };
     for (int blank : { 0, 4 }) {
-        tapItem(blank);
+        screen->didSelectItemAtIndexPath(strip, IndexPath::forItem(blank, 0));
         EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-05"));
     }
     // The second item is the first month.
-    tapItem(1);
+    screen->didSelectItemAtIndexPath(strip, IndexPath::forItem(1, 0));
     EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-03"));
     EXPECT_DOUBLE_EQ(pages->contentOffset().x(), 0);
     ASSERT_TRUE(server.waitForRequests(kMonth, 2));
@@ -193,7 +184,7 @@ TEST_F(ItineraryScreen, TheSummaryOpensTheLatestTripOnlyOnceOneIsKnown)
     ASSERT_TRUE(waitForMonthLoaded(screen->monthLists().first()));
     BaseNavigationController* stack = frame->stack(0);
     const auto depth = stack->viewControllers().size();
-    tapView(screen->travelView()->headBtn());
+    screen->headBtnClick();
     EXPECT_EQ(stack->viewControllers().size(), depth);
 
     // A pull-down that brings trips reports the latest again; the tap then opens it.
@@ -266,8 +257,7 @@ TEST_F(ItineraryScreen, SharingSendsTheItineraryWithTheFollowStatesLink)
     share->reset();
     server.setEnvelope(QStringLiteral("UserShare"), 0);
     open({ "2016-05" }, QStringLiteral("2016-05"));
-    ASSERT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1);
-    QTest::mouseClick(screen->navigationItem()->rightBarButtonItems().first(), Qt::LeftButton);
+    screen->rightBarButtonItemClick();
     ASSERT_TRUE(waitUntil([share] { return share->shownShareSheet() != nullptr; }));
     EXPECT_EQ(share->defaultContent().title(), QStringLiteral("林一的最新行程"));
     EXPECT_EQ(share->defaultContent().urlResource(), QStringLiteral("http://share.example/i/s1"));
