@@ -13,6 +13,7 @@
 #include "core/session/LoginInfo.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
@@ -318,7 +319,7 @@ TEST_F(InfoEditScreenTest, BackDuringTheJoinHidesTheSpinnerSaysSoAndAnnouncesNot
     tapSubmit();
     ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
     EXPECT_TRUE(hudShowing());
-    screen->leftBarButtonItemClick();
+    QTest::mouseClick(screen->navigationItem()->leftBarButtonItems().value(0), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !screen; }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
@@ -334,7 +335,7 @@ TEST_F(InfoEditScreenTest, BackDuringTheSigningHidesTheSpinnerAndShowsNothing)
     open(moneyActivity("0.1"), QString());
     tapSubmit();
     ASSERT_TRUE(server.waitForRequests("AlipaySign", 1));
-    screen->leftBarButtonItemClick();
+    QTest::mouseClick(screen->navigationItem()->leftBarButtonItems().value(0), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return !screen; }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
@@ -432,7 +433,8 @@ TEST_F(InfoEditScreenTest, ASubmitWhilePayingJoinsAgainAndTheAbandonedPaymentIsN
     ASSERT_NE(payment()->shownSheet(), nullptr);
 
     scriptSigning(QStringLiteral("O-2"), QStringLiteral("0.10"));
-    screen->submitBtnClick();
+    // Back from the payment without ending it, the user taps the button beneath it again.
+    QTest::mouseClick(form()->submitBtn(), Qt::LeftButton);
     EXPECT_EQ(screen->state(), State::Joining);
     ASSERT_TRUE(waitForState(State::Paying));
     EXPECT_EQ(server.requestCount("JoinAct"), 2);
@@ -471,7 +473,7 @@ TEST_F(InfoEditScreenTest, TheTasksScreenOnTopLeavesTheStepRunning)
     open(freeActivity(), QString());
     tapSubmit();
     ASSERT_EQ(screen->state(), State::Joining);
-    screen->moreIntegralBtnClick();
+    tapView(form()->moreIntegralBtn());
     ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController() != screen.data(); }));
     EXPECT_EQ(screen->state(), State::Joining) << "covered, not left";
     EXPECT_FALSE(toasts().contains("网络好像开小差了~"));

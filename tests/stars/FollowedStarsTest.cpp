@@ -141,7 +141,7 @@ TEST_P(FollowRuleTest, AtLeastOneStarStaysFollowed)
         }
     }
     ASSERT_TRUE(waitUntil([&] { return server.requestCount(kFollow) == sequence.requests; }));
-    QTest::qWait(sequence.heldBack ? 400 : 50);
+    // Every reply has come in and been handled: a request sent from a reply would still be in flight.
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kFollow), sequence.requests);
     for (int i = 0; i < sequence.rows; ++i)

@@ -388,7 +388,7 @@ TEST_F(StarDirectoryTest, AReplyAfterATabChangeIsNeitherShownNorKeptAndStillEnds
     tapTab(0);
     EXPECT_EQ(rowCount(), 4);
     EXPECT_TRUE(waitForHudGone());
-    QTest::qWait(600);
+    // The late reply has come in (or was given up) once nothing is in flight.
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowCount(), 4);
     EXPECT_TRUE(screen->regionGroups(1).isEmpty());
@@ -406,7 +406,7 @@ TEST_F(StarDirectoryTest, OfTwoTabChangesInFlightOnlyTheLastIsShown)
     tapTab(2);
     ASSERT_TRUE(server.waitForRequests(kList, 3));
     ASSERT_TRUE(waitForRows(2));
-    QTest::qWait(500);
+    // The slower first reply has come in (or was given up) once nothing is in flight.
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowCount(), 2);
     EXPECT_EQ(screen->index(), 2);

@@ -282,7 +282,8 @@ TEST_F(StarPageTest, OverlappingPullUpsAppendThePageOnce)
     // A second pull-up while the first runs.
     list()->refreshFooter()->endRefreshing();
     list()->refreshFooter()->beginRefreshing();
-    QTest::qWait(450);
+    // The second pull-up's callback has run, and the first page has come in.
+    ASSERT_TRUE(waitForQueuedCalls());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kNews), 2);
     EXPECT_EQ(rows(), 20);
@@ -300,7 +301,7 @@ TEST_F(StarPageTest, APullDownReplacesARunningPullUp)
     ASSERT_TRUE(server.waitForRequests(kNews, 3));
     EXPECT_EQ(server.lastRequest(kNews).params.value("startRow"), "0");
     ASSERT_TRUE(waitUntil([&] { return rows() == 4; }));
-    QTest::qWait(400);
+    // The pull-up's late page has come in (or was given up) once nothing is in flight.
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rows(), 4);
     EXPECT_FALSE(list()->refreshFooter()->isRefreshing());
@@ -327,6 +328,7 @@ class StarPagePlaceholderTest : public StarPageTest, public testing::WithParamIn
 const FailedOpening kFailedOpenings[] = {
     { "refused", [] { return StarScreenFixture::envelope(QJsonValue(), 2); }, false },
     { "no_star_id", [] { return StarScreenFixture::envelope(QJsonObject{ { "starName", "无名" } }); }, false },
+    { "empty_star_id", [] { return StarScreenFixture::envelope(QJsonObject{ { "starInfoId", "" }, { "starName", "无名" } }); }, false },
     { "no_payload", [] { return StarScreenFixture::envelope(QJsonValue()); }, false },
     { "transport", [] {
          ScriptedReply dropped;
@@ -386,7 +388,8 @@ TEST_F(StarPageTest, TheBackgroundIsBlurredOncePerPicture)
     page()->concernBtn()->sendTouchUpInside();
     ASSERT_TRUE(waitUntil([&] { return page()->fansNumLab()->text() == "粉丝 6"; }));
     ASSERT_TRUE(waitForIdleNetwork());
-    QTest::qWait(50);
+    // The cached picture handed back after the follow reaches the page on the next turn.
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(page()->blurCount(), 1);
 }
 

@@ -48,7 +48,7 @@ protected:
     // The zoom animation and the fit after it are over.
     static bool settled(ImageDetailCollectionViewCell* cell)
     {
-        return waitUntil([cell] { return !AnimationEngine::isAnimating(cell->imgView()); }, 3000) && (QTest::qWait(30), true);
+        return waitUntil([cell] { return !AnimationEngine::isAnimating(cell->imgView()); }, 3000) && waitForQueuedCalls();
     }
 
     QPointer<ImageDetailViewController> viewer;

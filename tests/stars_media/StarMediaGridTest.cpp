@@ -150,7 +150,8 @@ TEST_F(StarMediaGridTest, APullDownDuringAPullUpDropsThePullUpsPage)
     footer()->beginRefreshing();
     ASSERT_TRUE(server.waitForRequests(kTrailList, 2));
     ASSERT_TRUE(refresh(header(), envelope(highlights(QStringLiteral("d"), 5))));
-    QTest::qWait(600);
+    // The late page has come in (or was given up) once nothing is in flight.
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(collection()->numberOfItemsInSection(0), 5);
     EXPECT_EQ(firstId(), QStringLiteral("d0"));
     EXPECT_EQ(header()->state(), RefreshComponent::State::Idle);

@@ -5,6 +5,7 @@
 #include "MediaScreens.h"
 
 #include "core/navigation/BaseNavigationController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -78,8 +79,8 @@ protected:
 TEST_F(VideoPlaybackTest, NothingPlaysBeforeTheFirstTapThenTapsPlayAndPause)
 {
     open(clipUrl());
-    ASSERT_TRUE(waitUntil([this] { return player() && player()->isPrepared(); }, kPlayerWaitMs));
-    QTest::qWait(300);
+    // Read to the end with nothing asked to play: the player does nothing more of itself from here.
+    ASSERT_TRUE(waitUntil([this] { return player() && (player()->loadState() & StreamPlayer::LoadStateReady); }, kPlayerWaitMs));
     EXPECT_TRUE(iconShows());
     EXPECT_FALSE(playing());
     EXPECT_FALSE(frameShown());
@@ -118,12 +119,21 @@ TEST_F(VideoPlaybackTest, TheEndShowsTheIconAndTheNextTapStartsAFreshPlayerFromT
 
 TEST_F(VideoPlaybackTest, AMissingVideoShowsTheIconAndATapTriesAgainOnAFreshPlayer)
 {
+    // The failures the players report, seen by the view in the same call.
+    QObject observer;
+    int failures = 0;
+    NotificationCenter::defaultCenter()->addObserver(
+        &observer, StreamPlayer::playbackDidFinishNotification, [&failures](const Notification& notification) {
+            if (notification.userInfo.value(StreamPlayer::finishReasonKey).toInt() == StreamPlayer::FinishReasonError)
+                ++failures;
+        });
     open(clipUrl(QStringLiteral("missing.mp4")));
     ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("missing.mp4")) >= 1; }, kPlayerWaitMs));
     EXPECT_TRUE(iconShows());
     for (int attempt = 2; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
-        QTest::qWait(200);
+        // The tap comes after the view knows the current player failed.
+        ASSERT_TRUE(waitUntil([&failures, attempt] { return failures == attempt - 1; }, kPlayerWaitMs));
         const int before = requestsFor(QStringLiteral("missing.mp4"));
         tap();
         EXPECT_FALSE(iconShows());

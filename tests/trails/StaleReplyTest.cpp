@@ -113,7 +113,7 @@ TEST_F(StaleReplyTest, AChoiceMadeWhenThePreviousReplyIsAlreadyInShowsOnlyTheNew
             return;
         // The page is in; its delivery is still queued behind this moment.
         chosen = true;
-        panel()->didSelectRowAtIndexPath(view()->predicateTabView(), IndexPath(0, 1));
+        tapRow(view()->predicateTabView(), 1);
     });
     trailList()->refreshFooter()->beginRefreshing();
     ASSERT_TRUE(server.waitForRequests(kList, 3));

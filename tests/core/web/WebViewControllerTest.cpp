@@ -15,6 +15,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "support/RowName.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -117,9 +118,10 @@ TEST_F(WebViewControllerTest, TheProgressLineFollowsEachLoadAndTheButtonsWalkThe
     ASSERT_TRUE(waitForLoad(shown));
     EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(progress(shown), 375.0); }, 2000));
 
-    // Back on the first page of the history does nothing.
+    // Back on the first page of the history does nothing: the engine is not even asked.
+    ASSERT_FALSE(webView(shown)->canGoBack());
     QTest::mouseClick(body->recedeBtn(), Qt::LeftButton);
-    QTest::qWait(200);
+    EXPECT_FALSE(webView(shown)->isLoading());
     EXPECT_EQ(webView(shown)->url().path(), QStringLiteral("/slow.html"));
 
     // A second page starts the line again from nothing.
@@ -169,7 +171,8 @@ const RefusedAddressRow kRefusedRows[] = {
 TEST_P(WebViewControllerRefusalTest, AnAddressThatIsNoWebAddressLoadsNothing)
 {
     WebViewController* shown = open(QString::fromUtf8(GetParam().address));
-    QTest::qWait(100);
+    // Refused before it reaches the engine, within the push: nothing is left to come.
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_TRUE(webView(shown)->url().isEmpty());
     EXPECT_FALSE(webView(shown)->isLoading());
     EXPECT_EQ(progress(shown), 0);

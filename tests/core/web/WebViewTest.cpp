@@ -90,6 +90,8 @@ TEST_F(WebViewTest, RefusesEveryAddressButHttpAndNeverHandsItToTheDesktop)
     EXPECT_EQ(refused.last().value(0).toUrl(), QUrl(QStringLiteral("mirelo-test:ping")));
     // A script going to a local file gets nowhere either.
     view->runJavaScript(QStringLiteral("window.location.href = 'file:///etc/hostname';"));
+    // Kept: the engine may drop this navigation inside its own processes, telling nobody, so
+    // only a stretch of real time can show that nothing follows.
     QTest::qWait(300);
     EXPECT_EQ(view->url(), start);
     EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.value(0).toString().toStdString();

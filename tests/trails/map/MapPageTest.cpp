@@ -242,8 +242,8 @@ TEST_P(MapRouteFailureTest, AFailedRouteSearchKeepsThePlacesPin)
     PointAnnotation* place = screen->mapView()->annotations().first();
     screen->getDrivingRoute();
     ASSERT_TRUE(waitForIdleNetwork());
-    QTest::qWait(0);
-    QCoreApplication::processEvents();
+    // The search answers on the next turn of the run loop.
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(screen->mapView()->annotations(), QList<PointAnnotation*>{ place });
     EXPECT_TRUE(screen->mapView()->overlays().isEmpty());
 }

@@ -2,6 +2,7 @@
 // map service's stand-in, and the tips list with its two kinds of row and its banner.
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Typing.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
 
@@ -9,6 +10,7 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/map/MapFixtures.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
@@ -27,7 +29,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -60,6 +65,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
+        PhotoPicker::clearScriptedResultForTesting();
         MapFixtures::shared().reset();
         ScrollView::setDefaultAnimationTimeScale(1.0);
         ApiTestFixture::TearDown();
@@ -71,6 +77,25 @@ protected:
         frame->stack(0)->pushViewController(form, false);
         form->view();
         return form;
+    }
+
+    // Taps the picture button and the sheet's "从图库添加", where the picker answers with `picture`,
+    // and waits until the picker has gone.
+    static void pickFromLibrary(BrokeNewsStarTraceVC* form, const QImage& picture)
+    {
+        QTest::mouseClick(form->pictureInputBtn(), Qt::LeftButton);
+        const auto shownSheet = [] { return DialogOverlay::shownDialogs().isEmpty() ? nullptr : DialogOverlay::shownDialogs().last(); };
+        ASSERT_TRUE(waitUntil([&] { return shownSheet() && shownSheet()->isShown(); }));
+        DialogOverlay* sheet = shownSheet();
+        int library = -1;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
+            if (sheet->buttonTitleAtIndex(i) == QStringLiteral("从图库添加"))
+                library = i;
+        }
+        ASSERT_GE(library, 0);
+        PhotoPicker::setScriptedResultForTesting(picture);
+        QTest::mouseClick(sheet->buttonAtIndex(library), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([form] { return form->findChildren<PhotoPicker*>().isEmpty() && form->hasPicture(); }));
     }
 
     void storeBeijing()
@@ -91,8 +116,8 @@ class EmptyTipTest : public TipsTest, public ::testing::WithParamInterface<const
 TEST_P(EmptyTipTest, AskForSomeTextAndSendNothing)
 {
     BrokeNewsStarTraceVC* form = openForm();
-    form->textView()->setText(QString::fromUtf8(GetParam()));
-    form->commitNews();
+    typeInto(form->textView()->plainTextEdit(), QString::fromUtf8(GetParam()));
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
     EXPECT_TRUE(frame->toastTexts().contains(BrokeNewsStarTraceVC::emptyText()));
     EXPECT_FALSE(form->isSubmitting());
     ASSERT_TRUE(waitForIdleNetwork());
@@ -106,10 +131,9 @@ TEST_F(TipsTest, ATipWithoutPictureOrPlaceIsPostedWithoutSessionAndTheFormGoes)
 {
     BrokeNewsStarTraceVC* form = openForm();
     QPointer<BrokeNewsStarTraceVC> alive(form);
-    form->textView()->setText(QStringLiteral("在机场看到了"));
-    form->textViewDidChange(form->textView());
+    typeInto(form->textView()->plainTextEdit(), QStringLiteral("在机场看到了"));
     EXPECT_TRUE(form->placeholder()->isHidden());
-    form->commitNews();
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
     EXPECT_TRUE(form->isSubmitting());
     ASSERT_TRUE(server.waitForRequests(kPost, 1));
     const RecordedRequest post = server.lastRequest(kPost);
@@ -141,18 +165,15 @@ TEST_P(TipUploadTest, ThePictureGoesFirstAndTheTipOnlyWithItsAddress)
     const UploadCase& row = GetParam();
     server.setReply(kUpload, json(row.upload));
     BrokeNewsStarTraceVC* form = openForm();
-    form->textView()->setText(QStringLiteral("演唱会"));
+    typeInto(form->textView()->plainTextEdit(), QStringLiteral("演唱会"));
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
-    PhotoPickerResult chosen;
-    chosen.originalImage.image = picture;
-    auto* picker = new PhotoPicker(form);
-    form->photoPickerDidFinishPicking(picker, chosen);
+    pickFromLibrary(form, picture);
     ASSERT_TRUE(form->hasPicture());
     EXPECT_FALSE(form->subtractPicBtn()->isHidden());
     EXPECT_TRUE(form->pictureInputBtn()->currentTitle().isEmpty());
 
-    form->commitNews();
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
     ASSERT_TRUE(server.waitForRequests(kUpload, 1));
     const RecordedRequest upload = server.lastRequest(kUpload);
     ASSERT_EQ(upload.parts.size(), 1);
@@ -185,12 +206,10 @@ TEST_F(TipsTest, ARemovedPictureFliesOffAndTheButtonAsksForOneAgain)
     BrokeNewsStarTraceVC* form = openForm();
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkRed);
-    PhotoPickerResult chosen;
-    chosen.originalImage.image = picture;
-    form->photoPickerDidFinishPicking(new PhotoPicker(form), chosen);
+    pickFromLibrary(form, picture);
     ASSERT_TRUE(form->hasPicture());
 
-    form->subtractPicClick();
+    QTest::mouseClick(form->subtractPicBtn(), Qt::LeftButton);
     EXPECT_FALSE(form->hasPicture());
     EXPECT_TRUE(form->subtractPicBtn()->isHidden());
     EXPECT_EQ(form->pictureInputBtn()->currentTitle(), QStringLiteral("添加图片"));
@@ -204,10 +223,10 @@ TEST_F(TipsTest, ARefusedPostKeepsTheFormFilledAndTakesTheMaskAway)
 {
     server.setReply(kPost, json({ { "errorcode", 2 }, { "message", "内容不合规" } }));
     BrokeNewsStarTraceVC* form = openForm();
-    form->textView()->setText(QStringLiteral("x"));
+    typeInto(form->textView()->plainTextEdit(), QStringLiteral("x"));
     form->addressChosen(QString(), QStringLiteral("外滩"), QStringLiteral("中山东一路"));
     EXPECT_EQ(form->addressBtn()->currentTitle(), QStringLiteral("地址"));
-    form->commitNews();
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([form] { return !form->isSubmitting(); }));
     EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("内容不合规")));
     // A place without a city still sends its name.
@@ -255,20 +274,24 @@ TEST_F(PlacePickerTest, ListsThePlacesAroundTheStoredPositionAndSearchesByKeywor
     EXPECT_TRUE(picker->noShowTick()->isHidden());
 
     // A keyword narrows the list; a failed search keeps it; clearing the field brings back the first.
-    picker->searchField()->setText(QStringLiteral("剧院"));
-    picker->textFieldShouldReturn(picker->searchField());
+    QLineEdit* search = picker->searchField()->lineEdit();
+    typeInto(search, QStringLiteral("剧院"));
+    QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([picker] { return picker->nameData() == QStringList{ QStringLiteral("国家大剧院") }; }));
     MapFixtures::shared().setError(MapFixtures::Search::Nearby, MapSearchError::ResultNotFound);
-    picker->searchField()->setText(QStringLiteral("海洋馆"));
-    picker->textFieldShouldReturn(picker->searchField());
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    typeInto(search, QStringLiteral("海洋馆"));
+    QTest::keyClick(search, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains(AddressListVC::notFoundText()); }));
     EXPECT_EQ(picker->nameData(), QStringList{ QStringLiteral("国家大剧院") });
-    picker->searchField()->setText(QString());
-    picker->textFieldDidChanged();
+    QTest::keyClick(search, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(search, Qt::Key_Backspace);
     EXPECT_EQ(picker->nameData(), first);
 
     // A row hands back the city found at the user's position with the row's place.
-    picker->didSelectRowAtIndexPath(table, IndexPath(0, row));
+    table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::None, false);
+    const QPointF centre = table->rectForRowAtIndexPath(IndexPath(0, row)).center() - table->contentOffset();
+    QTest::mouseClick(table->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(table->window(), centre.toPoint()));
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers.first(), (QStringList{ QStringLiteral("北京市"), QStringLiteral("王府井大街"), QStringLiteral("北京市东城区王府井大街") }));
 }
@@ -281,8 +304,10 @@ TEST_F(PlacePickerTest, WithoutAPlaceFoundTheSearchRunsWithoutKeywordAndNotShown
     EXPECT_TRUE(picker->myAddress().isEmpty());
     EXPECT_TRUE(picker->myCity().isEmpty());
     EXPECT_FALSE(picker->noShowTick()->isHidden());
-    picker->noShowAddressClick();
-    picker->noShowAddressClick();
+    auto* noShow = picker->view()->findChild<Button*>(QStringLiteral("noShowButton"));
+    ASSERT_TRUE(noShow);
+    QTest::mouseClick(noShow, Qt::LeftButton);
+    QTest::mouseClick(noShow, Qt::LeftButton);
     EXPECT_EQ(answers, QList<QStringList>{ (QStringList{ QString(), QString(), QString() }) });
 }
 
@@ -373,13 +398,13 @@ TEST_F(TipsTest, TheBannerGoesForGoodAndAnEmptyListOffersAReload)
     ASSERT_NE(list->promptImgView(), nullptr);
     EXPECT_DOUBLE_EQ(list->brokeTabView()->top(), 120);
 
-    list->closeBtnClick();
+    QTest::mouseClick(list->promptImgView()->findChild<Button*>(QStringLiteral("closeButton")), Qt::LeftButton);
     EXPECT_TRUE(UserDefaults::standard().boolForKey(BrokeListViewController::promptKey()));
     ASSERT_TRUE(waitUntil([list] { return list->promptImgView() == nullptr; }));
     EXPECT_DOUBLE_EQ(list->brokeTabView()->top(), 0);
 
     server.enqueueReply(kList, json({ { "errorcode", 0 }, { "datastr", tips(1, false) } }));
-    list->noNetView()->reloadNetworkBtnClick();
+    QTest::mouseClick(list->noNetView()->reloadBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([list] { return list->brokeAry().size() == 1; }));
     EXPECT_FALSE(list->noNetView()->isVisible());
 
