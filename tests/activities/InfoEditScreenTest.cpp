@@ -401,8 +401,9 @@ TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepSilently)
         EXPECT_EQ(record->actJoinID, "(null)");
         EXPECT_EQ(server.requestCount("AlipaySign"), 0);
     }
-    if (screen && screen->isViewLoaded())
+    if (screen && screen->isViewLoaded()) {
         EXPECT_TRUE(screen->infoEditView()->contactBlock()->findChildren<TextField*>().isEmpty()) << "no rows from an expired reply";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InfoEditExpiry, testing::ValuesIn(kExpiryRows), RowNamed());
