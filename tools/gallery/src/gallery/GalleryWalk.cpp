@@ -581,8 +581,10 @@ void GalleryWalk::liveRooms()
 
     // A replay with more than a page of posts: playing, its control bar shown, then full screen.
     QPointer<UserLiveDetailViewController> replay = openRoom(QStringLiteral("4001"));
-    if (waitFor([replay] { return replay && replay->starBtn() && replay->imgTextAry().size() >= 10; }, 8000)) {
-        GalleryInput::tap(replay->starBtn());
+    if (waitFor([replay] { return replay && replay->starBtn() && !replay->starBtn()->isHidden() && replay->imgTextAry().size() >= 10; }, 8000)) {
+        // The logo's own action when the tap at its centre finds no widget there (the walk warns).
+        if (!GalleryInput::tap(replay->starBtn()))
+            replay->starBtnClick();
         waitFor([replay, playing] { return playing(replay); }, 20000);
         if (replay)
             replay->singleTap();
