@@ -184,11 +184,13 @@ TEST_P(InfoEditRendering, TheRecordDecidesTheSubmitButtonAndTheFirstQuantity)
     Button* submit = form()->submitBtn();
     EXPECT_EQ(submit->isEnabled(), row.enabled);
     EXPECT_EQ(submit->backgroundColor(), row.enabled ? QColor(253, 208, 0) : QColor(156, 156, 156));
-    if (!row.enabled)
+    if (!row.enabled) {
         EXPECT_EQ(submit->currentTitle(), QString::fromUtf8(row.disabledTitle));
+    }
     EXPECT_EQ(form()->numTF()->text(), QString::fromUtf8(row.quantity));
-    if (!row.enabled && QString::fromUtf8(row.quantity) == "0")
+    if (!row.enabled && QString::fromUtf8(row.quantity) == "0") {
         EXPECT_EQ(form()->totalPriceLab()->text(), "总计：￥0.00");
+    }
     EXPECT_EQ(form()->activityNameLab()->text(), "门票");
     EXPECT_EQ(form()->myIntegralLab()->text(), "*您的积分余额88");
     EXPECT_EQ(form()->goodsNumLab()->text(), QStringLiteral("*剩余%1份，限购%2份").arg(record->goodsNum, record->goodsLimit));
@@ -252,12 +254,14 @@ TEST_P(InfoEditContacts, OneRowPerKeyInOrder)
         TextField* field = fields.at(i + 1);
         EXPECT_EQ(qobject_cast<Label*>(field->leftView())->text(), row.titles.at(i)) << i;
         EXPECT_EQ(field->frame(), QRectF(10, i * 45, 355, 45)) << i;
-        if (row.fields.at(i) != "-")
+        if (row.fields.at(i) != "-") {
             EXPECT_EQ(named.value(row.fields.at(i)), field) << i;
+        }
     }
     for (auto it = named.begin(); it != named.end(); ++it) {
-        if (!row.fields.contains(it.key()))
+        if (!row.fields.contains(it.key())) {
             EXPECT_EQ(it.value(), nullptr) << it.key().toStdString() << " has no row";
+        }
     }
     EXPECT_EQ(form()->contactBlock()->frameHeight(), 45 * row.titles.size());
     EXPECT_EQ(form()->noticeLab()->top(), form()->contactBlock()->bottom());

@@ -186,11 +186,13 @@ TEST_P(PayOrderTest, TheSheetAsksAndTheAnswerReturnsTheWayTheSettingSays)
     EXPECT_EQ(client()->shownSheet(), nullptr);
 
     ASSERT_EQ(completed.size(), row.completions);
-    if (!completed.isEmpty())
+    if (!completed.isEmpty()) {
         EXPECT_EQ(completed.first().value("resultStatus").toString(), QString::fromUtf8(row.status));
+    }
     ASSERT_EQ(observer.posted.size(), row.notices);
-    if (row.notices)
+    if (row.notices) {
         EXPECT_EQ(observer.posted.first().userInfo, (QVariantMap{ { "responseCode", QString::fromUtf8(row.status) } }));
+    }
     EXPECT_TRUE(client()->pendingOrders().isEmpty()) << "every way back answers once";
     // A result address for the order once more is no second answer.
     EXPECT_TRUE(appDelegate->openURL(result(QStringLiteral("ORD-9"), QStringLiteral("9000"))));

@@ -34,8 +34,9 @@ TEST_P(DemoJoinChecks, TheJoinKeepsToTheActivitysTerms)
     const JoinCase& c = GetParam();
     const Reply reply = get(QString::fromUtf8(c.action), joinParams(logInDemoAccount(), c.actId, c.count));
     EXPECT_EQ(reply.errorcode(), c.errorcode) << reply.message().toStdString();
-    if (c.errorcode != 0)
+    if (c.errorcode != 0) {
         EXPECT_EQ(reply.message(), QString::fromUtf8(c.message));
+    }
     EXPECT_EQ(reply.datastr().toObject().contains("actJoinId"), c.errorcode == 0);
 }
 

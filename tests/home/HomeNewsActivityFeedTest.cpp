@@ -143,7 +143,7 @@ TEST_F(HomeNewsActivityFeedTest, ANewsFeedOfChannelsOnlyEndsItsRefreshing)
 
 TEST_F(HomeNewsActivityFeedTest, AnActivityFailureToastsAndAnEmptyListShowsThePlaceholder)
 {
-    server.setReply("QueryActList", ScriptedReply{ .drop = ScriptedReply::Drop::BeforeReply });
+    server.setReply("QueryActList", ScriptedReply{ .body = {}, .drop = ScriptedReply::Drop::BeforeReply });
     openActivities();
     ASSERT_TRUE(waitUntil([&] { return home->noNetViewIfMade() && home->noNetViewIfMade()->isVisible(); }));
     EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("网络不太稳定哟~")));

@@ -120,8 +120,9 @@ TEST_P(ChatBubbleTest, TheBubbleSitsOnItsSideAroundTheText)
     EXPECT_EQ(cell.chatLab()->parentWidget(), bubble);
     EXPECT_EQ(cell.chatLab()->text(), row.model.content);
     EXPECT_EQ(cell.chatHeadImgView()->isHidden(), row.type != 0);
-    if (row.type == 0)
+    if (row.type == 0) {
         EXPECT_EQ(cell.chatHeadImgView()->left(), row.ownSide ? w - 45 : 10);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bubbles, ChatBubbleTest,

@@ -42,8 +42,8 @@ void RecommendStarTrailCell::setValueForCell(const StarTrailModel& model)
     // The count large over "想追" small, centred, with room between the lines.
     AttributedString count(QStringLiteral("%1\n想追").arg(model.collectCount));
     const int digits = int(model.collectCount.size());
-    count.addRun({ .start = 0, .length = digits, .color = Palette::kHighlightText, .fontSize = 18 });
-    count.addRun({ .start = digits, .length = 3, .color = Palette::kHighlightText, .fontSize = 12 });
+    count.addRun({ .start = 0, .length = digits, .color = Palette::kHighlightText, .fontSize = 18, .bold = {}, .link = {} });
+    count.addRun({ .start = digits, .length = 3, .color = Palette::kHighlightText, .fontSize = 12, .bold = {}, .link = {} });
     count.setParagraphStyle({ .lineSpacing = 4 });
     m_attentionNumLab->setAttributedText(count);
 }
