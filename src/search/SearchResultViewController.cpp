@@ -7,6 +7,8 @@
 #include "core/navigation/Router.h"
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
+#include "core/style/Palette.h"
+#include "core/style/PaletteSearch.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -91,7 +93,7 @@ bool SearchResultViewController::hasKeyWord() const { return SearchKeyWord::norm
 
 void SearchResultViewController::viewDidLoad()
 {
-    view()->setBackgroundColor(QColor(243, 243, 243));
+    view()->setBackgroundColor(Palette::kGreyPageBackground);
     createCustomNavbar();
 
     NotificationCenter* center = NotificationCenter::defaultCenter();
@@ -137,13 +139,13 @@ void SearchResultViewController::createCustomNavbar()
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     m_cancelBtn->setBackgroundColor(Qt::transparent);
     m_cancelBtn->setTitle(QStringLiteral("取消"));
-    m_cancelBtn->setTitleColor(QColor(20, 20, 20));
+    m_cancelBtn->setTitleColor(Palette::kTitleText);
     m_cancelBtn->setTitleFontSize(17);
     m_cancelBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { cancelBtnClick(); }));
 
     m_searchTF = new TextField(QRectF(0, 0, width - 66, 28), container);
     m_searchTF->setObjectName(QStringLiteral("searchTF"));
-    m_searchTF->setBackgroundColor(QColor(228, 229, 231));
+    m_searchTF->setBackgroundColor(Palette::kSearchFieldIdle);
     m_searchTF->setCornerRadius(4);
     m_searchTF->setClipsToBounds(true);
     auto* icon = new ImageView(QRectF(0, 0, 28, 16));
@@ -151,7 +153,7 @@ void SearchResultViewController::createCustomNavbar()
     icon->setImage(ImageLibrary::named(QStringLiteral("icon_search_search_grey.png")));
     m_searchTF->setLeftView(icon);
     m_searchTF->setLeftViewMode(TextField::ViewMode::Always);
-    m_searchTF->setTextColor(QColor(20, 20, 20));
+    m_searchTF->setTextColor(Palette::kTitleText);
     m_searchTF->setTextAlignment(Qt::AlignLeft);
     m_searchTF->setFontSize(14);
     m_searchTF->setText(m_currentKeyWord);

@@ -6,6 +6,7 @@
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "discover/around/AroundCollectionViewCell.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -47,7 +48,7 @@ void AroundVC::viewDidLoad()
     layout->setItemSize(AroundCollectionViewCell::itemSize());
     m_collectionView = new CollectionView(QRectF(0, 0, Screen::width(), Screen::height() - NavigationController::barHeight), layout, view());
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
-    m_collectionView->setBackgroundColor(QColor(243, 243, 243));
+    m_collectionView->setBackgroundColor(Palette::kGreyPageBackground);
     m_collectionView->registerClass<AroundCollectionViewCell>(kCellID);
     m_collectionView->setDataSource(this);
     m_collectionView->setDelegate(this);
@@ -61,7 +62,7 @@ void AroundVC::viewDidLoad()
 
 void AroundVC::loadNavigationBar()
 {
-    view()->setBackgroundColor(QColor(245, 245, 245));
+    view()->setBackgroundColor(Palette::kFormBackground);
     navigationItem()->setLeftBarButtonItem(new BackBarButton(guardedCallback(this, [this] {
         if (NavigationController* navigation = navigationController())
             navigation->popViewControllerAnimated(true);

@@ -1,5 +1,6 @@
 #include "discover/hub/FindCell.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -18,7 +19,7 @@ FindCell::FindCell(const QString& reuseIdentifier, QWidget* parent)
     m_cellTitleLab = new Label(QRectF(50, 16.5, 60, 15), contentView());
     m_cellTitleLab->setObjectName(QStringLiteral("cellTitleLab"));
     m_cellTitleLab->setFontSize(15);
-    m_cellTitleLab->setTextColor(QColor(20, 20, 20));
+    m_cellTitleLab->setTextColor(Palette::kTitleText);
     m_numberLab = new Label(QRectF(w - 137, 18, 100, 12), contentView());
     m_numberLab->setObjectName(QStringLiteral("numberLab"));
     m_numberLab->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -28,7 +29,7 @@ FindCell::FindCell(const QString& reuseIdentifier, QWidget* parent)
     arrow->setImage(ImageLibrary::named(QStringLiteral("Icon_StarTrail_Arrow.png")));
     m_separator = new View(QRectF(10, 47.5, w - 20, 0.25), contentView());
     m_separator->setObjectName(QStringLiteral("separator"));
-    m_separator->setBackgroundColor(QColor(221, 221, 221));
+    m_separator->setBackgroundColor(Palette::kSeparator);
 }
 
 void FindCell::loadDataWithImgStr(const QString& imgStr, const QString& title, const QString& taskNum, int row, int arrayCount)

@@ -1,5 +1,7 @@
 #include "search/bar/CustomSearchBar.h"
 
+#include "core/style/Palette.h"
+#include "core/style/PaletteSearch.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
@@ -27,10 +29,10 @@ CustomSearchBar::CustomSearchBar(const QRectF& frame, QWidget* parent)
 
     m_searchTF = new TextField(QRectF(0, 0, width, kHeight), this);
     m_searchTF->setObjectName(QStringLiteral("searchTF"));
-    m_searchTF->setBackgroundColor(QColor(229, 189, 0));
+    m_searchTF->setBackgroundColor(Palette::kSearchFieldActive);
     m_searchTF->setCornerRadius(4);
     m_searchTF->setClipsToBounds(true);
-    m_searchTF->setTextColor(QColor(26, 26, 26));
+    m_searchTF->setTextColor(Palette::kStrongTitleText);
     m_searchTF->setTextAlignment(Qt::AlignLeft);
     m_searchTF->setFontSize(14);
     m_searchTF->setKeyboardType(TextInput::KeyboardType::Default);
@@ -62,7 +64,7 @@ CustomSearchBar::CustomSearchBar(const QRectF& frame, QWidget* parent)
     m_searchIconImageView->setImage(ImageLibrary::named(QStringLiteral("icon_search_search_orange.png")));
     m_placeholderdLab = new Label(QRectF(20, 0, 86, kHeight), m_placeholderdView);
     m_placeholderdLab->setObjectName(QStringLiteral("placeholderdLab"));
-    m_placeholderdLab->setTextColor(QColor(154, 131, 22));
+    m_placeholderdLab->setTextColor(Palette::kSearchPlaceholderActive);
     m_placeholderdLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_placeholderdLab->setFontSize(14);
     m_placeholderdLab->setText(placeholderText());
@@ -71,7 +73,7 @@ CustomSearchBar::CustomSearchBar(const QRectF& frame, QWidget* parent)
     m_cancelBtn->setObjectName(QStringLiteral("cancelBtn"));
     m_cancelBtn->setBackgroundColor(Qt::transparent);
     m_cancelBtn->setTitle(QStringLiteral("取消"));
-    m_cancelBtn->setTitleColor(QColor(67, 67, 67));
+    m_cancelBtn->setTitleColor(Palette::kRowTitleText);
     m_cancelBtn->setTitleFontSize(17);
     m_cancelBtn->setHidden(true);
     m_cancelBtn->onTouchUpInside(guardedCallback(this, [this](Button*) { cancelBtnClick(); }));

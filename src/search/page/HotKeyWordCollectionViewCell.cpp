@@ -1,5 +1,7 @@
 #include "search/page/HotKeyWordCollectionViewCell.h"
 
+#include "core/style/Palette.h"
+#include "core/style/PaletteSearch.h"
 #include "platform/ui/widgets/Label.h"
 #include "search/records/HotKeyWordModel.h"
 
@@ -11,8 +13,8 @@ HotKeyWordCollectionViewCell::HotKeyWordCollectionViewCell(const QString& reuseI
     m_hotSearchLab->setObjectName(QStringLiteral("hotSearchLab"));
     m_hotSearchLab->setCornerRadius(4);
     m_hotSearchLab->setClipsToBounds(true);
-    m_hotSearchLab->setBackgroundColor(QColor(237, 237, 237));
-    m_hotSearchLab->setTextColor(QColor(66, 66, 66));
+    m_hotSearchLab->setBackgroundColor(Palette::kSearchChipBackground);
+    m_hotSearchLab->setTextColor(Palette::kDarkDetailText);
     m_hotSearchLab->setFontSize(kFontSize);
     m_hotSearchLab->setTextAlignment(Qt::AlignCenter);
 }

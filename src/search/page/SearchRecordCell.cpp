@@ -1,5 +1,6 @@
 #include "search/page/SearchRecordCell.h"
 
+#include "core/style/Palette.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -21,7 +22,7 @@ SearchRecordCell::SearchRecordCell(const QString& reuseIdentifier, QWidget* pare
     m_searchRecordLab->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_searchRecordLab->setText(QStringLiteral("搜索记录"));
     auto* line = new View(QRectF(10, 44, w - 20, 1), contentView());
-    line->setBackgroundColor(QColor(212, 212, 212));
+    line->setBackgroundColor(Palette::kLightLine);
     setClearRow(false);
 }
 
@@ -29,6 +30,6 @@ void SearchRecordCell::setValueForCell(const QString& text) { m_searchRecordLab-
 
 void SearchRecordCell::setClearRow(bool clearRow)
 {
-    m_searchRecordLab->setTextColor(clearRow ? QColor(218, 68, 21) : QColor(66, 66, 66));
+    m_searchRecordLab->setTextColor(clearRow ? Palette::kLinkTitle : Palette::kDarkDetailText);
     m_iconImgView->setHidden(clearRow);
 }

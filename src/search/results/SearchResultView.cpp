@@ -1,5 +1,6 @@
 #include "search/results/SearchResultView.h"
 
+#include "core/style/Palette.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -33,13 +34,13 @@ SearchResultView::SearchResultView(int searchType, QWidget* parent)
         tab->setBackgroundColor(Qt::transparent);
         tab->setTitleFontSize(17);
         tab->setTitle(titles.at(i));
-        tab->setTitleColor(QColor(20, 20, 20));
+        tab->setTitleColor(Palette::kTitleText);
         tab->setTitleColor(kAccent, Button::Selected);
         tab->onTouchUpInside(guardedCallback(this, [this](Button* button) { btnClick(button); }));
         m_tabs.append(tab);
         if (i > 0) {
             auto* line = new View(QRectF(i * tabWidth, (kTabHeight - 30) / 2, 0.5, 30), strip);
-            line->setBackgroundColor(QColor(212, 212, 212));
+            line->setBackgroundColor(Palette::kLightLine);
         }
     }
     m_cursorView = new View(QRectF(0, 46, tabWidth - 20, 1), strip);
@@ -53,7 +54,7 @@ SearchResultView::SearchResultView(int searchType, QWidget* parent)
     m_emptyLabel = new Label(QRectF(0, 0, w, listFrame.height()));
     m_emptyLabel->setObjectName(QStringLiteral("emptyLabel"));
     m_emptyLabel->setText(emptyText());
-    m_emptyLabel->setTextColor(QColor(128, 128, 128));
+    m_emptyLabel->setTextColor(Palette::kHintText);
     m_emptyLabel->setFontSize(18);
     m_emptyLabel->setTextAlignment(Qt::AlignCenter);
     m_emptyLabel->setBackgroundColor(Qt::transparent);
