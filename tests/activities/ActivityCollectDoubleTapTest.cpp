@@ -5,6 +5,7 @@
 #include "activities/detail/ActivityDetailView.h"
 #include "activities/detail/ActivityDetailViewController.h"
 #include "core/comments/EditToolbar.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/DoubleTap.h"
 #include "support/RowName.h"
@@ -25,7 +26,8 @@ TEST_P(ActivityCollectDoubleTapTest, TheCollectEndsAsTheServerHoldsIt)
     ASSERT_FALSE(collect->isSelected());
 
     server.setReply(kCollect, envelope(QJsonObject(), 0, 300));
-    const int taken = doubleTap(server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
+    const int taken = doubleTap(
+        server, [] { return waitForIdleNetwork(); }, collect, kCollect, GetParam().quick);
     ASSERT_GE(taken, 1);
     if (!GetParam().quick) {
         EXPECT_EQ(taken, 2);
@@ -37,5 +39,28 @@ TEST_P(ActivityCollectDoubleTapTest, TheCollectEndsAsTheServerHoldsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Taps, ActivityCollectDoubleTapTest, testing::ValuesIn(kDoubleTaps), RowNamed());
+
+using ActivityCollectReloadTest = ActivityDetailScreen;
+
+// The payment's reload is asked for while a collect is on its way; the server takes the collect
+// first, so the reloaded activity shows it already, and the collect's late reply must not turn
+// it back.
+TEST_F(ActivityCollectReloadTest, ACollectAnsweredAfterThePaymentsReloadTurnsNothingMore)
+{
+    openWithEverySection();
+    Button* collect = view()->editToolbar()->attentionBtn();
+    ASSERT_FALSE(collect->isSelected());
+
+    server.setReply(kCollect, envelope(QJsonObject(), 0, 1500));
+    collect->sendTouchUpInside();
+    ASSERT_TRUE(server.waitForRequests(kCollect, 1));
+    server.setReply(QStringLiteral("QueryActDetail"), envelope(detail({ { "isCollect", 1 } })));
+    NotificationCenter::defaultCenter()->postNotification(QStringLiteral("PAY_FINISH"), nullptr, { { "responseCode", "9000" } });
+    ASSERT_TRUE(waitUntil([this] { return screen->actDetailModel()->isCollect == "1"; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kCollect), 1);
+    EXPECT_EQ(screen->actDetailModel()->isCollect, "1");
+    EXPECT_TRUE(collect->isSelected());
+}
 
 } // namespace

@@ -368,6 +368,8 @@ TEST_F(NewsDetailScreenTest, AFailedPageShowsThePlaceholderButAStoppedLoadOrAFai
     frame->stack(0)->popToRootViewControllerAnimated(false);
     server.clearRequests();
     open(detail(address("a/frame.html")));
+    // Kept: a frame's failure stays inside the engine's own processes and is reported to nobody,
+    // so only a stretch of real time can show that no placeholder follows it.
     QTest::qWait(300);
     EXPECT_FALSE(placeholderShown());
 

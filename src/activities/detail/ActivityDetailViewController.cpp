@@ -1,7 +1,9 @@
 #include "activities/detail/ActivityDetailViewController.h"
 
-#include "content/activities/cells/JoinWayCell.h"
 #include "activities/detail/ActivityDetailView.h"
+#include "content/activities/cells/JoinWayCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditToolbar.h"
@@ -24,8 +26,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <QLabel>
 
@@ -127,8 +127,10 @@ void ActivityDetailViewController::getActivityDetailData()
     // The lists of an earlier load belong to a record about to be replaced.
     cancelFollowUps();
     const RequestTicket detail = m_requests.renew(kDetailSlot);
+    const ServerToggle::Mark asked = m_commentFlow ? m_commentFlow->markRecordReload() : ServerToggle::Mark{};
     detail.keep(NetworkManager::getRequestForActivityDetailWithSession(LoginInfo::sharedInstance().session(), m_activityID,
-        detail.guard([this](const ApiReply& reply) { detailDidArrive(reply); }), detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
+        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
 }
 
 void ActivityDetailViewController::cancelFollowUps()
@@ -139,7 +141,7 @@ void ActivityDetailViewController::cancelFollowUps()
         m_commentFlow->cancelCommentList();
 }
 
-void ActivityDetailViewController::detailDidArrive(const ApiReply& reply)
+void ActivityDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired()) {
@@ -154,6 +156,8 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply)
     }
     showNoNetView(false);
     m_actDetailModel = std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(reply.data()));
+    if (m_commentFlow)
+        m_commentFlow->recordReplaced(asked);
     ensureActivityDetailView()->setValueForActivityDetail(*m_actDetailModel);
     getJoinWayData();
     getPerformerData();
@@ -346,7 +350,7 @@ QString ActivityDetailViewController::shareTitle(const QList<StarModel>& perform
 QString ActivityDetailViewController::shareSlogan()
 {
     return QStringLiteral("「澜叶」APP每日实时更新全球明星星踪，全国各地近距离明星活动、门票派送，立即下载吧！ ") + AppConfig::productSite()
-        + QStringLiteral(" （分享自@MIRELO澜叶 ）");
+           + QStringLiteral(" （分享自@MIRELO澜叶 ）");
 }
 
 DetailCommentFlow::ShareSource ActivityDetailViewController::shareSource() const
@@ -377,8 +381,7 @@ void ActivityDetailViewController::locationBtnClick()
     // The coordinates are read in single precision, as the phone reads them.
     const double latitude = double(m_actDetailModel->latitude.toFloat());
     const double longitude = double(m_actDetailModel->longitude.toFloat());
-    Router::open(
-        Route::map(QStringLiteral("活动地址"), m_activityDetailView->locationLab()->text(), latitude, longitude), navigationController());
+    Router::open(Route::map(QStringLiteral("活动地址"), m_activityDetailView->locationLab()->text(), latitude, longitude), navigationController());
 }
 
 void ActivityDetailViewController::moreStarBtnClick() { Router::open(Route::performers(m_performerAry), navigationController()); }

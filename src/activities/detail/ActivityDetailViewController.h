@@ -115,7 +115,7 @@ protected:
 
 private:
     void leftBarButtonItemClick();
-    void detailDidArrive(const ApiReply& reply);
+    void detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked);
     void detailDidFail();
     void showNoNetView(bool show);
     ActivityDetailView* ensureActivityDetailView();

@@ -101,6 +101,11 @@ public:
     void publishComment();
     // Collects or uncollects the content.
     void attentionNews();
+    // The screen asks for its record again (whose collect state the server will report with
+    // every collect taken so far): hand the mark to recordReplaced() with the loaded record, so
+    // that a collect reply to a request sent before the load turns nothing.
+    ServerToggle::Mark markRecordReload() const { return m_collect.markReload(); }
+    void recordReplaced(ServerToggle::Mark asked) { m_collect.recordsReplaced(asked); }
     // Scrolls the comment section up under the top edge, or to the end of the table.
     void commentBtnClick();
     // The head button tagged `tag` (row + 1000): the user's own page or the commenter's page.

@@ -1,6 +1,9 @@
 #include "news/detail/NewsDetailViewController.h"
 
 #include "content/activities/cells/CorrelationActivityCell.h"
+#include "content/news/cells/NewsCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/CommentHeaderView.h"
@@ -14,7 +17,6 @@
 #include "core/records/ContentKind.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/PerformerReusableView.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -27,8 +29,6 @@
 #include "platform/ui/web/WebView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
-#include "content/trails/cells/StarTrailCell.h"
 
 #include <QLabel>
 #include <QUrl>
@@ -143,11 +143,13 @@ void NewsDetailViewController::getNewsDetail()
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
     const RequestTicket detail = m_requests.renew(kDetailSlot);
+    const ServerToggle::Mark asked = m_commentFlow ? m_commentFlow->markRecordReload() : ServerToggle::Mark{};
     detail.keep(NetworkManager::getRequestForNewsDetailWithNewsInfoID(m_newsID,
-        detail.guard([this](const ApiReply& reply) { detailDidArrive(reply); }), detail.guardFailure([this](const HttpError&) { showNoNetView(true); })));
+        detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
+        detail.guardFailure([this](const HttpError&) { showNoNetView(true); })));
 }
 
-void NewsDetailViewController::detailDidArrive(const ApiReply& reply)
+void NewsDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     // The client has ended the session and returns to the root screen: nothing changes here.
     if (reply.isSessionExpired()) {
@@ -161,6 +163,8 @@ void NewsDetailViewController::detailDidArrive(const ApiReply& reply)
     }
     showNoNetView(false);
     m_detailModel = NewsDetailModel::instanceFromDict(reply.data());
+    if (m_commentFlow)
+        m_commentFlow->recordReplaced(asked);
     NewsDetailView* v = ensureNewsDetailView();
     v->setValueForNewsDetail(*m_detailModel);
     for (TableView* table : { v->correlationStarTrailTabView(), v->correlationActivityTabView(), v->correlationNewsTabView() })

@@ -98,7 +98,7 @@ protected:
 
 private:
     void leftBarButtonItemClick();
-    void detailDidArrive(const ApiReply& reply);
+    void detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked);
     void loadArticle();
     void articleLoadEnded(WebLoadResult result);
     void runFollowUps();
