@@ -1,7 +1,8 @@
 // The map page on the map service's stand-in: the place's pin and its callout, the route drawn
 // from the stored position (markers, turned arrows, the red line and the fit), and every way a
-// route search can fail.
+// route search can fail, half a stored position and a route arriving while the page leaves.
 #include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -12,6 +13,7 @@
 #include "platform/services/map/MapFixtures.h"
 #include "platform/services/map/MapView.h"
 #include "platform/services/map/PinAnnotationView.h"
+#include "platform/services/map/PointAnnotation.h"
 #include "platform/services/map/Polyline.h"
 #include "platform/services/map/PolylineView.h"
 #include "platform/ui/animation/Animation.h"
@@ -21,6 +23,7 @@
 #include "trails/map/MapViewController.h"
 #include "trails/map/RouteAnnotation.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace {
@@ -266,6 +269,52 @@ TEST_F(MapPageTest, AResultAfterThePageLeftIsDropped)
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
     QCoreApplication::processEvents();
+}
+
+// ---- Edges: half a stored position, a route arriving while the page leaves ---------------------
+
+struct HalfRow
+{
+    const char* name;
+    const char* key;
+    QString value;
+};
+
+class HalfAPositionTest : public MapPageTest, public ::testing::WithParamInterface<HalfRow>
+{
+};
+
+TEST_P(HalfAPositionTest, IsNoPosition)
+{
+    UserDefaults::standard().setString(GetParam().value, QString::fromLatin1(GetParam().key));
+    open();
+    screen->getDrivingRoute();
+    EXPECT_EQ(screen->routeSearch(), nullptr);
+    EXPECT_TRUE(frame->toastTexts().contains(MapViewController::noPositionText()));
+    EXPECT_EQ(screen->mapView()->annotations().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Halves, HalfAPositionTest,
+    ::testing::Values(HalfRow{ "latitude alone", "LATITUDE_KEY", QString::number(kHome.latitude, 'f', 6) },
+        HalfRow{ "longitude alone", "LONGITUDE_KEY", QString::number(kHome.longitude, 'f', 6) }),
+    RowNamed());
+
+TEST_F(MapPageTest, ARouteArrivingWhileThePageLeavesDoesNotReachIt)
+{
+    storePosition(kHome);
+    open();
+    const QList<PointAnnotation*> before = screen->mapView()->annotations();
+    // The pop's slide holds still on the manual clock: the page is leaving while the answer comes.
+    ManualClock clock;
+    screen->getDrivingRoute();
+    ASSERT_NE(screen->routeSearch(), nullptr);
+    frame->stack(0)->popViewControllerAnimated(true);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_TRUE(screen->mapView()->overlays().isEmpty());
+    EXPECT_EQ(screen->mapView()->annotations(), before);
+    ASSERT_TRUE(clock.advanceUntil([this] { return screen.isNull() || !screen->isVisible(); }, 2000));
 }
 
 } // namespace
