@@ -7,10 +7,11 @@
 #include "core/records/RecommendModel.h"
 #include "home/HomeViewController.h"
 #include "home/feeds/StarTrailView.h"
-#include "platform/ui/scroll/TableView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/scroll/ScrollTestSupport.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
@@ -64,13 +65,15 @@ TEST_F(HomeFrameTest, TheCurrentTitleDoesNothingAndASwipeActsAsATap)
     ASSERT_TRUE(settle());
     EXPECT_TRUE(server.requests().isEmpty());
 
-    // A swipe ends with the paged scroll view at rest on another page; a feed table's own end of a
-    // deceleration does not count.
+    // A feed table's own end of a deceleration switches nothing.
     home->scrollViewDidEndDecelerating(home->starTrailViewIfMade()->starTrailTabView());
     EXPECT_EQ(home->tagBtn()->tag(), HomeViewController::kStarTrailTag);
+
+    // A finger's swipe to the left across the trail page: the pages follow it and come to rest on
+    // the activities, which are selected and loaded as by their title.
     ScrollView* scroll = home->bgScrollView();
-    scroll->setContentOffset(QPointF(2 * scroll->frameWidth(), 0), false);
-    home->scrollViewDidEndDecelerating(scroll);
+    const int y = int(scroll->frameHeight() / 2);
+    ScrollTestSupport::drag(scroll, QPoint(int(scroll->frameWidth()) - 40, y), QPoint(40, y), 8, 8, 8);
     ASSERT_TRUE(waitUntil([&] { return home->tagBtn()->tag() == HomeViewController::kActivityTag; }));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("QueryActList") == 1; }));
     EXPECT_EQ(page(), 2);

@@ -36,11 +36,12 @@ protected:
     }
     TableView* table() const { return home->starTrailViewIfMade()->starTrailTabView(); }
     // Different replies per position of "QueryRecToApp": position 2 the banner, 6 the stars, 3 the past review.
+    // The three requests go out at once and may reach the server in any order.
     void scriptPositions(const QJsonValue& banner, const QJsonValue& hardStars, const QJsonValue& history)
     {
-        server.enqueueReply("QueryRecToApp", envelope(banner));
-        server.enqueueReply("QueryRecToApp", envelope(hardStars));
-        server.enqueueReply("QueryRecToApp", envelope(history));
+        const QHash<QString, ScriptedReply> byPosition{ { "2", envelope(banner) }, { "6", envelope(hardStars) }, { "3", envelope(history) } };
+        server.setResponder("QueryRecToApp",
+            [byPosition](const RecordedRequest& request) { return byPosition.value(request.params.value("positionId"), envelope(QJsonArray())); });
     }
 };
 

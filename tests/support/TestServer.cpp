@@ -116,6 +116,8 @@ ScriptedReply TestServer::handle(RecordedRequest request)
     auto queued = m_queued.find(action);
     if (queued != m_queued.end() && !queued->isEmpty()) {
         reply = queued->dequeue();
+    } else if (const auto responder = m_responders.constFind(action); responder != m_responders.cend()) {
+        reply = (*responder)(m_requests.constLast());
     } else if (m_replies.contains(action)) {
         reply = m_replies.value(action);
     } else if (serveFile(m_requests.constLast(), &reply)) {
@@ -127,6 +129,8 @@ ScriptedReply TestServer::handle(RecordedRequest request)
     }
     return reply;
 }
+
+void TestServer::setResponder(const QString& action, Responder responder) { m_responders.insert(action, std::move(responder)); }
 
 void TestServer::serveFolder(const QString& prefix, const QString& folder) { m_folders.append({ prefix, folder }); }
 

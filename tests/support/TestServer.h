@@ -16,6 +16,8 @@
 #include <QQueue>
 #include <QSet>
 
+#include <functional>
+
 class QTcpServer;
 
 class TestServer : public QObject
@@ -45,6 +47,11 @@ public:
         const QString& action, int errorcode, const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined), const QString& message = {});
     // A one-shot reply served before the standing one; several are served first in, first out.
     void enqueueReply(const QString& action, const ScriptedReply& reply);
+    // Answers each request of the action by what it asks (a parameter, say), after the one-shot
+    // replies and before the standing one: for an action the app sends several times at once,
+    // whose requests may arrive in any order.
+    using Responder = std::function<ScriptedReply(const RecordedRequest&)>;
+    void setResponder(const QString& action, Responder responder);
     // Static bytes at a path such as "/img/a.png" (action "img/a.png").
     void setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType);
 
@@ -83,6 +90,7 @@ private:
     QTcpServer* m_listener;
     QHash<QString, ScriptedReply> m_replies;
     QHash<QString, QQueue<ScriptedReply>> m_queued;
+    QHash<QString, Responder> m_responders;
     QList<RecordedRequest> m_requests;
     QList<QPair<QString, QString>> m_folders; // prefix, folder
     QHash<QString, ScriptedReply::Drop> m_fileFaults;
