@@ -26,6 +26,9 @@ inline constexpr QColor kSwitchOn{ 76, 217, 100 };
 inline constexpr QColor kSwitchOff{ 229, 229, 229 };
 inline constexpr QColor kSwitchThumb{ 255, 255, 255 };
 inline constexpr QColor kSwitchThumbEdge{ 0, 0, 0, 40 };
+inline constexpr QColor kSliderMinimumTrack{ 255, 255, 255 };      // a slider's track left of the thumb, until given a picture
+inline constexpr QColor kSliderMaximumTrack{ 255, 255, 255, 110 }; // and right of it
+inline constexpr QColor kSliderThumb{ 255, 255, 255 };
 inline constexpr QColor kPageIndicator{ 255, 255, 255, 90 };
 inline constexpr QColor kCurrentPageIndicator{ 255, 255, 255 };
 inline constexpr QColor kClearButton{ 142, 142, 147, 200 }; // the round clear button of a text field

@@ -1,5 +1,7 @@
 #include "platform/ui/widgets/Slider.h"
 
+#include "platform/ui/SystemColors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -97,11 +99,11 @@ void Slider::drawContent(QPainter& painter)
     const QRectF filled(track.left(), track.top(), thumb.x(), track.height());
     const QRectF empty(thumb.x(), track.top(), track.width() - thumb.x(), track.height());
     if (m_maximumTrack.isNull())
-        painter.fillRect(empty, QColor(255, 255, 255, 110));
+        painter.fillRect(empty, SystemColors::kSliderMaximumTrack);
     else
         painter.drawPixmap(empty, m_maximumTrack, m_maximumTrack.rect());
     if (m_minimumTrack.isNull())
-        painter.fillRect(filled, QColor(255, 255, 255));
+        painter.fillRect(filled, SystemColors::kSliderMinimumTrack);
     else
         painter.drawPixmap(filled, m_minimumTrack, m_minimumTrack.rect());
     const qreal w = thumbWidth();
@@ -109,7 +111,7 @@ void Slider::drawContent(QPainter& painter)
     const QRectF knob(thumb.x() - w / 2, thumb.y() - h / 2, w, h);
     if (m_thumb.isNull()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(Qt::white);
+        painter.setBrush(SystemColors::kSliderThumb);
         painter.setPen(Qt::NoPen);
         painter.drawEllipse(knob);
     } else {
