@@ -1,4 +1,4 @@
-// The star directory with 100, 3,000 and 6,000 stars, offscreen: one fling frame, the jump by the
+// The star directory with 100, 3,000 and 6,000 stars, offscreen: a fling through the whole list, the jump by the
 // index to the last section with the frames of its animated scroll, and the time from the reply
 // to the first painted screenful. Goal: the 3,000 and 6,000 runs cost within 1.2 times the 100 run
 // for a fling frame and for the jump.
@@ -26,6 +26,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -37,7 +39,8 @@ constexpr double kFlingPointsPerFrame = 50;
 // An animated scroll of a quarter second at sixty frames a second.
 constexpr int kJumpFrames = 15;
 
-const QStringList kSurnames = { "林", "苏", "顾", "沈", "陆", "许", "叶", "周", "唐", "韩", "温", "秦", "白", "江", "孟", "萧", "程", "贺", "安", "黎" };
+const QStringList kSurnames
+    = { "林", "苏", "顾", "沈", "陆", "许", "叶", "周", "唐", "韩", "温", "秦", "白", "江", "孟", "萧", "程", "贺", "安", "黎" };
 const QStringList kGiven = { "知", "亦", "念", "清", "云", "南", "书", "景", "沐", "以", "若", "朗", "晚", "星", "一", "子", "嘉", "语" };
 
 QByteArray replyBytes(int count)
@@ -46,7 +49,7 @@ QByteArray replyBytes(int count)
     QJsonArray stars;
     for (int i = 0; i < count; ++i) {
         QString name = kSurnames.at(random.bounded(int(kSurnames.size()))) + kGiven.at(random.bounded(int(kGiven.size())))
-            + kGiven.at(random.bounded(int(kGiven.size())));
+                       + kGiven.at(random.bounded(int(kGiven.size())));
         if (random.bounded(25) == 0)
             name = QString::number(random.bounded(10)) + name;
         stars.append(QJsonObject{ { "starInfoId", 1000 + i }, { "starName", name }, { "headImg", "" }, { "isAttention", i % 12 == 0 ? 1 : 0 },
@@ -110,21 +113,30 @@ struct Directory
     QImage canvas;
 };
 
-void BM_DirectoryFlingFrame(benchmark::State& state)
+// A fling through the whole list, top to bottom at one frame's worth a frame, at every size: each
+// run crosses every section once and never jumps. An iteration is the whole pass; the figure to
+// compare is the time per frame.
+void BM_DirectoryFling(benchmark::State& state)
 {
     silentApiServer();
     Directory directory(int(state.range(0)));
     const double bottom = directory.list()->maximumContentOffset().y();
-    double y = 0;
+    const int frames = int(std::ceil(bottom / kFlingPointsPerFrame));
     for (auto _ : state) {
-        y += kFlingPointsPerFrame;
-        if (y > bottom)
-            y = 0;
-        directory.list()->setContentOffset(QPointF(0, y));
+        state.PauseTiming();
+        directory.list()->setContentOffset(QPointF(0, 0));
         directory.paint();
+        state.ResumeTiming();
+        for (int frame = 1; frame <= frames; ++frame) {
+            directory.list()->setContentOffset(QPointF(0, std::min(bottom, frame * kFlingPointsPerFrame)));
+            directory.paint();
+        }
         benchmark::DoNotOptimize(directory.canvas.constBits());
     }
     state.counters["sections"] = directory.list()->numberOfSections();
+    state.counters["frames"] = frames;
+    // Seconds per frame, on the benchmark's own clock (CPU time unless asked otherwise).
+    state.counters["per_frame"] = benchmark::Counter(double(frames), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The tap on the index row of the last section, then the frames of the scroll to its header.
@@ -163,7 +175,7 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_DirectoryFlingFrame)->Arg(100)->Arg(3000)->Arg(6000)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 

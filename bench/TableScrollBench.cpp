@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 
@@ -141,26 +142,27 @@ struct Screen
     QImage frame;
 };
 
-// One frame per iteration, from the top down; at the bottom it starts again at the top.
+// One frame per iteration: the content moves one frame's worth of the fling, down to the bottom
+// and back up, never jumping, so every frame brings the same number of new rows whatever the
+// table's length.
 void BM_FlingFrame(benchmark::State& state)
 {
     Screen screen(int(state.range(0)));
     const double bottom = screen.table->maximumContentOffset().y();
     double y = 0;
-    int passes = 0;
+    double step = kFlingPointsPerFrame;
+    double travelled = 0;
     for (auto _ : state) {
-        y += kFlingPointsPerFrame;
-        if (y > bottom) {
-            y = 0;
-            ++passes;
-        }
+        if (y + step > bottom || y + step < 0)
+            step = -step;
+        y += step;
+        travelled += kFlingPointsPerFrame;
         screen.table->setContentOffset(QPointF(0, y));
         screen.paint();
         benchmark::DoNotOptimize(screen.frame.constBits());
     }
     state.counters["rows"] = double(state.range(0));
-    state.counters["passes"] = passes + y / std::max(1.0, bottom);
-    state.counters["frames_per_pass"] = std::ceil(bottom / kFlingPointsPerFrame);
+    state.counters["lengths_travelled"] = travelled / std::max(1.0, bottom);
 }
 
 // Reload and paint one screenful: rows asked again, cells reused.
@@ -192,10 +194,9 @@ constexpr int framesPerPass(int rows)
     return (length + step - 1) / step;
 }
 
-// Both tables are scrolled over their whole length: the short one twenty times over, so that
-// both runs last long enough to measure.
-BENCHMARK(BM_FlingFrame)->Arg(100)->Iterations(framesPerPass(100) * 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlingFrame)->Arg(10000)->Iterations(framesPerPass(10000))->Unit(benchmark::kMicrosecond);
+// Both tables take the same path: as many frames as twenty lengths of the short table, which the
+// short one goes down and up ten times and the long one goes down once, over its first fifth.
+BENCHMARK(BM_FlingFrame)->Arg(100)->Arg(10000)->Iterations(framesPerPass(100) * 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReloadAndPaintScreenful)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BuildAndPaintScreenful)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -206,6 +207,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the screens log (request lines, say) is no part of their cost here.
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

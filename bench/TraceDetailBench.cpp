@@ -1,18 +1,19 @@
 // From replies to a painted screen: a trail's detail screen against the all-trails list.
 //
-// Each iteration makes the screen afresh inside a 375 × 667 window, hands it replies already held
-// in memory (the bytes of the server's envelopes, parsed inside the iteration), lets every pending
-// layout run and paints the window. The detail screen takes its detail and its seven follow-up
-// replies (3 performers, 2 channels, 2 news, a recommended trail and activity, 6 highlights and a
-// page of 10 comments) and ends with every block stacked; the list takes its first page of 10
-// trails. Goal: the detail costs no more than twice the list.
+// Each iteration makes the screen afresh inside a 375 × 667 window with the timer paused (its view
+// loaded, its own request sent), then, timed, hands it replies already held in memory (the bytes
+// of the server's envelopes, parsed inside the iteration), lets every pending layout run and
+// paints the window; the screen and the window are taken down with the timer paused again, alike
+// on both sides. Nothing is logged inside the timed part (the benchmarks run with logging off). The detail screen takes its detail and its seven
+// follow-up replies (3 performers, 2 channels, 2 news, a recommended trail and activity, 6 highlights and a page of 10 comments) and ends with every
+// block stacked; the list takes its first page of 10 trails. Goal: the detail costs no more than twice the list.
 //
 // The requests the screens send on their own go to a local server that accepts and never answers,
 // so nothing but the held replies reaches the screens; each iteration's requests go with its screen.
+#include "core/comments/DetailCommentFlow.h"
 #include "core/network/ApiReply.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
-#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/list/AllStarTrailViewController.h"
@@ -146,55 +147,67 @@ void placeInWindow(QWidget& window, Screen* screen)
     v->show();
 }
 
-void BM_TraceDetailFromRepliesToPainted(benchmark::State& state)
+// One iteration of a reply-to-paint run: the window and the screen are made (its view loaded and
+// its own request sent) and taken down with the timer paused, the same way on both sides, so only
+// the replies' handling, the layout and the paint are timed.
+template<typename Screen>
+void timeRepliesToPaint(benchmark::State& state, const std::function<void(Screen&)>& prepare, const std::function<void(Screen&)>& handReplies,
+    const std::function<void(benchmark::State&, Screen&)>& measure = {})
 {
     silentApiServer();
-    const HeldReplies& replies = held();
     QImage canvas(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        QWidget window;
-        window.resize(kScreenWidth, kScreenHeight);
-        auto screen = std::make_unique<TraceDetailViewController>();
-        screen->setStarTrailID(QStringLiteral("t1"));
-        placeInWindow(window, screen.get());
-        screen->detailDidArrive(replyFrom(replies.detail));
-        screen->performersDidArrive(replyFrom(replies.performers));
-        screen->joinWaysDidArrive(replyFrom(replies.joinWays));
-        screen->relatedNewsDidArrive(replyFrom(replies.news));
-        screen->recStarTrailDidArrive(replyFrom(replies.recTrail));
-        screen->recActivityDidArrive(replyFrom(replies.recActivity));
-        screen->highlightsDidArrive(replyFrom(replies.highlights));
-        screen->commentFlow()->commentListDidArrive(replyFrom(replies.comments), 0);
-        layOutAndPaint(window, canvas);
-        benchmark::DoNotOptimize(canvas.constBits());
         state.PauseTiming();
-        // What was laid out: the whole head, and the comment table holding it and the comments.
-        state.counters["head"] = screen->traceDetailView()->headView()->frameHeight();
-        state.counters["content"] = screen->traceDetailView()->commentTabView()->contentSize().height();
+        auto window = std::make_unique<QWidget>();
+        window->resize(kScreenWidth, kScreenHeight);
+        auto screen = std::make_unique<Screen>();
+        prepare(*screen);
+        placeInWindow(*window, screen.get());
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+
+        handReplies(*screen);
+        layOutAndPaint(*window, canvas);
+        benchmark::DoNotOptimize(canvas.constBits());
+
+        state.PauseTiming();
+        if (measure)
+            measure(state, *screen);
         screen.reset();
+        window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
 }
 
+void BM_TraceDetailFromRepliesToPainted(benchmark::State& state)
+{
+    const HeldReplies& replies = held();
+    timeRepliesToPaint<TraceDetailViewController>(
+        state, [](TraceDetailViewController& screen) { screen.setStarTrailID(QStringLiteral("t1")); },
+        [&replies](TraceDetailViewController& screen) {
+            screen.detailDidArrive(replyFrom(replies.detail));
+            screen.performersDidArrive(replyFrom(replies.performers));
+            screen.joinWaysDidArrive(replyFrom(replies.joinWays));
+            screen.relatedNewsDidArrive(replyFrom(replies.news));
+            screen.recStarTrailDidArrive(replyFrom(replies.recTrail));
+            screen.recActivityDidArrive(replyFrom(replies.recActivity));
+            screen.highlightsDidArrive(replyFrom(replies.highlights));
+            screen.commentFlow()->commentListDidArrive(replyFrom(replies.comments), 0);
+        },
+        [](benchmark::State& state, TraceDetailViewController& screen) {
+            // What was laid out: the whole head, and the comment table holding it and the comments.
+            state.counters["head"] = screen.traceDetailView()->headView()->frameHeight();
+            state.counters["content"] = screen.traceDetailView()->commentTabView()->contentSize().height();
+        });
+}
+
 void BM_AllTrailsFirstPageFromReplyToPainted(benchmark::State& state)
 {
-    silentApiServer();
     const HeldReplies& replies = held();
-    QImage canvas(kScreenWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        QWidget window;
-        window.resize(kScreenWidth, kScreenHeight);
-        auto screen = std::make_unique<AllStarTrailViewController>();
-        placeInWindow(window, screen.get());
-        screen->starTrailListDidArrive(replyFrom(replies.trailPage), 0);
-        layOutAndPaint(window, canvas);
-        benchmark::DoNotOptimize(canvas.constBits());
-        state.PauseTiming();
-        screen.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        state.ResumeTiming();
-    }
+    timeRepliesToPaint<AllStarTrailViewController>(
+        state, [](AllStarTrailViewController&) {},
+        [&replies](AllStarTrailViewController& screen) { screen.starTrailListDidArrive(replyFrom(replies.trailPage), 0); });
 }
 
 BENCHMARK(BM_TraceDetailFromRepliesToPainted)->Unit(benchmark::kMillisecond);

@@ -18,8 +18,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -188,7 +189,13 @@ QList<StarTrailModel> recordsOf(const QJsonDocument& document)
     return records;
 }
 
-double seconds(std::chrono::steady_clock::duration span) { return std::chrono::duration<double>(span).count(); }
+// The CPU time this thread has used, in seconds.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 // The JSON parse alone: what any reader of the reply pays.
 void BM_TrailReplyParse(benchmark::State& state)
@@ -210,9 +217,10 @@ enum class Keeping {
     NotAtAll,
 };
 
-// The parse and the records, timed apart within each iteration so that the ratio of the whole to
-// the parse comes from the same runs. Freeing the document (and the records replaced) counts as
-// building.
+// The parse and the records, timed apart within each iteration on the thread's CPU clock, so
+// that the ratio of the whole to the parse comes from the same runs and from this thread's work
+// alone. Each side pays for freeing what it made: the parse side its document, the records side
+// the records replaced (the parse benchmark above frees its document inside its loop too).
 void replyToRecords(benchmark::State& state, Keeping keeping)
 {
     const QByteArray& reply = trailReply();
@@ -220,30 +228,31 @@ void replyToRecords(benchmark::State& state, Keeping keeping)
         state.SkipWithError("the reply does not hold the expected trails");
         return;
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration parse{};
-    Clock::duration build{};
+    double parse = 0;
+    double build = 0;
     QList<StarTrailModel> shown;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        Clock::time_point parsed;
-        {
-            const QJsonDocument document = QJsonDocument::fromJson(reply);
-            parsed = Clock::now();
-            QList<StarTrailModel> records = recordsOf(document);
-            benchmark::DoNotOptimize(records.constData());
-            if (keeping == Keeping::UntilTheNextReply)
-                shown = std::move(records);
-        }
-        const Clock::time_point built = Clock::now();
-        parse += parsed - start;
-        build += built - parsed;
+        const double start = threadCpuSeconds();
+        auto document = std::make_optional(QJsonDocument::fromJson(reply));
+        const double parsed = threadCpuSeconds();
+        QList<StarTrailModel> records = recordsOf(*document);
+        benchmark::DoNotOptimize(records.constData());
+        const double built = threadCpuSeconds();
+        document.reset();
+        const double freed = threadCpuSeconds();
+        if (keeping == Keeping::UntilTheNextReply)
+            shown = std::move(records);
+        else
+            records = {};
+        const double replaced = threadCpuSeconds();
+        parse += (parsed - start) + (freed - built);
+        build += (built - parsed) + (replaced - freed);
     }
     const double runs = double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetBytesProcessed(std::int64_t(state.iterations()) * reply.size());
-    state.counters["parse_ms"] = seconds(parse) * 1e3 / runs;
-    state.counters["build_ms"] = seconds(build) * 1e3 / runs;
-    state.counters["total_over_parse"] = seconds(parse + build) / std::max(1e-12, seconds(parse));
+    state.counters["parse_cpu_ms"] = parse * 1e3 / runs;
+    state.counters["build_cpu_ms"] = build * 1e3 / runs;
+    state.counters["total_over_parse"] = (parse + build) / std::max(1e-12, parse);
 }
 
 void BM_TrailReplyRecords(benchmark::State& state) { replyToRecords(state, Keeping::UntilTheNextReply); }
