@@ -2,12 +2,15 @@
 // routing of recommendation records, the openers and leaving the screen.
 #include "HomeScreen.h"
 
+#include "core/app/AppDelegate.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/records/RecommendModel.h"
 #include "home/HomeViewController.h"
 #include "home/feeds/StarTrailView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/LocalUsageAnalytics.h"
+#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/scroll/ScrollTestSupport.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -21,6 +24,15 @@
 #include <QTest>
 
 namespace {
+
+class RecordingAnalytics : public UsageAnalytics
+{
+public:
+    void startWithAppkey(const QString&, const QString&) override {}
+    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
+    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
+    QStringList events;
+};
 
 class HomeFrameTest : public HomeScreen
 {
@@ -180,6 +192,46 @@ TEST_F(HomeFrameTest, PushingAScreenCancelsTheRequestsAndAppearingReloadsNothing
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(settle());
     EXPECT_EQ(server.requestCount("QueryHeatStarTrailList"), 1);
+}
+
+TEST_F(HomeFrameTest, APendingPushIsHandedOverWhenTheScreenAppearsLoggedIn)
+{
+    // A trail's push that came while logged out waits for the user.
+    frame->delegate()->setPushDic(
+        { { "aps", QVariantMap{ { "alert", QStringLiteral("有新消息") } } }, { "custom", QStringLiteral(R"({"type":1,"content":"t-7"})") } });
+    open();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_FALSE(frame->delegate()->pushDic().isEmpty());
+
+    // Logged in, the next appearance opens it, once.
+    logIn();
+    scriptStarTrailFeed();
+    home->goToNewsDetail(QStringLiteral("n1"));
+    ASSERT_EQ(opened.size(), 1);
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened.last().destination, Destination::TrailDetail);
+    EXPECT_EQ(opened.last().id, QStringLiteral("t-7"));
+    EXPECT_TRUE(frame->delegate()->pushDic().isEmpty());
+    frame->stack(0)->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(HomeFrameTest, ThePageViewIsLoggedWhileTheScreenShows)
+{
+    auto* analytics = new RecordingAnalytics;
+    UsageAnalytics::install(analytics);
+    open();
+    EXPECT_EQ(analytics->events, QStringList({ "begin 首页" }));
+    home->goToNewsDetail(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return analytics->events.size() == 2; }));
+    EXPECT_EQ(analytics->events.last(), "end 首页");
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return analytics->events.size() == 3; }));
+    EXPECT_EQ(analytics->events.last(), "begin 首页");
+    UsageAnalytics::install(new LocalUsageAnalytics);
 }
 
 } // namespace
