@@ -13,6 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr double kLineY = 23.5;
+constexpr double kNoticeTop = 179;
 
 Label* footLabel(const QRectF& frame, QWidget* parent, const QColor& color, const char* name)
 {
@@ -35,7 +36,9 @@ FindTableFootView::FindTableFootView(const QRectF& frame, QWidget* parent)
     m_titleLab = footLabel(QRectF(26, 18, 84, 14), this, Palette::kDarkDetailText, "titleLab");
     m_titleLab->setFontSize(14, true);
     m_titleLab->setText(u"澜叶积分用途"_s);
-    m_detailLab = footLabel(QRectF(26, 48, w - 52, 115), this, Palette::kDarkDetailText, "detailLab");
+    // Down to just above the notice: the system face's lines are a little taller than the phone's,
+    // and four of them with their spacing need more than the phone's 115 points.
+    m_detailLab = footLabel(QRectF(26, 48, w - 52, kNoticeTop - 3 - 48), this, Palette::kDarkDetailText, "detailLab");
     m_detailLab->setNumberOfLines(0);
     AttributedString detail = setLineSpaceWithText(QStringList{ u"1、免费兑换明星见面活动入场券"_s, u"2、免费兑换澜叶主办活动的VIP区域名额"_s,
         u"3、兑换明星签名礼品可享受一定优惠"_s, u"4、参与打榜，为偶像助威"_s }
@@ -46,7 +49,7 @@ FindTableFootView::FindTableFootView(const QRectF& frame, QWidget* parent)
     look.fontSize = 14;
     detail.addRun(look);
     m_detailLab->setAttributedText(detail);
-    m_noticeLab = footLabel(QRectF(26, 179, w - 52, 14), this, Palette::kTaskQuietText, "noticeLab");
+    m_noticeLab = footLabel(QRectF(26, kNoticeTop, w - 52, 14), this, Palette::kTaskQuietText, "noticeLab");
     m_noticeLab->setText(u"注：最终解释权归MIRELO澜叶APP所有"_s);
     m_lineBottom = m_noticeLab->bottom() + 23;
 }
