@@ -2,7 +2,7 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "mine/FriendViewController.h"
-#include "mine/TaskListVC.h"
+#include "mine/tasks/TaskListVC.h"
 #include "mine/chat/FeedbackViewController.h"
 #include "mine/lists/FocusAndFansVC.h"
 #include "mine/lists/MyActivityViewController.h"

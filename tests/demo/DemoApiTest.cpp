@@ -126,6 +126,8 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryAnLiStarTrail", { { "se", kSe } }, 0, Payload::Object },
         { "QueryHobbyList", { { "startRow", "0" }, { "pageSize", "20" } }, 0, Payload::List, 20 },
         { "AddPoint", { { "pointTypeId", "1" }, { "se", kSe } } },
+        { "QueryPointTaskList", { { "se", kSe } }, 0, Payload::List, 6 },
+        { "QueryUserPointLogList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "40" } }, 0, Payload::List, 7 },
         { "QueryNoticeList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "30" } }, 0, Payload::List, 0 },
         { "QueryUserCommentList", { { "se", kSe }, { "pageSize", "30" }, { "startRow", "0" } }, 0, Payload::List, 0 },
         { "UserSendEmail", { { "userId", "10002" }, { "se", kSe }, { "content", "你好" }, { "title", "我" } } },

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,4 +80,68 @@ TEST_F(DemoServerTest, CommentsAndTheirRepliesMakeNoticesAndCommentRows)
     EXPECT_EQ(comments.first().toObject().value("content").toString(), u"好看"_s);
     EXPECT_EQ(comments.first().toObject().value("type").toInt(), 0);
     EXPECT_EQ(get(u"QueryUserCommentList"_s, { { "se", session }, { "pageSize", "30" }, { "startRow", "30" } }).datastr().toArray().size(), 0);
+}
+
+TEST_F(DemoServerTest, TasksGrowWithWhatTheUserDoesAndEachRewardIsClaimedOnce)
+{
+    const QString session = logInDemoAccount();
+    const auto load = [&] { return get(u"QueryPointTaskList"_s, { { "se", session } }); };
+    const auto taskOf = [](const Reply& reply, const QString& typeId) {
+        for (const QJsonValue& value : reply.datastr().toArray()) {
+            if (value.toObject().value("pointTypeId").toString() == typeId)
+                return value.toObject();
+        }
+        return QJsonObject();
+    };
+    const auto progress = [&] { return get(u"QueryAnLiStarTrail"_s, { { "se", session } }).json.value("pointTaks").toString(); };
+    const Reply first = load();
+    ASSERT_EQ(first.errorcode(), 0);
+    EXPECT_EQ(first.datastr().toArray().size(), 6);
+    EXPECT_EQ(first.json.value("signCount").toInt(), 0);
+    EXPECT_EQ(taskOf(first, "1").value("type").toInt(), 3);
+    EXPECT_EQ(taskOf(first, "1").value("isGot").toInt(), 0);
+    // Logged in, and whatever the sample account has collected and followed.
+    const QString before = progress();
+    ASSERT_TRUE(before.endsWith(u"/6"_s));
+    const int doneBefore = before.section(u'/', 0, 0).toInt();
+    const int points = first.json.value("userAllPoint").toString().toInt();
+
+    // Sharing: not done, then done twice, claimed once.
+    EXPECT_NE(get(u"AddPoint"_s, { { "pointTypeId", "4" }, { "se", session } }).errorcode(), 0);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(get(u"UserShare"_s, { { "contentId", "2005" }, { "type", "1" }, { "se", session } }).errorcode(), 0);
+    EXPECT_EQ(taskOf(load(), "4").value("doneTimes").toInt(), 2);
+    EXPECT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "4" }, { "se", session } }).errorcode(), 0);
+    EXPECT_NE(get(u"AddPoint"_s, { { "pointTypeId", "4" }, { "se", session } }).errorcode(), 0);
+    EXPECT_NE(get(u"AddPoint"_s, { { "pointTypeId", "99" }, { "se", session } }).errorcode(), 0);
+
+    // The sign-in: the streak starts, the record reads claimed.
+    EXPECT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 0);
+    const Reply after = load();
+    EXPECT_EQ(after.json.value("signCount").toInt(), 1);
+    EXPECT_EQ(taskOf(after, "1").value("isGot").toInt(), 1);
+    EXPECT_EQ(taskOf(after, "4").value("isGot").toInt(), 1);
+    EXPECT_EQ(after.json.value("userAllPoint").toString().toInt(), points + 5 + 5);
+    EXPECT_EQ(progress(), u"%1/6"_s.arg(doneBefore + 2));
+
+    EXPECT_EQ(get(u"QueryPointTaskList"_s, { { "se", "" } }).errorcode(), 1);
+}
+
+TEST_F(DemoServerTest, ThePointsLogSpansANewYearAndGainsTheSignIn)
+{
+    const QString session = logInDemoAccount();
+    const auto log = [&] { return get(u"QueryUserPointLogList"_s, { { "se", session }, { "startRow", "0" }, { "pageSize", "40" } }); };
+    const Reply before = log();
+    ASSERT_EQ(before.errorcode(), 0);
+    QSet<QString> years;
+    for (const QJsonValue& value : before.datastr().toArray())
+        years.insert(value.toObject().value("createTime").toString().left(4));
+    EXPECT_EQ(years.size(), 2);
+    EXPECT_EQ(before.json.value("userTodayPoint").toInt(), 0);
+
+    ASSERT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 0);
+    const Reply after = log();
+    EXPECT_EQ(after.datastr().toArray().size(), before.datastr().toArray().size() + 1);
+    EXPECT_EQ(after.datastr().toArray().first().toObject().value("pointName").toString(), u"每日签到"_s);
+    EXPECT_EQ(after.json.value("userTodayPoint").toInt(), 5);
 }

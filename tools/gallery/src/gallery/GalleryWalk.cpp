@@ -51,6 +51,8 @@
 #include "mine/chat/FeedbackViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/page/MyViewController.h"
+#include "mine/points/ScoreDetailVC.h"
+#include "mine/tasks/TaskListVC.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/lists/MireloCartoonVC.h"
@@ -1231,6 +1233,21 @@ void GalleryWalk::minePages()
     GalleryInput::idle(900);
     stop(QStringLiteral("19f-feedback-chat"), QStringLiteral("Feedback: the user's messages and the operator's answers"),
         [&] { return feedback && visibleScreen() == feedback; });
+
+    // The points tasks with the sign-in, as the discover hub's task row opens them.
+    const QPointer<TaskListVC> tasks = qobject_cast<TaskListVC*>(Router::open(Route::to(Destination::TaskList), stack));
+    waitFor([&] { return tasks && visibleScreen() == tasks && !tasks->dataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(1200);
+    stop(QStringLiteral("19g-tasks"), QStringLiteral("The points tasks: total, sign-in and streak, the two groups and the footer"),
+        [&] { return tasks && visibleScreen() == tasks; });
+    if (tasks) {
+        tasks->detailButtonClick();
+        const auto log = [this] { return qobject_cast<ScoreDetailVC*>(visibleScreen()); };
+        waitFor([&] { return log() && !log()->dataArr().isEmpty(); }, 8000);
+        GalleryInput::idle(900);
+        stop(QStringLiteral("19h-points-log"), QStringLiteral("The points log: totals over the entries, a section per day across the new year"),
+            [&] { return log() && !log()->dataArr().isEmpty(); });
+    }
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -86,6 +86,8 @@ void CommentActions::registerIn(ApiRouter& router, const DemoContext& context)
         if (!shareableExists(context.content, kind, id))
             return Envelope::failure(QStringLiteral("分享的内容不存在"));
         const int count = context.interactions.noteShare(kind, id);
+        if (!call.userId.isEmpty())
+            context.interactions.noteShareBy(call.userId, context.today());
         return Envelope::ok(QJsonObject{ { QStringLiteral("shareCount"), QString::number(count) } });
     });
 }

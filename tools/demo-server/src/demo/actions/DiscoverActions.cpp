@@ -1,6 +1,7 @@
 #include "demo/actions/DiscoverActions.h"
 
 #include "demo/actions/PageWindow.h"
+#include "demo/actions/PointTasks.h"
 #include "demo/actions/RecordJson.h"
 #include "demo/actions/TrailQuery.h"
 #include "demo/content/ContentStore.h"
@@ -21,9 +22,9 @@ void DiscoverActions::registerIn(ApiRouter& router, const DemoContext& context)
                 break;
             }
         }
-        // Signed-in users have done the sign-in and a share of the sample tasks; guests none.
-        const int done = call.userId.isEmpty() ? 0 : 2;
-        const QJsonObject extras{ { QStringLiteral("pointTaks"), QStringLiteral("%1/%2").arg(done).arg(kTaskTotal) } };
+        // The user's tasks done in full; guests have none.
+        const int done = PointTasks::doneCount(context, call.userId);
+        const QJsonObject extras{ { QStringLiteral("pointTaks"), QStringLiteral("%1/%2").arg(done).arg(PointTasks::kTaskCount) } };
         return Envelope::ok(recommended.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(recommended), extras);
     });
 

@@ -10,6 +10,4 @@ class DiscoverActions
 {
 public:
     static void registerIn(ApiRouter& router, const DemoContext& context);
-    // The tasks the progress counts; a sample, the same for every user.
-    static constexpr int kTaskTotal = 6;
 };

@@ -1,6 +1,7 @@
 #include "demo/actions/MineActions.h"
 
 #include "demo/actions/PageWindow.h"
+#include "demo/actions/PointTasks.h"
 #include "demo/actions/RecordJson.h"
 #include "demo/content/ContentStore.h"
 #include "demo/server/ApiRouter.h"
@@ -126,17 +127,42 @@ bool between(const ChatLine& line, const QString& a, const QString& b)
     return (line.from == a && line.to == b) || (line.from == b && line.to == a);
 }
 
-void registerSignIn(ApiRouter& router, const DemoContext& context)
+void registerPoints(ApiRouter& router, const DemoContext& context, const std::shared_ptr<PointTasks>& tasks)
 {
-    router.add(QStringLiteral("AddPoint"), ApiRouter::Access::User, [context](const ApiCall& call) {
-        if (call.param(QStringLiteral("pointTypeId")) != QLatin1String("1"))
-            return Envelope::failure(QStringLiteral("该任务暂不能领取"));
-        UserRecord* user = context.accounts.user(call.userId);
-        if (user->lastSignIn == context.today())
-            return Envelope::failure(QStringLiteral("今天已经签到过了"));
-        user->lastSignIn = context.today();
-        user->userAllPoint += MineActions::kSignInPoints;
-        return Envelope::ok(QJsonObject(), { { QStringLiteral("message"), QStringLiteral("签到成功，积分+%1").arg(MineActions::kSignInPoints) } });
+    router.add(QStringLiteral("QueryPointTaskList"), ApiRouter::Access::User, [context, tasks](const ApiCall& call) {
+        const UserRecord* user = context.accounts.user(call.userId);
+        return Envelope::ok(PointTasks::json(tasks->tasksFor(context, call.userId)),
+            { { QStringLiteral("userAllPoint"), QString::number(user ? user->userAllPoint : 0) },
+                { QStringLiteral("signCount"), tasks->streak(context, call.userId) } });
+    });
+    router.add(QStringLiteral("QueryUserPointLogList"), ApiRouter::Access::User, [context, tasks](const ApiCall& call) {
+        int today = 0;
+        const QJsonArray log = tasks->logFor(context, call.userId, &today);
+        const UserRecord* user = context.accounts.user(call.userId);
+        return Envelope::ok(QJsonArray::fromVariantList(PageWindow::from(call, 40).apply(log.toVariantList())),
+            { { QStringLiteral("userAllPoint"), user ? user->userAllPoint : 0 }, { QStringLiteral("userTodayPoint"), today } });
+    });
+    router.add(QStringLiteral("AddPoint"), ApiRouter::Access::User, [context, tasks](const ApiCall& call) {
+        const QString typeId = call.param(QStringLiteral("pointTypeId"));
+        if (typeId == PointTasks::signInTypeId()) {
+            if (!tasks->signIn(context, call.userId))
+                return Envelope::failure(QStringLiteral("今天已经签到过了"));
+            context.accounts.user(call.userId)->userAllPoint += MineActions::kSignInPoints;
+            return Envelope::ok(
+                QJsonObject(), { { QStringLiteral("message"), QStringLiteral("签到成功，积分+%1").arg(MineActions::kSignInPoints) } });
+        }
+        int award = 0;
+        switch (tasks->claim(context, call.userId, typeId, &award)) {
+        case PointTasks::Claim::Granted:
+            return Envelope::ok(QJsonObject(), { { QStringLiteral("message"), QStringLiteral("领取成功，积分+%1").arg(award) } });
+        case PointTasks::Claim::NotDone:
+            return Envelope::failure(QStringLiteral("任务还未完成"));
+        case PointTasks::Claim::AlreadyClaimed:
+            return Envelope::failure(QStringLiteral("奖励已经领取过了"));
+        case PointTasks::Claim::Unknown:
+            break;
+        }
+        return Envelope::failure(QStringLiteral("该任务暂不能领取"));
     });
 }
 
@@ -232,7 +258,7 @@ void registerFeedback(ApiRouter& router, const DemoContext& context, const std::
 void MineActions::registerIn(ApiRouter& router, const DemoContext& context)
 {
     const auto talk = std::make_shared<Conversations>();
-    registerSignIn(router, context);
+    registerPoints(router, context, std::make_shared<PointTasks>());
     registerMessageCentre(router, context, talk);
     registerPrivateMessages(router, context, talk);
     registerFeedback(router, context, talk);

@@ -1,4 +1,4 @@
-// The personal centre: the daily sign-in, the message centre's notices, conversations and
+// The personal centre: the points tasks with the daily sign-in and the rewards, the message centre's notices, conversations and
 // comments, private messages with a second demo user who answers each one, and feedback that an
 // operator answers after each message.
 #pragma once

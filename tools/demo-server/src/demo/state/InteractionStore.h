@@ -7,6 +7,7 @@
 #include "demo/state/KeywordRecord.h"
 #include "demo/state/TipRecord.h"
 
+#include <QDate>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -58,6 +59,9 @@ public:
     // itinerary). noteShare answers the new count.
     int noteShare(const QString& kind, const QString& id) { return ++m_shares[key(kind, id)]; }
     int shareCount(const QString& kind, const QString& id) const { return m_shares.value(key(kind, id)); }
+    // Shares by a logged-in user, one day's worth at a time (the points tasks count them).
+    void noteShareBy(const QString& userId, const QDate& day) { ++m_userShares[userId][day]; }
+    int sharesBy(const QString& userId, const QDate& day) const { return m_userShares.value(userId).value(day); }
 
 private:
     static QString key(const QString& kind, const QString& id) { return kind + QLatin1Char(':') + id; }
@@ -71,4 +75,5 @@ private:
     QList<TipRecord> m_tips;
     QList<KeywordRecord> m_keywords;
     QHash<QString, int> m_shares;
+    QHash<QString, QHash<QDate, int>> m_userShares;
 };
