@@ -58,6 +58,7 @@
 #include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
+#include "platform/barrage/BarrageCanvas.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/StreamPlayer.h"
@@ -615,6 +616,13 @@ void GalleryWalk::liveRooms()
     const QPointer<LiveViewController> lives(qobject_cast<LiveViewController*>(Router::open(Route::to(Destination::LiveList), stack)));
     stop(QStringLiteral("14l7-live-list"), QStringLiteral("The live list: rooms live now, upcoming with their subscribe buttons, replays"),
         [this, lives] { return lives && visibleScreen() == lives && lives->liveAry().size() >= 3; });
+    stack->popToRootViewControllerAnimated(false);
+
+    // The viewers' comments flying over the posts of the room live today.
+    QPointer<UserLiveDetailViewController> barrage = openRoom(QStringLiteral("4004"));
+    stop(
+        QStringLiteral("14l8-live-barrage"), QStringLiteral("The barrage: the viewers' comments flying over the posts"),
+        [barrage] { return barrage && barrage->barrageRenderer() && barrage->barrageRenderer()->sprites().size() >= 3; }, 15000, Picture::AtOnce);
     stack->popToRootViewControllerAnimated(false);
 }
 
