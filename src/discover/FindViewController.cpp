@@ -252,7 +252,7 @@ void FindViewController::headViewClick(int tag)
         Router::open(Route::to(Destination::StarMovieGroup, QStringLiteral("2")), navigationController());
         break;
     case kTileTagBase + 2:
-        // The live list has no destination of its own yet: the tile opens nothing until it has.
+        Router::open(Route::to(Destination::LiveList), navigationController());
         break;
     case kTileTagBase + 3:
         open(new AroundVC);

@@ -2,6 +2,7 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/list/LiveViewController.h"
 
 void registerLiveScreens()
 {
@@ -10,4 +11,5 @@ void registerLiveScreens()
         screen->setLiveID(route.id);
         return screen;
     });
+    ScreenRegistry::registerFactory(Destination::LiveList, [](const Route&) { return new LiveViewController; });
 }

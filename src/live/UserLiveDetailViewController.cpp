@@ -9,6 +9,9 @@
 #include "core/tools/MyTools.h"
 #include "live/cells/LiveImageTextCell.h"
 #include "live/cells/LiveSectionHeaderView.h"
+#include "live/room/LiveToolbar.h"
+#include "live/room/MRImageTextSprite.h"
+#include "platform/barrage/BarrageCanvas.h"
 #include "platform/foundation/DelayedCalls.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -20,6 +23,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 
+#include <QRandomGenerator>
+
 namespace {
 
 const QString kCellID = QStringLiteral("LiveImageTextCellID");
@@ -27,8 +32,14 @@ const QString kHeaderID = QStringLiteral("LiveSectionHeaderViewID");
 const QString kDetailSlot = QStringLiteral("detail");
 const QString kPostsSlot = QStringLiteral("posts");
 const QString kRecStarTrailSlot = QStringLiteral("recStarTrail");
+// The latest comment poll: renewing or cancelling the slot silences the answer of any poll
+// before, so that one poll chain at most runs.
+const QString kBarrageSlot = QStringLiteral("barrage");
 // Room under the list for the toolbar.
-constexpr double kToolbarHeight = 49;
+constexpr double kToolbarHeight = EditToolbar::kHeight;
+// The height of a barrage track, and what the list's height spares beyond the tracks.
+constexpr double kTrackHeight = 37;
+constexpr double kTrackSpare = 50;
 
 } // namespace
 
@@ -40,6 +51,7 @@ UserLiveDetailViewController::UserLiveDetailViewController(QObject* parent)
 
 UserLiveDetailViewController::~UserLiveDetailViewController()
 {
+    stopBarrage();
     if (m_liveTabView) {
         m_liveTabView->setDataSource(nullptr);
         m_liveTabView->setDelegate(nullptr);
@@ -175,10 +187,152 @@ void UserLiveDetailViewController::createLiveView()
     table->setBackgroundView(empty);
     m_emptyLab = empty;
 
+    buildToolbar();
+    buildBarrage();
     if (headView())
         headView()->raise();
     if (customNavView())
         customNavView()->raise();
+    // The overlay is on in every room once the content area stands.
+    if (m_liveToolbar)
+        shareBtnClick(m_liveToolbar->shareBtn());
+}
+
+void UserLiveDetailViewController::buildToolbar()
+{
+    auto* toolbar = new LiveToolbar(QRectF(0, m_liveTabView->bottom(), 0, 0), m_liveView);
+    toolbar->setObjectName(QStringLiteral("liveToolbar"));
+    toolbar->shareBtn()->onTouchUpInside(guardedCallback(this, [this](Button* button) { shareBtnClick(button); }));
+    toolbar->attentionBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { attentionBtnClick(); }));
+    m_liveToolbar = toolbar;
+
+    const LiveDetailModel& room = *detailModel();
+    const qint64 comments = JsonText::integerFromText(room.countComment);
+    toolbar->commentCountLab()->setText(room.countComment);
+    toolbar->commentCountLab()->setHidden(comments < 1);
+    const qint64 flowers = JsonText::integerFromText(room.countFlower);
+    toolbar->attentionCountLab()->setText(room.countFlower);
+    toolbar->attentionCountLab()->setHidden(flowers < 1);
+    toolbar->attentionBtn()->setSelected(JsonText::flagFromText(room.isFlowered));
+}
+
+void UserLiveDetailViewController::attentionBtnClick() { sendFlower(); }
+
+void UserLiveDetailViewController::sendFlower()
+{
+    // Flowers overlap freely: each request runs to its answer.
+    m_requests.keep(NetworkManager::getRequestForSendFlowerWithLiveID(liveID(), m_requests.guard([this](const ApiReply& reply) {
+        if (reply.isSuccess())
+            flowerSent();
+    }),
+        m_requests.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUD();
+            MyTools::showTextHUDInView(view(), unstableNetworkText());
+        })));
+}
+
+void UserLiveDetailViewController::flowerSent()
+{
+    if (!detailModel())
+        return;
+    LiveDetailModel room = *detailModel();
+    room.countFlower = QString::number(JsonText::integerFromText(room.countFlower) + 1);
+    setDetailModel(room);
+    if (!m_liveToolbar)
+        return;
+    m_liveToolbar->attentionCountLab()->setText(room.countFlower);
+    m_liveToolbar->attentionCountLab()->setHidden(false);
+    m_liveToolbar->attentionBtn()->setSelected(true);
+}
+
+void UserLiveDetailViewController::buildBarrage()
+{
+    MRImageTextSprite::registerKind();
+    m_barrage = std::make_unique<BarrageCanvas>();
+    // Clear of the list's section header and of the toolbar.
+    m_barrage->setCanvasMargin(EdgeInsets(LiveSectionHeaderView::kHeight + 10, 0, kToolbarHeight, 0));
+    if (View* canvas = m_barrage->view()) {
+        canvas->setObjectName(QStringLiteral("barrageCanvas"));
+        m_liveView->addSubview(canvas);
+        canvas->raise();
+    }
+}
+
+// ---- The barrage --------------------------------------------------------------------------------
+
+void UserLiveDetailViewController::shareBtnClick(Button* button)
+{
+    if (!button || !m_barrage)
+        return;
+    button->setSelected(!button->isSelected());
+    if (!button->isSelected()) {
+        stopBarrage();
+        return;
+    }
+    getBarrageData();
+    m_barrage->start();
+    if (!m_barrageTimer)
+        m_barrageTimer = Timer::scheduledTimer(this, kBarrageFeedSeconds, true, [this](Timer*) { autoSendBarrage(); });
+}
+
+void UserLiveDetailViewController::stopBarrage()
+{
+    Dispatch::cancelPrevious(this, barragePollOperation());
+    // A poll still on its way ends here too: its answer would start a second chain.
+    m_requests.cancel(kBarrageSlot);
+    if (m_barrage)
+        m_barrage->stop();
+    if (m_barrageTimer)
+        m_barrageTimer->invalidate();
+    m_barrageTimer = nullptr;
+}
+
+void UserLiveDetailViewController::getBarrageData()
+{
+    const RequestTicket poll = m_requests.renew(kBarrageSlot);
+    // A transport failure ends the chain until the overlay is switched off and on.
+    poll.keep(NetworkManager::getRequestForBarrageListWithLiveID(liveID(), QString::number(m_barragePage), QString::number(kBarragePageSize),
+        poll.guard([this](const ApiReply& reply) { barrageDataArrived(reply); })));
+}
+
+void UserLiveDetailViewController::barrageDataArrived(const ApiReply& reply)
+{
+    // After an expired session the client returns to the root screen: no further poll.
+    if (reply.isSessionExpired())
+        return;
+    const QJsonValue payload = reply.data();
+    const QJsonArray received = payload.isArray() ? payload.toArray() : QJsonArray();
+    if (reply.isSuccess())
+        m_barrageAry += ApiReply::recordsOf<BarrageModel>(received);
+    // Refused rows count too: the total is where the next page starts.
+    m_barragePage += received.size();
+    Dispatch::perform(this, barragePollOperation(), kBarragePollSeconds, [this] { getBarrageData(); });
+}
+
+void UserLiveDetailViewController::autoSendBarrage()
+{
+    if (!m_barrage || m_barrage->spriteCount() > kMaxSprites || m_barrageAry.isEmpty())
+        return;
+    m_barrage->receive(textSpriteDescriptorWithDirection(1));
+}
+
+SpriteDescriptor UserLiveDetailViewController::textSpriteDescriptorWithDirection(qint64)
+{
+    SpriteDescriptor descriptor;
+    if (m_barrageAry.isEmpty())
+        return descriptor;
+    const BarrageModel comment = m_barrageAry.takeFirst();
+    const double listHeight = m_liveTabView ? m_liveTabView->frameHeight() : 0;
+    // Each channel one of 0 ... 254 of 255, drawn anew for every comment.
+    QRandomGenerator* random = QRandomGenerator::global();
+    const auto channel = [random] { return int(random->bounded(255)); };
+    descriptor.kind = QLatin1String(MRImageTextSprite::kKind);
+    descriptor.trackCount = int((listHeight - kTrackSpare) / kTrackHeight);
+    descriptor.text = comment.content;
+    descriptor.speed = kBarrageSpeed;
+    descriptor.backgroundColor = QColor(channel(), channel(), channel());
+    descriptor.imageAddress = comment.headImgURL;
+    return descriptor;
 }
 
 // ---- Posts --------------------------------------------------------------------------------------

@@ -4,19 +4,27 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/records/BarrageModel.h"
 #include "live/SuperLiveDetailViewController.h"
 #include "live/records/ImageTextModel.h"
-#include "platform/ui/scroll/TableViewDataSource.h"
+#include "live/room/LiveToolbar.h"
+#include "platform/barrage/SpriteDescriptor.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "platform/ui/widgets/Label.h"
 
 #include <QList>
 #include <QPointer>
 
+#include <memory>
+
 #include <optional>
 
 class ApiReply;
+class BarrageCanvas;
+class Button;
 
 // The live room. It loads the room's detail, hands it to the frame above (video header and
 // information bar) and builds the content area below: the list of image-and-text posts, titled
@@ -24,6 +32,10 @@ class ApiReply;
 // posts 3 seconds after each answer (60 seconds after a transport failure) and pages older ones on
 // pull-up; an ended room pages its posts by row offset; an upcoming room loads none. Leaving the
 // room for good ends the polling.
+//
+// Over the posts the viewers' comments fly as a barrage: the room polls the comments by running
+// total 3 seconds after each answer and feeds one queued comment every half second to the
+// barrage canvas. The toolbar's "弹幕" button switches the overlay; one poll chain runs at most.
 class UserLiveDetailViewController : public SuperLiveDetailViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
@@ -37,6 +49,14 @@ public:
     // The delayed call of the next live poll, by name.
     static QString livePollOperation() { return QStringLiteral("getImageTextListDataWithLiving"); }
     static QString unstableNetworkText() { return QStringLiteral("网络不太稳定哟~"); }
+    static constexpr int kBarragePageSize = 100;
+    static constexpr double kBarragePollSeconds = 3.0;
+    static constexpr double kBarrageFeedSeconds = 0.5;
+    // The feed waits while more sprites than this are on the canvas.
+    static constexpr int kMaxSprites = 50;
+    static constexpr float kBarrageSpeed = 80.0f;
+    // The delayed call of the next comment poll, by name.
+    static QString barragePollOperation() { return QStringLiteral("getBarrageData"); }
 
     explicit UserLiveDetailViewController(QObject* parent = nullptr);
     ~UserLiveDetailViewController() override;
@@ -52,6 +72,11 @@ public:
     TableView* liveTabView() const { return m_liveTabView.data(); }
     Label* emptyLab() const { return m_emptyLab.data(); }
     NoNetworkView* noNetView() const { return m_noNetView.data(); }
+    const QList<BarrageModel>& barrageAry() const { return m_barrageAry; }
+    qint64 barragePage() const { return m_barragePage; }
+    Timer* barrageTimer() const { return m_barrageTimer.data(); }
+    BarrageCanvas* barrageRenderer() const { return m_barrage.get(); }
+    LiveToolbar* liveToolbar() const { return m_liveToolbar.data(); }
 
     // ---- Operations ----------------------------------------------------------------------------
     void getLiveDetailData();
@@ -63,6 +88,19 @@ public:
     void reloadNetworkBtnClick() override;
     // The list's pull-up.
     void loadMorePosts();
+
+    // ---- The barrage ---------------------------------------------------------------------------
+    // Switches the overlay; `button` is the toolbar's barrage button.
+    void shareBtnClick(Button* button);
+    void getBarrageData();
+    void autoSendBarrage();
+    // The descriptor of the queue's first comment, which leaves the queue.
+    SpriteDescriptor textSpriteDescriptorWithDirection(qint64 direction);
+
+    // ---- The toolbar ---------------------------------------------------------------------------
+    // Sends a flower; every tap sends one, and every confirmed one counts.
+    void attentionBtnClick();
+    void sendFlower();
 
     // ---- The post list -------------------------------------------------------------------------
     int numberOfRowsInSection(TableView* tableView, int section) override;
@@ -77,8 +115,9 @@ protected:
     void viewWillDisappear(bool animated) override;
     // The anchor's publish button in the list's header; the publishing comes with the toolbar.
     virtual void publishBtnClick() {}
-    // The barrage overlay ends when the room is left; it comes with the toolbar.
-    virtual void stopBarrage() {}
+    // Switches the overlay off: no poll pending or answered any more, no feed; the queue and the
+    // running total stay for the next switch-on.
+    virtual void stopBarrage();
 
 private:
     void detailDidArrive(const ApiReply& reply);
@@ -92,6 +131,10 @@ private:
     void endFooterRefreshing();
     void updateEmptyLabel();
     void leaveForGood();
+    void buildToolbar();
+    void buildBarrage();
+    void barrageDataArrived(const ApiReply& reply);
+    void flowerSent();
 
     QList<ImageTextModel> m_imgTextAry;
     std::optional<StarTrailDetailModel> m_recStarTrail;
@@ -102,5 +145,10 @@ private:
     QPointer<TableView> m_liveTabView;
     QPointer<Label> m_emptyLab;
     QPointer<NoNetworkView> m_noNetView;
+    QList<BarrageModel> m_barrageAry;
+    qint64 m_barragePage = 0;
+    QPointer<Timer> m_barrageTimer;
+    std::unique_ptr<BarrageCanvas> m_barrage;
+    QPointer<LiveToolbar> m_liveToolbar;
     RequestScope m_requests;
 };

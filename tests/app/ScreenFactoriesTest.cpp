@@ -70,6 +70,7 @@ const FactoryRow kRows[] = {
     { "web page", Route::webPage("https://www.example.com/a", "正文"), "WebViewController",
         { { "url", "https://www.example.com/a" }, { "navTitle", "正文" } } },
     { "live room", Route::liveRoom("l-3"), "UserLiveDetailViewController", { { "liveID", "l-3" } } },
+    { "live list", Route::to(Destination::LiveList), "LiveViewController", {} },
     { "performers",
         Route::performers(
             { StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 7 } }), StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 3 } }) }),

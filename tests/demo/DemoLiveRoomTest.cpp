@@ -82,3 +82,49 @@ TEST_F(DemoServerTest, TheLiveRoomGainsAPostEveryTwentySecondsAndPagesAroundAnAn
     EXPECT_EQ(ids(call(QStringLiteral("QueryLiveImageTextListPage"), QStringLiteral("3"))), QStringList({ "2", "1" }));
     EXPECT_TRUE(call(QStringLiteral("QueryLiveImageTextListPage"), QStringLiteral("1")).toArray().isEmpty());
 }
+
+namespace {
+
+QStringList contents(const QJsonValue& list)
+{
+    QStringList out;
+    for (const QJsonValue& comment : list.toArray())
+        out << comment.toObject().value(QStringLiteral("content")).toString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(DemoServerTest, LiveCommentsPageOldestFirstAndTakeWhatUsersSend)
+{
+    const auto page = [this](const QString& room, int start, int size) {
+        return get(
+            QStringLiteral("QueryLiveCommentList"), { { QStringLiteral("liveInfoId"), room }, { QStringLiteral("startRow"), QString::number(start) },
+                                                        { QStringLiteral("pageSize"), QString::number(size) } });
+    };
+    const QJsonArray replay = page(QStringLiteral("4001"), 0, 100).datastr().toArray();
+    ASSERT_EQ(replay.size(), 12);
+    EXPECT_EQ(replay.first().toObject().value(QStringLiteral("liveCommentId")).toString(), QStringLiteral("1"));
+    EXPECT_FALSE(replay.first().toObject().value(QStringLiteral("nickName")).toString().isEmpty());
+    EXPECT_EQ(page(QStringLiteral("4001"), 10, 10).datastr().toArray().size(), 2);
+    EXPECT_TRUE(page(QStringLiteral("4008"), 0, 100).datastr().toArray().isEmpty());
+
+    const QString session = logInDemoAccount();
+    const Params comment{ { QStringLiteral("se"), session }, { QStringLiteral("liveInfoId"), QStringLiteral("4001") },
+        { QStringLiteral("content"), QStringLiteral("<b>太棒了</b>") }, { QStringLiteral("reminderUserId"), QString() },
+        { QStringLiteral("parentId"), QString() } };
+    ASSERT_EQ(get(QStringLiteral("AddLiveComment"), comment).errorcode(), 0);
+    EXPECT_EQ(contents(page(QStringLiteral("4001"), 12, 100).datastr()), QStringList{ "<b>太棒了</b>" });
+    // Without a session nothing is taken.
+    Params anonymous = comment;
+    anonymous.remove(QStringLiteral("se"));
+    EXPECT_NE(get(QStringLiteral("AddLiveComment"), anonymous).errorcode(), 0);
+    EXPECT_EQ(page(QStringLiteral("4001"), 0, 100).datastr().toArray().size(), 13);
+
+    const Params flower{ { QStringLiteral("se"), session }, { QStringLiteral("liveInfoId"), QStringLiteral("4001") } };
+    const Reply first = get(QStringLiteral("AddLiveFlower"), flower);
+    ASSERT_EQ(first.errorcode(), 0);
+    const Reply second = get(QStringLiteral("AddLiveFlower"), flower);
+    EXPECT_EQ(second.datastr().toObject().value(QStringLiteral("countFlower")).toString().toInt(),
+        first.datastr().toObject().value(QStringLiteral("countFlower")).toString().toInt() + 1);
+}

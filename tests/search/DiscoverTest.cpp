@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         SearchFixture::SetUp();
-        for (Destination destination : { Destination::Comics, Destination::StarMovieGroup })
+        for (Destination destination : { Destination::Comics, Destination::StarMovieGroup, Destination::LiveList })
             m_more.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
                 opened.append(route);
                 return new ViewController;
@@ -189,17 +189,18 @@ TEST_F(DiscoverTest, TheGridAndTheRowsOpenTheirScreens)
 {
     reply({ { "errorcode", 0 }, { "datastr", trail() } });
     FindViewController* hub = openHub();
-    for (int tag : { 3030, 3031 })
+    for (int tag : { 3030, 3031, 3032 })
         hub->headViewClick(tag);
     for (int i = 0; i < 4; ++i)
         hub->didSelectRowAtIndexPath(hub->findTableView(), IndexPath::forRow(i, 0));
-    ASSERT_EQ(opened.size(), 6);
+    ASSERT_EQ(opened.size(), 7);
     EXPECT_EQ(opened.at(0), Route::to(Destination::Comics));
     EXPECT_EQ(opened.at(1), Route::to(Destination::StarMovieGroup, QStringLiteral("2")));
-    EXPECT_EQ(opened.at(2), Route::to(Destination::TaskList));
-    EXPECT_EQ(opened.at(3), Route::to(Destination::StarDirectory));
-    EXPECT_EQ(opened.at(4), Route::to(Destination::StarMovieGroup, QStringLiteral("3")));
-    EXPECT_EQ(opened.at(5), Route::to(Destination::TipsList));
+    EXPECT_EQ(opened.at(2), Route::to(Destination::LiveList));
+    EXPECT_EQ(opened.at(3), Route::to(Destination::TaskList));
+    EXPECT_EQ(opened.at(4), Route::to(Destination::StarDirectory));
+    EXPECT_EQ(opened.at(5), Route::to(Destination::StarMovieGroup, QStringLiteral("3")));
+    EXPECT_EQ(opened.at(6), Route::to(Destination::TipsList));
 
     hub->headViewClick(3033);
     settle();

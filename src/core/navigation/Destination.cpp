@@ -39,6 +39,7 @@ const QList<Destination>& allDestinations()
         Destination::MyStarTrace,
         Destination::MyActivity,
         Destination::NewsCategories,
+        Destination::LiveList,
     };
     return all;
 }
@@ -118,6 +119,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("MyActivity");
     case Destination::NewsCategories:
         return QStringLiteral("NewsCategories");
+    case Destination::LiveList:
+        return QStringLiteral("LiveList");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

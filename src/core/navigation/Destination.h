@@ -81,6 +81,8 @@ enum class Destination {
     MyActivity,
     // Every news channel; extras: the channels the opener holds (a QList<NewsTypeModel>).
     NewsCategories,
+    // The live rooms (the discover hub opens it).
+    LiveList,
 };
 
 // Every destination, in declaration order.

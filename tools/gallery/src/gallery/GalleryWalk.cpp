@@ -46,6 +46,7 @@
 #include "home/banner/POILoopScrollView.h"
 #include "home/feeds/StarTrailView.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/list/LiveViewController.h"
 #include "live/room/PlayerBottomView.h"
 #include "mine/chat/ChatView.h"
 #include "mine/chat/FeedbackViewController.h"
@@ -59,6 +60,7 @@
 #include "news/lists/NewsCategoryViewController.h"
 #include "news/lists/NewsViewController.h"
 #include "news/lists/StarMovieGroupVC.h"
+#include "platform/barrage/BarrageCanvas.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/StreamPlayer.h"
@@ -610,6 +612,19 @@ void GalleryWalk::liveRooms()
     QPointer<UserLiveDetailViewController> unknown = openRoom(QStringLiteral("0"));
     stop(QStringLiteral("14l6-live-no-network"), QStringLiteral("A room the server refuses: the no-network view"),
         [unknown] { return unknown && unknown->noNetView() && !unknown->noNetView()->isHidden(); });
+    stack->popToRootViewControllerAnimated(false);
+
+    // The list of rooms, as the discover hub's live tile opens it.
+    const QPointer<LiveViewController> lives(qobject_cast<LiveViewController*>(Router::open(Route::to(Destination::LiveList), stack)));
+    stop(QStringLiteral("14l7-live-list"), QStringLiteral("The live list: rooms live now, upcoming with their subscribe buttons, replays"),
+        [this, lives] { return lives && visibleScreen() == lives && lives->liveAry().size() >= 3; });
+    stack->popToRootViewControllerAnimated(false);
+
+    // The viewers' comments flying over the posts of the room live today.
+    QPointer<UserLiveDetailViewController> barrage = openRoom(QStringLiteral("4004"));
+    stop(
+        QStringLiteral("14l8-live-barrage"), QStringLiteral("The barrage: the viewers' comments flying over the posts"),
+        [barrage] { return barrage && barrage->barrageRenderer() && barrage->barrageRenderer()->sprites().size() >= 3; }, 15000, Picture::AtOnce);
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -34,8 +34,12 @@ void LiveActions::registerIn(ApiRouter& router, const DemoContext& context)
         });
         const RecordJson json(context);
         QJsonArray page;
-        for (const LiveRecord& live : PageWindow::from(call).apply(lives))
-            page.append(json.live(live, call.userId));
+        for (const LiveRecord& live : PageWindow::from(call).apply(lives)) {
+            QJsonObject room = json.live(live, call.userId);
+            // The list's row has room for the day alone; the room itself shows the full time.
+            room.insert(QStringLiteral("startTime"), live.start.toString(QStringLiteral("MM月dd日")));
+            page.append(room);
+        }
         return Envelope::ok(page);
     });
 

@@ -11,6 +11,7 @@
 #include "demo/actions/HighlightActions.h"
 #include "demo/actions/JoinActions.h"
 #include "demo/actions/LiveActions.h"
+#include "demo/actions/LiveCommentActions.h"
 #include "demo/actions/LiveRoomActions.h"
 #include "demo/actions/MineActions.h"
 #include "demo/actions/NewsActions.h"
@@ -51,6 +52,7 @@ DemoServer::DemoServer(DemoOptions options, QObject* parent)
     ActivityActions::registerIn(*m_router, context);
     LiveActions::registerIn(*m_router, context);
     LiveRoomActions::registerIn(*m_router, context);
+    LiveCommentActions::registerIn(*m_router, context);
     JoinActions::registerIn(*m_router, context);
     CityActions::registerIn(*m_router, context);
     HighlightActions::registerIn(*m_router, context);
