@@ -6,6 +6,8 @@
 
 #include "activities/detail/ActivityDetailView.h"
 #include "activities/detail/ActivityDetailViewController.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "core/comments/CommentCell.h"
 #include "core/comments/DetailCommentFlow.h"
 #include "core/comments/DetailHeaderSectionView.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/records/HighlightsModel.h"
-#include "content/stars/records/StarModel.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
@@ -174,8 +174,7 @@ TEST_P(FollowUpOrders, EachReplyFillsItsBlockAndTheStackHolds)
 }
 
 const FollowUpRow kFollowUpRows[] = {
-    { "the comments first and the channels last",
-        {},
+    { "the comments first and the channels last", {},
         [](TestServer& s) {
             s.setReply(kChannels, ActivityDetailScreen::envelope(ActivityDetailScreen::joinWays(1), 0, 300));
             s.setReply(kAwards, ActivityDetailScreen::envelope(ActivityDetailScreen::winners({ "甲" }), 0, 200));
@@ -186,8 +185,7 @@ const FollowUpRow kFollowUpRows[] = {
             EXPECT_EQ(v->awardsLab()->text(), "恭喜用户 甲 获奖");
             EXPECT_FALSE(v->highlightsBgView()->isHidden());
         } },
-    { "no winners, no how-to-join, no channels, no description",
-        { { "joinTypeDescribe", "" }, { "memo", QJsonValue::Null } },
+    { "no winners, no how-to-join, no channels, no description", { { "joinTypeDescribe", "" }, { "memo", QJsonValue::Null } },
         [](TestServer& s) {
             s.setReply(kAwards, ActivityDetailScreen::envelope(QJsonArray()));
             s.setReply(kChannels, ActivityDetailScreen::envelope(QJsonArray(), 0, 200));
@@ -197,15 +195,13 @@ const FollowUpRow kFollowUpRows[] = {
                 EXPECT_DOUBLE_EQ(block->frameHeight(), 0) << block->objectName().toStdString();
             EXPECT_DOUBLE_EQ(v->highlightsBgView()->top(), v->sponsorBgView()->bottom() + 10);
         } },
-    { "no highlights in a successful reply hide their block",
-        {},
+    { "no highlights in a successful reply hide their block", {},
         [](TestServer& s) { s.setReply(kHighlights, ActivityDetailScreen::envelope(QJsonArray(), 0, 150)); },
         [](ActivityDetailView* v, ActivityDetailViewController*) {
             EXPECT_TRUE(v->highlightsBgView()->isHidden());
             EXPECT_DOUBLE_EQ(v->actCorrelationView()->frameHeight(), v->aboutView()->bottom() + 10);
         } },
-    { "failed lists leave their blocks as they were",
-        {},
+    { "failed lists leave their blocks as they were", {},
         [](TestServer& s) {
             s.setReply(kHighlights, ActivityDetailScreen::dropped());
             s.setReply(kChannels, ActivityDetailScreen::envelope(ActivityDetailScreen::joinWays(2), 5, 0, "错误"));
@@ -305,9 +301,8 @@ TEST_F(ActivityDetailScreenTest, ALongPlaceGrowsItsRowAndMovesEverythingBelow)
 
 TEST_F(ActivityDetailScreenTest, ThePrizeLineColoursTheNames)
 {
-    const AttributedString line
-        = ActivityDetailView::prizeLine({ AwardsModel::instanceFromDict(QJsonObject{ { "nickName", "甲" } }),
-            AwardsModel::instanceFromDict(QJsonObject{ { "nickName", "<font>乙" } }) });
+    const AttributedString line = ActivityDetailView::prizeLine({ AwardsModel::instanceFromDict(QJsonObject{ { "nickName", "甲" } }),
+        AwardsModel::instanceFromDict(QJsonObject{ { "nickName", "<font>乙" } }) });
     EXPECT_EQ(line.text(), "恭喜用户 甲、<font>乙 获奖");
     EXPECT_EQ(line.attributesAt(5).color, QColor(0, 55, 127));
     EXPECT_EQ(line.attributesAt(5 + 8).color, QColor(0, 55, 127));
@@ -680,4 +675,18 @@ TEST_F(ActivityDetailScreenTest, AHeadOpensTheCommentersPageAndATagOutsideTheLis
     screen->headBtnClick(CommentCell::kHeadButtonTagBase + 3);
     ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
     EXPECT_EQ(opened->id, "w3");
+}
+
+TEST_F(ActivityDetailScreenTest, LeavingBeforeTheDetailArrivesTakesTheSpinnerAlong)
+{
+    scriptEverySection();
+    server.setReply(QStringLiteral("QueryActDetail"), envelope(detail(), 0, 300));
+    push();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryActDetail"), 1));
+    ASSERT_FALSE(waitForHudGone(0)) << "the spinner shows while the detail loads";
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
+    EXPECT_TRUE(waitForHudGone());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitForHudGone(0));
 }

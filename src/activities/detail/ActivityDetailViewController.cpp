@@ -1,7 +1,9 @@
 #include "activities/detail/ActivityDetailViewController.h"
 
-#include "content/activities/cells/JoinWayCell.h"
 #include "activities/detail/ActivityDetailView.h"
+#include "content/activities/cells/JoinWayCell.h"
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
+#include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditToolbar.h"
@@ -24,8 +26,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
 
 #include <QLabel>
 
@@ -62,6 +62,8 @@ ActivityDetailViewController::ActivityDetailViewController(QObject* parent)
 
 ActivityDetailViewController::~ActivityDetailViewController()
 {
+    // A spinner still up for this screen's loading must not outlive it.
+    MyTools::dismissHUDShownFor(this);
     m_requests.cancelAll();
     // The view's tables may outlive the screen by a moment while the view goes: they must not
     // ask it for anything any more (the flow releases the comment table itself).
@@ -98,7 +100,7 @@ void ActivityDetailViewController::viewDidLoad()
     parameters.share = [this] { return shareSource(); };
     m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
 
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getActivityDetailData();
 }
 
@@ -177,7 +179,7 @@ void ActivityDetailViewController::showNoNetView(bool show) { NoNetworkView::set
 
 void ActivityDetailViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getActivityDetailData();
 }
 
@@ -346,7 +348,7 @@ QString ActivityDetailViewController::shareTitle(const QList<StarModel>& perform
 QString ActivityDetailViewController::shareSlogan()
 {
     return QStringLiteral("「澜叶」APP每日实时更新全球明星星踪，全国各地近距离明星活动、门票派送，立即下载吧！ ") + AppConfig::productSite()
-        + QStringLiteral(" （分享自@MIRELO澜叶 ）");
+           + QStringLiteral(" （分享自@MIRELO澜叶 ）");
 }
 
 DetailCommentFlow::ShareSource ActivityDetailViewController::shareSource() const
@@ -377,8 +379,7 @@ void ActivityDetailViewController::locationBtnClick()
     // The coordinates are read in single precision, as the phone reads them.
     const double latitude = double(m_actDetailModel->latitude.toFloat());
     const double longitude = double(m_actDetailModel->longitude.toFloat());
-    Router::open(
-        Route::map(QStringLiteral("活动地址"), m_activityDetailView->locationLab()->text(), latitude, longitude), navigationController());
+    Router::open(Route::map(QStringLiteral("活动地址"), m_activityDetailView->locationLab()->text(), latitude, longitude), navigationController());
 }
 
 void ActivityDetailViewController::moreStarBtnClick() { Router::open(Route::performers(m_performerAry), navigationController()); }
