@@ -23,3 +23,16 @@ endif()
 if(TARGET mirelo_ffmpeg_player)
   add_dependencies(sweep_tests mirelo_ffmpeg_player)
 endif()
+
+# The push/pop soak shares the sweep's table of screens and its record keys. A small quarantine
+# keeps freed memory from piling up over the thousand screens, so the resident curve means
+# something; leaks are checked at exit as everywhere.
+mirelo_add_test_area(soak_tests soak mirelo_app_screens)
+target_sources(soak_tests PRIVATE sweep/SweepScreens.cpp sweep/SweepFaults.cpp)
+target_include_directories(soak_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
+get_test_property(soak_tests ENVIRONMENT _soak_environment)
+string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=quarantine_size_mb=16:" _soak_environment "${_soak_environment}")
+set_tests_properties(soak_tests PROPERTIES LABELS soak ENVIRONMENT "${_soak_environment}")
+if(TARGET mirelo_ffmpeg_player)
+  add_dependencies(soak_tests mirelo_ffmpeg_player)
+endif()
