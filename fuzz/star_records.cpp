@@ -1,12 +1,14 @@
-// The star, follow-list and highlight records read from the star lists, the follow lists and the
+// The star, directory star, follow-list and highlight records read from the star lists, the follow lists and the
 // highlight lists: the document itself, each element of a list and each member of an object go
 // through every reader. Anything
 // but an object gives an empty record; an object always gives the id texts ("(null)" when a key
 // is missing) and a star one of the group headings.
 #include "content/stars/index/InitialLetters.h"
+#include "content/stars/records/AllStarModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/MyStarModel.h"
 #include "content/stars/records/StarModel.h"
+#include "platform/foundation/JsonText.h"
 #include "support/FuzzSupport.h"
 
 #include <QJsonArray>
@@ -63,9 +65,31 @@ void readFollowEntry(const QJsonValue& value)
     MyStarModel::followFlag(entry.ifMyAttention);
 }
 
+// The directory's lighter star: a followed star goes under the followed group, any other under
+// the one character (one or two code units) its name starts with, or none for a name without one.
+void readDirectoryStar(const QJsonValue& value)
+{
+    const AllStarModel star = AllStarModel::instanceFromDic(value);
+    if (!value.isObject()) {
+        if (!(star == AllStarModel{}))
+            FuzzSupport::fail("a value that is not an object filled a directory star");
+        return;
+    }
+    if (star.isAttention.isNull())
+        FuzzSupport::fail("an object left a directory star's follow flag without text");
+    if (JsonText::integerFromText(star.isAttention) == 1) {
+        if (star.nameFirstLetter != InitialLetters::followedGroup())
+            FuzzSupport::fail("a followed directory star is not under the followed group");
+        return;
+    }
+    if (star.nameFirstLetter.size() > 2 || (star.starName.isEmpty() && !star.nameFirstLetter.isEmpty()))
+        FuzzSupport::fail("a directory star's letter is not one character of its name");
+}
+
 void readRecords(const QJsonValue& value)
 {
     readStar(value);
+    readDirectoryStar(value);
     readFollowEntry(value);
     readHighlight(value);
 }

@@ -679,3 +679,17 @@ TEST_F(ActivityDetailScreenTest, AHeadOpensTheCommentersPageAndATagOutsideTheLis
     ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
     EXPECT_EQ(opened->id, "w3");
 }
+
+TEST_F(ActivityDetailScreenTest, LeavingBeforeTheDetailArrivesTakesTheSpinnerAlong)
+{
+    scriptEverySection();
+    server.setReply(QStringLiteral("QueryActDetail"), envelope(detail(), 0, 300));
+    push();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryActDetail"), 1));
+    ASSERT_FALSE(waitForHudGone(0)) << "the spinner shows while the detail loads";
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
+    EXPECT_TRUE(waitForHudGone());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitForHudGone(0));
+}

@@ -11,6 +11,7 @@
 #include "activities/order/ApplyViewController.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
@@ -262,4 +263,25 @@ TEST_F(ApplyOrderDetail, TheGoodsBlockOpensTheActivityOfTheScreensId)
     screen->goodsBlock()->sendTouchUpInside();
     EXPECT_EQ(opened, "A1") << "the screen's own id, not the record's";
     EXPECT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController()->objectName() == "ActivityDetailViewController"; }));
+}
+
+TEST_F(ApplyOrderDetail, LeavingBeforeTheOrderArrivesTakesTheSpinnerAlong)
+{
+    ScriptedReply slow;
+    slow.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", order() } }).toJson();
+    slow.delayMs = 300;
+    server.setReply("QueryUserJoinActDetail", slow);
+    const auto spinnerUp = [this] {
+        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
+        return std::any_of(huds.cbegin(), huds.cend(),
+            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
+    };
+    push();
+    ASSERT_TRUE(server.waitForRequests("QueryUserJoinActDetail", 1));
+    ASSERT_TRUE(spinnerUp());
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
+    EXPECT_TRUE(waitUntil([&] { return !spinnerUp(); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_FALSE(spinnerUp());
 }

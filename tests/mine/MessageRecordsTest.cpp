@@ -129,3 +129,12 @@ TEST(MessageRecords, AThreeLineCommentMovesTheBandDateAndLineDown)
     EXPECT_EQ(cell.separateLine()->top(), h + 81.5);
     EXPECT_EQ(MyCommentCell::heightForRow(model), h + 82);
 }
+
+TEST(MessageRecords, AMissingCommentTextIsTakenApartIntoEmptyTexts)
+{
+    const MyCommentModel::CutUp parts = MyCommentModel::stringCutUpWithString(QString());
+    EXPECT_FALSE(parts.contentStr.isNull());
+    EXPECT_TRUE(parts.contentStr.isEmpty());
+    EXPECT_FALSE(parts.atPeople.isNull());
+    EXPECT_TRUE(parts.atPeople.isEmpty());
+}

@@ -122,6 +122,8 @@ ScriptedReply TestServer::handle(RecordedRequest request)
         reply = m_replies.value(action);
     } else if (serveFile(m_requests.constLast(), &reply)) {
         reply.drop = m_fileFaults.value(action, ScriptedReply::Drop::None);
+    } else if (m_fallback) {
+        reply = *m_fallback;
     } else {
         const QJsonObject missing{ { QStringLiteral("errorcode"), 404 },
             { QStringLiteral("message"), QStringLiteral("no reply scripted for ") + action } };

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 
@@ -45,6 +46,9 @@ public:
     // undefined, so a test can also send an explicit null.
     void setEnvelope(
         const QString& action, int errorcode, const QJsonValue& datastr = QJsonValue(QJsonValue::Undefined), const QString& message = {});
+    // The reply to every request for which nothing else is scripted or served (by default an
+    // envelope with errorcode 404 naming the action); an empty optional puts that default back.
+    void setFallbackReply(const std::optional<ScriptedReply>& reply) { m_fallback = reply; }
     // A one-shot reply served before the standing one; several are served first in, first out.
     void enqueueReply(const QString& action, const ScriptedReply& reply);
     // Answers each request of the action by what it asks (a parameter, say), after the one-shot
@@ -94,6 +98,7 @@ private:
     QList<RecordedRequest> m_requests;
     QList<QPair<QString, QString>> m_folders; // prefix, folder
     QHash<QString, ScriptedReply::Drop> m_fileFaults;
+    std::optional<ScriptedReply> m_fallback;
     int m_connectionCount = 0;
     QHash<int, int> m_repliesWritten;
     QSet<int> m_closedConnections;

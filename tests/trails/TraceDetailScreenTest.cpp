@@ -2,8 +2,11 @@
 // its follow-up lists, the no-network page, collecting, sharing, analytics and the openings.
 #include "TraceDetailScreen.h"
 
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "core/app/AppDelegate.h"
 #include "core/chrome/NoNetworkView.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/navigation/BaseNavigationController.h"
@@ -17,12 +20,10 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/records/HighlightsModel.h"
-#include "content/stars/records/StarModel.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
 #include "trails/TrailScreens.h"
-#include "core/comments/DetailCommentFlow.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
@@ -481,4 +482,18 @@ TEST_F(TraceDetailScreenTest, APushOfTypeOneOpensTheTrailAndLoadsEverySection)
     ASSERT_NE(view(), nullptr);
     EXPECT_EQ(view()->titleLab()->text(), "叶书遥机场接机");
     EXPECT_TRUE(chainHolds());
+}
+
+TEST_F(TraceDetailScreenTest, LeavingBeforeTheDetailArrivesTakesTheSpinnerAlong)
+{
+    scriptEverySection();
+    server.setReply(QStringLiteral("QueryStarTrailDetail"), envelope(detail(), 0, 300));
+    push();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailDetail"), 1));
+    ASSERT_FALSE(waitForHudGone(0)) << "the spinner shows while the detail loads";
+    frame->stack(0)->popViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
+    EXPECT_TRUE(waitForHudGone());
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitForHudGone(0));
 }

@@ -62,6 +62,8 @@ ActivityDetailViewController::ActivityDetailViewController(QObject* parent)
 
 ActivityDetailViewController::~ActivityDetailViewController()
 {
+    // A spinner still up for this screen's loading must not outlive it.
+    MyTools::dismissHUDShownFor(this);
     m_requests.cancelAll();
     // The view's tables may outlive the screen by a moment while the view goes: they must not
     // ask it for anything any more (the flow releases the comment table itself).
@@ -98,7 +100,7 @@ void ActivityDetailViewController::viewDidLoad()
     parameters.share = [this] { return shareSource(); };
     m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
 
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getActivityDetailData();
 }
 
@@ -181,7 +183,7 @@ void ActivityDetailViewController::showNoNetView(bool show) { NoNetworkView::set
 
 void ActivityDetailViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getActivityDetailData();
 }
 

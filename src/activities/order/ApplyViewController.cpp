@@ -56,6 +56,12 @@ void ApplyViewController::viewDidLoad()
     getOrderDetail();
 }
 
+ApplyViewController::~ApplyViewController()
+{
+    // A spinner still up for the order's loading must not outlive the screen.
+    MyTools::dismissHUDShownFor(this);
+}
+
 void ApplyViewController::leftBarButtonItemClick()
 {
     if (NavigationController* navigation = navigationController())
@@ -64,7 +70,7 @@ void ApplyViewController::leftBarButtonItemClick()
 
 void ApplyViewController::getOrderDetail()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("order"));
     ticket.keep(NetworkManager::getRequestForActOrderDetailWithActID(m_actID, ticket.guard([this](const ApiReply& reply) {
         MyTools::dismissHUD();

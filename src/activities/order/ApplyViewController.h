@@ -26,6 +26,7 @@ class ApplyViewController : public ViewController, public NoNetworkViewDelegate
     Q_OBJECT
 public:
     explicit ApplyViewController(QObject* parent = nullptr);
+    ~ApplyViewController() override;
 
     QString actID() const { return m_actID; }
     void setActID(const QString& actID) { m_actID = actID; }

@@ -60,7 +60,8 @@ void MyCommentModel::setAttributeFromDic(const QJsonValue& value)
 
 MyCommentModel::CutUp MyCommentModel::stringCutUpWithString(const QString& text)
 {
-    const CutUp whole{ text, u""_s };
+    // A text that is not there is taken apart as an empty one: the parts are always texts.
+    const CutUp whole{ text.isNull() ? u""_s : text, u""_s };
     const qsizetype open = text.indexOf(kOpenTag);
     if (open < 0)
         return whole;

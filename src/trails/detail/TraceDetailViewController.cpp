@@ -69,6 +69,8 @@ TraceDetailViewController::TraceDetailViewController(QObject* parent)
 
 TraceDetailViewController::~TraceDetailViewController()
 {
+    // A spinner still up for this screen's loading must not outlive it.
+    MyTools::dismissHUDShownFor(this);
     // The view's tables may outlive the screen by a moment while the view goes: they must not
     // ask it for anything any more.
     if (TraceDetailView* v = m_traceDetailView.data()) {
@@ -97,7 +99,7 @@ void TraceDetailViewController::viewDidLoad()
     parameters.contentID = m_starTrailID;
     parameters.showsAcceptedMessage = false;
     m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     requestData();
 }
 
@@ -158,7 +160,7 @@ void TraceDetailViewController::showNoNetView(bool show) { NoNetworkView::setSho
 
 void TraceDetailViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     requestData();
 }
 
@@ -350,7 +352,7 @@ void TraceDetailViewController::attentionBtnClick()
 {
     if (m_collect.isRunning(QString()))
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString userID = LoginInfo::sharedInstance().userID();
     const QString trailID = m_starTrailID;
     m_collect.toggle(QString(),

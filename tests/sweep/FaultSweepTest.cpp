@@ -1,0 +1,206 @@
+// Every registered screen, opened logged in the way its opener opens it, against every fault the
+// scripted server can play on all of its actions: a few seconds on the clock, then it is left the
+// way it came. Nothing may crash, no spinner may stay, nothing may be sent after an expired session,
+// the screen must be gone once left and its replies in, and server text must show as typed.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTextDocument>
+
+#include "SweepFaults.h"
+#include "SweepScreens.h"
+#include "app/ApplicationScreens.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/navigation/Router.h"
+#include "core/navigation/ScreenRegistry.h"
+#include "core/network/ApiEvents.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginPresenter.h"
+#include "platform/net/HttpSessionManager.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
+#include "support/RowName.h"
+
+namespace {
+
+// How long a screen stays on the clock before it is left.
+constexpr int kStayMs = 3000;
+constexpr int kStepMs = 100;
+// Real time allowed for the replies still on their way (the slow ones take 300 ms).
+constexpr int kNetworkWaitMs = 15000;
+
+using Case = std::tuple<int, int>;
+
+int liveReplies() { return int(HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
+
+// A text shown as markup would let the server format the screen, link or load pictures.
+QStringList labelsShowingMarkup(QWidget* window)
+{
+    QStringList found;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const Qt::TextFormat format = label->textFormat();
+        const bool rich = format == Qt::RichText || format == Qt::MarkdownText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        if (rich && label->text().contains(QLatin1String("<b>粗体</b>")))
+            found << label->objectName() + QLatin1Char('/') + QString::fromLatin1(label->parent()->metaObject()->className());
+    }
+    return found;
+}
+
+QStringList hudsLeft(QWidget* window)
+{
+    QStringList left;
+    for (ProgressHUD* hud : window->findChildren<ProgressHUD*>()) {
+        if (hud->state() != ProgressHUD::State::Hidden)
+            left << (hud->mode() == ProgressHUD::Mode::Spinner ? QStringLiteral("spinner") : hud->labelText());
+    }
+    return left;
+}
+
+int loginStacksShown(Window* window)
+{
+    int count = 0;
+    for (ViewController* presented : window->presentedViewControllers()) {
+        if (auto* stack = qobject_cast<NavigationController*>(presented)) {
+            const QList<ViewController*> screens = stack->viewControllers();
+            if (!screens.isEmpty() && screens.first()->objectName() == QLatin1String("LoginViewController"))
+                ++count;
+        }
+    }
+    return count;
+}
+
+class FaultSweepTest : public ApiTestFixture, public testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        registerApplicationScreens();
+        frame = std::make_unique<AppFrame>();
+        logIn(QStringLiteral("SESSION-TOKEN"), QStringLiteral("1"));
+    }
+
+    void TearDown() override
+    {
+        frame.reset();
+        ApiTestFixture::TearDown();
+    }
+
+    const SweepScreen& row() const { return sweepScreens().at(std::get<0>(GetParam())); }
+    const SweepFault& fault() const { return sweepFaults().at(std::get<1>(GetParam())); }
+
+    // Opens the screen as its opener does; answers it, or null.
+    ViewController* open()
+    {
+        const Route route = row().route(server.baseUrl());
+        if (row().opener != SweepScreen::Opener::TabRoot)
+            return Router::open(route);
+        ViewController* root = ScreenRegistry::makeScreen(route);
+        if (!root)
+            return nullptr;
+        tabStack = new BaseNavigationController(root);
+        frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1), tabStack });
+        frame->tabs()->setSelectedIndex(2);
+        return root;
+    }
+
+    // Leaves the screen the way it came: back to the stack's root, the presented stack dismissed,
+    // or another tab selected and the screen's tab taken away.
+    void leave(const QPointer<ViewController>& screen)
+    {
+        switch (row().opener) {
+        case SweepScreen::Opener::TabRoot:
+            frame->tabs()->setSelectedIndex(0);
+            frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1) });
+            break;
+        case SweepScreen::Opener::Pushed:
+            frame->stack(0)->popToRootViewControllerAnimated(true);
+            break;
+        case SweepScreen::Opener::Presented:
+            if (screen && screen->navigationController())
+                screen->navigationController()->dismissViewController(true);
+            break;
+        }
+    }
+
+    // Moves the clock on in steps, letting the replies that are due come in between (unless they
+    // are meant to come later than the stay).
+    void stay(int ms, bool waitForReplies)
+    {
+        for (int passed = 0; passed < ms; passed += kStepMs) {
+            if (waitForReplies) {
+                ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+            }
+            ManualClock::advance(kStepMs);
+        }
+    }
+
+    ManualClock clock;
+    std::unique_ptr<AppFrame> frame;
+    QPointer<BaseNavigationController> tabStack;
+};
+
+} // namespace
+
+TEST(SweepTableTest, EveryRegisteredScreenHasARow)
+{
+    registerApplicationScreens();
+    const QStringList unregistered = unregisteredDestinations();
+    if (!unregistered.isEmpty())
+        std::cout << "not registered, skipped by the sweeps: " << unregistered.join(QStringLiteral(", ")).toStdString() << std::endl;
+    const QStringList missing = destinationsWithoutSweepRow();
+    EXPECT_TRUE(missing.isEmpty()) << "registered screens without a sweep row: " << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
+{
+    if (!ScreenRegistry::hasFactory(row().destination)) {
+        GTEST_SKIP() << "not registered: " << row().name;
+    }
+    server.setFallbackReply(fault().reply);
+    const bool inTime = fault().timing == SweepFault::Timing::InTime;
+
+    // What had been asked for when the session ended, and what was then on its way.
+    int requestsAtExpiry = -1;
+    int inFlightAtExpiry = 0;
+    QObject probe;
+    QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &probe, [&] {
+        if (requestsAtExpiry < 0) {
+            requestsAtExpiry = int(server.requests().size());
+            inFlightAtExpiry = liveReplies();
+        }
+    });
+
+    QPointer<ViewController> screen = open();
+    ASSERT_FALSE(screen.isNull());
+    stay(kStayMs, inTime);
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
+    EXPECT_LE(loginStacksShown(frame->window()), 1);
+
+    leave(screen);
+    ManualClock::advance(1000); // the slide out
+    ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+    ManualClock::advance(5000); // notices fade
+    ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(screen.isNull()) << row().name << " outlives its leaving";
+    EXPECT_EQ(hudsLeft(frame->window()), QStringList());
+    if (requestsAtExpiry >= 0) {
+        EXPECT_LE(server.requests().size(), requestsAtExpiry + inFlightAtExpiry) << "sent after the session expired";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,
+    testing::Combine(testing::Range(0, int(sweepScreens().size())), testing::Range(0, int(sweepFaults().size()))),
+    [](const testing::TestParamInfo<Case>& info) {
+        return rowName(sweepScreens().at(std::get<0>(info.param)).name) + "_" + rowName(sweepFaults().at(std::get<1>(info.param)).name);
+    });

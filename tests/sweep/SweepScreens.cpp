@@ -1,0 +1,109 @@
+#include "SweepScreens.h"
+
+#include <QJsonObject>
+#include <memory>
+
+#include "activities/records/ActDetailModel.h"
+#include "content/news/records/NewsTypeModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
+#include "core/navigation/ScreenRegistry.h"
+
+namespace {
+
+using Opener = SweepScreen::Opener;
+
+Route routeTo(Destination destination, const QString& id = {}) { return Route::to(destination, id); }
+
+Route presented(Route route)
+{
+    route.presentation = Route::Presentation::Presented;
+    return route;
+}
+
+Route newsCategories()
+{
+    Route route = Route::to(Destination::NewsCategories);
+    route.extras.records = QVariant::fromValue(QList<NewsTypeModel>{ NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "1" } }),
+        NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "2" } }) });
+    return route;
+}
+
+QList<SweepScreen> makeRows()
+{
+    const auto fixed = [](Route route) { return [route](const QString&) { return route; }; };
+    return {
+        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
+        { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
+        { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
+        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))) },
+        { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },
+        { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")) },
+        { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
+        { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")) },
+        { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")) },
+        { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
+        { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)) },
+        { "web page", Destination::WebPage, Opener::Pushed,
+            [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); } },
+        { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")) },
+        { "performers", Destination::Performers, Opener::Pushed,
+            fixed(Route::performers({ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" }, { "starName", "甲" } }) })) },
+        { "star media", Destination::StarMedia, Opener::Pushed, fixed(Route::starMedia("1", 1)) },
+        { "media viewer", Destination::ImageDetail, Opener::Pushed,
+            fixed(Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", "1" } }) }, 0)) },
+        { "map", Destination::Map, Opener::Pushed, fixed(Route::map("地点", "地址", 39.9, 116.4)) },
+        { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)) },
+        { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")) },
+        { "apply form", Destination::InfoEdit, Opener::Pushed,
+            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(QJsonObject{ { "actInfoId", "1" } })))) },
+        { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)) },
+        { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
+        { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
+        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)) },
+        { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)) },
+        { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")) },
+        { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)) },
+        { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
+        { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
+        { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)) },
+        { "comics", Destination::Comics, Opener::Pushed, fixed(routeTo(Destination::Comics)) },
+        { "star movie group", Destination::StarMovieGroup, Opener::Pushed, fixed(routeTo(Destination::StarMovieGroup, "2")) },
+        { "focus and fans", Destination::FocusAndFans, Opener::Pushed, fixed(Route::focusAndFans(0, 1, "2")) },
+        { "collected trails", Destination::MyStarTrace, Opener::Pushed, fixed(Route::myStarTrace(0)) },
+        { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
+        { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()) },
+    };
+}
+
+} // namespace
+
+const QList<SweepScreen>& sweepScreens()
+{
+    static const QList<SweepScreen> rows = makeRows();
+    return rows;
+}
+
+QStringList destinationsWithoutSweepRow()
+{
+    QStringList missing;
+    for (Destination destination : allDestinations()) {
+        if (!ScreenRegistry::hasFactory(destination))
+            continue;
+        const bool listed = std::any_of(
+            sweepScreens().cbegin(), sweepScreens().cend(), [destination](const SweepScreen& row) { return row.destination == destination; });
+        if (!listed)
+            missing << destinationName(destination);
+    }
+    return missing;
+}
+
+QStringList unregisteredDestinations()
+{
+    QStringList names;
+    for (Destination destination : allDestinations()) {
+        if (!ScreenRegistry::hasFactory(destination))
+            names << destinationName(destination);
+    }
+    return names;
+}

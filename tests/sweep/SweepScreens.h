@@ -1,0 +1,29 @@
+// The screens the sweeps open: one row per destination, with the inputs it is opened with and the
+// way its opener shows it (a tab root selected, pushed on the stack the user sees, or presented in
+// a navigation stack of its own).
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "core/navigation/Route.h"
+
+struct SweepScreen
+{
+    enum class Opener { TabRoot, Pushed, Presented };
+
+    const char* name;
+    Destination destination;
+    Opener opener;
+    // The route, given the scripted server's root ("http://127.0.0.1:<port>/") for the screens
+    // whose input is an address.
+    std::function<Route(const QString& serverBase)> route;
+};
+
+// Every row, one per destination.
+const QList<SweepScreen>& sweepScreens();
+// The destinations that have a factory but no row, by name; empty when the table is whole.
+QStringList destinationsWithoutSweepRow();
+// The destinations that no area registered (yet), by name: their rows are skipped.
+QStringList unregisteredDestinations();

@@ -1,0 +1,38 @@
+# The sweep's payloads fill records with the keys the application reads: gathered here from the
+# sources, so that a record added later is swept too.
+file(GLOB_RECURSE _sweep_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp")
+set(_sweep_keys "")
+foreach(_file IN LISTS _sweep_sources)
+  file(STRINGS "${_file}" _lines REGEX "JsonText::|\\.value\\(|_L1|\\[QStringLiteral|\\[\"")
+  foreach(_line IN LISTS _lines)
+    string(REGEX MATCHALL "\"[A-Za-z][A-Za-z0-9_]*\"" _found "${_line}")
+    list(APPEND _sweep_keys ${_found})
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _sweep_keys)
+list(SORT _sweep_keys)
+list(JOIN _sweep_keys ",\n" _sweep_keys_text)
+file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/sweep/RecordKeys.inc" CONTENT "${_sweep_keys_text}\n")
+
+mirelo_add_test_area(sweep_tests sweep mirelo_app_screens)
+target_include_directories(sweep_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
+set_tests_properties(sweep_tests PROPERTIES LABELS sweep)
+if(TARGET mirelo_webengine)
+  add_dependencies(sweep_tests mirelo_webengine)
+endif()
+if(TARGET mirelo_ffmpeg_player)
+  add_dependencies(sweep_tests mirelo_ffmpeg_player)
+endif()
+
+# The push/pop soak shares the sweep's table of screens and its record keys. A small quarantine
+# keeps freed memory from piling up over the thousand screens, so the resident curve means
+# something; leaks are checked at exit as everywhere.
+mirelo_add_test_area(soak_tests soak mirelo_app_screens)
+target_sources(soak_tests PRIVATE sweep/SweepScreens.cpp sweep/SweepFaults.cpp)
+target_include_directories(soak_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
+get_test_property(soak_tests ENVIRONMENT _soak_environment)
+string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=quarantine_size_mb=16:" _soak_environment "${_soak_environment}")
+set_tests_properties(soak_tests PROPERTIES LABELS soak ENVIRONMENT "${_soak_environment}")
+if(TARGET mirelo_ffmpeg_player)
+  add_dependencies(soak_tests mirelo_ffmpeg_player)
+endif()
