@@ -25,6 +25,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/RecordingAnalytics.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
@@ -52,15 +53,6 @@ const QString kCollect = QStringLiteral("AddOrCancelCollect");
 const QString kShare = QStringLiteral("UserShare");
 
 LocalShareService* localShare() { return static_cast<LocalShareService*>(ShareService::shared()); }
-
-class RecordingAnalytics : public UsageAnalytics
-{
-public:
-    void startWithAppkey(const QString&, const QString&) override {}
-    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
-    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
-    QStringList events;
-};
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/RecordingAnalytics.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
@@ -24,15 +25,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingAnalytics : public UsageAnalytics
-{
-public:
-    void startWithAppkey(const QString&, const QString&) override {}
-    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
-    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
-    QStringList events;
-};
 
 class HomeFrameTest : public HomeScreen
 {

@@ -20,6 +20,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/RecordingAnalytics.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
@@ -38,15 +39,6 @@ namespace {
 LocalShareService* localShare() { return static_cast<LocalShareService*>(ShareService::shared()); }
 
 // Records the page events the screen marks.
-class RecordingAnalytics : public UsageAnalytics
-{
-public:
-    void startWithAppkey(const QString&, const QString&) override {}
-    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
-    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
-    QStringList events;
-};
-
 } // namespace
 
 class TraceDetailScreenTest : public TraceDetailScreen

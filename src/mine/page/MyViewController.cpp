@@ -44,13 +44,7 @@ QString idText(const QJsonObject& details, QLatin1StringView key)
 
 Label* centredLabel(const QRectF& frame, View* parent, qreal fontSize, const QColor& color, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = fontSize, .bold = false, .color = color, .alignment = Qt::AlignHCenter, .name = name, .text = {} });
 }
 
 } // namespace

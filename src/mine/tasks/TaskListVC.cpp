@@ -36,13 +36,7 @@ constexpr double kSignInHeight = 46;
 
 Label* headerLabel(const QRectF& frame, View* parent, qreal fontSize, const QColor& color, const char* name)
 {
-    auto* label = new Label(frame, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setFontSize(fontSize);
-    label->setTextColor(color);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    return label;
+    return makeLabel(parent, frame, { .fontSize = fontSize, .bold = false, .color = color, .alignment = Qt::AlignHCenter, .name = name, .text = {} });
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/RecordingAnalytics.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelCell.h"
 #include "trails/itinerary/TravelListViewController.h"
@@ -24,15 +25,6 @@ public:
 };
 
 // Records the page events instead of timing them.
-class RecordingAnalytics : public UsageAnalytics
-{
-public:
-    void startWithAppkey(const QString&, const QString&) override {}
-    void beginLogPageView(const QString& pageName) override { events << QStringLiteral("begin ") + pageName; }
-    void endLogPageView(const QString& pageName) override { events << QStringLiteral("end ") + pageName; }
-    QStringList events;
-};
-
 class TravelListTest : public ItineraryScreen
 {
 protected:
