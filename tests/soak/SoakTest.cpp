@@ -95,36 +95,6 @@ protected:
             .extraHeaders = {} };
     }
 
-    ViewController* open(const SweepScreen& row)
-    {
-        const Route route = row.route(server.baseUrl());
-        if (row.opener != SweepScreen::Opener::TabRoot)
-            return Router::open(route);
-        ViewController* root = ScreenRegistry::makeScreen(route);
-        if (!root)
-            return nullptr;
-        frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1), new BaseNavigationController(root) });
-        frame->tabs()->setSelectedIndex(2);
-        return root;
-    }
-
-    void leave(const SweepScreen& row, const QPointer<ViewController>& screen)
-    {
-        switch (row.opener) {
-        case SweepScreen::Opener::TabRoot:
-            frame->tabs()->setSelectedIndex(0);
-            frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1) });
-            break;
-        case SweepScreen::Opener::Pushed:
-            frame->stack(0)->popToRootViewControllerAnimated(true);
-            break;
-        case SweepScreen::Opener::Presented:
-            if (screen && screen->navigationController())
-                screen->navigationController()->dismissViewController(true);
-            break;
-        }
-    }
-
     int liveControllers() const { return int(frame->tabs()->findChildren<ViewController*>().size()); }
 
     ManualClock clock;
@@ -150,7 +120,7 @@ TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
         const SweepScreen& row = rows.at(cycle % rows.size());
         const int delayMs = kDelaysMs[(cycle / int(rows.size()) + cycle) % int(std::size(kDelaysMs))];
         server.setFallbackReply(reply(delayMs, cycle % 2 == 0));
-        QPointer<ViewController> screen = open(row);
+        QPointer<ViewController> screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
         ASSERT_FALSE(screen.isNull()) << row.name;
         opened << screen;
         // The prompt replies are in while the screen shows; the later ones arrive after it has gone.
@@ -162,7 +132,7 @@ TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
             QCoreApplication::processEvents();
             ManualClock::advance(kStepMs);
         }
-        leave(row, screen);
+        leaveAsItCame(row, *frame, screen);
         ManualClock::advance(1000); // the slide out; the later replies are still on their way
         if ((cycle + 1) % kSampleEvery == 0) {
             ASSERT_TRUE(waitForIdleNetwork(20000));

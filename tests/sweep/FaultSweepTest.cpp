@@ -95,39 +95,8 @@ protected:
     const SweepScreen& row() const { return sweepScreens().at(std::get<0>(GetParam())); }
     const SweepFault& fault() const { return sweepFaults().at(std::get<1>(GetParam())); }
 
-    // Opens the screen as its opener does; answers it, or null.
-    ViewController* open()
-    {
-        const Route route = row().route(server.baseUrl());
-        if (row().opener != SweepScreen::Opener::TabRoot)
-            return Router::open(route);
-        ViewController* root = ScreenRegistry::makeScreen(route);
-        if (!root)
-            return nullptr;
-        tabStack = new BaseNavigationController(root);
-        frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1), tabStack });
-        frame->tabs()->setSelectedIndex(2);
-        return root;
-    }
-
-    // Leaves the screen the way it came: back to the stack's root, the presented stack dismissed,
-    // or another tab selected and the screen's tab taken away.
-    void leave(const QPointer<ViewController>& screen)
-    {
-        switch (row().opener) {
-        case SweepScreen::Opener::TabRoot:
-            frame->tabs()->setSelectedIndex(0);
-            frame->tabs()->setViewControllers({ frame->stack(0), frame->stack(1) });
-            break;
-        case SweepScreen::Opener::Pushed:
-            frame->stack(0)->popToRootViewControllerAnimated(true);
-            break;
-        case SweepScreen::Opener::Presented:
-            if (screen && screen->navigationController())
-                screen->navigationController()->dismissViewController(true);
-            break;
-        }
-    }
+    ViewController* open() { return openAsItsOpenerDoes(row(), *frame, server.baseUrl()); }
+    void leave(ViewController* screen) { leaveAsItCame(row(), *frame, screen); }
 
     // Moves the clock on in steps, letting the replies that are due come in between (unless they
     // are meant to come later than the stay).
@@ -143,7 +112,6 @@ protected:
 
     ManualClock clock;
     std::unique_ptr<AppFrame> frame;
-    QPointer<BaseNavigationController> tabStack;
 };
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "core/navigation/BaseNavigationController.h"
+#include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
+#include "platform/ui/TabBarController.h"
+#include "support/ApiTestFixture.h"
 
 namespace {
 
@@ -107,4 +111,34 @@ QStringList unregisteredDestinations()
             names << destinationName(destination);
     }
     return names;
+}
+
+ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase)
+{
+    const Route route = row.route(serverBase);
+    if (row.opener != SweepScreen::Opener::TabRoot)
+        return Router::open(route);
+    ViewController* root = ScreenRegistry::makeScreen(route);
+    if (!root)
+        return nullptr;
+    frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1), new BaseNavigationController(root) });
+    frame.tabs()->setSelectedIndex(2);
+    return root;
+}
+
+void leaveAsItCame(const SweepScreen& row, AppFrame& frame, ViewController* screen)
+{
+    switch (row.opener) {
+    case SweepScreen::Opener::TabRoot:
+        frame.tabs()->setSelectedIndex(0);
+        frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1) });
+        break;
+    case SweepScreen::Opener::Pushed:
+        frame.stack(0)->popToRootViewControllerAnimated(true);
+        break;
+    case SweepScreen::Opener::Presented:
+        if (screen && screen->navigationController())
+            screen->navigationController()->dismissViewController(true);
+        break;
+    }
 }

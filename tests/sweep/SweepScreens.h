@@ -9,6 +9,9 @@
 
 #include "core/navigation/Route.h"
 
+class AppFrame;
+class ViewController;
+
 struct SweepScreen
 {
     enum class Opener { TabRoot, Pushed, Presented };
@@ -27,3 +30,10 @@ const QList<SweepScreen>& sweepScreens();
 QStringList destinationsWithoutSweepRow();
 // The destinations that no area registered (yet), by name: their rows are skipped.
 QStringList unregisteredDestinations();
+
+// Opens the row's screen on `frame` as its opener does: a tab root in a third tab, selected; the
+// others through the router. Answers the screen, or null.
+ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase);
+// Leaves the screen the way it came: back to the stack's root, the presented stack dismissed, or
+// the first tab selected and the screen's tab taken away.
+void leaveAsItCame(const SweepScreen& row, AppFrame& frame, ViewController* screen);
