@@ -63,7 +63,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryHotSearchStarTrailList", { { "startRow", "0" }, { "pageSize", "2" } }, 0, Payload::List, 2 },
         { "QueryLatestStarJourneyByUser", { { "se", kSe } } },
         { "QueryStarTrailDetail", { { "starTrailInfoId", "2001" }, { "isSeachIn", "0" }, { "se", kSe } } },
-        { "QueryAcessStarInfos", { { "unionId", "2001" }, { "type", "0" } }, 0, Payload::List, 2 },
+        { "QueryAcessStarInfos", { { "unionId", "2049" }, { "type", "0" } }, 0, Payload::List, 2 },
         { "QueryStarTrailChannelList", { { "starTrailInfoId", "2001" } }, 0, Payload::List, 1 },
         { "QueryStarTrailOfNewsById", { { "starTrailId", "2001" }, { "startRow", "0" }, { "pageSize", "2" } }, 0, Payload::List, 1 },
         { "QueryRecStarTrailList", { { "starTrailId", "2001" } } },

@@ -633,14 +633,14 @@ void GalleryWalk::performers()
     NavigationController* stack = homeStack();
     if (!stack)
         return;
-    // The stars of the demo's first trail, as a detail screen holds them when its strip's more
-    // button opens the list ("0": the performers of a trail on the demo server).
+    // The stars of a demo trail with four performers, as a detail screen holds them when its
+    // strip's more button opens the list ("0": the performers of a trail on the demo server).
     QList<StarModel> stars;
     bool answered = false;
     {
         RequestScope requests;
         requests.keep(
-            NetworkManager::getRequestForPerformerWithUnionID(QStringLiteral("2001"), QStringLiteral("0"), requests.guard([&](const ApiReply& reply) {
+            NetworkManager::getRequestForPerformerWithUnionID(QStringLiteral("2049"), QStringLiteral("0"), requests.guard([&](const ApiReply& reply) {
                 answered = true;
                 stars = reply.records<StarModel>();
             }),
