@@ -176,10 +176,12 @@ void SuperLiveDetailViewController::createCoverView()
     m_liveType = type;
     m_isLiving = type == 0 && state == 1;
 
-    auto* head = new View(QRectF(0, 0, width, video + kStatusBand), view());
-    head->setObjectName(QStringLiteral("headView"));
+    // The header turns to landscape as a whole: everything in it lies on the turning view's content.
+    auto* turning = new QuarterTurnView(QRectF(0, 0, width, video + kStatusBand), view());
+    turning->setObjectName(QStringLiteral("headView"));
+    View* head = turning->contentView();
     head->setBackgroundColor(Palette::kLiveBackground);
-    m_headView = head;
+    m_headView = turning;
 
     auto* cover = new ImageView(QRectF(0, kStatusBand, width, video), head);
     cover->setObjectName(QStringLiteral("imgView"));
@@ -188,7 +190,7 @@ void SuperLiveDetailViewController::createCoverView()
     cover->setUserInteractionEnabled(true);
     cover->setImageWithURL(room.imgURL, ImageLibrary::imageNamed(QStringLiteral("act_cover_default.png")));
     m_imgView = cover;
-    head->setHeight(cover->bottom());
+    turning->setHeight(cover->bottom());
 
     if (state != 0 && type == 0) {
         if (!(state == 2 && expired))
@@ -307,14 +309,15 @@ void SuperLiveDetailViewController::initPlayer()
     playerView->setBackgroundColor(Palette::kLivePlayerBackground);
     playerView->setFrame(m_imgView->frame());
     playerView->setScalingMode(StreamPlayerView::ScalingMode::AspectFit);
-    m_headView->insertSubviewBelow(playerView, m_imgView);
+    m_headView->contentView()->insertSubviewBelow(playerView, m_imgView);
     observePlayer();
     if (!m_isLiving)
         startPlayTime();
     observeApplicationOnce();
     if (!m_bottomView) {
         const double width = Screen::width();
-        auto* bar = new PlayerBottomView(QRectF(0, playerView->bottom() - PlayerBottomView::kHeight, width, PlayerBottomView::kHeight), m_headView);
+        auto* bar = new PlayerBottomView(
+            QRectF(0, playerView->bottom() - PlayerBottomView::kHeight, width, PlayerBottomView::kHeight), m_headView->contentView());
         bar->setBackgroundColor(Qt::transparent);
         bar->setHidden(true);
         bar->playBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { playBtnClick(); }));
@@ -510,8 +513,6 @@ void SuperLiveDetailViewController::fullBtnClick()
     m_isFull = !m_isFull;
     if (m_customNavView)
         m_customNavView->setHidden(m_isFull);
-    // The header takes the landscape rectangles; the platform has no container yet that draws a
-    // subtree a quarter turn round, so the turn itself is not drawn.
     Animation::animate(kFullScreenSeconds, guardedCallback(this, [this] { layoutFullScreen(); }));
 }
 
@@ -522,6 +523,8 @@ void SuperLiveDetailViewController::layoutFullScreen()
     const double width = Screen::width();
     const QRectF screen = view()->bounds();
     m_headView->setFrame(m_isFull ? screen : QRectF(0, 0, width, videoHeight(width) + kStatusBand));
+    // The header turns inside the portrait screen; the device keeps its orientation.
+    m_headView->setTurned(m_isFull);
     const QRectF video = m_isFull ? QRectF(0, 0, screen.height(), screen.width()) : QRectF(0, kStatusBand, width, videoHeight(width));
     if (m_player)
         m_player->view()->setFrame(video);

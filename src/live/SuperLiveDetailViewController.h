@@ -4,6 +4,7 @@
 #include "live/room/PlayerBottomView.h"
 #include "platform/foundation/Timer.h"
 #include "platform/media/StreamPlayer.h"
+#include "platform/ui/QuarterTurnView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/widgets/Button.h"
@@ -54,7 +55,7 @@ public:
     Timer* hidBottomTimer() const { return m_hidBottomTimer.data(); }
 
     PlayerBottomView* bottomView() const { return m_bottomView.data(); }
-    View* headView() const { return m_headView.data(); }
+    QuarterTurnView* headView() const { return m_headView.data(); }
     ImageView* imgView() const { return m_imgView.data(); }
     View* customNavView() const { return m_customNavView.data(); }
     Button* backBtn() const { return m_backBtn.data(); }
@@ -140,7 +141,7 @@ private:
     QPointer<Timer> m_playTimer;
     QPointer<Timer> m_hidBottomTimer;
     QPointer<PlayerBottomView> m_bottomView;
-    QPointer<View> m_headView;
+    QPointer<QuarterTurnView> m_headView;
     QPointer<ImageView> m_imgView;
     QPointer<View> m_customNavView;
     QPointer<Button> m_backBtn;

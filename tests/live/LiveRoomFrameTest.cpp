@@ -164,9 +164,20 @@ TEST_F(LiveRoomFrameTest, FullScreenTakesTheWholeScreenAndAFinishLeavesIt)
     EXPECT_EQ(screen->starBtn()->center(), landscape.center());
     EXPECT_EQ(screen->bottomView()->frame(), QRectF(0, landscape.bottom() - 60, landscape.width(), 60));
 
-    screen->fullBtnClick();
+    // Drawn turned a quarter round: the control bar runs down the screen's left edge, and a tap
+    // where its full-screen button shows reaches it through the turn.
+    EXPECT_TRUE(screen->headView()->isTurned());
+    screen->singleTap();
+    Button* full = screen->bottomView()->fullBtn();
+    const QPointF inContent = full->mapTo(screen->headView()->contentView(), QPointF(full->rect().center()));
+    const QPointF onScreen = screen->headView()->mapFromContent(inContent);
+    EXPECT_LT(onScreen.x(), 60);
+    EXPECT_GT(onScreen.y(), whole.height() - 60);
+    QWidget* window = screen->view()->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, screen->headView()->mapTo(window, onScreen.toPoint()));
     advance(500);
     EXPECT_FALSE(screen->isFull());
+    EXPECT_FALSE(screen->headView()->isTurned());
     EXPECT_FALSE(screen->customNavView()->isHidden());
     EXPECT_EQ(screen->headView()->frame(), header);
 

@@ -1,7 +1,7 @@
 // A replay played by the real streaming player from the scripted server's HLS fixture (ten
 // one-second segments): the bar's maximum and labels, the progress timer on the clock, pausing
 // in the background, seeking to the end and the finish, and the progress restarting when the
-// room shows again.
+// room shows again; and a live room on a sliding playlist written as it plays.
 #include "LiveRoomScreen.h"
 
 #include "MediaFixtureFiles.h"
@@ -17,6 +17,10 @@
 #include "platform/ui/widgets/Label.h"
 #include "platform/ui/widgets/Slider.h"
 #include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -85,4 +89,37 @@ TEST_F(LiveRoomPlayerTest, AReplayStillPlayingCountsAgainWhenTheRoomShowsAgain)
     EXPECT_FALSE(screen->playTimer());
     frame->stack(0)->popViewControllerAnimated(false);
     EXPECT_TRUE(screen->playTimer());
+}
+
+TEST_F(LiveRoomPlayerTest, ALiveRoomPlaysTheSlidingPlaylistWithoutTimesAndPlaysAgainAfterAPause)
+{
+    QTemporaryDir liveFolder;
+    ASSERT_TRUE(liveFolder.isValid());
+    server.serveFolder(QStringLiteral("live/"), liveFolder.path());
+    std::unique_ptr<QProcess> generator = MediaFixtureFiles::startLive(liveFolder.path());
+    ASSERT_TRUE(generator);
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            QFile playlist(liveFolder.filePath(QStringLiteral("index.m3u8")));
+            return playlist.open(QIODevice::ReadOnly) && playlist.readAll().count("#EXTINF") >= 2;
+        },
+        kPlayerWaitMs));
+
+    open(room(1, { { "vedioUrlHls", server.baseUrl() + QStringLiteral("live/index.m3u8") } }));
+    tapView(screen->starBtn());
+    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }, kPlayerWaitMs));
+    EXPECT_GE(server.requestCount(QStringLiteral("live/index.m3u8")), 1);
+    advance(2000);
+    PlayerBottomView* bar = screen->bottomView();
+    EXPECT_EQ(bar->playTimeLab()->text(), PlayerBottomView::noTimeText());
+    EXPECT_EQ(bar->totalTimeLab()->text(), PlayerBottomView::noTimeText());
+    EXPECT_FALSE(screen->playTimer());
+
+    // A pause ends the live player (there is nothing to resume); play makes a new one on the edge.
+    screen->playBtnClick();
+    EXPECT_FALSE(screen->player());
+    screen->playBtnClick();
+    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+    EXPECT_EQ(bar->playTimeLab()->text(), PlayerBottomView::noTimeText());
+    MediaFixtureFiles::endLive(*generator);
 }

@@ -1,6 +1,28 @@
 #include "platform/media/StreamPlayerView.h"
 
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPainter>
+
+namespace {
+
+// Whether an update of the view will come to a paint. A view hosted in a graphics scene (a header
+// turned to landscape) counts as visible even when no shown view looks at its scene.
+bool willBePainted(const QWidget* view)
+{
+    if (!view->isVisible() || view->size().isEmpty())
+        return false;
+    const QGraphicsProxyWidget* proxy = view->window()->graphicsProxyWidget();
+    if (!proxy)
+        return true;
+    if (!proxy->isVisible() || !proxy->scene())
+        return false;
+    const QList<QGraphicsView*> views = proxy->scene()->views();
+    return std::any_of(views.cbegin(), views.cend(), [](const QGraphicsView* stage) { return willBePainted(stage); });
+}
+
+} // namespace
 
 StreamPlayerView::StreamPlayerView(QWidget* parent)
     : View(parent)
@@ -48,7 +70,7 @@ void StreamPlayerView::showFrame(const QImage& image, quint64 serial)
     m_image = image;
     m_serial = serial;
     m_reported = false;
-    if (isVisible() && !size().isEmpty()) {
+    if (willBePainted(this)) {
         update();
         return;
     }

@@ -1,5 +1,6 @@
 #include "gallery/GalleryInput.h"
 
+#include "platform/ui/WindowPoint.h"
 #include "platform/ui/scroll/TableView.h"
 
 #include <QCoreApplication>
@@ -11,21 +12,11 @@
 
 namespace {
 
-bool isWithin(const QWidget* hit, const QWidget* target)
-{
-    for (const QWidget* widget = hit; widget; widget = widget->parentWidget()) {
-        if (widget == target)
-            return true;
-    }
-    return false;
-}
-
 bool tapAt(QWidget* target, QPoint inTarget)
 {
-    QWidget* window = target->window();
-    const QPoint at = target->mapTo(window, inTarget);
-    if (!isWithin(window->childAt(at), target)) {
-        const QWidget* hit = window->childAt(at);
+    const WindowPoint at = WindowPoint::of(target, inTarget);
+    if (!at.reachable) {
+        const QWidget* hit = at.window ? at.window->childAt(at.point) : nullptr;
         for (const QWidget* w = hit; w; w = w->parentWidget())
             qWarning().noquote() << "   in" << w->metaObject()->className() << w->objectName() << w->geometry();
         qWarning().noquote() << "gallery: the touch meant for" << target->metaObject()->className() << target->objectName() << "lands on"
@@ -33,7 +24,7 @@ bool tapAt(QWidget* target, QPoint inTarget)
                                      : QStringLiteral("nothing"));
         return false;
     }
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(at.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.point);
     return true;
 }
 
