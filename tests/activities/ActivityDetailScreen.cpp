@@ -11,6 +11,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Taps.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -19,37 +20,7 @@
 
 namespace {
 
-bool isWithin(QWidget* widget, QWidget* ancestor)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == ancestor)
-            return true;
-    }
-    return false;
-}
-
 // Scrolls every scroll view around `widget` so that `rect` (the widget's coordinates) shows.
-void bringIntoView(QWidget* widget, const QRect& rect)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        auto* scroll = qobject_cast<ScrollView*>(w);
-        if (!scroll || scroll->contentView() == widget)
-            continue;
-        const QRect inContent(widget->mapTo(scroll->contentView(), rect.topLeft()), rect.size());
-        scroll->scrollRectToVisible(QRectF(inContent), false);
-    }
-}
-
-// Waits until a touch at `at` (the widget's coordinates) reaches the widget.
-bool waitUntilTouchable(QWidget* widget, const QPoint& at)
-{
-    return QTest::qWaitFor(
-        [widget, at] {
-            QWidget* window = widget->window();
-            return isWithin(window->childAt(widget->mapTo(window, at)), widget);
-        },
-        4000);
-}
 
 } // namespace
 
@@ -134,7 +105,8 @@ QJsonArray ActivityDetailScreen::highlights(int count)
 {
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject{ { "unionId", QStringLiteral("h%1").arg(i) }, { "unionType", 1 }, { "actId", "a1" }, { "video", "" }, { "img", "" } });
+        list.append(
+            QJsonObject{ { "unionId", QStringLiteral("h%1").arg(i) }, { "unionType", 1 }, { "actId", "a1" }, { "video", "" }, { "img", "" } });
     return list;
 }
 
@@ -142,7 +114,8 @@ QJsonArray ActivityDetailScreen::winners(const QStringList& names)
 {
     QJsonArray list;
     for (int i = 0; i < names.size(); ++i)
-        list.append(QJsonObject{ { "prizeId", QStringLiteral("p%1").arg(i) }, { "userId", QStringLiteral("u%1").arg(i) }, { "nickName", names.at(i) } });
+        list.append(
+            QJsonObject{ { "prizeId", QStringLiteral("p%1").arg(i) }, { "userId", QStringLiteral("u%1").arg(i) }, { "nickName", names.at(i) } });
     return list;
 }
 
@@ -209,9 +182,8 @@ void ActivityDetailScreen::tapView(QWidget* view)
     ASSERT_TRUE(waitForHudGone());
     const QPoint point = view->rect().center();
     bringIntoView(view, view->rect());
-    QWidget* window = view->window();
     ASSERT_TRUE(waitUntilTouchable(view, point)) << "something lies over " << view->objectName().toStdString();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(window, point));
+    tapThroughWindow(view, point);
 }
 
 void ActivityDetailScreen::tapRow(TableView* table, int row)
@@ -221,10 +193,9 @@ void ActivityDetailScreen::tapRow(TableView* table, int row)
     table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
     const QRectF rowRect = table->rectForRowAtIndexPath(path).translated(-table->contentOffset());
     bringIntoView(table, rowRect.toRect());
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    ASSERT_TRUE(waitUntilTouchable(table, centre.toPoint())) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(window, centre.toPoint()));
+    const QPoint centre = rowCentreInTable(table, path);
+    ASSERT_TRUE(waitUntilTouchable(table, centre)) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
+    tapThroughWindow(table, centre);
 }
 
 void ActivityDetailScreen::tapItem(CollectionView* collection, int item)

@@ -16,18 +16,10 @@
 #include "platform/ui/input/Keyboard.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 namespace {
-
-bool isWithin(QWidget* widget, QWidget* ancestor)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == ancestor)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -110,16 +102,7 @@ void ApplyFormScreen::fillContacts(const QString& name, const QString& phone)
         field->setText(phone);
 }
 
-void ApplyFormScreen::tapView(QWidget* view)
-{
-    QWidget* window = view->window();
-    const QPoint at = view->mapTo(window, view->rect().center());
-    QWidget* hit = window->childAt(at);
-    ASSERT_TRUE(isWithin(hit, view)) << "something lies over " << view->objectName().toStdString() << ": "
-                                     << (hit ? hit->metaObject()->className() : "nothing") << " "
-                                     << (hit ? hit->objectName().toStdString() : std::string()) << " at " << at.y();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
+void ApplyFormScreen::tapView(QWidget* view) { tapThroughWindow(view); }
 
 void ApplyFormScreen::tapSubmit() { tapView(form()->submitBtn()); }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonDocument>
@@ -154,19 +155,13 @@ void HomeScreen::tap(QWidget* widget)
         return std::none_of(huds.cbegin(), huds.cend(),
             [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
     }));
-    ASSERT_TRUE(widget->isVisible()) << widget->objectName().toStdString();
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, widget->mapTo(window, widget->rect().center()));
+    tapThroughWindow(widget);
     ASSERT_TRUE(waitForQueuedCalls());
 }
 
 void HomeScreen::tapRow(TableView* table, int section, int row)
 {
-    const IndexPath path(section, row);
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(window, centre.toPoint()));
+    tapRowThroughWindow(table, IndexPath(section, row));
     ASSERT_TRUE(waitForQueuedCalls());
 }
 

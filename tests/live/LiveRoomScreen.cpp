@@ -6,6 +6,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonDocument>
@@ -115,17 +116,6 @@ QStringList LiveRoomScreen::postIDs() const
     return ids;
 }
 
-void LiveRoomScreen::tapView(QWidget* view)
-{
-    QWidget* window = view->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(window, view->rect().center()));
-}
+void LiveRoomScreen::tapView(QWidget* view) { tapThroughWindow(view); }
 
-void LiveRoomScreen::tapRow(TableView* table, int row)
-{
-    const IndexPath path(0, row);
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(window, centre.toPoint()));
-}
+void LiveRoomScreen::tapRow(TableView* table, int row) { tapRowThroughWindow(table, IndexPath(0, row)); }

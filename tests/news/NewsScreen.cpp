@@ -9,6 +9,7 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/Taps.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -100,11 +101,7 @@ bool NewsScreen::waitForHudGone(int timeoutMs) const
 void NewsScreen::tapRow(TableView* table, int row)
 {
     ASSERT_TRUE(waitForHudGone());
-    const IndexPath path(0, row);
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(window, centre.toPoint()));
+    tapRowThroughWindow(table, IndexPath(0, row));
 }
 
 ViewController* NewsScreen::topScreen() const { return frame->stack(0)->topViewController(); }

@@ -7,6 +7,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/Taps.h"
 #include "trails/TrailScreens.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/filter/CityPredicateCell.h"
@@ -56,15 +57,6 @@ QList<TableViewCell*> rowsInOrder(TableView* table)
     std::sort(
         cells.begin(), cells.end(), [table](TableViewCell* a, TableViewCell* b) { return table->indexPathForCell(a) < table->indexPathForCell(b); });
     return cells;
-}
-
-bool isWithin(QWidget* widget, QWidget* ancestor)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == ancestor)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -157,24 +149,9 @@ QJsonArray AllStarTrailScreen::zhejiangCities()
     return { QJsonObject{ { "areaCityId", "330100" }, { "areaProvinceId", "11" }, { "cityName", "杭州市" }, { "remark", "" } } };
 }
 
-void AllStarTrailScreen::tapView(QWidget* view)
-{
-    QWidget* window = view->window();
-    const QPoint at = view->mapTo(window, view->rect().center());
-    ASSERT_TRUE(isWithin(window->childAt(at), view)) << "something lies over " << view->objectName().toStdString();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
+void AllStarTrailScreen::tapView(QWidget* view) { tapThroughWindow(view); }
 
-void AllStarTrailScreen::tapRow(TableView* table, int row)
-{
-    const IndexPath path(0, row);
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    const QPoint at = table->mapTo(window, centre.toPoint());
-    ASSERT_TRUE(isWithin(window->childAt(at), table)) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
+void AllStarTrailScreen::tapRow(TableView* table, int row) { tapRowThroughWindow(table, IndexPath(0, row)); }
 
 QStringList AllStarTrailScreen::shownTrailTitles() const
 {

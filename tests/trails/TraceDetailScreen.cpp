@@ -8,6 +8,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Taps.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
@@ -17,15 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isWithin(QWidget* widget, QWidget* ancestor)
-{
-    for (QWidget* w = widget; w; w = w->parentWidget()) {
-        if (w == ancestor)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -176,28 +168,6 @@ namespace {
 
 // Scrolls every scroll view around `widget` so that `rect` (the widget's coordinates) shows, as a
 // finger would before tapping something inside the detail's head.
-void bringIntoView(QWidget* widget, const QRect& rect)
-{
-    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
-        auto* scroll = qobject_cast<ScrollView*>(w);
-        if (!scroll || scroll->contentView() == widget)
-            continue;
-        const QRect inContent(widget->mapTo(scroll->contentView(), rect.topLeft()), rect.size());
-        scroll->scrollRectToVisible(QRectF(inContent), false);
-    }
-}
-
-// Waits until a touch at `at` (the widget's coordinates) reaches the widget: nothing fading or
-// sliding lies over it any more.
-bool waitUntilTouchable(QWidget* widget, const QPoint& at)
-{
-    return QTest::qWaitFor(
-        [widget, at] {
-            QWidget* window = widget->window();
-            return isWithin(window->childAt(widget->mapTo(window, at)), widget);
-        },
-        4000);
-}
 
 } // namespace
 
@@ -207,13 +177,9 @@ void TraceDetailScreen::tapView(QWidget* view, const QPoint& point)
 {
     ASSERT_TRUE(waitForHudGone());
     bringIntoView(view, view->rect());
-    QWidget* window = view->window();
-    const bool touchable = waitUntilTouchable(view, point);
-    const QPoint at = view->mapTo(window, point);
-    QWidget* hit = touchable ? view : window->childAt(at);
-    ASSERT_TRUE(isWithin(hit, view)) << "something lies over " << view->objectName().toStdString() << ": "
-                                     << (hit ? hit->metaObject()->className() + std::string(" ") + hit->objectName().toStdString() : "nothing");
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    // A fading cover still takes touches: give it the time to go before tapping through it.
+    static_cast<void>(waitUntilTouchable(view, point));
+    tapThroughWindow(view, point);
 }
 
 void TraceDetailScreen::tapRow(TableView* table, int row)
@@ -223,11 +189,9 @@ void TraceDetailScreen::tapRow(TableView* table, int row)
     table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
     const QRectF rowRect = table->rectForRowAtIndexPath(path).translated(-table->contentOffset());
     bringIntoView(table, rowRect.toRect());
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    const QPoint at = table->mapTo(window, centre.toPoint());
-    ASSERT_TRUE(waitUntilTouchable(table, centre.toPoint())) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    const QPoint centre = rowCentreInTable(table, path);
+    ASSERT_TRUE(waitUntilTouchable(table, centre)) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
+    tapThroughWindow(table, centre);
 }
 
 void TraceDetailScreen::tapItem(CollectionView* collection, int item)

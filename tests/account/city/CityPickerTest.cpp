@@ -1,7 +1,6 @@
 // The city picker against the scripted server and the map service's scripted answers: the
 // sections with the hot cities first, the side index, the search, the current position found by
 // reverse geocoding (or 北京 when it is not), and the choice handed to the opener.
-#include "account/AccountScreenTaps.h"
 #include "account/city/CityListCell.h"
 #include "account/city/CityListViewController.h"
 #include "account/city/CitySections.h"
@@ -14,6 +13,8 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>

@@ -1,7 +1,6 @@
 // The profile editor against the scripted server: the form's starting values from the session,
 // the sex choice, the nickname, the birthday popup, the city picker, the enlarged avatar, and the
 // save sequence (upload of a new avatar, then the POST) with its failures.
-#include "account/AccountScreenTaps.h"
 #include "account/city/CityListViewController.h"
 #include "account/edit/EditViewController.h"
 #include "core/navigation/BaseNavigationController.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/DatePicker.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -19,6 +19,8 @@
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>

@@ -1,7 +1,6 @@
 // The phone login's replies that end it without a user: the user-details step failing on the way
 // and a login reply that reports an expired session. Neither leaves the spinner turning, neither
 // ends the login, and only the first is told as "登录失败!".
-#include "account/AccountScreenTaps.h"
 #include "account/login/LoginView.h"
 #include "account/login/LoginViewController.h"
 #include "core/session/LoginInfo.h"
@@ -10,10 +9,13 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "stars/StarScreens.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>

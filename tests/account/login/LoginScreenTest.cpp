@@ -15,6 +15,7 @@
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
@@ -22,8 +23,9 @@
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
-#include "account/AccountScreenTaps.h"
 
 #include <QCryptographicHash>
 #include <QJsonObject>
@@ -45,8 +47,8 @@ protected:
         ApiTestFixture::SetUp();
         registerStarScreens();
         frame = std::make_unique<AppFrame>();
-        NotificationCenter::defaultCenter()->addObserver(&observer, LoginViewController::kLoginSucceed,
-            [this](const Notification& notification) { senders << notification.object; });
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, LoginViewController::kLoginSucceed, [this](const Notification& notification) { senders << notification.object; });
     }
     void TearDown() override
     {
@@ -88,7 +90,10 @@ protected:
         tapThroughWindow(login->loginView()->okBtn());
     }
 
-    bool loginEnded() { return waitUntil([this] { return !frame->presentedLoginStack(); }); }
+    bool loginEnded()
+    {
+        return waitUntil([this] { return !frame->presentedLoginStack(); });
+    }
 
     std::unique_ptr<AppFrame> frame;
     QObject observer;

@@ -9,13 +9,15 @@
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
-#include "account/AccountScreenTaps.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -41,8 +43,8 @@ protected:
     {
         ApiTestFixture::SetUp();
         frame = std::make_unique<AppFrame>();
-        NotificationCenter::defaultCenter()->addObserver(&observer, PerfectInfoViewController::kRegisterSucceed,
-            [this](const Notification& notification) { notices << notification; });
+        NotificationCenter::defaultCenter()->addObserver(
+            &observer, PerfectInfoViewController::kRegisterSucceed, [this](const Notification& notification) { notices << notification; });
         server.setEnvelope(QStringLiteral("UserRegistByMD5"), 0, QJsonObject{ { "userId", "10009" } });
     }
     void TearDown() override
@@ -118,8 +120,7 @@ TEST_F(PerfectInfoScreenTest, WithoutAvatarTheRegistrationCarriesAnEmptyHeadAndI
     const RecordedRequest sent = server.lastRequest(QStringLiteral("UserRegistByMD5"));
     EXPECT_EQ(sent.params.value("phone"), "13900139000");
     EXPECT_EQ(sent.params.value("code"), "482913");
-    EXPECT_EQ(sent.params.value("password").mid(6),
-        QString::fromLatin1(QCryptographicHash::hash("secret1", QCryptographicHash::Md5).toHex()));
+    EXPECT_EQ(sent.params.value("password").mid(6), QString::fromLatin1(QCryptographicHash::hash("secret1", QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(sent.params.value("nickName"), "新来的星迷");
     EXPECT_EQ(sent.params.value("deviceType"), "iOS");
     EXPECT_EQ(sent.params.value("deviceToken"), "unknown");

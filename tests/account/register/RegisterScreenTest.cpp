@@ -9,14 +9,16 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/input/Keyboard.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
-#include "account/AccountScreenTaps.h"
 
 #include <QJsonObject>
 

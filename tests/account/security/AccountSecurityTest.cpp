@@ -1,7 +1,6 @@
 // The account security screens against the scripted server: the two rows by the bound phone, the
 // password change with both passwords in transfer form, its refusal, its transport failure and an
 // expired session, and the show and clear buttons of the password fields.
-#include "account/AccountScreenTaps.h"
 #include "account/register/RegisterViewController.h"
 #include "account/security/BindingPhoneCell.h"
 #include "account/security/BindingPhoneViewController.h"
@@ -9,11 +8,14 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QCryptographicHash>
@@ -77,7 +79,8 @@ protected:
 
 TEST_F(AccountSecurityTest, ThePhoneRowShowsTheBoundNumberOrOffersABinding)
 {
-    for (const auto& [phone, detail] : { std::pair{ QString(), QStringLiteral("绑定手机") }, std::pair{ QStringLiteral("13800000000"), QStringLiteral("重新绑定") } }) {
+    for (const auto& [phone, detail] :
+        { std::pair{ QString(), QStringLiteral("绑定手机") }, std::pair{ QStringLiteral("13800000000"), QStringLiteral("重新绑定") } }) {
         LoginInfo::sharedInstance().setUserPhone(phone);
         auto* list = push<BindingPhoneViewController>();
         ASSERT_EQ(list->bindingPhoneTabView()->numberOfRowsInSection(0), 2);

@@ -2,7 +2,6 @@
 // decorations and destinations (both branches of the notification row), the cache size before
 // and after clearing, unbinding a social account with refusals and transport failures keeping the
 // button's state, and the logout.
-#include "account/AccountScreenTaps.h"
 #include "account/security/BindingPhoneViewController.h"
 #include "account/settings/AboutUsViewController.h"
 #include "account/settings/NotificationSetVC.h"
@@ -15,12 +14,15 @@
 #include "platform/services/LocalShareService.h"
 #include "platform/services/ServiceLog.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonDocument>
@@ -98,10 +100,7 @@ protected:
         return false;
     }
 
-    static void fillCache(qint64 bytes)
-    {
-        ImageCache::shared()->storeDataOnDisk(QStringLiteral("settings-test-a"), QByteArray(bytes, 'x'));
-    }
+    static void fillCache(qint64 bytes) { ImageCache::shared()->storeDataOnDisk(QStringLiteral("settings-test-a"), QByteArray(bytes, 'x')); }
 
     std::unique_ptr<AppFrame> frame;
 };
@@ -128,7 +127,8 @@ TEST_F(SettingsPageTest, EachPlatformButtonShowsWhetherItsAccountIsBound)
     {
         QString weixin, weibo, qq;
         bool selected[3];
-    } cases[] = { { {}, {}, {}, { false, false, false } }, { "wx-1", "", "qq-1", { true, false, true } }, { "", "wb-2", "", { false, true, false } } };
+    } cases[]
+        = { { {}, {}, {}, { false, false, false } }, { "wx-1", "", "qq-1", { true, false, true } }, { "", "wb-2", "", { false, true, false } } };
     for (const auto& row : cases) {
         SetViewController* page = open(row.weixin, row.weibo, row.qq);
         for (int i = 0; i < 3; ++i) {
@@ -169,8 +169,8 @@ TEST_F(SettingsPageTest, RowsCarryTheirTitlesArrowsLinesAndTheCacheSize)
 
 TEST(SetViewCellTest, TheCacheSizeAlwaysHasOneDecimal)
 {
-    const std::pair<qint64, const char*> cases[] = { { 0, "0.0M" }, { 1024 * 1024, "1.0M" }, { 1024 * 1024 + 100 * 1024, "1.1M" },
-        { 100 * 1024 * 1024 + 1, "100.0M" } };
+    const std::pair<qint64, const char*> cases[]
+        = { { 0, "0.0M" }, { 1024 * 1024, "1.0M" }, { 1024 * 1024 + 100 * 1024, "1.1M" }, { 100 * 1024 * 1024 + 1, "100.0M" } };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(SetViewCell::cacheSizeText(bytes), QString::fromLatin1(text)) << bytes;
 }
@@ -280,8 +280,8 @@ TEST_P(UnbindQuestionTest, ABoundPlatformAsksByNameAndUnbindsTheIdItHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, UnbindQuestionTest,
-    testing::Values(UnbindRow{ "wechat", SetViewController::WeChat, "微信", "weixin" }, UnbindRow{ "weibo", SetViewController::Weibo, "新浪微博", "sina" },
-        UnbindRow{ "qq", SetViewController::QQ, "QQ", "qq" }),
+    testing::Values(UnbindRow{ "wechat", SetViewController::WeChat, "微信", "weixin" },
+        UnbindRow{ "weibo", SetViewController::Weibo, "新浪微博", "sina" }, UnbindRow{ "qq", SetViewController::QQ, "QQ", "qq" }),
     RowNamed());
 
 TEST_F(SettingsPageTest, CancellingTheUnbindQuestionSendsNothing)
@@ -432,7 +432,8 @@ TEST_P(SocialBindTest, AnUnboundPlatformSignsOnAndBindsTheAccountsId)
 
 INSTANTIATE_TEST_SUITE_P(Platforms, SocialBindTest,
     testing::Values(BindRow{ "wechat", SetViewController::WeChat, "wxsession", "wx-fan-0001", "weixin" },
-        BindRow{ "weibo", SetViewController::Weibo, "sina", "wb-fan-0001", "sina" }, BindRow{ "qq", SetViewController::QQ, "qq", "qq-fan-0001", "qq" }),
+        BindRow{ "weibo", SetViewController::Weibo, "sina", "wb-fan-0001", "sina" },
+        BindRow{ "qq", SetViewController::QQ, "qq", "qq-fan-0001", "qq" }),
     RowNamed());
 
 TEST_F(SettingsPageTest, AnAbandonedOrFailedSocialLoginBindsNothing)

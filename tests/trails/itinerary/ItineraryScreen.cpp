@@ -10,6 +10,7 @@
 #include "trails/itinerary/TravelView.h"
 #include "trails/itinerary/TravelViewController.h"
 
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonDocument>
@@ -94,9 +95,4 @@ bool ItineraryScreen::waitForMonthLoaded(TravelListViewController* list) const
         [list] { return list && list->travelTabView() && list->travelTabView()->refreshHeader()->state() == RefreshComponent::State::Idle; });
 }
 
-void ItineraryScreen::tapView(QWidget* view)
-{
-    QWidget* window = view->window();
-    const QPoint at = view->mapTo(window, view->rect().center());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-}
+void ItineraryScreen::tapView(QWidget* view) { tapThroughWindow(view); }

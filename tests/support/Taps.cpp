@@ -1,0 +1,63 @@
+#include "support/Taps.h"
+
+#include "platform/ui/WindowPoint.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/scroll/TableView.h"
+
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string described(const QWidget* widget)
+{
+    if (!widget)
+        return "nothing";
+    return std::string(widget->metaObject()->className()) + " " + widget->objectName().toStdString();
+}
+
+} // namespace
+
+void tapThroughWindow(QWidget* view) { tapThroughWindow(view, view ? view->rect().center() : QPoint()); }
+
+void tapThroughWindow(QWidget* view, QPoint inView)
+{
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->isVisible()) << described(view) << " is not shown";
+    const WindowPoint at = WindowPoint::of(view, inView);
+    ASSERT_TRUE(at.window) << described(view) << " is shown in no window";
+    ASSERT_TRUE(at.reachable) << described(at.window->childAt(at.point)) << " lies over " << described(view);
+    QTest::mouseClick(at.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.point);
+}
+
+QPoint rowCentreInTable(TableView* table, const IndexPath& path)
+{
+    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+    return (table->rectForRowAtIndexPath(path).center() - table->contentOffset()).toPoint();
+}
+
+void tapRowThroughWindow(TableView* table, const IndexPath& path)
+{
+    ASSERT_TRUE(table);
+    tapThroughWindow(table, rowCentreInTable(table, path));
+}
+
+bool isTouchable(QWidget* view, QPoint inView) { return view && view->isVisible() && WindowPoint::of(view, inView).reachable; }
+
+bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs)
+{
+    return QTest::qWaitFor([view, inView] { return isTouchable(view, inView); }, timeoutMs);
+}
+
+void bringIntoView(QWidget* view, const QRect& rect)
+{
+    for (QWidget* w = view->parentWidget(); w; w = w->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(w);
+        if (!scroll || scroll->contentView() == view)
+            continue;
+        const QRect inContent(view->mapTo(scroll->contentView(), rect.topLeft()), rect.size());
+        scroll->scrollRectToVisible(QRectF(inContent), false);
+    }
+}

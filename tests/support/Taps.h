@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/ui/scroll/IndexPath.h"
+
+#include <QPoint>
+
+class QWidget;
+class TableView;
+
+// Taps the way a finger does: through the top-level window, at the point where the view shows
+// (across any graphics scene on the way, as for a header turned to landscape), so Qt's own hit
+// testing decides what is touched. Each fails the test when something else lies over the target.
+void tapThroughWindow(QWidget* view);
+void tapThroughWindow(QWidget* view, QPoint inView);
+
+// A row of a table the same way, scrolled into view first.
+void tapRowThroughWindow(TableView* table, const IndexPath& path);
+
+// Where a row's centre shows in its table once scrolled into view.
+QPoint rowCentreInTable(TableView* table, const IndexPath& path);
+
+// Whether a touch at that point of the view would reach it now.
+bool isTouchable(QWidget* view, QPoint inView);
+
+// Waits until a touch at that point reaches the view: nothing fading or sliding lies over it.
+bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs = 4000);
+
+// Scrolls every scroll view around the view so that the rectangle (the view's coordinates) shows.
+void bringIntoView(QWidget* view, const QRect& rect);
