@@ -6,6 +6,9 @@
 //
 // The sprites are shaped like the room's comments: a pill 27 points high of a random colour
 // with a round 27 × 27 picture at its left end and 4 to 20 Chinese characters of 15-point text.
+// A further case flies the room's own comment sprite, MRImageTextSprite, without head pictures
+// to load.
+#include "live/room/MRImageTextSprite.h"
 #include "platform/barrage/BarrageCanvas.h"
 #include "platform/barrage/FlyingSprite.h"
 #include "platform/barrage/SpriteKinds.h"
@@ -96,10 +99,10 @@ private:
 
 const QString kCharacters = QStringLiteral("我们今天真的好开心主播加油太棒了喜欢你唱歌好听明星演唱会现场支持永远爱哈哈来了晚上好看");
 
-SpriteDescriptor randomComment(QRandomGenerator& random)
+SpriteDescriptor randomComment(QRandomGenerator& random, const QString& kind = kPillKind)
 {
     SpriteDescriptor descriptor;
-    descriptor.kind = kPillKind;
+    descriptor.kind = kind;
     descriptor.trackCount = kTracks;
     descriptor.speed = kSpeed;
     const int length = 4 + int(random.bounded(17));
@@ -206,7 +209,7 @@ struct Room
     {
         while (canvas->spriteCount() < count) {
             const qreal x = anywhere ? random.bounded(double(kAreaWidth)) : kAreaWidth;
-            canvas->placeAt(randomComment(random), int(random.bounded(kTracks)), x);
+            canvas->placeAt(randomComment(random, kind), int(random.bounded(kTracks)), x);
         }
     }
 
@@ -222,12 +225,14 @@ struct Room
     TableView* table = nullptr;
     std::unique_ptr<BarrageCanvas> canvas;
     QRandomGenerator random{ 104 };
+    QString kind = kPillKind;
 };
 
 // state.range(0): the sprites in flight. Sprites that leave are replaced outside the timing.
-void BM_BarrageFrame(benchmark::State& state)
+void runFrames(benchmark::State& state, const QString& kind)
 {
     Room room;
+    room.kind = kind;
     const int sprites = int(state.range(0));
     room.fill(sprites, true);
     room.frame();
@@ -240,6 +245,15 @@ void BM_BarrageFrame(benchmark::State& state)
         }
     }
     state.counters["sprites"] = double(room.canvas->spriteCount());
+}
+
+void BM_BarrageFrame(benchmark::State& state) { runFrames(state, kPillKind); }
+
+// The same frame with the live room's own sprites.
+void BM_BarrageFrameImageText(benchmark::State& state)
+{
+    MRImageTextSprite::registerKind();
+    runFrames(state, QLatin1String(MRImageTextSprite::kKind));
 }
 
 // Making one comment sprite: its view, its size and its picture.
@@ -271,6 +285,7 @@ void BM_BarrageSpritePicture(benchmark::State& state)
 }
 
 BENCHMARK(BM_BarrageFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarrageFrameImageText)->Arg(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarrageSpriteMake)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarrageSpritePicture)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/chat/BarrageViewController.h"
 #include "live/list/LiveViewController.h"
 
 void registerLiveScreens()
@@ -12,4 +13,9 @@ void registerLiveScreens()
         return screen;
     });
     ScreenRegistry::registerFactory(Destination::LiveList, [](const Route&) { return new LiveViewController; });
+    ScreenRegistry::registerFactory(Destination::LiveBarrage, [](const Route& route) {
+        auto* screen = new BarrageViewController;
+        screen->setLiveID(route.id);
+        return screen;
+    });
 }

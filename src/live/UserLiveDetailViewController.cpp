@@ -1,5 +1,6 @@
 #include "live/UserLiveDetailViewController.h"
 
+#include "core/comments/EditBoxView.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
 #include "core/network/ApiReply.h"
@@ -15,9 +16,14 @@
 #include "platform/foundation/DelayedCalls.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/animation/Animation.h"
+#include "platform/ui/input/KeyboardNotifications.h"
+#include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
@@ -56,13 +62,16 @@ UserLiveDetailViewController::~UserLiveDetailViewController()
         m_liveTabView->setDataSource(nullptr);
         m_liveTabView->setDelegate(nullptr);
     }
-    // A room that goes while its detail or first posts still load takes its spinner along.
+    // A room that goes while its detail, first posts or a comment still load takes its spinner
+    // along.
     MyTools::dismissHUDShownFor(this);
+    removeInputView();
 }
 
 void UserLiveDetailViewController::viewDidLoad()
 {
     SuperLiveDetailViewController::viewDidLoad();
+    observeKeyboard();
     m_isRefresh = true;
     m_imgTextAry.clear();
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
@@ -85,6 +94,7 @@ void UserLiveDetailViewController::leaveForGood()
     m_requests.cancelAll();
     MyTools::dismissHUDShownFor(this);
     stopBarrage();
+    removeInputView();
 }
 
 // ---- The detail ---------------------------------------------------------------------------------
@@ -189,10 +199,12 @@ void UserLiveDetailViewController::createLiveView()
 
     buildToolbar();
     buildBarrage();
+    buildInputView();
     if (headView())
         headView()->raise();
     if (customNavView())
         customNavView()->raise();
+    buildMask();
     // The overlay is on in every room once the content area stands.
     if (m_liveToolbar)
         shareBtnClick(m_liveToolbar->shareBtn());
@@ -204,6 +216,8 @@ void UserLiveDetailViewController::buildToolbar()
     toolbar->setObjectName(QStringLiteral("liveToolbar"));
     toolbar->shareBtn()->onTouchUpInside(guardedCallback(this, [this](Button* button) { shareBtnClick(button); }));
     toolbar->attentionBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { attentionBtnClick(); }));
+    toolbar->editBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { editBtnClick(); }));
+    toolbar->commentBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { commentBtnClick(); }));
     m_liveToolbar = toolbar;
 
     const LiveDetailModel& room = *detailModel();
@@ -333,6 +347,162 @@ SpriteDescriptor UserLiveDetailViewController::textSpriteDescriptorWithDirection
     descriptor.backgroundColor = QColor(channel(), channel(), channel());
     descriptor.imageAddress = comment.headImgURL;
     return descriptor;
+}
+
+// ---- The comment box ---------------------------------------------------------------------------
+
+void UserLiveDetailViewController::buildInputView()
+{
+    Window* window = MyTools::getMainWindow();
+    if (!window)
+        return;
+    // Below the bottom edge until the keyboard comes. The room places the box itself, uncut.
+    auto* box = new EditBoxView(QRectF(0, Screen::height(), 0, 0), window);
+    box->setObjectName(QStringLiteral("liveInputView"));
+    box->setFollowsKeyboard(false);
+    box->setCutsLongText(false);
+    box->textView()->setDelegate(this);
+    box->sendBtn()->onTouchUpInside(guardedCallback(this, [this](Button*) { barrageSendBtnClick(); }));
+    box->show();
+    box->raise();
+    m_inputView = box;
+    setInputTextView(box->textView());
+
+    TextView* text = box->textView();
+    auto* placeholder = new Label(QRectF(5, 5, text->frameWidth() - 10, 20), text);
+    placeholder->setObjectName(QStringLiteral("livePlaceholderLab"));
+    placeholder->setUserInteractionEnabled(true);
+    placeholder->setTextColor(Palette::kInputPlaceholder);
+    placeholder->setTextAlignment(Qt::AlignLeft);
+    placeholder->setFontSize(14);
+    placeholder->setBackgroundColor(Qt::transparent);
+    placeholder->setText(commentPlaceholder());
+    m_placeholderLab = placeholder;
+}
+
+void UserLiveDetailViewController::buildMask()
+{
+    // Down to the toolbar's top, so that the toolbar stays reachable while typing.
+    auto* mask = new Button(QRectF(0, 0, Screen::width(), view()->frameHeight() - kToolbarHeight), view());
+    mask->setObjectName(QStringLiteral("maskBtn"));
+    mask->setBackgroundColor(Qt::transparent);
+    mask->setHidden(true);
+    mask->onTouchUpInside(guardedCallback(this, [this](Button*) { maskBtnClick(); }));
+    mask->raise();
+    m_maskBtn = mask;
+}
+
+void UserLiveDetailViewController::removeInputView()
+{
+    // The box lives on the main window, not in the room's view: it goes with the room.
+    setInputTextView(nullptr);
+    delete m_inputView.data();
+}
+
+void UserLiveDetailViewController::observeKeyboard()
+{
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, KeyboardNotifications::keyboardWillShow, [this](const Notification& n) { keyboardWillShow(n); });
+    center->addObserver(this, KeyboardNotifications::keyboardWillHide, [this](const Notification& n) { keyboardWillHide(n); });
+}
+
+void UserLiveDetailViewController::editBtnClick()
+{
+    if (m_inputView)
+        m_inputView->textView()->becomeFirstResponder();
+}
+
+void UserLiveDetailViewController::commentBtnClick() { Router::open(Route::to(Destination::LiveBarrage, liveID()), navigationController()); }
+
+void UserLiveDetailViewController::keyboardWillShow(const Notification&)
+{
+    // The anchor's publish view, once there, comes forward here while its text is edited.
+    if (m_maskBtn)
+        m_maskBtn->setHidden(false);
+}
+
+void UserLiveDetailViewController::keyboardWillHide(const Notification&)
+{
+    if (m_maskBtn)
+        m_maskBtn->setHidden(true);
+}
+
+bool UserLiveDetailViewController::isEditingRoomText() const { return m_inputView && m_inputView->textView()->isFirstResponder(); }
+
+void UserLiveDetailViewController::keyboardWillChangeFrame(const Notification& notification)
+{
+    if (!isEditingRoomText())
+        return;
+    const QRectF keyboard = notification.userInfo.value(KeyboardNotifications::frameEndUserInfoKey).toRectF();
+    const double duration = notification.userInfo.value(KeyboardNotifications::animationDurationUserInfoKey).toDouble();
+    // While the anchor's publish view shows, the keyboard moves that view instead of the box.
+    moveInputViewWithKeyboard(keyboard, duration);
+}
+
+void UserLiveDetailViewController::moveInputViewWithKeyboard(const QRectF& keyboard, double duration)
+{
+    if (!m_inputView)
+        return;
+    // The box and the keyboard's frame are both in the main window's coordinates; a keyboard that
+    // starts at the bottom edge is going down.
+    const bool shown = keyboard.top() < Screen::height();
+    const double top = shown ? keyboard.top() - m_inputView->frameHeight() : view()->frameHeight();
+    const QPointer<EditBoxView> box = m_inputView;
+    Animation::animate(duration, [box, top] {
+        if (box)
+            box->setTop(top);
+    });
+}
+
+void UserLiveDetailViewController::maskBtnClick()
+{
+    // While the anchor's publish view shows, its text view is the one to end instead.
+    if (m_inputView)
+        m_inputView->textView()->resignFirstResponder();
+    if (m_maskBtn)
+        m_maskBtn->setHidden(true);
+}
+
+void UserLiveDetailViewController::textViewDidChange(TextView* textView)
+{
+    if (!m_inputView)
+        return;
+    TextView* comment = m_inputView->textView();
+    if (textView == comment && m_placeholderLab)
+        m_placeholderLab->setHidden(!comment->text().isEmpty());
+    // The send button is green and enabled exactly while the comment holds text.
+    m_inputView->updateForText();
+}
+
+void UserLiveDetailViewController::barrageSendBtnClick() { sendBarrage(); }
+
+void UserLiveDetailViewController::sendBarrage()
+{
+    if (!m_inputView)
+        return;
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
+    // Sends overlap freely, each running to its answer; leaving the room ends them and takes the
+    // spinner along.
+    m_requests.keep(NetworkManager::getRequestForSendBarrageWithLiveID(liveID(), m_inputView->textView()->text(), QString(), QString(),
+        m_requests.guard([this](const ApiReply& reply) { barrageSent(reply); }), m_requests.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUDShownFor(this);
+            MyTools::showTextHUDInView(view(), unstableNetworkText());
+        })));
+}
+
+void UserLiveDetailViewController::barrageSent(const ApiReply& reply)
+{
+    if (reply.isSessionExpired())
+        return;
+    MyTools::dismissHUDShownFor(this);
+    if (!reply.isSuccess() || !m_inputView)
+        return;
+    MyTools::showTextHUDInView(view(), sentText());
+    m_inputView->textView()->setText(QString());
+    m_inputView->updateForText();
+    if (m_placeholderLab)
+        m_placeholderLab->setHidden(false);
+    m_inputView->textView()->resignFirstResponder();
 }
 
 // ---- Posts --------------------------------------------------------------------------------------

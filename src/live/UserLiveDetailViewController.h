@@ -3,6 +3,7 @@
 #include "content/trails/records/StarTrailDetailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/comments/EditBoxView.h"
 #include "core/network/RequestScope.h"
 #include "core/records/BarrageModel.h"
 #include "live/SuperLiveDetailViewController.h"
@@ -10,6 +11,7 @@
 #include "live/room/LiveToolbar.h"
 #include "platform/barrage/SpriteDescriptor.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/input/TextViewDelegate.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
@@ -25,6 +27,7 @@
 class ApiReply;
 class BarrageCanvas;
 class Button;
+struct Notification;
 
 // The live room. It loads the room's detail, hands it to the frame above (video header and
 // information bar) and builds the content area below: the list of image-and-text posts, titled
@@ -36,10 +39,16 @@ class Button;
 // Over the posts the viewers' comments fly as a barrage: the room polls the comments by running
 // total 3 seconds after each answer and feeds one queued comment every half second to the
 // barrage canvas. The toolbar's "弹幕" button switches the overlay; one poll chain runs at most.
+//
+// The viewer writes a comment in a box that waits below the main window's bottom edge and rides
+// on the keyboard while it is up; a clear mask over the room, sparing the toolbar, ends typing.
+// The box belongs to the main window, so that it can ride over the whole screen, and leaves it
+// with the room.
 class UserLiveDetailViewController : public SuperLiveDetailViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
-                                     public NoNetworkViewDelegate
+                                     public NoNetworkViewDelegate,
+                                     public TextViewDelegate
 {
     Q_OBJECT
 public:
@@ -77,6 +86,10 @@ public:
     Timer* barrageTimer() const { return m_barrageTimer.data(); }
     BarrageCanvas* barrageRenderer() const { return m_barrage.get(); }
     LiveToolbar* liveToolbar() const { return m_liveToolbar.data(); }
+    // The comment box on the main window, its placeholder and the mask that ends typing.
+    EditBoxView* inputView() const { return m_inputView.data(); }
+    Label* placeholderLab() const { return m_placeholderLab.data(); }
+    Button* maskBtn() const { return m_maskBtn.data(); }
 
     // ---- Operations ----------------------------------------------------------------------------
     void getLiveDetailData();
@@ -101,6 +114,24 @@ public:
     // Sends a flower; every tap sends one, and every confirmed one counts.
     void attentionBtnClick();
     void sendFlower();
+    // Brings up the keyboard with the comment box on it.
+    void editBtnClick();
+    // Opens the room's chat list; the polls and the overlay go on underneath.
+    void commentBtnClick();
+
+    // ---- The comment box -----------------------------------------------------------------------
+    void barrageSendBtnClick();
+    // Sends the comment as typed; it reaches the barrage when a later poll returns it.
+    void sendBarrage();
+    // Ends typing.
+    void maskBtnClick();
+    static QString sentText() { return QStringLiteral("发送成功~"); }
+    static QString commentPlaceholder() { return QStringLiteral("请输入内容"); }
+
+    // ---- The text views ------------------------------------------------------------------------
+    bool textViewShouldBeginEditing(TextView*) override { return true; }
+    bool textViewShouldChangeTextInRange(TextView*, TextRange, const QString&) override { return true; }
+    void textViewDidChange(TextView* textView) override;
 
     // ---- The post list -------------------------------------------------------------------------
     int numberOfRowsInSection(TableView* tableView, int section) override;
@@ -118,6 +149,9 @@ protected:
     // Switches the overlay off: no poll pending or answered any more, no feed; the queue and the
     // running total stay for the next switch-on.
     virtual void stopBarrage();
+    void keyboardWillShow(const Notification& notification);
+    void keyboardWillHide(const Notification& notification);
+    void keyboardWillChangeFrame(const Notification& notification) override;
 
 private:
     void detailDidArrive(const ApiReply& reply);
@@ -135,6 +169,16 @@ private:
     void buildBarrage();
     void barrageDataArrived(const ApiReply& reply);
     void flowerSent();
+    void observeKeyboard();
+    void buildInputView();
+    void buildMask();
+    // Whether one of the room's own text views is being edited: only then does the room follow
+    // the keyboard.
+    bool isEditingRoomText() const;
+    // The comment box on the keyboard whose end frame is `keyboard`, or below the bottom edge.
+    void moveInputViewWithKeyboard(const QRectF& keyboard, double duration);
+    void barrageSent(const ApiReply& reply);
+    void removeInputView();
 
     QList<ImageTextModel> m_imgTextAry;
     std::optional<StarTrailDetailModel> m_recStarTrail;
@@ -150,5 +194,8 @@ private:
     QPointer<Timer> m_barrageTimer;
     std::unique_ptr<BarrageCanvas> m_barrage;
     QPointer<LiveToolbar> m_liveToolbar;
+    QPointer<EditBoxView> m_inputView;
+    QPointer<Label> m_placeholderLab;
+    QPointer<Button> m_maskBtn;
     RequestScope m_requests;
 };

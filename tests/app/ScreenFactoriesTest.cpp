@@ -71,6 +71,7 @@ const FactoryRow kRows[] = {
         { { "url", "https://www.example.com/a" }, { "navTitle", "正文" } } },
     { "live room", Route::liveRoom("l-3"), "UserLiveDetailViewController", { { "liveID", "l-3" } } },
     { "live list", Route::to(Destination::LiveList), "LiveViewController", {} },
+    { "live chat list", Route::to(Destination::LiveBarrage, "l-4"), "BarrageViewController", { { "liveID", "l-4" } } },
     { "performers",
         Route::performers(
             { StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 7 } }), StarModel::instanceFromDict(QJsonObject{ { "starInfoId", 3 } }) }),

@@ -6,6 +6,7 @@
 #include "activities/order/ApplyViewController.h"
 #include "core/web/WebViewController.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/chat/BarrageViewController.h"
 #include "mine/FriendViewController.h"
 #include "mine/chat/FeedbackViewController.h"
 #include "mine/lists/FocusAndFansVC.h"
@@ -52,6 +53,8 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "url", page->url() }, { "navTitle", page->navTitle() } };
     if (auto* live = qobject_cast<UserLiveDetailViewController*>(screen))
         return { { "liveID", live->liveID() } };
+    if (auto* chat = qobject_cast<BarrageViewController*>(screen))
+        return { { "liveID", chat->liveID() } };
     if (auto* performers = qobject_cast<PerformerViewController*>(screen)) {
         QStringList ids;
         for (const StarModel& star : performers->performerAry())

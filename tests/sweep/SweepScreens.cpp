@@ -52,6 +52,7 @@ QList<SweepScreen> makeRows()
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); } },
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")) },
         { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)) },
+        { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")) },
         { "performers", Destination::Performers, Opener::Pushed,
             fixed(Route::performers({ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" }, { "starName", "甲" } }) })) },
         { "star media", Destination::StarMedia, Opener::Pushed, fixed(Route::starMedia("1", 1)) },

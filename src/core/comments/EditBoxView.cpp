@@ -84,7 +84,7 @@ QString EditBoxView::cutToWholeCharacters(const QString& text, qsizetype limit)
 void EditBoxView::updateForText()
 {
     const QString text = m_textView->text();
-    const QString kept = cutToWholeCharacters(text, kMaxLength);
+    const QString kept = m_cutsLongText ? cutToWholeCharacters(text, kMaxLength) : text;
     if (kept.size() != text.size()) {
         m_textView->setText(kept);
         m_textView->plainTextEdit()->moveCursor(QTextCursor::End);

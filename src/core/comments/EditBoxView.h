@@ -37,6 +37,10 @@ public:
     // Whether the bar moves with its window's keyboard (on by default).
     bool followsKeyboard() const { return m_followsKeyboard; }
     void setFollowsKeyboard(bool follows) { m_followsKeyboard = follows; }
+    // Whether a text longer than kMaxLength is cut (on by default); the live room sends its
+    // comments uncut.
+    bool cutsLongText() const { return m_cutsLongText; }
+    void setCutsLongText(bool cuts) { m_cutsLongText = cuts; }
 
     // `text` cut to at most `limit` UTF-16 units, at the last whole character that fits.
     static QString cutToWholeCharacters(const QString& text, qsizetype limit);
@@ -52,4 +56,5 @@ private:
     Label* m_placeholderLab = nullptr;
     Button* m_sendBtn = nullptr;
     bool m_followsKeyboard = true;
+    bool m_cutsLongText = true;
 };

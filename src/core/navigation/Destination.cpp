@@ -40,6 +40,7 @@ const QList<Destination>& allDestinations()
         Destination::MyActivity,
         Destination::NewsCategories,
         Destination::LiveList,
+        Destination::LiveBarrage,
     };
     return all;
 }
@@ -121,6 +122,8 @@ QString destinationName(Destination destination)
         return QStringLiteral("NewsCategories");
     case Destination::LiveList:
         return QStringLiteral("LiveList");
+    case Destination::LiveBarrage:
+        return QStringLiteral("LiveBarrage");
     }
     return QStringLiteral("Destination(%1)").arg(int(destination));
 }

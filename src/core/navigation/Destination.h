@@ -83,6 +83,8 @@ enum class Destination {
     NewsCategories,
     // The live rooms (the discover hub opens it).
     LiveList,
+    // The chat list of a live room (its toolbar opens it). Route::id: the room's liveInfoId.
+    LiveBarrage,
 };
 
 // Every destination, in declaration order.

@@ -11,5 +11,6 @@ inline constexpr QColor kLiveUpcomingBadge{ 215, 128, 85 };  // "预告"
 inline constexpr QColor kLiveNowBadge{ 98, 206, 196 };       // "正在直播"
 inline constexpr QColor kLiveReplayBadge{ 120, 122, 214 };   // "回放"
 inline constexpr QColor kLiveAccent{ 255, 97, 2 };           // the post list's section bar and its publish button
+inline constexpr QColor kLiveChatSend{ 253, 201, 0 };        // the chat list's send button
 
 } // namespace Palette

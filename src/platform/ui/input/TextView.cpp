@@ -70,7 +70,7 @@ void TextView::setTextSilently(const QString& text)
     m_settingText = true;
     m_edit->setPlainText(text);
     m_settingText = false;
-    m_acceptedText = m_edit->toPlainText();
+    acceptText(m_edit->toPlainText());
 }
 
 void TextView::setAttributedText(const AttributedString& text)
@@ -99,7 +99,15 @@ void TextView::setAttributedText(const AttributedString& text)
         cursor.mergeCharFormat(format);
     }
     m_settingText = false;
-    m_acceptedText = m_edit->toPlainText();
+    acceptText(m_edit->toPlainText());
+}
+
+void TextView::acceptText(const QString& text)
+{
+    const bool changed = text != m_acceptedText;
+    m_acceptedText = text;
+    if (changed)
+        Q_EMIT textChanged(text);
 }
 
 QFont TextView::textFont() const { return m_edit->font(); }
@@ -249,7 +257,9 @@ void TextView::documentTextChanged()
         m_edit->setTextCursor(cursor);
         return;
     }
-    m_acceptedText = current;
+    acceptText(current);
+    if (!alive)
+        return;
     if (TextViewDelegate* delegate = m_delegate.get())
         delegate->textViewDidChange(this);
     if (!alive)

@@ -72,6 +72,9 @@ public:
 Q_SIGNALS:
     // After every change made by the user, like the delegate's textViewDidChange.
     void textDidChange();
+    // After every change of the text, by the user or by setText()/setAttributedText(); emitted
+    // before the user's change is reported to the delegate.
+    void textChanged(const QString& text);
 
 protected:
     bool canBecomeFirstResponder() const override { return m_editable; }
@@ -89,6 +92,8 @@ private:
     void build();
     void documentTextChanged();
     void setTextSilently(const QString& text);
+    // Takes `text` as the view's text, announcing it when it differs.
+    void acceptText(const QString& text);
     void applyInteraction();
     void layoutEditor();
 

@@ -101,6 +101,21 @@ TEST_F(TextViewTest, ShouldChangeTextCanRefuseALineBreak)
     EXPECT_EQ(changed.count(), 5) << "text set in code is not a change by the user";
 }
 
+TEST_F(TextViewTest, TextChangedAnnouncesEveryNewTextTypedOrSetButNotARefusedEdit)
+{
+    ASSERT_TRUE(view->becomeFirstResponder());
+    QStringList announced;
+    QObject::connect(view, &TextView::textChanged, view, [&announced](const QString& text) { announced << text; });
+    QTest::keyClicks(view->plainTextEdit(), QStringLiteral("a"));
+    // The delegate refuses the line break: the text stays, nothing is announced.
+    QTest::keyClick(view->plainTextEdit(), Qt::Key_Return);
+    view->setText(QStringLiteral("set"));
+    view->setText(QStringLiteral("set"));
+    view->setAttributedText(AttributedString(QStringLiteral("styled")));
+    view->setText(QString());
+    EXPECT_EQ(announced, (QStringList{ "a", "set", "styled", "" }));
+}
+
 TEST_F(TextViewTest, AViewThatOnlyShowsTextNeverTakesTheFocus)
 {
     auto* field = new TextView(QRectF(10, 300, 300, 60), window.get());

@@ -46,6 +46,7 @@
 #include "home/banner/POILoopScrollView.h"
 #include "home/feeds/StarTrailView.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/chat/BarrageViewController.h"
 #include "live/list/LiveViewController.h"
 #include "live/room/PlayerBottomView.h"
 #include "mine/chat/ChatView.h"
@@ -625,6 +626,31 @@ void GalleryWalk::liveRooms()
     stop(
         QStringLiteral("14l8-live-barrage"), QStringLiteral("The barrage: the viewers' comments flying over the posts"),
         [barrage] { return barrage && barrage->barrageRenderer() && barrage->barrageRenderer()->sprites().size() >= 3; }, 15000, Picture::AtOnce);
+    // A comment written from the toolbar's write button: the room's box rides on the keyboard.
+    if (barrage && barrage->liveToolbar() && barrage->inputView()) {
+        GalleryInput::tap(barrage->liveToolbar()->editBtn());
+        const QPointer<EditBoxView> box = barrage->inputView();
+        box->textView()->setText(QStringLiteral("现场气氛太好了，加油！"));
+        barrage->textViewDidChange(box->textView());
+        const QPointer<Keyboard> keyboard = Keyboard::existingForWindow(box->window());
+        stop(QStringLiteral("14l9-live-comment-box"), QStringLiteral("The room's comment box riding on the keyboard"), [box, keyboard] {
+            if (!box || !keyboard || !keyboard->isOpen())
+                return false;
+            keyboard->finishAnimation();
+            return qAbs(box->bottom() - keyboard->endFrame().top()) < 0.5;
+        });
+        if (barrage)
+            barrage->maskBtnClick();
+    }
+    // The room's chat list, opened from the toolbar's comment button.
+    if (barrage && barrage->liveToolbar()) {
+        GalleryInput::idle(600);
+        GalleryInput::tap(barrage->liveToolbar()->commentBtn());
+        stop(QStringLiteral("14l10-live-chat-list"), QStringLiteral("The room's chat list with its input bar"), [this] {
+            auto* chat = qobject_cast<BarrageViewController*>(visibleScreen());
+            return chat && chat->barrageAry().size() >= 3;
+        });
+    }
     stack->popToRootViewControllerAnimated(false);
 }
 
