@@ -50,6 +50,7 @@
 #include "live/room/PlayerBottomView.h"
 #include "mine/chat/ChatView.h"
 #include "mine/chat/FeedbackViewController.h"
+#include "mine/friend/FriendViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/page/MyViewController.h"
 #include "mine/points/ScoreDetailVC.h"
@@ -1263,6 +1264,15 @@ void GalleryWalk::minePages()
         stop(QStringLiteral("19h-points-log"), QStringLiteral("The points log: totals over the entries, a section per day across the new year"),
             [&] { return log() && !log()->dataArr().isEmpty(); });
     }
+
+    // Another user's page, as a comment's avatar opens it.
+    const QPointer<FriendViewController> friendPage
+        = qobject_cast<FriendViewController*>(Router::open(Route::friendPage(QStringLiteral("10002")), stack));
+    waitFor([&] { return friendPage && visibleScreen() == friendPage && friendPage->hisModel(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19i-friend-page"), QStringLiteral("Another user's page: head, name, follow and message buttons, counts and rows"),
+        [&] { return friendPage && visibleScreen() == friendPage && friendPage->hisModel(); });
+
     stack->popToRootViewControllerAnimated(false);
 }
 
