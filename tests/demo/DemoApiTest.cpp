@@ -106,6 +106,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryNewsDetail", { { "se", kSe }, { "newsInfoId", "5003" } } },
         { "QueryActList", { { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 5 },
         { "QueryUserCollectAct", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 0 },
+        { "QueryUserAttentionList", { { "se", kSe }, { "userId", "10004" }, { "type", "0" } }, 0, Payload::List, 2 },
         { "QueryUserCollectStarTrail", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" }, { "userId", "" } }, 0, Payload::List, 1 },
         { "QueryStarTrailLiveList", { { "se", kSe }, { "startRow", "0" }, { "pageSize", "10" } }, 0, Payload::List, 4 },
         { "AddLiveSubOrCancel", { { "liveInfoId", "4006" }, { "se", kSe } } },

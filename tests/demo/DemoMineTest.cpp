@@ -145,3 +145,29 @@ TEST_F(DemoServerTest, ThePointsLogSpansANewYearAndGainsTheSignIn)
     EXPECT_EQ(after.datastr().toArray().first().toObject().value("pointName").toString(), u"每日签到"_s);
     EXPECT_EQ(after.json.value("userTodayPoint").toInt(), 5);
 }
+
+TEST_F(DemoServerTest, FollowsAndFansListBothSidesAndTheToggleNeedsASession)
+{
+    const QString session = logInDemoAccount();
+    const auto list = [&](const QString& userId, const QString& type) {
+        QStringList ids;
+        for (const QJsonValue& row :
+            get(u"QueryUserAttentionList"_s, { { "se", session }, { "userId", userId }, { "type", type } }).datastr().toArray())
+            ids << row.toObject().value("userId").toString();
+        return ids;
+    };
+    EXPECT_EQ(list(u"10001"_s, u"0"_s), (QStringList{ u"10002"_s, u"10003"_s }));
+    EXPECT_TRUE(list(u"10002"_s, u"1"_s).contains(u"10001"_s));
+    const QJsonObject fan
+        = get(u"QueryUserAttentionList"_s, { { "se", session }, { "userId", "10001" }, { "type", "1" } }).datastr().toArray().first().toObject();
+    EXPECT_FALSE(fan.value("nickName").toString().isEmpty());
+    EXPECT_FALSE(fan.value("userInfoId").toString().isEmpty());
+
+    EXPECT_EQ(get(u"PayOrCancelAttentionUser"_s, { { "userId", "10002" }, { "se", "" } }).errorcode(), 1);
+    EXPECT_EQ(get(u"PayOrCancelAttentionUser"_s, { { "userId", "10002" }, { "se", session } }).errorcode(), 0);
+    EXPECT_FALSE(list(u"10001"_s, u"0"_s).contains(u"10002"_s));
+    EXPECT_FALSE(list(u"10002"_s, u"1"_s).contains(u"10001"_s));
+    const QJsonObject profile
+        = get(u"QueryUserInfoDetails"_s, { { "se", session }, { "userId", "10002" }, { "userInfoId", "" } }).datastr().toObject();
+    EXPECT_EQ(profile.value("ifMyAttention").toInt(), 0);
+}
