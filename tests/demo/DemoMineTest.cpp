@@ -171,3 +171,23 @@ TEST_F(DemoServerTest, FollowsAndFansListBothSidesAndTheToggleNeedsASession)
         = get(u"QueryUserInfoDetails"_s, { { "se", session }, { "userId", "10002" }, { "userInfoId", "" } }).datastr().toObject();
     EXPECT_EQ(profile.value("ifMyAttention").toInt(), 0);
 }
+
+TEST_F(DemoServerTest, EachUserHasJoinedAndCollectedActivitiesAndCollectedTrails)
+{
+    const QString session = logInDemoAccount();
+    const auto ids = [&](const QString& action, const QString& userId, const char* key) {
+        QStringList found;
+        for (const QJsonValue& row :
+            get(action, { { "se", session }, { "startRow", "0" }, { "pageSize", "20" }, { "userId", userId } }).datastr().toArray())
+            found << row.toObject().value(QLatin1StringView(key)).toString();
+        return found;
+    };
+    EXPECT_EQ(ids(u"QueryUserJoinAct"_s, u""_s, "actInfoId"), (QStringList{ u"3007"_s }));
+    EXPECT_EQ(ids(u"QueryUserJoinAct"_s, u"10002"_s, "actInfoId"), (QStringList{ u"3007"_s, u"3004"_s }));
+    EXPECT_EQ(ids(u"QueryUserCollectAct"_s, u""_s, "actInfoId").size(), 2);
+    EXPECT_EQ(ids(u"QueryUserCollectAct"_s, u"10002"_s, "actInfoId"), (QStringList{ u"3007"_s }));
+    EXPECT_EQ(ids(u"QueryUserCollectStarTrail"_s, u"10002"_s, "starTrailInfoId").size(), 3);
+    // One's own joined activity has its order.
+    EXPECT_EQ(get(u"QueryUserJoinActDetail"_s, { { "se", session }, { "actId", "3007" } }).errorcode(), 0);
+    EXPECT_EQ(get(u"QueryUserJoinAct"_s, { { "se", "" }, { "startRow", "0" }, { "pageSize", "20" }, { "userId", "" } }).errorcode(), 1);
+}
