@@ -1,13 +1,13 @@
 #include "mine/MineScreens.h"
 
 #include "core/navigation/ScreenRegistry.h"
-#include "mine/FriendViewController.h"
-#include "mine/tasks/TaskListVC.h"
 #include "mine/chat/FeedbackViewController.h"
+#include "mine/friend/FriendViewController.h"
 #include "mine/lists/FocusAndFansVC.h"
 #include "mine/lists/MyActivityViewController.h"
 #include "mine/lists/MyStarTraceViewController.h"
 #include "mine/page/MyViewController.h"
+#include "mine/tasks/TaskListVC.h"
 
 void registerMineScreens()
 {
@@ -15,6 +15,7 @@ void registerMineScreens()
     ScreenRegistry::registerFactory(Destination::FriendPage, [](const Route& route) {
         auto* screen = new FriendViewController;
         screen->setUserId(route.id);
+        screen->setUserInfoId(route.extras.userInfoId);
         return screen;
     });
     ScreenRegistry::registerFactory(Destination::TaskList, [](const Route&) { return new TaskListVC; });

@@ -88,7 +88,7 @@ const FactoryRow kRows[] = {
     { "map", Route::map("星踪地址", "北京市朝阳区", 39.9, 116.4), "MapViewController",
         { { "titleStr", "星踪地址" }, { "addressStr", "北京市朝阳区" }, { "latitude", 39.9 }, { "longitude", 116.4 } } },
     { "own page", Route::to(Destination::Mine), "MyViewController", {} },
-    { "another user's page", Route::friendPage("u-9"), "FriendViewController", { { "userId", "u-9" } } },
+    { "another user's page", Route::friendPage("u-9", "61-9"), "FriendViewController", { { "userId", "u-9" }, { "userInfoId", "61-9" } } },
     { "apply form", Route::infoEdit(std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(QJsonObject{ { "actInfoId", "a-7" } }))),
         "InfoEditViewController", { { "actInfoID", "a-7" } } },
     { "order detail", Route::actOrderDetail("a-8"), "ApplyViewController", { { "actID", "a-8" } } },

@@ -7,8 +7,8 @@
 #include "core/web/WebViewController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "live/chat/BarrageViewController.h"
-#include "mine/FriendViewController.h"
 #include "mine/chat/FeedbackViewController.h"
+#include "mine/friend/FriendViewController.h"
 #include "mine/lists/FocusAndFansVC.h"
 #include "mine/lists/MyActivityViewController.h"
 #include "mine/lists/MyStarTraceViewController.h"
@@ -73,7 +73,7 @@ QVariantMap screenInputs(ViewController* screen)
         return { { "titleStr", map->titleStr() }, { "addressStr", map->addressStr() }, { "latitude", map->latitude() },
             { "longitude", map->longitude() } };
     if (auto* friendPage = qobject_cast<FriendViewController*>(screen))
-        return { { "userId", friendPage->userId() } };
+        return { { "userId", friendPage->userId() }, { "userInfoId", friendPage->userInfoId() } };
     if (auto* order = qobject_cast<ApplyViewController*>(screen))
         return { { "actID", order->actID() } };
     if (auto* form = qobject_cast<InfoEditViewController*>(screen))

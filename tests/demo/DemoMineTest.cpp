@@ -145,3 +145,49 @@ TEST_F(DemoServerTest, ThePointsLogSpansANewYearAndGainsTheSignIn)
     EXPECT_EQ(after.datastr().toArray().first().toObject().value("pointName").toString(), u"每日签到"_s);
     EXPECT_EQ(after.json.value("userTodayPoint").toInt(), 5);
 }
+
+TEST_F(DemoServerTest, FollowsAndFansListBothSidesAndTheToggleNeedsASession)
+{
+    const QString session = logInDemoAccount();
+    const auto list = [&](const QString& userId, const QString& type) {
+        QStringList ids;
+        for (const QJsonValue& row :
+            get(u"QueryUserAttentionList"_s, { { "se", session }, { "userId", userId }, { "type", type } }).datastr().toArray())
+            ids << row.toObject().value("userId").toString();
+        return ids;
+    };
+    EXPECT_EQ(list(u"10001"_s, u"0"_s), (QStringList{ u"10002"_s, u"10003"_s }));
+    EXPECT_TRUE(list(u"10002"_s, u"1"_s).contains(u"10001"_s));
+    const QJsonObject fan
+        = get(u"QueryUserAttentionList"_s, { { "se", session }, { "userId", "10001" }, { "type", "1" } }).datastr().toArray().first().toObject();
+    EXPECT_FALSE(fan.value("nickName").toString().isEmpty());
+    EXPECT_FALSE(fan.value("userInfoId").toString().isEmpty());
+
+    EXPECT_EQ(get(u"PayOrCancelAttentionUser"_s, { { "userId", "10002" }, { "se", "" } }).errorcode(), 1);
+    EXPECT_EQ(get(u"PayOrCancelAttentionUser"_s, { { "userId", "10002" }, { "se", session } }).errorcode(), 0);
+    EXPECT_FALSE(list(u"10001"_s, u"0"_s).contains(u"10002"_s));
+    EXPECT_FALSE(list(u"10002"_s, u"1"_s).contains(u"10001"_s));
+    const QJsonObject profile
+        = get(u"QueryUserInfoDetails"_s, { { "se", session }, { "userId", "10002" }, { "userInfoId", "" } }).datastr().toObject();
+    EXPECT_EQ(profile.value("ifMyAttention").toInt(), 0);
+}
+
+TEST_F(DemoServerTest, EachUserHasJoinedAndCollectedActivitiesAndCollectedTrails)
+{
+    const QString session = logInDemoAccount();
+    const auto ids = [&](const QString& action, const QString& userId, const char* key) {
+        QStringList found;
+        for (const QJsonValue& row :
+            get(action, { { "se", session }, { "startRow", "0" }, { "pageSize", "20" }, { "userId", userId } }).datastr().toArray())
+            found << row.toObject().value(QLatin1StringView(key)).toString();
+        return found;
+    };
+    EXPECT_EQ(ids(u"QueryUserJoinAct"_s, u""_s, "actInfoId"), (QStringList{ u"3007"_s }));
+    EXPECT_EQ(ids(u"QueryUserJoinAct"_s, u"10002"_s, "actInfoId"), (QStringList{ u"3007"_s, u"3004"_s }));
+    EXPECT_EQ(ids(u"QueryUserCollectAct"_s, u""_s, "actInfoId").size(), 2);
+    EXPECT_EQ(ids(u"QueryUserCollectAct"_s, u"10002"_s, "actInfoId"), (QStringList{ u"3007"_s }));
+    EXPECT_EQ(ids(u"QueryUserCollectStarTrail"_s, u"10002"_s, "starTrailInfoId").size(), 3);
+    // One's own joined activity has its order.
+    EXPECT_EQ(get(u"QueryUserJoinActDetail"_s, { { "se", session }, { "actId", "3007" } }).errorcode(), 0);
+    EXPECT_EQ(get(u"QueryUserJoinAct"_s, { { "se", "" }, { "startRow", "0" }, { "pageSize", "20" }, { "userId", "" } }).errorcode(), 1);
+}

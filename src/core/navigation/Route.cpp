@@ -73,7 +73,12 @@ Route Route::map(const QString& titleStr, const QString& addressStr, double lati
     return route;
 }
 
-Route Route::friendPage(const QString& userId) { return to(Destination::FriendPage, userId); }
+Route Route::friendPage(const QString& userId, const QString& userInfoId)
+{
+    Route route = to(Destination::FriendPage, userId);
+    route.extras.userInfoId = userInfoId;
+    return route;
+}
 
 Route Route::actOrderDetail(const QString& actID) { return to(Destination::ActOrderDetail, actID); }
 

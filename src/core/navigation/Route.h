@@ -64,6 +64,8 @@ struct Route
         // logged-in user's own lists, 1 another user's.
         int type = 0;
         int viewType = 0;
+        // FriendPage: the user's public number, where the opener knows it.
+        QString userInfoId;
 
         bool operator==(const Extras&) const = default;
     };
@@ -91,7 +93,7 @@ struct Route
     static Route liveRoom(const QString& liveID);
     static Route starMedia(const QString& resourceID, int resourceType);
     static Route map(const QString& titleStr, const QString& addressStr, double latitude, double longitude);
-    static Route friendPage(const QString& userId);
+    static Route friendPage(const QString& userId, const QString& userInfoId = {});
     static Route actOrderDetail(const QString& actID);
     static Route settings(const QString& weixinId, const QString& weiboId, const QString& qqId);
     static Route feedback(int msgType, const QString& sender = {}, const QString& nickName = {});

@@ -51,6 +51,10 @@
 #include "live/room/PlayerBottomView.h"
 #include "mine/chat/ChatView.h"
 #include "mine/chat/FeedbackViewController.h"
+#include "mine/friend/FriendViewController.h"
+#include "mine/lists/FocusAndFansVC.h"
+#include "mine/lists/MyActivityViewController.h"
+#include "mine/lists/MyStarTraceViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/page/MyViewController.h"
 #include "mine/points/ScoreDetailVC.h"
@@ -1289,6 +1293,45 @@ void GalleryWalk::minePages()
         stop(QStringLiteral("19h-points-log"), QStringLiteral("The points log: totals over the entries, a section per day across the new year"),
             [&] { return log() && !log()->dataArr().isEmpty(); });
     }
+
+    // Another user's page, as a comment's avatar opens it.
+    const QPointer<FriendViewController> friendPage
+        = qobject_cast<FriendViewController*>(Router::open(Route::friendPage(QStringLiteral("10002")), stack));
+    waitFor([&] { return friendPage && visibleScreen() == friendPage && friendPage->hisModel(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19i-friend-page"), QStringLiteral("Another user's page: head, name, follow and message buttons, counts and rows"),
+        [&] { return friendPage && visibleScreen() == friendPage && friendPage->hisModel(); });
+
+    // The user's own follows, then that user's fans, activities and collected trails.
+    const QPointer<FocusAndFansVC> follows = qobject_cast<FocusAndFansVC*>(Router::open(Route::focusAndFans(0, 0), stack));
+    waitFor([&] { return follows && visibleScreen() == follows && !follows->dataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19j-follows"), QStringLiteral("The users one follows, each with the follow toggle"),
+        [&] { return follows && visibleScreen() == follows && !follows->dataArr().isEmpty(); });
+    const QPointer<FocusAndFansVC> fans = qobject_cast<FocusAndFansVC*>(Router::open(Route::focusAndFans(1, 1, QStringLiteral("10002")), stack));
+    waitFor([&] { return fans && visibleScreen() == fans && !fans->dataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19k-fans"), QStringLiteral("Another user's fans: one's own row has no toggle"),
+        [&] { return fans && visibleScreen() == fans && !fans->dataArr().isEmpty(); });
+    const QPointer<MyActivityViewController> activities
+        = qobject_cast<MyActivityViewController*>(Router::open(Route::myActivity(1, QStringLiteral("10002")), stack));
+    waitFor([&] { return activities && visibleScreen() == activities && !activities->joinDataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(900);
+    stop(QStringLiteral("19l-joined-activities"), QStringLiteral("Another user's activities: the joined ones"),
+        [&] { return activities && visibleScreen() == activities && !activities->joinDataArr().isEmpty(); });
+    if (activities) {
+        GalleryInput::tap(activities->tabButton(MyActivityViewController::Collected));
+        waitFor([&] { return activities && !activities->collectDataArr().isEmpty() && activities->bgScrollView()->contentOffset().x() > 1; }, 8000);
+        GalleryInput::idle(900);
+        stop(QStringLiteral("19m-collected-activities"), QStringLiteral("Another user's activities: the collected ones"),
+            [&] { return activities && activities->bgScrollView()->contentOffset().x() > 1; });
+    }
+    const QPointer<MyStarTraceViewController> collectedTrails
+        = qobject_cast<MyStarTraceViewController*>(Router::open(Route::myStarTrace(1, QStringLiteral("10002")), stack));
+    waitFor([&] { return collectedTrails && visibleScreen() == collectedTrails && !collectedTrails->dataArr().isEmpty(); }, 8000);
+    GalleryInput::idle(1200);
+    stop(QStringLiteral("19n-collected-trails"), QStringLiteral("The star trails another user collected"),
+        [&] { return collectedTrails && visibleScreen() == collectedTrails && !collectedTrails->dataArr().isEmpty(); });
     stack->popToRootViewControllerAnimated(false);
 }
 

@@ -7,6 +7,7 @@
 #include "demo/server/ApiRouter.h"
 #include "demo/server/Envelope.h"
 #include "demo/state/InteractionStore.h"
+#include "demo/state/JoinStore.h"
 
 #include <QJsonArray>
 
@@ -21,6 +22,12 @@ QJsonArray activityPage(const DemoContext& context, const QList<ActivityRecord>&
     for (const ActivityRecord& activity : PageWindow::from(call).apply(activities))
         page.append(json.activity(activity, call.userId));
     return page;
+}
+
+QString listOwner(const ApiCall& call)
+{
+    const QString other = call.param(QStringLiteral("userId"));
+    return other.isEmpty() ? call.userId : other;
 }
 
 } // namespace
@@ -51,12 +58,28 @@ void ActivityActions::registerIn(ApiRouter& router, const DemoContext& context)
         return Envelope::ok(channels);
     });
 
-    router.add(QStringLiteral("QueryUserCollectAct"), ApiRouter::Access::User, [context](const ApiCall& call) {
+    // Another user's lists name him by `userId`; an empty one means the logged-in user's own.
+    router.add(QStringLiteral("QueryUserCollectAct"), [context](const ApiCall& call) {
+        const QString owner = listOwner(call);
+        if (owner.isEmpty())
+            return Envelope::expired(QStringLiteral("请先登录"));
         QList<ActivityRecord> collected;
-        for (const QString& id : context.interactions.collectedIds(call.userId, QStringLiteral("0"))) {
+        for (const QString& id : context.interactions.collectedIds(owner, QStringLiteral("0"))) {
             if (const ActivityRecord* activity = context.content.activity(id))
                 collected << *activity;
         }
         return Envelope::ok(activityPage(context, collected, call));
+    });
+
+    router.add(QStringLiteral("QueryUserJoinAct"), [context](const ApiCall& call) {
+        const QString owner = listOwner(call);
+        if (owner.isEmpty())
+            return Envelope::expired(QStringLiteral("请先登录"));
+        QList<ActivityRecord> joined;
+        for (const QString& id : context.joins.joinedActIds(owner)) {
+            if (const ActivityRecord* activity = context.content.activity(id))
+                joined << *activity;
+        }
+        return Envelope::ok(activityPage(context, joined, call));
     });
 }

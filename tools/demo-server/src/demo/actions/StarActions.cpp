@@ -85,6 +85,23 @@ void registerFollowing(ApiRouter& router, const DemoContext& context)
         return Envelope::ok(QJsonObject{ { QStringLiteral("attentionStarCount"), int(context.interactions.followedStars(call.userId).size()) } });
     });
 
+    // The users a user follows (type "0") or his fans (type "1"), each with whether the asker
+    // follows him.
+    router.add(QStringLiteral("QueryUserAttentionList"), ApiRouter::Access::User, [context](const ApiCall& call) {
+        const QString ownerId = call.param(QStringLiteral("userId")).isEmpty() ? call.userId : call.param(QStringLiteral("userId"));
+        if (!context.accounts.user(ownerId))
+            return Envelope::failure(QStringLiteral("用户不存在"));
+        const bool fans = call.param(QStringLiteral("type")) == QLatin1String("1");
+        const QStringList ids = fans ? context.interactions.fans(ownerId) : context.interactions.followedUsers(ownerId);
+        const RecordJson json(context);
+        QJsonArray rows;
+        for (const QString& id : ids) {
+            if (const UserRecord* user = context.accounts.user(id))
+                rows.append(json.otherUser(*user, call.userId));
+        }
+        return Envelope::ok(rows);
+    });
+
     router.add(QStringLiteral("PayOrCancelAttentionUser"), ApiRouter::Access::User, [context](const ApiCall& call) {
         // A star's page names a fan by the public number (userInfoId) under `userId`.
         QString other = call.param(QStringLiteral("userId"));

@@ -71,6 +71,7 @@ bool DemoServer::load(const QDate& today)
     const bool loaded = m_content.load(m_options.dataDir, today);
     m_accounts.seed(m_content.seedUsers());
     m_interactions.seed(m_content.seedUsers(), m_content.seedComments(), m_content.seedTips(), m_content.seedKeywords());
+    m_joins.seed(m_content.seedUsers());
     return loaded;
 }
 

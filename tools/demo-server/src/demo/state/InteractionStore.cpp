@@ -34,6 +34,10 @@ void InteractionStore::seed(const QJsonArray& users, const QJsonArray& comments,
         const QString userId = text(object, "userId");
         m_starFollows[userId] = texts(object.value(QStringLiteral("followStars")));
         m_userFollows[userId] = texts(object.value(QStringLiteral("followUsers")));
+        for (const QString& trail : texts(object.value(QStringLiteral("collectTrails"))))
+            m_collects[userId] << key(QStringLiteral("1"), trail);
+        for (const QString& activity : texts(object.value(QStringLiteral("collectActivities"))))
+            m_collects[userId] << key(QStringLiteral("0"), activity);
     }
     for (const QJsonValue& value : comments) {
         const QJsonObject object = value.toObject();
@@ -165,6 +169,17 @@ QStringList InteractionStore::followedUsers(const QString& userId) const { retur
 int InteractionStore::fanCount(const QString& userId) const
 {
     return int(std::count_if(m_userFollows.cbegin(), m_userFollows.cend(), [&](const QStringList& list) { return list.contains(userId); }));
+}
+
+QStringList InteractionStore::fans(const QString& userId) const
+{
+    QStringList found;
+    for (auto it = m_userFollows.cbegin(); it != m_userFollows.cend(); ++it) {
+        if (it.value().contains(userId))
+            found << it.key();
+    }
+    found.sort();
+    return found;
 }
 
 QString InteractionStore::addTip(TipRecord tip)

@@ -17,7 +17,8 @@
 class InteractionStore
 {
 public:
-    // Comments ("minutesAgo"), tips ("daysAgo"), keywords and each user's follows.
+    // Comments ("minutesAgo"), tips ("daysAgo"), keywords, each user's follows and collected
+    // trails and activities.
     void seed(const QJsonArray& users, const QJsonArray& comments, const QJsonArray& tips, const QJsonArray& keywords);
 
     // Newest first.
@@ -42,6 +43,8 @@ public:
     bool followsUser(const QString& userId, const QString& otherUserId) const;
     QStringList followedUsers(const QString& userId) const;
     int fanCount(const QString& userId) const;
+    // The users who follow userId, by id.
+    QStringList fans(const QString& userId) const;
 
     QString addTip(TipRecord tip);
     QList<TipRecord> tips(const QString& userId) const; // newest first

@@ -1,5 +1,34 @@
 #include "demo/state/JoinStore.h"
 
+#include <QJsonObject>
+
+void JoinStore::seed(const QJsonArray& users)
+{
+    for (const QJsonValue& value : users) {
+        const QJsonObject user = value.toObject();
+        for (const QJsonValue& actId : user.value(QStringLiteral("joinActivities")).toArray()) {
+            JoinRecord record;
+            record.userId = user.value(QStringLiteral("userId")).toString();
+            record.actId = actId.toString();
+            record.ticketCount = 1;
+            record.realName = user.value(QStringLiteral("nickName")).toString();
+            record.phone = user.value(QStringLiteral("phone")).toString();
+            record.complete = true;
+            join(record, {});
+        }
+    }
+}
+
+QStringList JoinStore::joinedActIds(const QString& userId) const
+{
+    QStringList ids;
+    for (auto it = m_joins.crbegin(); it != m_joins.crend(); ++it) {
+        if (it->userId == userId && it->complete && !ids.contains(it->actId))
+            ids << it->actId;
+    }
+    return ids;
+}
+
 JoinRecord& JoinStore::join(const JoinRecord& details, const QString& previousJoinId)
 {
     if (JoinRecord* previous = byJoinId(details.userId, previousJoinId); previous && !previous->complete && previous->actId == details.actId) {

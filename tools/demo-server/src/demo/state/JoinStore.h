@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct JoinRecord
 {
@@ -28,6 +30,8 @@ struct JoinRecord
 class JoinStore
 {
 public:
+    // Each sample user's complete free joins ("joinActivities"), one place each.
+    void seed(const QJsonArray& users);
     // A new join, or the user's unfinished join of that activity again (its id sent back) with
     // the new details.
     JoinRecord& join(const JoinRecord& details, const QString& previousJoinId);
@@ -38,6 +42,8 @@ public:
     // Places taken by complete joins.
     int placesTaken(const QString& actId) const;
     bool hasJoined(const QString& userId, const QString& actId) const;
+    // The activities the user joined completely, the latest join first, each once.
+    QStringList joinedActIds(const QString& userId) const;
     // Gives the join an order number of its own.
     QString signOrder(JoinRecord& record);
 
