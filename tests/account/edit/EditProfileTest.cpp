@@ -20,6 +20,7 @@
 #include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
+#include "support/ScriptedCamera.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,7 +75,7 @@ protected:
     {
         frame.reset();
         PhotoPicker::clearScriptedResultForTesting();
-        PhotoPicker::setCameraAvailableForTesting(false);
+        localCamera()->reset();
         ApiTestFixture::TearDown();
     }
 
@@ -246,7 +247,7 @@ TEST_F(EditProfileTest, AClearedNicknameGetsTheStoredOneBackAndIsSentSo)
 TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictureReplacesTheAvatar)
 {
     for (const bool camera : { false, true }) {
-        PhotoPicker::setCameraAvailableForTesting(camera);
+        localCamera()->setCameraAvailable(camera);
         EditViewController* editor = open();
         editor->changeHeadImgTap();
         ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr && shownDialog()->isShown(); }));

@@ -16,6 +16,7 @@
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 #include "account/AccountScreenTaps.h"
+#include "support/ScriptedCamera.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -48,7 +49,7 @@ protected:
     void TearDown() override
     {
         PhotoPicker::clearScriptedResultForTesting();
-        PhotoPicker::setCameraAvailableForTesting(false);
+        localCamera()->reset();
         frame.reset();
         NotificationCenter::defaultCenter()->removeObserver(&observer);
         ApiTestFixture::TearDown();
@@ -208,7 +209,7 @@ TEST_F(PerfectInfoScreenTest, ARefusedOrFailedRegistrationSaysSoAndAnnouncesNoth
 TEST_F(PerfectInfoScreenTest, TheSheetOffersTheCameraOnlyWhereThereIsOne)
 {
     PerfectInfoViewController* screen = pushScreen();
-    PhotoPicker::setCameraAvailableForTesting(true);
+    localCamera()->setCameraAvailable(true);
     ActionSheet* sheet = openSheet(screen);
     ASSERT_TRUE(sheet);
     QStringList titles;
