@@ -9,6 +9,7 @@
 #include "core/tools/MyTools.h"
 #include "live/cells/LiveImageTextCell.h"
 #include "live/cells/LiveSectionHeaderView.h"
+#include "live/publish/LivePublisher.h"
 #include "live/room/LiveToolbar.h"
 #include "live/room/MRImageTextSprite.h"
 #include "platform/barrage/BarrageCanvas.h"
@@ -189,6 +190,7 @@ void UserLiveDetailViewController::createLiveView()
 
     buildToolbar();
     buildBarrage();
+    buildPublishing();
     if (headView())
         headView()->raise();
     if (customNavView())
@@ -257,6 +259,29 @@ void UserLiveDetailViewController::buildBarrage()
         canvas->raise();
     }
 }
+
+// ---- Publishing ---------------------------------------------------------------------------------
+
+void UserLiveDetailViewController::buildPublishing()
+{
+    // Only the room's anchor publishes.
+    if (!JsonText::flagFromText(detailModel()->isVest))
+        return;
+    m_publisher = new LivePublisher(this, m_liveView, m_requests);
+    m_publisher->initPushView();
+}
+
+LivePublisher* UserLiveDetailViewController::publisher() const { return m_publisher.data(); }
+
+bool UserLiveDetailViewController::isPush() const { return m_publisher && m_publisher->isPush(); }
+
+void UserLiveDetailViewController::barrageBtnClick()
+{
+    if (m_publisher)
+        m_publisher->barrageBtnClick();
+}
+
+void UserLiveDetailViewController::publishBtnClick() { barrageBtnClick(); }
 
 // ---- The barrage --------------------------------------------------------------------------------
 
