@@ -1,4 +1,4 @@
-// Feeds the demo server's comment, collect and share actions with arbitrary parameters: the first
+// Feeds the demo server's comment, collect, share and live-post actions with arbitrary parameters: the first
 // byte picks the action, the rest is read as a url-encoded query. No input may crash the server
 // or leave it unable to answer the next request.
 #include "demo/server/DemoRequest.h"
@@ -21,7 +21,7 @@ DemoServer& server()
     return instance;
 }
 
-const char* const kActions[] = { "QueryUserQueByActId", "InsertUserQueNew", "AddOrCancelCollect", "UserShare" };
+const char* const kActions[] = { "QueryUserQueByActId", "InsertUserQueNew", "AddOrCancelCollect", "UserShare", "AddLiveImageText" };
 
 } // namespace
 

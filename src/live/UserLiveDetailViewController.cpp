@@ -10,6 +10,7 @@
 #include "core/tools/MyTools.h"
 #include "live/cells/LiveImageTextCell.h"
 #include "live/cells/LiveSectionHeaderView.h"
+#include "live/publish/LivePublisher.h"
 #include "live/room/LiveToolbar.h"
 #include "live/room/MRImageTextSprite.h"
 #include "platform/barrage/BarrageCanvas.h"
@@ -200,6 +201,7 @@ void UserLiveDetailViewController::createLiveView()
     buildToolbar();
     buildBarrage();
     buildInputView();
+    buildPublishing();
     if (headView())
         headView()->raise();
     if (customNavView())
@@ -271,6 +273,29 @@ void UserLiveDetailViewController::buildBarrage()
         canvas->raise();
     }
 }
+
+// ---- Publishing ---------------------------------------------------------------------------------
+
+void UserLiveDetailViewController::buildPublishing()
+{
+    // Only the room's anchor publishes.
+    if (!JsonText::flagFromText(detailModel()->isVest))
+        return;
+    m_publisher = new LivePublisher(this, m_liveView, m_requests);
+    m_publisher->initPushView();
+}
+
+LivePublisher* UserLiveDetailViewController::publisher() const { return m_publisher.data(); }
+
+bool UserLiveDetailViewController::isPush() const { return m_publisher && m_publisher->isPush(); }
+
+void UserLiveDetailViewController::barrageBtnClick()
+{
+    if (m_publisher)
+        m_publisher->barrageBtnClick();
+}
+
+void UserLiveDetailViewController::publishBtnClick() { barrageBtnClick(); }
 
 // ---- The barrage --------------------------------------------------------------------------------
 
@@ -416,7 +441,7 @@ void UserLiveDetailViewController::commentBtnClick() { Router::open(Route::to(De
 
 void UserLiveDetailViewController::keyboardWillShow(const Notification&)
 {
-    // The anchor's publish view, once there, comes forward here while its text is edited.
+    // The anchor's publish view comes forward on its own (its publisher watches the keyboard).
     if (m_maskBtn)
         m_maskBtn->setHidden(false);
 }
@@ -431,11 +456,12 @@ bool UserLiveDetailViewController::isEditingRoomText() const { return m_inputVie
 
 void UserLiveDetailViewController::keyboardWillChangeFrame(const Notification& notification)
 {
-    if (!isEditingRoomText())
+    // While the anchor's publish view shows, the keyboard moves that view (its publisher follows
+    // the keyboard itself) and the box stays where it is.
+    if (!isEditingRoomText() || isPush())
         return;
     const QRectF keyboard = notification.userInfo.value(KeyboardNotifications::frameEndUserInfoKey).toRectF();
     const double duration = notification.userInfo.value(KeyboardNotifications::animationDurationUserInfoKey).toDouble();
-    // While the anchor's publish view shows, the keyboard moves that view instead of the box.
     moveInputViewWithKeyboard(keyboard, duration);
 }
 
@@ -456,9 +482,13 @@ void UserLiveDetailViewController::moveInputViewWithKeyboard(const QRectF& keybo
 
 void UserLiveDetailViewController::maskBtnClick()
 {
-    // While the anchor's publish view shows, its text view is the one to end instead.
-    if (m_inputView)
+    // While the anchor's publish view shows, its text view is the one to end.
+    if (isPush()) {
+        if (TextView* text = m_publisher->pushTextView())
+            text->resignFirstResponder();
+    } else if (m_inputView) {
         m_inputView->textView()->resignFirstResponder();
+    }
     if (m_maskBtn)
         m_maskBtn->setHidden(true);
 }

@@ -28,6 +28,7 @@ class ApiReply;
 class BarrageCanvas;
 class Button;
 struct Notification;
+class LivePublisher;
 
 // The live room. It loads the room's detail, hands it to the frame above (video header and
 // information bar) and builds the content area below: the list of image-and-text posts, titled
@@ -133,6 +134,14 @@ public:
     bool textViewShouldChangeTextInRange(TextView*, TextRange, const QString&) override { return true; }
     void textViewDidChange(TextView* textView) override;
 
+    // ---- Publishing ----------------------------------------------------------------------------
+    // The anchor's publish view and its flip; none in a room the user does not anchor.
+    LivePublisher* publisher() const;
+    // The publish view is the face shown.
+    bool isPush() const;
+    // The header's "发消息": over to the publish view.
+    void barrageBtnClick();
+
     // ---- The post list -------------------------------------------------------------------------
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
@@ -144,8 +153,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
-    // The anchor's publish button in the list's header; the publishing comes with the toolbar.
-    virtual void publishBtnClick() {}
+    // The anchor's publish button in the list's header.
+    virtual void publishBtnClick();
     // Switches the overlay off: no poll pending or answered any more, no feed; the queue and the
     // running total stay for the next switch-on.
     virtual void stopBarrage();
@@ -179,6 +188,7 @@ private:
     void moveInputViewWithKeyboard(const QRectF& keyboard, double duration);
     void barrageSent(const ApiReply& reply);
     void removeInputView();
+    void buildPublishing();
 
     QList<ImageTextModel> m_imgTextAry;
     std::optional<StarTrailDetailModel> m_recStarTrail;
@@ -198,4 +208,5 @@ private:
     QPointer<Label> m_placeholderLab;
     QPointer<Button> m_maskBtn;
     RequestScope m_requests;
+    QPointer<LivePublisher> m_publisher;
 };

@@ -120,6 +120,7 @@ QList<ActionCase> actionCases(const QString& transfer)
         { "QueryLiveCommentList", { { "liveInfoId", "4001" }, { "startRow", "0" }, { "pageSize", "100" }, { "se", kSe } }, 0, Payload::List, 12 },
         { "AddLiveComment", { { "liveInfoId", "4001" }, { "content", "加油" }, { "reminderUserId", "" }, { "parentId", "" }, { "se", kSe } } },
         { "AddLiveFlower", { { "liveInfoId", "4001" }, { "se", kSe } } },
+        { "AddLiveImageText", { { "liveInfoId", "4005" }, { "title", "开场" }, { "imgUrl", "" }, { "se", kSe } } },
         { "JoinWriteInfo", { { "se", kSe }, { "actInfoId", "3002" } } },
         { "JoinAct", { { "se", kSe }, { "actId", "3001" }, { "ticketCount", "1" }, { "realName", "甲" }, { "phone", "13800138000" }, { "cardId", "" },
                          { "address", "" }, { "memo", "" }, { "actJoinId", "(null)" } } },

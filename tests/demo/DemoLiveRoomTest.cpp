@@ -128,3 +128,45 @@ TEST_F(DemoServerTest, LiveCommentsPageOldestFirstAndTakeWhatUsersSend)
     EXPECT_EQ(second.datastr().toObject().value(QStringLiteral("countFlower")).toString().toInt(),
         first.datastr().toObject().value(QStringLiteral("countFlower")).toString().toInt() + 1);
 }
+
+TEST_F(DemoServerTest, OnlyTheRoomsAnchorPublishesAndThePostComesWithTheNextPolls)
+{
+    const QString se = logInDemoAccount();
+    const auto detail = [this](const QString& id, const QString& token) {
+        return get(QStringLiteral("QueryLiveDetail"), { { QStringLiteral("liveInfoId"), id }, { QStringLiteral("se"), token } })
+            .datastr()
+            .toObject()
+            .value(QStringLiteral("isVest"))
+            .toString();
+    };
+    EXPECT_EQ(detail(QStringLiteral("4005"), se), QStringLiteral("1"));
+    EXPECT_EQ(detail(QStringLiteral("4005"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(detail(QStringLiteral("4004"), se), QStringLiteral("0"));
+
+    const auto publish = [this](const QString& id, const QString& token) {
+        return get(QStringLiteral("AddLiveImageText"),
+            { { QStringLiteral("liveInfoId"), id }, { QStringLiteral("se"), token }, { QStringLiteral("title"), QStringLiteral("<b>现场</b>") },
+                { QStringLiteral("imgUrl"), QStringLiteral("http://127.0.0.1/media/files/p.png") } });
+    };
+    const auto newest = [this](const QString& id) {
+        return get(QStringLiteral("QueryLiveImageTextListRefresh"),
+            { { QStringLiteral("liveInfoId"), id }, { QStringLiteral("imageTextId"), QStringLiteral("0") },
+                { QStringLiteral("pageSize"), QStringLiteral("10") } })
+            .datastr()
+            .toArray();
+    };
+    const QJsonArray before = newest(QStringLiteral("4005"));
+    EXPECT_NE(publish(QStringLiteral("4005"), QString()).errorcode(), 0);
+    EXPECT_NE(publish(QStringLiteral("4004"), se).errorcode(), 0);
+    ASSERT_EQ(publish(QStringLiteral("4005"), se).errorcode(), 0);
+
+    const QJsonArray after = newest(QStringLiteral("4005"));
+    ASSERT_FALSE(after.isEmpty());
+    const QJsonObject post = after.first().toObject();
+    EXPECT_EQ(post.value(QStringLiteral("title")).toString(), QStringLiteral("<b>现场</b>"));
+    EXPECT_EQ(post.value(QStringLiteral("imgUrl")).toString(), QStringLiteral("http://127.0.0.1/media/files/p.png"));
+    // Next in line after the room's own posts; those before it keep their ids.
+    EXPECT_EQ(post.value(QStringLiteral("imageTextId")).toString().toInt(),
+        before.first().toObject().value(QStringLiteral("imageTextId")).toString().toInt() + 1);
+    EXPECT_EQ(ids(after).mid(1), ids(before).mid(0, after.size() - 1));
+}

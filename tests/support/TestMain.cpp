@@ -29,6 +29,9 @@ struct RunFolders
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // A test device has no camera unless a test gives it one (on the local camera service).
+    if (qEnvironmentVariableIsEmpty("MIRELO_CAMERA"))
+        qputenv("MIRELO_CAMERA", "none");
     QStandardPaths::setTestModeEnabled(true);
     // One name per run of a test program: runs side by side (CTest's, or those of two builds of
     // the same tree) keep their settings, keychain and caches in folders of their own, so that no

@@ -22,6 +22,7 @@
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
+#include "support/ScriptedCamera.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,7 +77,7 @@ protected:
     {
         frame.reset();
         PhotoPicker::clearScriptedResultForTesting();
-        PhotoPicker::setCameraAvailableForTesting(false);
+        localCamera()->reset();
         ApiTestFixture::TearDown();
     }
 
@@ -248,7 +249,7 @@ TEST_F(EditProfileTest, AClearedNicknameGetsTheStoredOneBackAndIsSentSo)
 TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictureReplacesTheAvatar)
 {
     for (const bool camera : { false, true }) {
-        PhotoPicker::setCameraAvailableForTesting(camera);
+        localCamera()->setCameraAvailable(camera);
         EditViewController* editor = open();
         editor->changeHeadImgTap();
         ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr && shownDialog()->isShown(); }));

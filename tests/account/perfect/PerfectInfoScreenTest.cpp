@@ -18,6 +18,7 @@
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
+#include "support/ScriptedCamera.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -50,7 +51,7 @@ protected:
     void TearDown() override
     {
         PhotoPicker::clearScriptedResultForTesting();
-        PhotoPicker::setCameraAvailableForTesting(false);
+        localCamera()->reset();
         frame.reset();
         NotificationCenter::defaultCenter()->removeObserver(&observer);
         ApiTestFixture::TearDown();
@@ -209,7 +210,7 @@ TEST_F(PerfectInfoScreenTest, ARefusedOrFailedRegistrationSaysSoAndAnnouncesNoth
 TEST_F(PerfectInfoScreenTest, TheSheetOffersTheCameraOnlyWhereThereIsOne)
 {
     PerfectInfoViewController* screen = pushScreen();
-    PhotoPicker::setCameraAvailableForTesting(true);
+    localCamera()->setCameraAvailable(true);
     ActionSheet* sheet = openSheet(screen);
     ASSERT_TRUE(sheet);
     QStringList titles;

@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/PhotoPicker.h"
 
+#include "platform/services/CameraService.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -23,12 +24,6 @@ Script& script()
 {
     static Script current;
     return current;
-}
-
-bool& cameraAvailable()
-{
-    static bool available = false;
-    return available;
 }
 
 // A photo file's orientation tag, as Qt reads it, in the camera's terms.
@@ -70,7 +65,7 @@ PhotoPicker::~PhotoPicker()
     }
 }
 
-bool PhotoPicker::isSourceTypeAvailable(SourceType source) { return source != SourceType::Camera || cameraAvailable(); }
+bool PhotoPicker::isSourceTypeAvailable(SourceType source) { return source != SourceType::Camera || CameraService::shared()->isCameraAvailable(); }
 
 void PhotoPicker::presentFrom(ViewController* presenter, bool animated)
 {
@@ -87,6 +82,17 @@ void PhotoPicker::presentFrom(ViewController* presenter, bool animated)
     if (!isSourceTypeAvailable(m_sourceType)) {
         qWarning() << "PhotoPicker: source" << m_sourceType << "is not available on this device";
         QTimer::singleShot(0, this, &PhotoPicker::cancel);
+        return;
+    }
+    if (m_sourceType == SourceType::Camera) {
+        // The shot is taken when the user presses the shutter, after the camera has opened.
+        QTimer::singleShot(0, this, [this] {
+            const OrientedImage shot = CameraService::shared()->takePicture();
+            if (shot.image.isNull())
+                cancel();
+            else
+                finish(resultForImage(shot));
+        });
         return;
     }
     if (script().active) {
@@ -204,5 +210,3 @@ void PhotoPicker::setScriptedResultForTesting(std::optional<QImage> image, Image
 }
 
 void PhotoPicker::clearScriptedResultForTesting() { script() = Script{}; }
-
-void PhotoPicker::setCameraAvailableForTesting(bool available) { cameraAvailable() = available; }

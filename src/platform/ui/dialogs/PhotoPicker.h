@@ -16,7 +16,8 @@ class ViewController;
 // The phone's photo picker, on a desktop: presented from a screen, it opens a file dialog of
 // pictures (PNG, JPEG, WebP, BMP) that does not block the run loop, and tells its delegate the
 // chosen picture or the cancel. The photo library and the saved-photos album are the picture
-// folder; a camera exists only where a test says so, and then it is the same dialog.
+// folder; the camera is the camera service's, which says whether there is one and takes the
+// picture.
 //
 // A choice or a cancel arrives on a later turn of the run loop, never inside presentFrom(). The
 // delegate (or the signals) then dismiss the picker, which releases it when the presenting screen
@@ -24,7 +25,8 @@ class ViewController;
 //
 // Tests script the answer instead of a dialog: setScriptedResultForTesting(image) makes every
 // presentation pick that image, setScriptedResultForTesting(std::nullopt) makes it cancel, and
-// clearScriptedResultForTesting() brings the dialog back.
+// clearScriptedResultForTesting() brings the dialog back. The camera source is scripted on the
+// camera service.
 class PhotoPicker : public QObject
 {
     Q_OBJECT
@@ -66,7 +68,6 @@ public:
     static void setScriptedResultForTesting(
         std::optional<QImage> image, ImageOrientation::Orientation orientation = ImageOrientation::Orientation::Up);
     static void clearScriptedResultForTesting();
-    static void setCameraAvailableForTesting(bool available);
 
     static inline const QString kNameFilter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.webp *.bmp)");
 

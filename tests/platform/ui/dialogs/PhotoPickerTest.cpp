@@ -3,6 +3,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "support/RowName.h"
+#include "support/ScriptedCamera.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ protected:
     void TearDown() override
     {
         PhotoPicker::clearScriptedResultForTesting();
-        PhotoPicker::setCameraAvailableForTesting(false);
+        localCamera()->reset();
         ActiveWindowTest::TearDown();
     }
 
@@ -111,9 +112,29 @@ TEST_F(PhotoPickerTest, CancelsWhenScriptedSoOrWhenTheSourceIsMissing)
     QTRY_COMPARE_WITH_TIMEOUT(delegate.cancels, 2, 1000);
     EXPECT_TRUE(delegate.results.isEmpty());
 
-    PhotoPicker::setCameraAvailableForTesting(true);
+    localCamera()->setCameraAvailable(true);
     present(false, PhotoPicker::SourceType::Camera);
     QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+}
+
+TEST_F(PhotoPickerTest, TheCameraSourceTakesItsPictureFromTheCameraService)
+{
+    // The library's scripted answer is not the camera's.
+    PhotoPicker::setScriptedResultForTesting(wideImage());
+    localCamera()->setCameraAvailable(true);
+    present(false, PhotoPicker::SourceType::Camera);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+    const OrientedImage pattern = delegate.results.first().originalImage;
+    EXPECT_EQ(pattern.orientation, ImageOrientation::Orientation::Right);
+    EXPECT_EQ(pattern.size(), QSizeF(LocalCameraService::kPatternWidth, LocalCameraService::kPatternHeight));
+
+    QImage shot(30, 10, QImage::Format_RGB32);
+    shot.fill(Qt::green);
+    localCamera()->setScriptedPicture(OrientedImage{ shot, ImageOrientation::Orientation::Down });
+    present(false, PhotoPicker::SourceType::Camera);
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 2, 1000);
+    EXPECT_EQ(delegate.results.last().originalImage.orientation, ImageOrientation::Orientation::Down);
+    EXPECT_EQ(delegate.results.last().originalImage.image.pixelColor(0, 0), QColor(Qt::green));
 }
 
 struct FileChoiceCase

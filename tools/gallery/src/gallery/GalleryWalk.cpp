@@ -48,6 +48,8 @@
 #include "live/UserLiveDetailViewController.h"
 #include "live/chat/BarrageViewController.h"
 #include "live/list/LiveViewController.h"
+#include "live/publish/LiveCropView.h"
+#include "live/publish/LivePublisher.h"
 #include "live/room/PlayerBottomView.h"
 #include "mine/chat/ChatView.h"
 #include "mine/chat/FeedbackViewController.h"
@@ -71,6 +73,7 @@
 #include "platform/media/StreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
 #include "platform/net/image/ImageLoader.h"
+#include "platform/services/LocalCameraService.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/services/map/AnnotationView.h"
@@ -656,6 +659,42 @@ void GalleryWalk::liveRooms()
         });
     }
     stack->popToRootViewControllerAnimated(false);
+
+    anchorPublishing(openRoom(QStringLiteral("4005")));
+    stack->popToRootViewControllerAnimated(false);
+}
+
+void GalleryWalk::anchorPublishing(const QPointer<UserLiveDetailViewController>& room)
+{
+    // The demo account anchors this room: its publish view, a photo being cut, the post arriving.
+    if (!waitFor([room] { return room && room->liveView() && room->publisher(); }, 8000))
+        return;
+    LivePublisher* publisher = room->publisher();
+    room->barrageBtnClick();
+    const QString text = QStringLiteral("新品揭幕，现场的样品墙");
+    publisher->pushTextView()->setText(text);
+    if (!stop(QStringLiteral("14l9a-publish-view"), QStringLiteral("The anchor's publish view after the flip: the text and the picture button"),
+            [room] { return room && room->isPush(); }))
+        return;
+
+    // The photo: the camera's test pattern, as stored (turned), from the library.
+    const OrientedImage photo = LocalCameraService::testPattern(QDateTime::currentDateTime());
+    PhotoPicker::setScriptedResultForTesting(photo.image, photo.orientation);
+    publisher->pictureBtnClick();
+    waitFor([] { return !ActionSheet::visibleSheets().isEmpty() && ActionSheet::visibleSheets().constLast()->isShown(); }, 3000);
+    if (ActionSheet* sheet = ActionSheet::visibleSheets().isEmpty() ? nullptr : ActionSheet::visibleSheets().constLast())
+        sheet->clickButtonAtIndex(sheet->firstOtherButtonIndex() + (PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera) ? 1 : 0));
+    const bool cropping = stop(QStringLiteral("14l9b-publish-crop"), QStringLiteral("The crop view: the photo upright under the post's wide frame"),
+        [publisher] { return publisher->cropView() && ActionSheet::visibleSheets().isEmpty(); });
+    PhotoPicker::clearScriptedResultForTesting();
+    if (!cropping)
+        return;
+
+    publisher->cropView()->doubleTap();
+    publisher->sendBtnClick();
+    stop(
+        QStringLiteral("14l9c-published-post"), QStringLiteral("The cut photo and its text published: the post on top of the list"),
+        [room, text] { return room && !room->isPush() && !room->imgTextAry().isEmpty() && room->imgTextAry().first().title == text; }, 15000);
 }
 
 void GalleryWalk::performers()

@@ -15,6 +15,7 @@ class LaunchAdvertisementView;
 class MyCustomTabBarController;
 class NavigationController;
 class QWidget;
+class UserLiveDetailViewController;
 class ViewController;
 class Window;
 
@@ -51,6 +52,7 @@ private:
     // Live rooms: the live room before and while it plays, a replay with its control bar and full
     // screen, an upcoming room and a room the server does not know (the no-network view).
     void liveRooms();
+    void anchorPublishing(const QPointer<UserLiveDetailViewController>& room);
     void performers();
     void itinerary();
     void mapPage();

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -71,6 +72,32 @@ QJsonArray newestFirst(QList<Post> posts)
     return list;
 }
 
+// A post its anchor published, kept after the room's first `after` own posts, so that every post
+// keeps its place (and its id) as the room goes on.
+struct Published
+{
+    int after = 0;
+    Post post;
+};
+
+using PublishedPosts = QHash<QString, QList<Published>>;
+
+// The room's own posts with those its anchor published among them, numbered 1, 2, ... in order.
+QList<Post> withPublished(const QList<Post>& own, const QList<Published>& published)
+{
+    QList<Post> merged;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i <= own.size(); ++i) {
+        while (next < published.size() && published.at(next).after <= i)
+            merged << published.at(next++).post;
+        if (i < own.size())
+            merged << own.at(i);
+    }
+    for (qsizetype i = 0; i < merged.size(); ++i)
+        merged[i].id = int(i + 1);
+    return merged;
+}
+
 int pageSize(const ApiCall& call)
 {
     bool ok = false;
@@ -83,13 +110,32 @@ int pageSize(const ApiCall& call)
 void LiveRoomActions::registerIn(ApiRouter& router, const DemoContext& context)
 {
     const QDateTime serverStart = context.now();
-    const auto posts = [context, serverStart](const LiveRecord& live) {
+    const auto published = std::make_shared<PublishedPosts>();
+    const auto ownPosts = [context, serverStart](const LiveRecord& live) {
         const QDateTime now = context.now();
         const int count = postCount(live, serverStart, now);
         const int day = RelativeDates::dayOffset(live.start);
         // A live room's newest post is the latest; a replay's posts span its first hour.
         return day == 0 ? postsOf(live, count, now.addSecs(-qint64(count - 1) * kPostSeconds), kPostSeconds) : postsOf(live, count, live.start, 150);
     };
+    const auto posts = [ownPosts, published](const LiveRecord& live) { return withPublished(ownPosts(live), published->value(live.id)); };
+
+    // Only the room's anchor publishes; the post then comes with the room's next polls.
+    router.add(QStringLiteral("AddLiveImageText"), [context, ownPosts, published](const ApiCall& call) {
+        const LiveRecord* live = context.content.live(call.param(QStringLiteral("liveInfoId")));
+        if (!live)
+            return Envelope::failure(QStringLiteral("直播不存在"));
+        if (call.userId.isEmpty() || call.userId != live->anchorUserId)
+            return Envelope::failure(QStringLiteral("只有主播可以发布图文"));
+        Published post;
+        post.after = int(ownPosts(*live).size());
+        post.post.title = call.params.value(QStringLiteral("title"));
+        post.post.imgUrl = call.params.value(QStringLiteral("imgUrl"));
+        post.post.created = context.now();
+        (*published)[live->id] << post;
+        const qsizetype id = withPublished(ownPosts(*live), published->value(live->id)).size();
+        return Envelope::ok(QJsonObject{ { QStringLiteral("imageTextId"), QString::number(id) } });
+    });
 
     router.add(QStringLiteral("QueryLiveDetail"), [context](const ApiCall& call) {
         const LiveRecord* live = context.content.live(call.param(QStringLiteral("liveInfoId")));

@@ -241,7 +241,7 @@ QJsonObject RecordJson::liveDetail(const LiveRecord& live, const QString& viewer
 {
     QJsonObject room = this->live(live, viewer);
     room.insert(QStringLiteral("vedioQukliveId"), QStringLiteral("demo-") + live.id);
-    room.insert(QStringLiteral("isVest"), QStringLiteral("0"));
+    room.insert(QStringLiteral("isVest"), flag(!viewer.isEmpty() && viewer == live.anchorUserId));
     room.insert(QStringLiteral("isFlowered"), QStringLiteral("0"));
     room.insert(QStringLiteral("countComment"), QStringLiteral("0"));
     return room;

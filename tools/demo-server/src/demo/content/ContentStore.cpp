@@ -260,6 +260,7 @@ void ContentStore::loadLives(const QJsonObject& document, const QDate& today)
         live.baseFlowers = number(object, "countFlower");
         live.starIds = texts(object.value(QStringLiteral("starIds")));
         live.overdue = object.value(QStringLiteral("overdue")).toBool();
+        live.anchorUserId = text(object, "anchorUserId");
         if (!live.id.isEmpty())
             m_lives << live;
     }

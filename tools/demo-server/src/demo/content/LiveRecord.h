@@ -17,4 +17,5 @@ struct LiveRecord
     int baseFlowers = 0;
     QStringList starIds;
     bool overdue = false; // an ended room whose recording has expired
+    QString anchorUserId; // the user who publishes the room's posts; empty for most rooms
 };
