@@ -2,12 +2,14 @@
 // without a camera, the crop view's zoom, clamp and cut, and the upload and publication paths.
 #include "LiveRoomScreen.h"
 
+#include "core/comments/EditBoxView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "live/cells/LiveSectionHeaderView.h"
 #include "live/publish/LiveCropView.h"
 #include "live/publish/LivePublisher.h"
 #include "platform/services/LocalCameraService.h"
+#include "platform/ui/WindowPoint.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/gestures/PanGestureRecognizer.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "support/RowName.h"
 #include "support/ScriptedCamera.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
@@ -141,12 +144,14 @@ TEST_F(LivePublishTest, TheFlipTurnsIsPushOnlyAtItsEndAndASecondTapDuringItDoesN
     EXPECT_TRUE(push->isHidden());
     EXPECT_EQ(push->frame(), screen->liveView()->frame());
 
+    // Where the button shows: the second tap of a double tap lands there again, on the flip.
+    const WindowPoint button = WindowPoint::of(headerPushBtn(), headerPushBtn()->rect().center());
     tapView(headerPushBtn());
     EXPECT_FALSE(push->isHidden());
     EXPECT_TRUE(screen->liveView()->isHidden());
     EXPECT_TRUE(publisher()->isFlipping());
     // The second tap of a double tap, and a call, while the flip runs.
-    tapView(headerPushBtn());
+    QTest::mouseClick(button.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, button.point);
     screen->barrageBtnClick();
     clock.advance(990);
     EXPECT_FALSE(screen->isPush());
@@ -427,4 +432,24 @@ TEST_F(LivePublishTest, ThePublishViewRidesOnTheKeyboardWithItsPictureRowBehindI
     clock.advance(400);
     EXPECT_NEAR(push->top(), rest, 0.5);
     EXPECT_EQ(rest, screen->liveView()->top());
+}
+
+TEST_F(LivePublishTest, WhileThePublishViewShowsTheMaskEndsItsTextAndTheCommentBoxStaysDown)
+{
+    openAsAnchor();
+    openPublishView();
+    EditBoxView* box = screen->inputView();
+    ASSERT_TRUE(box);
+    const double boxTop = box->top();
+    TextView* text = publisher()->pushTextView();
+    ASSERT_TRUE(text->becomeFirstResponder());
+    clock.advance(400);
+    EXPECT_FALSE(screen->maskBtn()->isHidden());
+    EXPECT_EQ(box->top(), boxTop);
+
+    tapThroughWindow(screen->maskBtn(), QPoint(screen->maskBtn()->width() / 2, 100));
+    clock.advance(400);
+    EXPECT_FALSE(text->isFirstResponder());
+    EXPECT_TRUE(screen->maskBtn()->isHidden());
+    EXPECT_EQ(box->top(), boxTop);
 }

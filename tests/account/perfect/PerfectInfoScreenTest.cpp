@@ -15,10 +15,10 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/ScriptedCamera.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
-#include "support/ScriptedCamera.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
