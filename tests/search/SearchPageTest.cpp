@@ -3,6 +3,7 @@
 // their failures; leaving the page before they come.
 #include "SearchFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include "core/navigation/BaseNavigationController.h"
@@ -106,14 +107,14 @@ TEST_F(SearchPageTest, TheHistoryShowsNewestFirstWithTheClearRowAndIsEmptiedByIt
     EXPECT_EQ(history->numberOfRowsInSection(0), 3);
 
     // A history row searches its keyword, which moves to the top.
-    page->didSelectRowAtIndexPath(history, IndexPath::forRow(1, 0));
+    tapRowThroughWindow(history, IndexPath::forRow(1, 0));
     settle();
     ASSERT_NE(presentedResults(), nullptr);
     EXPECT_EQ(presentedResults()->currentKeyWord(), QStringLiteral("k1"));
     dismissResults();
     EXPECT_EQ(page->searchRecordAry(), (QStringList{ "k1", "k2", "清空搜索历史" }));
 
-    page->didSelectRowAtIndexPath(history, IndexPath::forRow(2, 0));
+    tapRowThroughWindow(history, IndexPath::forRow(2, 0));
     EXPECT_TRUE(page->searchRecordAry().isEmpty());
     EXPECT_EQ(history->numberOfRowsInSection(0), 0);
     EXPECT_EQ(stored(), QStringList{});
@@ -180,7 +181,7 @@ TEST_F(SearchPageTest, AHotTrailOpensItsDetail)
     SearchViewController* page = openPage();
     ASSERT_TRUE(waitUntil([&] { return page->hotStarTrailAry().size() == 2; }));
     EXPECT_TRUE(page->searchRecordView()->hotStarTrailEmptyView()->isHidden());
-    page->didSelectRowAtIndexPath(page->searchRecordView()->hotStarTrailTabView(), IndexPath::forRow(1, 0));
+    tapRowThroughWindow(page->searchRecordView()->hotStarTrailTabView(), IndexPath::forRow(1, 0));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first(), Route::trailDetail(QStringLiteral("hot1")));
 }

@@ -26,6 +26,8 @@ void tapThroughWindow(QWidget* view, QPoint inView)
 {
     ASSERT_TRUE(view);
     ASSERT_TRUE(view->isVisible()) << described(view) << " is not shown";
+    // A screen still sliding in, or a cover still fading, takes the touch elsewhere for a moment.
+    static_cast<void>(waitUntilTouchable(view, inView));
     const WindowPoint at = WindowPoint::of(view, inView);
     ASSERT_TRUE(at.window) << described(view) << " is shown in no window";
     ASSERT_TRUE(at.reachable) << described(at.window->childAt(at.point)) << " lies over " << described(view);

@@ -9,7 +9,8 @@ class TableView;
 
 // Taps the way a finger does: through the top-level window, at the point where the view shows
 // (across any graphics scene on the way, as for a header turned to landscape), so Qt's own hit
-// testing decides what is touched. Each fails the test when something else lies over the target.
+// testing decides what is touched. Each waits a moment for a screen still sliding in or a cover
+// still fading, then fails the test when something else lies over the target.
 void tapThroughWindow(QWidget* view);
 void tapThroughWindow(QWidget* view, QPoint inView);
 

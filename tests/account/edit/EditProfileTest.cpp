@@ -19,10 +19,10 @@
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/ScriptedCamera.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
-#include "support/ScriptedCamera.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -361,7 +361,7 @@ TEST_F(EditProfileTest, TheCityRowOpensThePickerWhoseChoiceFillsTheCity)
     EXPECT_EQ(picker->urlType(), QStringLiteral("QueryCities"));
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryCities"), 1));
     ASSERT_TRUE(waitUntil([&] { return picker->cityTableView() && picker->cityTableView()->numberOfRowsInSection(0) == 1; }));
-    picker->didSelectRowAtIndexPath(picker->cityTableView(), IndexPath{ 0, 0 });
+    tapRowThroughWindow(picker->cityTableView(), IndexPath{ 0, 0 });
     EXPECT_EQ(editor->cityLabel()->text(), QStringLiteral("成都"));
     ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() == editor; }));
 }

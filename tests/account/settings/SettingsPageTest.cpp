@@ -189,7 +189,7 @@ TEST_F(SettingsPageTest, ClearingTheCacheAsksFirstAndLeavesZero)
     EXPECT_GT(ImageCache::shared()->diskCacheSize(), 0);
     ASSERT_TRUE(waitUntil([] { return DialogOverlay::shownDialogs().isEmpty(); }));
 
-    page->didSelectRowAtIndexPath(page->setTableView(), IndexPath(0, 1));
+    tapRowThroughWindow(page->setTableView(), IndexPath(0, 1));
     ASSERT_TRUE(answer(QStringLiteral("确定")));
     EXPECT_EQ(ImageCache::shared()->diskCacheSize(), 0);
     ASSERT_TRUE(waitUntil([&] { return cell(page, 0, 1) && cell(page, 0, 1)->cacheSizeLabel()->text() == QStringLiteral("0.0M"); }));
