@@ -17,6 +17,7 @@
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/dialogs/PhotoSourceSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -90,25 +91,13 @@ void PerfectInfoViewController::showOrHiddenLoginInfoErrorPrompt(bool show)
 void PerfectInfoViewController::cameraBtnClick()
 {
     TextInput::endEditing(view());
-    m_hasCamera = PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera);
-    QStringList choices;
-    if (m_hasCamera)
-        choices << QStringLiteral("拍照");
-    choices << QStringLiteral("从相册选择");
-    auto* sheet = new ActionSheet(QString(), this, QStringLiteral("取消"), QString(), choices);
-    sheet->setObjectName(QStringLiteral("avatarSheet"));
-    sheet->showInView(view());
+    m_hasCamera = PhotoSourceSheet::show(this, view(), QStringLiteral("avatarSheet"));
 }
 
 void PerfectInfoViewController::actionSheetClickedButtonAtIndex(ActionSheet* actionSheet, int buttonIndex)
 {
-    if (buttonIndex == actionSheet->cancelButtonIndex())
-        return;
-    const int choice = buttonIndex - actionSheet->firstOtherButtonIndex();
-    if (m_hasCamera && choice == 0)
-        openPicker(true);
-    else if (choice == (m_hasCamera ? 1 : 0))
-        openPicker(false);
+    if (const auto source = PhotoSourceSheet::sourceAt(actionSheet, buttonIndex, m_hasCamera))
+        openPicker(*source == PhotoPicker::SourceType::Camera);
 }
 
 void PerfectInfoViewController::openPicker(bool camera)

@@ -15,6 +15,7 @@
 #include "platform/ui/animation/ViewTransition.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
+#include "platform/ui/dialogs/PhotoSourceSheet.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/KeyboardNotifications.h"
 #include "platform/ui/input/TextView.h"
@@ -169,25 +170,13 @@ void LivePublisher::pictureBtnClick()
 {
     if (!m_room)
         return;
-    m_hasCamera = PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera);
-    QStringList choices;
-    if (m_hasCamera)
-        choices << QStringLiteral("拍照");
-    choices << QStringLiteral("从相册选择");
-    auto* sheet = new ActionSheet(QString(), this, QStringLiteral("取消"), QString(), choices);
-    sheet->setObjectName(QStringLiteral("pictureSheet"));
-    sheet->showInView(m_room->view());
+    m_hasCamera = PhotoSourceSheet::show(this, m_room->view(), QStringLiteral("pictureSheet"));
 }
 
 void LivePublisher::actionSheetClickedButtonAtIndex(ActionSheet* actionSheet, int buttonIndex)
 {
-    if (buttonIndex == actionSheet->cancelButtonIndex())
-        return;
-    const int choice = buttonIndex - actionSheet->firstOtherButtonIndex();
-    if (m_hasCamera && choice == 0)
-        openPicker(true);
-    else if (choice == (m_hasCamera ? 1 : 0))
-        openPicker(false);
+    if (const auto source = PhotoSourceSheet::sourceAt(actionSheet, buttonIndex, m_hasCamera))
+        openPicker(*source == PhotoPicker::SourceType::Camera);
 }
 
 void LivePublisher::openPicker(bool camera)
