@@ -7,6 +7,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
+#include "mine/page/FocusFansBand.h"
 #include "mine/page/MyCell.h"
 #include "platform/foundation/AttributedString.h"
 #include "platform/foundation/GuardedCallback.h"
@@ -29,7 +30,6 @@ namespace {
 const QString kCellIdentifier = u"friendTableViewCell"_s;
 const QString kProfileSlot = u"profile"_s;
 const QString kPlaceholderHead = u"User_Head_Default"_s;
-constexpr double kBandHeight = 42;
 constexpr double kButtonWidth = 80.5;
 constexpr double kButtonHeight = 30;
 
@@ -109,7 +109,7 @@ View* FriendViewController::buildHeaderView()
     const double w = Screen::width();
     const double b = backgroundHeight(w);
     // The picture starts 20 points above the header, under where the status bar would be.
-    auto* header = new View(QRectF(0, -20, w, b + kBandHeight - 20));
+    auto* header = new View(QRectF(0, -20, w, b + FocusFansBand::kHeight - 20));
     m_headerView = header;
     header->setObjectName(u"headerView"_s);
 
@@ -151,50 +151,16 @@ View* FriendViewController::buildHeaderView()
 
 void FriendViewController::buildCountBand(View* header, double top)
 {
-    const double w = Screen::width();
-    const double half = (w - 2) / 2;
-    auto* band = new View(QRectF(0, top, w, kBandHeight), header);
-    band->setObjectName(u"countBand"_s);
-    band->setBackgroundColor(Palette::kPanelBackground);
-    auto* divider = new View(QRectF(half, 12, 1, 18), band);
-    divider->setBackgroundColor(SystemColors::kGroupedBackground);
-    m_focusLabel = new Label(QRectF(0, 0, half, kBandHeight), band);
-    m_focusLabel->setObjectName(u"focusLabel"_s);
-    m_fansLabel = new Label(QRectF(half + 2, 0, half, kBandHeight), band);
-    m_fansLabel->setObjectName(u"fansLabel"_s);
-    setLabelAttributeWithLab(m_focusLabel, u"关注"_s, u"0"_s);
-    setLabelAttributeWithLab(m_fansLabel, u"粉丝"_s, u"0"_s);
-    const auto tapped = guardedCallback(this, [this](Button* button) { focusAndFansBtnClick(button); });
-    m_focusButton = new Button(QRectF(0, 0, half, kBandHeight), band);
-    m_focusButton->setObjectName(u"focusButton"_s);
-    m_focusButton->setTag(kFocusTag);
-    m_focusButton->onTouchUpInside(tapped);
-    m_fansButton = new Button(QRectF(half + 2, 0, half, kBandHeight), band);
-    m_fansButton->setObjectName(u"fansButton"_s);
-    m_fansButton->setTag(kFansTag);
-    m_fansButton->onTouchUpInside(tapped);
+    auto* band = new FocusFansBand(top, kFocusTag, guardedCallback(this, [this](Button* button) { focusAndFansBtnClick(button); }), header);
+    m_focusLabel = band->focusLabel();
+    m_fansLabel = band->fansLabel();
+    m_focusButton = band->focusButton();
+    m_fansButton = band->fansButton();
 }
 
 void FriendViewController::setLabelAttributeWithLab(Label* label, const QString& title, const QString& count)
 {
-    label->setTextColor(Palette::kFieldText);
-    label->setFontSize(17);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    // The title in 17 points, the count after the two blanks in 14.
-    const QString text = u"%1  %2"_s.arg(title, count);
-    AttributedString styled(text);
-    AttributedString::Run whole;
-    whole.length = int(text.size());
-    whole.color = Palette::kFieldText;
-    whole.fontSize = 17;
-    styled.addRun(whole);
-    AttributedString::Run number;
-    number.start = 4;
-    number.length = int(text.size()) - 4;
-    number.fontSize = 14;
-    styled.addRun(number);
-    label->setAttributedText(styled);
+    FocusFansBand::setCount(label, title, count);
 }
 
 void FriendViewController::reloadUI()

@@ -8,6 +8,7 @@
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "mine/messages/MessageViewController.h"
+#include "mine/page/FocusFansBand.h"
 #include "mine/page/MyCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
@@ -32,7 +33,6 @@ namespace {
 const QString kCellIdentifier = u"My_HomeTableViewCell"_s;
 constexpr double kHeaderHeight = 222;
 constexpr double kBackgroundHeight = 180;
-constexpr double kBandHeight = 42;
 constexpr QColor kPageBackground{ 245, 245, 245 };
 
 // A missing or null id is the empty text: "not bound".
@@ -134,48 +134,16 @@ View* MyViewController::buildHeaderView()
 
 void MyViewController::buildCountBand(View* header, double top)
 {
-    const double w = Screen::width();
-    const double half = (w - 2) / 2;
-    auto* band = new View(QRectF(0, top, w, kBandHeight), header);
-    band->setBackgroundColor(Palette::kPanelBackground);
-    auto* divider = new View(QRectF(half, 12, 1, 18), band);
-    divider->setBackgroundColor(SystemColors::kGroupedBackground);
-    m_focusLabel = new Label(QRectF(0, 0, half, kBandHeight), band);
-    m_focusLabel->setObjectName(u"focusLabel"_s);
-    m_fansLabel = new Label(QRectF(half + 2, 0, half, kBandHeight), band);
-    m_fansLabel->setObjectName(u"fansLabel"_s);
-    setFocusAndFansLabelAttributeWithLab(m_focusLabel, u"关注"_s, u"0"_s);
-    setFocusAndFansLabelAttributeWithLab(m_fansLabel, u"粉丝"_s, u"0"_s);
-    const auto tapped = guardedCallback(this, [this](Button* button) { focusAndFansBtnClick(button); });
-    m_focusButton = new Button(QRectF(0, 0, half, kBandHeight), band);
-    m_focusButton->setObjectName(u"focusButton"_s);
-    m_focusButton->setTag(kFocusTag);
-    m_focusButton->onTouchUpInside(tapped);
-    m_fansButton = new Button(QRectF(half + 2, 0, half, kBandHeight), band);
-    m_fansButton->setObjectName(u"fansButton"_s);
-    m_fansButton->setTag(kFansTag);
-    m_fansButton->onTouchUpInside(tapped);
+    auto* band = new FocusFansBand(top, kFocusTag, guardedCallback(this, [this](Button* button) { focusAndFansBtnClick(button); }), header);
+    m_focusLabel = band->focusLabel();
+    m_fansLabel = band->fansLabel();
+    m_focusButton = band->focusButton();
+    m_fansButton = band->fansButton();
 }
 
 void MyViewController::setFocusAndFansLabelAttributeWithLab(Label* label, const QString& title, const QString& count)
 {
-    label->setTextColor(Palette::kFieldText);
-    label->setFontSize(17);
-    label->setTextAlignment(Qt::AlignCenter);
-    label->setBackgroundColor(Qt::transparent);
-    const QString text = u"%1  %2"_s.arg(title, count);
-    AttributedString styled(text);
-    AttributedString::Run whole;
-    whole.length = int(text.size());
-    whole.color = Palette::kFieldText;
-    whole.fontSize = 17;
-    styled.addRun(whole);
-    AttributedString::Run number;
-    number.start = 4;
-    number.length = int(text.size()) - 4;
-    number.fontSize = 14;
-    styled.addRun(number);
-    label->setAttributedText(styled);
+    FocusFansBand::setCount(label, title, count);
 }
 
 void MyViewController::reloadUI()

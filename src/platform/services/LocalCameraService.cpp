@@ -1,6 +1,7 @@
 #include "platform/services/LocalCameraService.h"
 
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/SystemColors.h"
 
 #include <QFont>
 #include <QPainter>
@@ -36,16 +37,14 @@ OrientedImage LocalCameraService::takePicture()
 
 const QList<QColor>& LocalCameraService::barColors()
 {
-    // The classic seven bars at three-quarter level.
-    static const QList<QColor> colors{ QColor(191, 191, 191), QColor(191, 191, 0), QColor(0, 191, 191), QColor(0, 191, 0), QColor(191, 0, 191),
-        QColor(191, 0, 0), QColor(0, 0, 191) };
+    static const QList<QColor> colors(std::begin(SystemColors::kTestPatternBars), std::end(SystemColors::kTestPatternBars));
     return colors;
 }
 
 OrientedImage LocalCameraService::testPattern(const QDateTime& time)
 {
     QImage upright(kPatternWidth, kPatternHeight, QImage::Format_RGB32);
-    upright.fill(QColor(20, 20, 20));
+    upright.fill(SystemColors::kTestPatternGround);
     QPainter painter(&upright);
     const QList<QColor>& bars = barColors();
     const int barsHeight = kPatternHeight * 2 / 3;

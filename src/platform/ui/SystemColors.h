@@ -49,4 +49,9 @@ inline constexpr QColor kBarShadow{ 0, 0, 0, 77 };        // under a navigation 
 inline constexpr QColor kAccessory{ 199, 199, 204 };      // a cell's disclosure chevron
 inline constexpr QColor kBorder{ 0, 0, 0 };               // a view's border until set
 
+// The local camera's test pattern: seven bars at three-quarter level on a near-black ground
+inline constexpr QColor kTestPatternGround{ 20, 20, 20 };
+inline constexpr QColor kTestPatternBars[]
+    = { { 191, 191, 191 }, { 191, 191, 0 }, { 0, 191, 191 }, { 0, 191, 0 }, { 191, 0, 191 }, { 191, 0, 0 }, { 0, 0, 191 } };
+
 } // namespace SystemColors
