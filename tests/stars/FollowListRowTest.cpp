@@ -170,6 +170,8 @@ struct StateRow
     const char* shownName;
     bool buttonShown;
     bool selected;
+    // The logged-in user's id, a text as the session keeps it.
+    const char* sessionUserId = "u1";
 };
 
 class MyStarCellStateTest : public MyStarCellTest, public testing::WithParamInterface<StateRow>
@@ -188,7 +190,10 @@ const StateRow kStateRows[] = {
     { "a user followed", { { "nickName", "小鱼" }, { "starName", "x" }, { "ifMyAttention", 1 }, { "userId", "u2" } }, true, "小鱼", true, true },
     { "a user not followed", { { "nickName", "小鱼" }, { "ifMyAttention", "0" }, { "isAttention", 1 } }, true, "小鱼", true, false },
     { "the logged in user", { { "nickName", "我" }, { "userId", "u1" }, { "ifMyAttention", 1 } }, true, "我", false, true },
-    { "the logged in user by number id", { { "nickName", "我" }, { "userId", 1 } }, true, "我", true, false },
+    { "another user by number id", { { "nickName", "我" }, { "userId", 1 } }, true, "我", true, false },
+    // Ids compare as texts: the server's number 7 is the session's "7", and "07" is another user.
+    { "the logged in user by number id", { { "nickName", "我" }, { "userId", 7 } }, true, "我", false, false, "7" },
+    { "a user whose id reads as the same number", { { "nickName", "他" }, { "userId", "07" } }, true, "他", true, false, "7" },
     { "an empty entry", {}, false, "", true, false },
     { "an empty user entry", {}, true, "", true, false },
 };
@@ -196,6 +201,7 @@ const StateRow kStateRows[] = {
 TEST_P(MyStarCellStateTest, ShowsTheNameAndTheFollowState)
 {
     const StateRow& row = GetParam();
+    LoginInfo::sharedInstance().setUserID(QString::fromLatin1(row.sessionUserId));
     cell.refreshDataWithModel(entry(row.input), row.userRow);
     EXPECT_EQ(cell.starNameLab()->text(), QString::fromUtf8(row.shownName));
     EXPECT_EQ(cell.stateBtn()->isHidden(), !row.buttonShown);

@@ -5,16 +5,25 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
+#include <optional>
 
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
 #include "content/news/records/NewsTypeModel.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/GuideView.h"
+#include "core/app/MyCustomTabBarController.h"
+#include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -112,6 +121,86 @@ class ContractWebPageTest : public ContractTableTest
 {
 };
 
+// The application's root as the start-up installs it, every area's screens registered, on manual
+// time so that the launch advertisement waits.
+class ContractRootTest : public ApiTestFixture
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        registerApplicationScreens();
+        logIn(QStringLiteral("SESSION-TOKEN"), QStringLiteral("u1"));
+        UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
+        delegate = std::make_unique<AppDelegate>();
+        window = new Window;
+        delegate->setWindow(window);
+        tabs = new MyCustomTabBarController;
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        waitForIdleNetwork();
+        delete window.data();
+        delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ApiTestFixture::TearDown();
+    }
+    ManualClock clock;
+    std::unique_ptr<AppDelegate> delegate;
+    QPointer<Window> window;
+    QPointer<MyCustomTabBarController> tabs;
+};
+
+struct SwipeRow
+{
+    const char* name;
+    // The screen pushed over the tab's root, if any.
+    std::optional<Route> (*pushed)();
+    int stackAfterSwipe;
+};
+
+class ContractSwipeBackTest : public ApiTestFixture, public testing::WithParamInterface<SwipeRow>
+{
+protected:
+    void SetUp() override
+    {
+        ApiTestFixture::SetUp();
+        registerApplicationScreens();
+        logIn(QStringLiteral("SESSION-TOKEN"), QStringLiteral("u1"));
+        frame = std::make_unique<AppFrame>();
+    }
+    void TearDown() override
+    {
+        waitForIdleNetwork();
+        frame.reset();
+        ApiTestFixture::TearDown();
+    }
+
+    // A finger from the window's left edge two thirds across, as a user swipes back.
+    void swipeFromTheLeftEdge()
+    {
+        QWindow* handle = frame->window()->windowHandle();
+        const QPoint from(4, 400);
+        const QPoint to(250, 400);
+        QTest::mousePress(handle, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 5; ++i)
+            QTest::mouseMove(handle, from + (to - from) * i / 5, 30);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, to, 30);
+    }
+
+    ManualClock clock;
+    std::unique_ptr<AppFrame> frame;
+};
+
+const SwipeRow kSwipeRows[] = {
+    { "the root alone", [] { return std::optional<Route>(); }, 1 },
+    { "a trail over the root", [] { return std::optional<Route>(Route::trailDetail("t-1")); }, 1 },
+    { "an itinerary over the root", [] { return std::optional<Route>(Route::starItinerary("s-1", "林知夏", "")); }, 1 },
+    { "a news page over the root", [] { return std::optional<Route>(Route::newsDetail("n-1")); }, 1 },
+};
+
 } // namespace
 
 TEST_P(ContractTableTest, OpensWithTheInputsItIsGiven)
@@ -158,3 +247,40 @@ TEST_F(ContractWebPageTest, LoadsItsAddressUnderNoBar)
 }
 
 INSTANTIATE_TEST_SUITE_P(EachOpener, ContractTableTest, testing::ValuesIn(kRows), rowName<ContractRow>);
+
+// The root tab bar makes its three tab roots from their destinations, without inputs, each the root
+// of a navigation stack of its own.
+TEST_F(ContractRootTest, TheThreeTabRootsEachInAStackOfItsOwn)
+{
+    const char* roots[] = { "HomeViewController", "SearchViewController", "FindViewController" };
+    ASSERT_EQ(tabs->viewControllers().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(roots[i]);
+        auto* stack = qobject_cast<BaseNavigationController*>(tabs->viewControllers().at(i));
+        ASSERT_NE(stack, nullptr);
+        ASSERT_EQ(stack->viewControllers().size(), 1);
+        EXPECT_STREQ(stack->viewControllers().first()->metaObject()->className(), roots[i]);
+    }
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+// A swipe from the left edge goes back only where a screen is stacked over the root.
+TEST_P(ContractSwipeBackTest, GoesBackOnlyOverTheRoot)
+{
+    const SwipeRow& row = GetParam();
+    BaseNavigationController* stack = frame->stack(0);
+    ASSERT_NE(stack, nullptr);
+    if (const std::optional<Route> route = row.pushed()) {
+        ASSERT_NE(Router::open(*route, stack), nullptr);
+        ASSERT_TRUE(clock.advanceUntil([&] { return !stack->isTransitioning(); }, 2000));
+        ASSERT_EQ(stack->viewControllers().size(), 2);
+        EXPECT_TRUE(stack->gestureRecognizerShouldBegin());
+    } else {
+        EXPECT_FALSE(stack->gestureRecognizerShouldBegin());
+    }
+    swipeFromTheLeftEdge();
+    EXPECT_TRUE(clock.advanceUntil([&] { return !stack->isTransitioning(); }, 2000));
+    EXPECT_EQ(stack->viewControllers().size(), row.stackAfterSwipe);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stacks, ContractSwipeBackTest, testing::ValuesIn(kSwipeRows), rowName<SwipeRow>);

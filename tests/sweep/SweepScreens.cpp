@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <memory>
 
+#include "account/city/CityListViewController.h"
 #include "activities/records/ActDetailModel.h"
 #include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
@@ -10,6 +11,9 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
+#include "discover/around/AroundVC.h"
+#include "mine/messages/MessageViewController.h"
+#include "mine/points/ScoreDetailVC.h"
 #include "platform/ui/TabBarController.h"
 #include "support/ApiTestFixture.h"
 
@@ -33,9 +37,16 @@ Route newsCategories()
     return route;
 }
 
+template<typename Screen>
+ViewController* made()
+{
+    return new Screen;
+}
+
 QList<SweepScreen> makeRows()
 {
     const auto fixed = [](Route route) { return [route](const QString&) { return route; }; };
+    const auto none = [](const QString&) { return Route(); };
     return {
         { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
@@ -79,6 +90,22 @@ QList<SweepScreen> makeRows()
         { "collected trails", Destination::MyStarTrace, Opener::Pushed, fixed(Route::myStarTrace(0)) },
         { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()) },
+        // Screens their openers push by hand; each loads from the server as it opens (the message
+        // centre its three lists at once).
+        { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
+        { "points log", Destination::TaskList, Opener::PushedByHand, none, made<ScoreDetailVC> },
+        { "city picker", Destination::ProfileEditor, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new CityListViewController;
+                screen->setUrlType(QStringLiteral("QueryCities"));
+                return static_cast<ViewController*>(screen);
+            } },
+        { "merchandise", Destination::Discover, Opener::PushedByHand, none,
+            [] {
+                ViewController* screen = made<AroundVC>();
+                screen->setHidesBottomBarWhenPushed(true);
+                return screen;
+            } },
     };
 }
 
@@ -116,6 +143,11 @@ QStringList unregisteredDestinations()
 
 ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase)
 {
+    if (row.opener == SweepScreen::Opener::PushedByHand) {
+        ViewController* screen = row.make();
+        frame.stack(0)->pushViewController(screen, true);
+        return screen;
+    }
     const Route route = row.route(serverBase);
     if (row.opener != SweepScreen::Opener::TabRoot)
         return Router::open(route);
@@ -135,6 +167,7 @@ void leaveAsItCame(const SweepScreen& row, AppFrame& frame, ViewController* scre
         frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1) });
         break;
     case SweepScreen::Opener::Pushed:
+    case SweepScreen::Opener::PushedByHand:
         frame.stack(0)->popToRootViewControllerAnimated(true);
         break;
     case SweepScreen::Opener::Presented:

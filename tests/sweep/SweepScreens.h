@@ -14,7 +14,10 @@ class ViewController;
 
 struct SweepScreen
 {
-    enum class Opener { TabRoot, Pushed, Presented };
+    // PushedByHand: a screen without a destination of its own, which the screen a user taps in
+    // makes and pushes itself (the message centre from the own page); `destination` is then that
+    // opener's, so the row runs once the opener's area is registered.
+    enum class Opener { TabRoot, Pushed, Presented, PushedByHand };
 
     const char* name;
     Destination destination;
@@ -22,9 +25,11 @@ struct SweepScreen
     // The route, given the scripted server's root ("http://127.0.0.1:<port>/") for the screens
     // whose input is an address.
     std::function<Route(const QString& serverBase)> route;
+    // For PushedByHand: makes the screen as its opener does.
+    std::function<ViewController*()> make = {};
 };
 
-// Every row, one per destination.
+// Every row: one per destination, and the screens pushed by hand.
 const QList<SweepScreen>& sweepScreens();
 // The destinations that have a factory but no row, by name; empty when the table is whole.
 QStringList destinationsWithoutSweepRow();
@@ -32,7 +37,8 @@ QStringList destinationsWithoutSweepRow();
 QStringList unregisteredDestinations();
 
 // Opens the row's screen on `frame` as its opener does: a tab root in a third tab, selected; the
-// others through the router. Answers the screen, or null.
+// others through the router, or pushed on the visible stack as their opener pushes them. Answers
+// the screen, or null.
 ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase);
 // Leaves the screen the way it came: back to the stack's root, the presented stack dismissed, or
 // the first tab selected and the screen's tab taken away.

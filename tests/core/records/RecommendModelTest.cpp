@@ -63,3 +63,38 @@ TEST(RecommendModelTest, NoListOrNoObjectLeavesNothingToShow)
     EXPECT_TRUE(empty.relevanceType.isNull());
     EXPECT_FALSE(empty.bottomAdImgModel.has_value());
 }
+
+namespace {
+
+struct TextCase
+{
+    const char* name;
+    const char* json;
+    const char* relevanceType;
+    const char* relevanceID;
+    const char* title;
+};
+
+class RecommendModelTextTest : public ::testing::TestWithParam<TextCase>
+{
+};
+
+} // namespace
+
+// A recommendation keeps its values as the texts they were sent as, so a kind sent as a number
+// routes as the same kind sent as text.
+TEST_P(RecommendModelTextTest, KeepsItsValuesAsText)
+{
+    const TextCase& c = GetParam();
+    const RecommendModel model = RecommendModel::instanceFromDict(json(c.json));
+    EXPECT_EQ(model.relevanceType, QString::fromUtf8(c.relevanceType));
+    EXPECT_EQ(model.relevanceID, QString::fromUtf8(c.relevanceID));
+    EXPECT_EQ(model.title, QString::fromUtf8(c.title));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RecommendModelTextTest,
+    ::testing::Values(TextCase{ "Texts", R"({"relevanceType":"6","relevanceId":"0042","title":"直播"})", "6", "0042", "直播" },
+        TextCase{ "Numbers", R"({"relevanceType":6,"relevanceId":4004,"title":2026})", "6", "4004", "2026" },
+        TextCase{ "Booleans", R"({"relevanceType":true,"relevanceId":false})", "1", "0", "" },
+        TextCase{ "NullsAndObjects", R"({"relevanceType":null,"relevanceId":{"a":1},"title":["x"]})", "", "", "" }),
+    [](const ::testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
