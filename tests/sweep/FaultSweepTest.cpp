@@ -24,6 +24,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "support/ApiTestFixture.h"
+#include "support/MachineLoad.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
 
@@ -32,8 +33,10 @@ namespace {
 // How long a screen stays on the clock before it is left.
 constexpr int kStayMs = 3000;
 constexpr int kStepMs = 100;
-// Real time allowed for the replies still on their way (the slow ones take 300 ms).
-constexpr int kNetworkWaitMs = 15000;
+// Real time allowed for the replies still on their way (the slow ones take 300 ms; a screen sending
+// six requests whose records hold 10,000-character texts in every key takes several seconds under
+// the sanitizers), stretched on a busy machine.
+int networkWaitMs() { return MachineLoad::scaled(15000); }
 
 using Case = std::tuple<int, int>;
 
@@ -104,7 +107,7 @@ protected:
     {
         for (int passed = 0; passed < ms; passed += kStepMs) {
             if (waitForReplies) {
-                ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+                ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
             }
             ManualClock::advance(kStepMs);
         }
@@ -155,9 +158,9 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
 
     leave(screen);
     ManualClock::advance(1000); // the slide out
-    ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+    ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
     ManualClock::advance(5000); // notices fade
-    ASSERT_TRUE(waitForIdleNetwork(kNetworkWaitMs));
+    ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(screen.isNull()) << row().name << " outlives its leaving";
