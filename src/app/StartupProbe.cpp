@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // Where "process start" comes from. Two sources, used in this order:
@@ -89,6 +90,15 @@ std::optional<qint64> processStartNs()
     if (!ok || ticksPerSecond <= 0)
         return std::nullopt;
     return ticks * (1'000'000'000 / ticksPerSecond);
+}
+
+// The CPU time the process has used so far, all its threads, user and system, in milliseconds.
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) { return double(time.tv_sec) * 1000 + double(time.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // VmRSS of /proc/self/status, in kB.
@@ -200,6 +210,7 @@ void StartupProbe::frameShown()
     const double ms = double(now - m_startNs) / 1e6;
     printLine(QByteArray("first-frame-ms=") + QByteArray::number(ms, 'f', 3)
               + (m_clock == Clock::LaunchStamp ? " start=launch-stamp" : " start=process-start"));
+    printLine(QByteArray("first-frame-cpu-ms=") + QByteArray::number(cpuMs(), 'f', 1));
     QTimer::singleShot(m_idleMs, this, &StartupProbe::reportMemoryAndQuit);
 }
 

@@ -12,7 +12,10 @@ class QEvent;
 // (VmRSS), and quits:
 //
 //     mirelo-startup-probe: first-frame-ms=142.318 start=launch-stamp
+//     mirelo-startup-probe: first-frame-cpu-ms=98.4
 //     mirelo-startup-probe: idle-rss-kb=61234
+//
+// (the second line: the CPU time the process had used by its first frame, all threads).
 //
 // Any value turns the probe on. A launch stamp as the value (the wall-clock seconds at which the
 // launcher started the program, with a fraction: bash's $EPOCHREALTIME) makes it count from the
