@@ -1,17 +1,20 @@
-// Fans' tips: the tip form's checks, the picture upload before the post, the place picker on the
-// map service's stand-in, and the tips list with its two kinds of row and its banner.
+// Fans' tips: the tip form's checks, its picture-source sheet and the round trip to the place
+// picker by taps, the picture upload before the post, the place picker on the map service's
+// stand-in, and the tips list with its two kinds of row and its banner.
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
-#include "support/Typing.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/ScriptedCamera.h"
+#include "support/Taps.h"
+#include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/map/MapFixtures.h"
-#include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
@@ -66,6 +69,7 @@ protected:
     {
         frame.reset();
         PhotoPicker::clearScriptedResultForTesting();
+        localCamera()->reset();
         MapFixtures::shared().reset();
         ScrollView::setDefaultAnimationTimeScale(1.0);
         ApiTestFixture::TearDown();
@@ -79,23 +83,48 @@ protected:
         return form;
     }
 
-    // Taps the picture button and the sheet's "从图库添加", where the picker answers with `picture`,
-    // and waits until the picker has gone.
+    static QImage filled(int width, int height, const QColor& color)
+    {
+        QImage picture(width, height, QImage::Format_RGB32);
+        picture.fill(color);
+        return picture;
+    }
+
+    static QStringList titlesOf(const DialogOverlay* sheet)
+    {
+        QStringList titles;
+        for (int i = 0; i < sheet->numberOfButtons(); ++i)
+            titles << sheet->buttonTitleAtIndex(i);
+        return titles;
+    }
+
+    // Taps the picture button through the window; the sheet it shows, or null.
+    static DialogOverlay* openPictureSheet(BrokeNewsStarTraceVC* form)
+    {
+        tapThroughWindow(form->pictureInputBtn());
+        const auto shownSheet = [] { return DialogOverlay::shownDialogs().isEmpty() ? nullptr : DialogOverlay::shownDialogs().last(); };
+        return waitUntil([&] { return shownSheet() && shownSheet()->isShown(); }) ? shownSheet() : nullptr;
+    }
+
+    // Taps the sheet's button titled `choice` and waits until the sheet has slid away and the
+    // picker it opened, if any, has answered and gone.
+    static void chooseOnSheet(BrokeNewsStarTraceVC* form, DialogOverlay* sheet, const QString& choice)
+    {
+        const int index = int(titlesOf(sheet).indexOf(choice));
+        ASSERT_GE(index, 0) << titlesOf(sheet).join(QLatin1Char(' ')).toStdString();
+        tapThroughWindow(sheet->buttonAtIndex(index));
+        QWidget* window = form->view()->window();
+        ASSERT_TRUE(waitUntil([&] { return window->findChildren<DialogOverlay*>().isEmpty() && form->findChildren<PhotoPicker*>().isEmpty(); }));
+    }
+
+    // Picks `picture` from the photo library through the form's sheet, by taps.
     static void pickFromLibrary(BrokeNewsStarTraceVC* form, const QImage& picture)
     {
-        QTest::mouseClick(form->pictureInputBtn(), Qt::LeftButton);
-        const auto shownSheet = [] { return DialogOverlay::shownDialogs().isEmpty() ? nullptr : DialogOverlay::shownDialogs().last(); };
-        ASSERT_TRUE(waitUntil([&] { return shownSheet() && shownSheet()->isShown(); }));
-        DialogOverlay* sheet = shownSheet();
-        int library = -1;
-        for (int i = 0; i < sheet->numberOfButtons(); ++i) {
-            if (sheet->buttonTitleAtIndex(i) == QStringLiteral("从图库添加"))
-                library = i;
-        }
-        ASSERT_GE(library, 0);
         PhotoPicker::setScriptedResultForTesting(picture);
-        QTest::mouseClick(sheet->buttonAtIndex(library), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([form] { return form->findChildren<PhotoPicker*>().isEmpty() && form->hasPicture(); }));
+        DialogOverlay* sheet = openPictureSheet(form);
+        ASSERT_TRUE(sheet);
+        chooseOnSheet(form, sheet, QStringLiteral("从图库添加"));
+        ASSERT_TRUE(form->hasPicture());
     }
 
     void storeBeijing()
@@ -166,9 +195,7 @@ TEST_P(TipUploadTest, ThePictureGoesFirstAndTheTipOnlyWithItsAddress)
     server.setReply(kUpload, json(row.upload));
     BrokeNewsStarTraceVC* form = openForm();
     typeInto(form->textView()->plainTextEdit(), QStringLiteral("演唱会"));
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    pickFromLibrary(form, picture);
+    pickFromLibrary(form, filled(40, 30, Qt::darkCyan));
     ASSERT_TRUE(form->hasPicture());
     EXPECT_FALSE(form->subtractPicBtn()->isHidden());
     EXPECT_TRUE(form->pictureInputBtn()->currentTitle().isEmpty());
@@ -204,9 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, TipUploadTest,
 TEST_F(TipsTest, ARemovedPictureFliesOffAndTheButtonAsksForOneAgain)
 {
     BrokeNewsStarTraceVC* form = openForm();
-    QImage picture(40, 30, QImage::Format_RGB32);
-    picture.fill(Qt::darkRed);
-    pickFromLibrary(form, picture);
+    pickFromLibrary(form, filled(40, 30, Qt::darkRed));
     ASSERT_TRUE(form->hasPicture());
 
     QTest::mouseClick(form->subtractPicBtn(), Qt::LeftButton);
@@ -233,6 +258,71 @@ TEST_F(TipsTest, ARefusedPostKeepsTheFormFilledAndTakesTheMaskAway)
     EXPECT_EQ(server.lastRequest(kPost).params.value(QStringLiteral("address")), QStringLiteral("外滩"));
     EXPECT_EQ(server.lastRequest(kPost).params.value(QStringLiteral("town")), QString());
     EXPECT_EQ(frame->stack(0)->topViewController(), form);
+}
+
+struct SheetChoiceCase
+{
+    const char* name;
+    bool camera;
+    QString choice;
+    // The size of the picture the form holds afterwards; 0 × 0 for none.
+    QSize picture;
+};
+
+class TipPictureSheetTest : public TipsTest, public ::testing::WithParamInterface<SheetChoiceCase>
+{
+};
+
+TEST_P(TipPictureSheetTest, TheTappedSourceGivesTheFormItsPicture)
+{
+    const SheetChoiceCase& row = GetParam();
+    localCamera()->setCameraAvailable(row.camera);
+    // The camera stores its shot turned a quarter, as a phone held upright does.
+    localCamera()->setScriptedPicture(OrientedImage{ filled(30, 20, Qt::green), ImageOrientation::Orientation::Right });
+    PhotoPicker::setScriptedResultForTesting(filled(40, 30, Qt::darkCyan));
+    BrokeNewsStarTraceVC* form = openForm();
+    DialogOverlay* sheet = openPictureSheet(form);
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->message(), QStringLiteral("添加图片"));
+    QStringList sources{ QStringLiteral("从图库添加"), QStringLiteral("从相册添加"), QStringLiteral("取消") };
+    if (row.camera)
+        sources.prepend(QStringLiteral("拍照"));
+    EXPECT_EQ(titlesOf(sheet), sources);
+
+    chooseOnSheet(form, sheet, row.choice);
+    EXPECT_EQ(form->picture().size(), row.picture);
+    EXPECT_EQ(form->subtractPicBtn()->isHidden(), row.picture.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, TipPictureSheetTest,
+    ::testing::Values(SheetChoiceCase{ "the photo library", false, QStringLiteral("从图库添加"), QSize(40, 30) },
+        SheetChoiceCase{ "the saved photos album", false, QStringLiteral("从相册添加"), QSize(40, 30) },
+        SheetChoiceCase{ "the camera, its shot set upright", true, QStringLiteral("拍照"), QSize(20, 30) },
+        SheetChoiceCase{ "cancel", true, QStringLiteral("取消"), QSize(0, 0) }),
+    RowNamed());
+
+TEST_F(TipsTest, ThePlacePickedByTapsFillsTheFormAndGoesWithThePost)
+{
+    storeBeijing();
+    BrokeNewsStarTraceVC* form = openForm();
+    tapThroughWindow(form->addressBtn());
+    AddressListVC* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        picker = qobject_cast<AddressListVC*>(frame->stack(0)->topViewController());
+        return picker && !picker->nameData().isEmpty();
+    }));
+    const int row = int(picker->nameData().indexOf(QStringLiteral("国家大剧院")));
+    ASSERT_GE(row, 0);
+    tapRowThroughWindow(picker->addressListTabView(), IndexPath(0, row));
+    ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() == form; }));
+    EXPECT_EQ(form->addressBtn()->currentTitle(), QStringLiteral("北京市国家大剧院"));
+
+    typeInto(form->textView()->plainTextEdit(), QStringLiteral("签售会"));
+    tapThroughWindow(form->commitBtn());
+    ASSERT_TRUE(server.waitForRequests(kPost, 1));
+    const RecordedRequest post = server.lastRequest(kPost);
+    EXPECT_EQ(post.params.value(QStringLiteral("address")), QStringLiteral("国家大剧院"));
+    EXPECT_EQ(post.params.value(QStringLiteral("town")), QStringLiteral("北京市"));
 }
 
 // ---- The place picker ---------------------------------------------------------------------------
