@@ -12,7 +12,7 @@
 #include "platform/ui/input/TextFieldDelegate.h"
 
 class ApiReply;
-class HttpError;
+struct HttpError;
 class InfoEditView;
 struct Notification;
 

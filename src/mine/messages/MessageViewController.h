@@ -13,7 +13,7 @@
 
 class ApiReply;
 class Button;
-class HttpError;
+struct HttpError;
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Label.h"
