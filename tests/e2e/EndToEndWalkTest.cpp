@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
@@ -36,8 +37,13 @@ protected:
 
 TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    // MIRELO_E2E_PICTURES names a folder that keeps the walk's pictures to be looked at, as the
+    // gallery's are; otherwise they go with the test.
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString kept = qEnvironmentVariable("MIRELO_E2E_PICTURES");
+    const QDir folder(kept.isEmpty() ? scratch.path() : kept);
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
     GalleryWalk walk(folder.path());
     const QList<GalleryShot> shots = walk.run();
 
