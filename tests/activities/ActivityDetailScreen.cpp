@@ -189,24 +189,15 @@ void ActivityDetailScreen::tapView(QWidget* view)
 void ActivityDetailScreen::tapRow(TableView* table, int row)
 {
     ASSERT_TRUE(waitForHudGone());
-    const IndexPath path(0, row);
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QRectF rowRect = table->rectForRowAtIndexPath(path).translated(-table->contentOffset());
-    bringIntoView(table, rowRect.toRect());
-    const QPoint centre = rowCentreInTable(table, path);
-    ASSERT_TRUE(waitUntilTouchable(table, centre)) << "row " << row << " of " << table->objectName().toStdString() << " is covered";
-    tapThroughWindow(table, centre);
+    bringRowIntoView(table, IndexPath(0, row));
+    tapRowThroughWindow(table, IndexPath(0, row));
 }
 
 void ActivityDetailScreen::tapItem(CollectionView* collection, int item)
 {
     ASSERT_TRUE(waitForHudGone());
-    const QRectF rect = collection->layoutAttributesForItemAtIndexPath(IndexPath(0, item)).frame.translated(-collection->contentOffset());
-    bringIntoView(collection, rect.toRect());
-    QWidget* window = collection->window();
-    const QPoint centre = rect.center().toPoint();
-    ASSERT_TRUE(waitUntilTouchable(collection, centre)) << "item " << item << " of " << collection->objectName().toStdString() << " is covered";
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, collection->mapTo(window, centre));
+    bringItemIntoView(collection, IndexPath(0, item));
+    tapItemThroughWindow(collection, IndexPath(0, item));
 }
 
 ActivityDetailView* ActivityDetailScreen::view() const { return screen ? screen->activityDetailView() : nullptr; }

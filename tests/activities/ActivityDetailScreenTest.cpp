@@ -28,6 +28,7 @@
 #include "support/RecordingAnalytics.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QClipboard>
@@ -67,6 +68,15 @@ protected:
     {
         QGuiApplication::clipboard()->setText(text);
         box()->textView()->plainTextEdit()->paste();
+    }
+    // A comment's row tapped in its empty top right corner, off the head picture (which opens the
+    // author's page) and off the comment's text, as a reader picks a comment to answer.
+    void tapComment(int row)
+    {
+        ASSERT_TRUE(waitForHudGone());
+        TableView* table = view()->commentTabView();
+        const QRectF rect = table->rectForRowAtIndexPath(IndexPath(0, row));
+        tapRowThroughWindow(table, IndexPath(0, row), QPoint(int(rect.width()) - 5, 5));
     }
     QStringList commentIDs() const
     {
@@ -531,12 +541,13 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
     server.setReply(kComments, envelope(rows));
     push();
     ASSERT_TRUE(waitForFollowUps());
-    TableView* table = view()->commentTabView();
+    // Scrolled down to the comments, the list asks for its next page: there is none.
+    server.setReply(kComments, envelope(QJsonArray()));
 
     // One's own comment opens no reply.
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 0));
+    tapComment(0);
     EXPECT_FALSE(flow()->replyModel().has_value());
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 1));
+    tapComment(1);
     keyboard()->finishAnimation();
     ASSERT_TRUE(flow()->replyModel().has_value());
     EXPECT_EQ(box()->placeholderLab()->text(), "回复：网友1");
@@ -573,8 +584,7 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
 TEST_F(ActivityDetailScreenTest, AFailedPublishKeepsTheTextTheReplyAndTheKeyboard)
 {
     openWithEverySection();
-    TableView* table = view()->commentTabView();
-    table->delegate()->didSelectRowAtIndexPath(table, IndexPath(0, 2));
+    tapComment(2);
     keyboard()->finishAnimation();
     type(QStringLiteral("好"));
     server.setReply(kPublish, dropped());

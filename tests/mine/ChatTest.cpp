@@ -1,5 +1,7 @@
 // The chat screen loads the exchange once, draws each message as a bubble on its side under its
 // own date, moves out of the keyboard's way and appends what the user sends.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "mine/chat/ChatCell.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/Typing.h"
@@ -27,7 +28,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,20 +46,18 @@ QJsonArray messages(int count)
     return rows;
 }
 
-class ChatTest : public ApiTestFixture
+class ChatTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"u1"_s);
     }
     void TearDown() override
     {
         WallClock::setNowForTesting(std::nullopt);
-        frame.reset();
-        ApiTestFixture::TearDown();
+        MineScreen::TearDown();
     }
 
     FeedbackViewController* show(int msgType, const QString& sender = {}, const QString& nickName = {})
@@ -68,16 +66,13 @@ protected:
         screen->setMsgType(msgType);
         screen->setSender(sender);
         screen->setNickName(nickName);
-        frame->stack(0)->pushViewController(screen, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == screen; }));
+        push(screen);
         EXPECT_TRUE(server.waitForRequests(msgType == 0 ? kPrivate : kIdeas, 1));
         EXPECT_TRUE(waitForIdleNetwork());
         return screen;
     }
 
     static ChatToolbar* bar(FeedbackViewController* screen) { return screen->chatView()->chatToolbar(); }
-
-    std::unique_ptr<AppFrame> frame;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The follow and fans lists load the whole list at every appearance, show one's own row without a
 // toggle, turn the row a confirmed toggle was made for (never a button that now shows someone
 // else) and open other users' pages.
+#include "MineScreen.h"
+
 #include "content/stars/cells/MyStarCell.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
@@ -10,9 +12,8 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/RoutePrinter.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -20,8 +21,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,20 +40,13 @@ ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, int delayMs
     return ScriptedReply{ QJsonDocument(body).toJson(QJsonDocument::Compact), "text/html", 200, delayMs, ScriptedReply::Drop::None, {} };
 }
 
-class FollowListsTest : public ApiTestFixture
+class FollowListsTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"123"_s);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        ApiTestFixture::TearDown();
     }
 
     FocusAndFansVC* show(const ScriptedReply& list, int type = 0, int viewType = 1, const QString& userId = u"9"_s)
@@ -65,7 +57,7 @@ protected:
         screen->setType(type);
         screen->setViewType(viewType);
         screen->setUserId(userId);
-        frame->stack(0)->pushViewController(screen, false);
+        push(screen);
         EXPECT_TRUE(server.waitForRequests(kList, before + 1));
         EXPECT_TRUE(waitForIdleNetwork());
         return screen;
@@ -75,8 +67,6 @@ protected:
     {
         return qobject_cast<MyStarCell*>(screen->fFTableView()->cellForRowAtIndexPath(IndexPath(0, index)));
     }
-
-    std::unique_ptr<AppFrame> frame;
 };
 
 QString titleOf(ViewController* screen)
@@ -115,12 +105,7 @@ TEST_F(FollowListsTest, WhoseListAndWhichListChooseTitleOwnerAndType)
 
 TEST_F(FollowListsTest, OnesOwnRowHasNoToggleAndOpensNothingWhetherTheIdIsANumberOrText)
 {
-    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
-    QList<Route> opened;
-    factories.push_back(std::make_unique<ScopedScreenFactory>(Destination::FriendPage, [&opened](const Route& route) {
-        opened << route;
-        return new ViewController;
-    }));
+    recordRoutes({ Destination::FriendPage });
     FocusAndFansVC* screen = show(envelope(QJsonArray{ user(123, u"我"_s), user(u"123"_s, u"也是我"_s), user(77, u"他"_s, 1) }));
     ASSERT_EQ(screen->dataArr().size(), 3);
     EXPECT_TRUE(row(screen, 0)->stateBtn()->isHidden());
@@ -130,8 +115,7 @@ TEST_F(FollowListsTest, OnesOwnRowHasNoToggleAndOpensNothingWhetherTheIdIsANumbe
 
     TableView* table = screen->fFTableView();
     for (int index : { 0, 1, 2 }) {
-        table->selectRowAtIndexPath(IndexPath(0, index), false);
-        screen->didSelectRowAtIndexPath(table, IndexPath(0, index));
+        tapRowThroughWindow(table, IndexPath(0, index));
         EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
     }
     EXPECT_EQ(opened, (QList<Route>{ Route::friendPage(u"77"_s, u"61他"_s) }));

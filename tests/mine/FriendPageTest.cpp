@@ -1,5 +1,7 @@
 // Another user's page follows the server's profile at every appearance, follows and unfollows him
 // by loading the profile again, and opens his lists; only the counts ask for a login.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "mine/friend/FriendViewController.h"
 #include "mine/friend/HisInfoDetailModel.h"
@@ -8,15 +10,12 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/RoutePrinter.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,29 +30,15 @@ QJsonObject profile(const QJsonValue& ifMyAttention, const QJsonValue& fans = 12
         { "ifMyAttention", ifMyAttention }, { "userInfoId", "6180002" } };
 }
 
-class FriendPageTest : public ApiTestFixture
+class FriendPageTest : public MineScreen
 {
 protected:
-    void SetUp() override
-    {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitForIdleNetwork());
-        factories.clear();
-        frame.reset();
-        ApiTestFixture::TearDown();
-    }
-
     FriendViewController* show(const QString& userId = u"10002"_s, const QString& userInfoId = {})
     {
         auto* page = new FriendViewController;
         page->setUserId(userId);
         page->setUserInfoId(userInfoId);
-        frame->stack(0)->pushViewController(page, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
+        push(page);
         return page;
     }
     FriendViewController* showLoaded(const QJsonObject& details = profile(0))
@@ -69,18 +54,9 @@ protected:
     // Opens every screen the page may open as a bare page, noting the route.
     void recordRoutes()
     {
-        for (Destination destination :
-            { Destination::FocusAndFans, Destination::MyStarTrace, Destination::MyActivity, Destination::FollowedStars, Destination::Feedback }) {
-            factories.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
-                opened << route;
-                return new ViewController;
-            }));
-        }
+        MineScreen::recordRoutes(
+            { Destination::FocusAndFans, Destination::MyStarTrace, Destination::MyActivity, Destination::FollowedStars, Destination::Feedback });
     }
-
-    std::unique_ptr<AppFrame> frame;
-    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
-    QList<Route> opened;
 };
 
 QString plainText(Label* label) { return label->attributedText().text(); }
@@ -179,19 +155,20 @@ TEST_F(FriendPageTest, TheRowsAndTheMessageWorkWithoutALoginAndOnlyTheCountsAskF
     ASSERT_TRUE(waitForIdleNetwork());
 
     // No profile yet: the chat has no nickname, and "TA的明星" knows no number to name.
-    QTest::mouseClick(page->sendToHimBtn(), Qt::LeftButton);
+    tapThroughWindow(page->sendToHimBtn());
+    backTo(page);
     TableView* table = page->friendTableView();
     for (int row : { 0, 1, 2 }) {
-        table->selectRowAtIndexPath(IndexPath(0, row), false);
-        page->didSelectRowAtIndexPath(table, IndexPath(0, row));
+        tapRowThroughWindow(table, IndexPath(0, row));
         EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+        backTo(page);
     }
     EXPECT_EQ(opened, (QList<Route>{ Route::feedback(0, u"10002"_s, {}), Route::myStarTrace(1, u"10002"_s), Route::myActivity(1, u"10002"_s) }));
     EXPECT_EQ(frame->presentedLoginStack(), nullptr);
 
     // The counts: the login screen, nothing opened.
     opened.clear();
-    QTest::mouseClick(page->fansButton(), Qt::LeftButton);
+    tapThroughWindow(page->fansButton());
     ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
     EXPECT_TRUE(opened.isEmpty());
 }
@@ -201,20 +178,25 @@ TEST_F(FriendPageTest, TheCountsOpenHisListsAndTheStarsRowTakesTheLoadedNumber)
     recordRoutes();
     logIn(u"S-1"_s, u"10001"_s);
     FriendViewController* page = showLoaded(profile(0));
-    QTest::mouseClick(page->focusButton(), Qt::LeftButton);
-    QTest::mouseClick(page->fansButton(), Qt::LeftButton);
-    page->didSelectRowAtIndexPath(page->friendTableView(), IndexPath(0, 0));
+    for (Button* count : { page->focusButton(), page->fansButton() }) {
+        tapThroughWindow(count);
+        backTo(page);
+    }
+    tapRowThroughWindow(page->friendTableView(), IndexPath(0, 0));
     EXPECT_EQ(opened, (QList<Route>{ Route::focusAndFans(0, 1, u"10002"_s), Route::focusAndFans(1, 1, u"10002"_s),
                           Route::to(Destination::FollowedStars, u"6180002"_s) }));
 
     // The opener's number wins over the profile's.
     opened.clear();
     server.setEnvelope(kDetails, 0, profile(0));
+    ASSERT_TRUE(waitForIdleNetwork());
+    // (Each return to the first page loaded its profile again.)
+    const int loads = server.requestCount(kDetails);
     FriendViewController* second = show(u"10002"_s, u"61-given"_s);
-    ASSERT_TRUE(server.waitForRequests(kDetails, 2));
+    ASSERT_TRUE(server.waitForRequests(kDetails, loads + 1));
     EXPECT_EQ(server.lastRequest(kDetails).params.value(u"userInfoId"_s), u"61-given"_s);
     ASSERT_TRUE(waitForIdleNetwork());
-    second->didSelectRowAtIndexPath(second->friendTableView(), IndexPath(0, 0));
+    tapRowThroughWindow(second->friendTableView(), IndexPath(0, 0));
     EXPECT_EQ(opened, (QList<Route>{ Route::to(Destination::FollowedStars, u"61-given"_s) }));
 }
 

@@ -1,6 +1,7 @@
 // The message centre loads its three lists together, pages notices and comments by 30 rows without
 // skipping any, tells each list's failures its own way and opens what a row concerns.
-#include "core/navigation/BaseNavigationController.h"
+#include "MineScreen.h"
+
 #include "core/session/LoginInfo.h"
 #include "mine/messages/MessageViewController.h"
 #include "platform/ui/scroll/IndexPath.h"
@@ -10,18 +11,15 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,43 +37,26 @@ QJsonArray notices(int count, int from = 0)
     return rows;
 }
 
-class MessageCentreTest : public ApiTestFixture
+class MessageCentreTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"u1"_s);
-        for (Destination destination : { Destination::ActivityDetail, Destination::TrailDetail, Destination::NewsDetail, Destination::Feedback }) {
-            factories.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
-                opened << route;
-                return new ViewController;
-            }));
-        }
-    }
-    void TearDown() override
-    {
-        factories.clear();
-        frame.reset();
-        ApiTestFixture::TearDown();
+        recordRoutes({ Destination::ActivityDetail, Destination::TrailDetail, Destination::NewsDetail, Destination::Feedback });
     }
 
     MessageViewController* show()
     {
-        auto* screen = new MessageViewController;
-        frame->stack(0)->pushViewController(screen, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == screen; }));
+        auto* screen = showNew<MessageViewController>();
         EXPECT_TRUE(server.waitForRequests(kNotices, 1));
         EXPECT_TRUE(server.waitForRequests(kConversations, 1));
         EXPECT_TRUE(server.waitForRequests(kComments, 1));
         EXPECT_TRUE(waitForIdleNetwork());
         return screen;
     }
-
-    std::unique_ptr<AppFrame> frame;
-    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
-    QList<Route> opened;
+    void showList(MessageViewController* screen, int page) { showPage(screen->titleButton(page), screen->bgScrolView(), page); }
 };
 
 } // namespace
@@ -91,7 +72,7 @@ TEST_F(MessageCentreTest, OpeningSendsTheThreeRequestsAndSwitchingNone)
 
     ManualClock clock;
     for (int page : { 2, 1, 0 }) {
-        QTest::mouseClick(screen->titleButton(page), Qt::LeftButton);
+        tapThroughWindow(screen->titleButton(page));
         clock.advance(300);
         EXPECT_EQ(screen->underLine()->left(), 8 + 69 * page);
     }
@@ -209,7 +190,8 @@ TEST_F(MessageCentreTest, ConversationsAreReplacedWholeAndOpenThePrivateChat)
     ASSERT_TRUE(server.waitForRequests(kConversations, 2));
     ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_EQ(screen->messageData().size(), 2);
-    screen->didSelectRowAtIndexPath(screen->messageTabView(), IndexPath(0, 1));
+    showList(screen, 1);
+    tapRowThroughWindow(screen->messageTabView(), IndexPath(0, 1));
     EXPECT_EQ(opened, (QList<Route>{ Route::feedback(0, u"u8"_s, u"小八"_s) }));
 }
 
@@ -236,8 +218,10 @@ TEST_P(MessageCentreUnionTest, ANoticeAndACommentOpenWhatTheyConcern)
     server.setEnvelope(kNotices, 0, QJsonArray{ record });
     server.setEnvelope(kComments, 0, QJsonArray{ record });
     MessageViewController* screen = show();
-    screen->didSelectRowAtIndexPath(screen->notiTabView(), IndexPath(0, 0));
-    screen->didSelectRowAtIndexPath(screen->commentTabView(), IndexPath(0, 0));
+    tapRowThroughWindow(screen->notiTabView(), IndexPath(0, 0));
+    backTo(screen);
+    showList(screen, 2);
+    tapRowThroughWindow(screen->commentTabView(), IndexPath(0, 0));
     const QList<Route> expected = row.expected ? QList<Route>{ *row.expected, *row.expected } : QList<Route>{};
     EXPECT_EQ(opened, expected);
 }

@@ -1,5 +1,7 @@
 // A user's activities (joined and collected, side by side) and collected trails page twenty rows
 // at a time, each list on its own; rows open their screens, and a row no longer held opens nothing.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "mine/lists/MyActivityViewController.h"
 #include "mine/lists/MyStarTraceViewController.h"
@@ -11,19 +13,15 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
-#include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RoutePrinter.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,27 +41,14 @@ QJsonArray rows(int count, int first = 0, const char* idKey = "actInfoId")
 }
 QJsonArray trails(int count, int first = 0) { return rows(count, first, "starTrailInfoId"); }
 
-class MyListsTest : public ApiTestFixture
+class MyListsTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"10001"_s);
-        for (Destination destination : { Destination::ActOrderDetail, Destination::ActivityDetail, Destination::TrailDetail }) {
-            factories.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
-                opened << route;
-                return new ViewController;
-            }));
-        }
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        factories.clear();
-        ApiTestFixture::TearDown();
+        recordRoutes({ Destination::ActOrderDetail, Destination::ActivityDetail, Destination::TrailDetail });
     }
 
     MyActivityViewController* showActivities(int viewType = 0, const QString& userId = {})
@@ -73,7 +58,7 @@ protected:
         auto* screen = new MyActivityViewController;
         screen->setViewType(viewType);
         screen->setUserId(userId);
-        frame->stack(0)->pushViewController(screen, false);
+        push(screen);
         EXPECT_TRUE(server.waitForRequests(kJoined, joined + 1));
         EXPECT_TRUE(server.waitForRequests(kCollected, collected + 1));
         EXPECT_TRUE(waitForIdleNetwork());
@@ -85,7 +70,7 @@ protected:
         auto* screen = new MyStarTraceViewController;
         screen->setViewType(viewType);
         screen->setUserId(userId);
-        frame->stack(0)->pushViewController(screen, false);
+        push(screen);
         EXPECT_TRUE(server.waitForRequests(kTrails, before + 1));
         EXPECT_TRUE(waitForIdleNetwork());
         return screen;
@@ -98,10 +83,6 @@ protected:
         ASSERT_TRUE(server.waitForRequests(action, before + 1));
         ASSERT_TRUE(waitForIdleNetwork());
     }
-
-    std::unique_ptr<AppFrame> frame;
-    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
-    QList<Route> opened;
 };
 
 QString titleOf(ViewController* screen)
@@ -198,7 +179,7 @@ TEST_F(MyListsTest, TabsAndSwipesMoveTheIndicatorAndSelectTheirTab)
     const double w = Screen::width();
     EXPECT_TRUE(screen->tabButton(MyActivityViewController::Joined)->isSelected());
     ManualClock clock;
-    QTest::mouseClick(screen->tabButton(MyActivityViewController::Collected), Qt::LeftButton);
+    tapThroughWindow(screen->tabButton(MyActivityViewController::Collected));
     clock.advance(300);
     EXPECT_EQ(screen->indicator()->left(), w / 2 + 10);
     EXPECT_FALSE(screen->tabButton(MyActivityViewController::Joined)->isSelected());
@@ -225,16 +206,17 @@ TEST_F(MyListsTest, EachRowKindOpensItsScreen)
     server.setEnvelope(kCollected, 0, rows(1, 8));
     server.setEnvelope(kTrails, 0, trails(1, 9));
     MyActivityViewController* own = showActivities();
-    own->didSelectRowAtIndexPath(own->joinedAtyTabView(), IndexPath(0, 0));
-    own->didSelectRowAtIndexPath(own->collectedAtyTabView(), IndexPath(0, 0));
+    tapRowThroughWindow(own->joinedAtyTabView(), IndexPath(0, 0));
+    backTo(own);
+    showPage(own->tabButton(MyActivityViewController::Collected), own->bgScrollView(), 1);
+    tapRowThroughWindow(own->collectedAtyTabView(), IndexPath(0, 0));
     EXPECT_TRUE(own->joinedAtyTabView()->indexPathsForSelectedRows().isEmpty());
     // Another user's joined activity opens the activity, not an order of the logged-in user.
     MyActivityViewController* his = showActivities(1, u"10002"_s);
-    his->didSelectRowAtIndexPath(his->joinedAtyTabView(), IndexPath(0, 0));
+    tapRowThroughWindow(his->joinedAtyTabView(), IndexPath(0, 0));
     MyStarTraceViewController* trailsScreen = showTrails();
     TableView* table = trailsScreen->starTraceTableView();
-    table->selectRowAtIndexPath(IndexPath(0, 0), false);
-    trailsScreen->didSelectRowAtIndexPath(table, IndexPath(0, 0));
+    tapRowThroughWindow(table, IndexPath(0, 0));
     EXPECT_EQ(table->indexPathsForSelectedRows(), (QList<IndexPath>{ IndexPath(0, 0) }));
     EXPECT_EQ(opened,
         (QList<Route>{ Route::actOrderDetail(u"7"_s), Route::activityDetail(u"8"_s), Route::activityDetail(u"7"_s), Route::trailDetail(u"9"_s) }));
@@ -248,18 +230,21 @@ TEST_F(MyListsTest, APullDownEmptiesTheTableAtOnceAndARowTappedMeanwhileOpensNot
     MyStarTraceViewController* trailsScreen = showTrails();
 
     server.setReply(kTrails, ScriptedReply{ R"({"errorcode":0,"datastr":[]})", "text/html", 200, 300 });
+    const QPoint trailRow = rowCentreInTable(trailsScreen->starTraceTableView(), IndexPath(0, 1));
     trailsScreen->pullDown();
     EXPECT_EQ(trailsScreen->starTraceTableView()->numberOfRowsInSection(0), 0);
-    trailsScreen->didSelectRowAtIndexPath(trailsScreen->starTraceTableView(), IndexPath(0, 1));
+    tapThroughWindow(trailsScreen->starTraceTableView(), trailRow);
     ASSERT_TRUE(server.waitForRequests(kTrails, 2));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(trailsScreen->dataArr().isEmpty());
     EXPECT_EQ(trailsScreen->starTraceTableView()->refreshFooter()->state(), RefreshComponent::State::NoMoreData);
 
+    backTo(activities);
     server.setReply(kJoined, ScriptedReply{ R"({"errorcode":0,"datastr":[]})", "text/html", 200, 300 });
+    const QPoint activityRow = rowCentreInTable(activities->joinedAtyTabView(), IndexPath(0, 0));
     activities->pullDown(MyActivityViewController::Joined);
     EXPECT_EQ(activities->joinedAtyTabView()->numberOfRowsInSection(0), 0);
-    activities->didSelectRowAtIndexPath(activities->joinedAtyTabView(), IndexPath(0, 0));
+    tapThroughWindow(activities->joinedAtyTabView(), activityRow);
     ASSERT_TRUE(server.waitForRequests(kJoined, 2));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.lastRequest(kJoined).params.value("startRow"), u"0"_s);

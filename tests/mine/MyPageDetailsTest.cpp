@@ -1,48 +1,25 @@
 // The user's own page asks for the user's details every time it shows and hands them to the login
 // session; it keeps the ids of the bound social accounts for the settings page.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "mine/page/MyViewController.h"
 #include "platform/ui/scroll/IndexPath.h"
 #include "platform/ui/widgets/Button.h"
-#include "support/ApiTestFixture.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
-#include <QTest>
-
-#include <memory>
 
 namespace {
 
 const QString kDetails = QStringLiteral("QueryUserInfoDetails");
 
-class MyPageDetailsTest : public ApiTestFixture
+class MyPageDetailsTest : public MineScreen
 {
 protected:
-    void SetUp() override
-    {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
-    }
-    void TearDown() override
-    {
-        // The details reach the session even after the page has gone: none may land in the next test.
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        ApiTestFixture::TearDown();
-    }
-
-    MyViewController* show()
-    {
-        auto* page = new MyViewController;
-        frame->stack(0)->pushViewController(page, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
-        return page;
-    }
-
-    std::unique_ptr<AppFrame> frame;
+    MyViewController* show() { return showNew<MyViewController>(); }
 };
 
 } // namespace
@@ -95,18 +72,15 @@ TEST_F(MyPageDetailsTest, WithoutASessionItAsksTheUserToLogInAndSendsNothing)
 
 TEST_F(MyPageDetailsTest, TheEditorOpensOnlyForALoggedInUser)
 {
-    QList<Route> opened;
-    ScopedScreenFactory editor(Destination::ProfileEditor, [&](const Route& route) {
-        opened << route;
-        return new MyViewController;
-    });
+    recordRoutes({ Destination::ProfileEditor });
     MyViewController* page = show();
-    QTest::mouseClick(page->editButton(), Qt::LeftButton);
+    tapThroughWindow(page->editButton());
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+    frame->presentedLoginStack()->dismissViewController(false);
 
     logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
-    page->editBarButtonClick();
+    tapThroughWindow(page->editButton());
     ASSERT_EQ(opened.size(), 1);
     EXPECT_FALSE(opened.first().isPresented());
 }
@@ -115,14 +89,10 @@ TEST_F(MyPageDetailsTest, TheSettingsPageGetsTheIdsOfTheLastDetailsReply)
 {
     logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
     server.setEnvelope(kDetails, 0, QJsonObject{ { "weixinId", "wx-7" }, { "weiboId", "" }, { "qqId", 99 } });
-    QList<Route> opened;
-    ScopedScreenFactory settings(Destination::Settings, [&](const Route& route) {
-        opened << route;
-        return new MyViewController;
-    });
+    recordRoutes({ Destination::Settings });
     MyViewController* page = show();
     ASSERT_TRUE(waitUntil([&] { return !page->weixinId().isNull(); }));
-    page->didSelectRowAtIndexPath(page->mTableView(), IndexPath(2, 0));
+    tapRowThroughWindow(page->mTableView(), IndexPath(2, 0));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().extras.weixinId, QStringLiteral("wx-7"));
     EXPECT_EQ(opened.first().extras.weiboId, QStringLiteral(""));

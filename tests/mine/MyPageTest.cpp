@@ -1,5 +1,7 @@
 // The mine page's header follows the server's details, the daily sign-in answers with the
 // server's message, and the menu opens its screens for a logged-in user only.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "mine/messages/MessageViewController.h"
@@ -9,15 +11,11 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/RoutePrinter.h"
-#include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
-#include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,45 +24,16 @@ namespace {
 const QString kDetails = u"QueryUserInfoDetails"_s;
 const QString kAddPoint = u"AddPoint"_s;
 
-class MyPageTest : public ApiTestFixture
+class MyPageTest : public MineScreen
 {
 protected:
-    void SetUp() override
-    {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
-    }
-    void TearDown() override
-    {
-        // The details reach the session even after the page has gone: none may land in the next test.
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        ApiTestFixture::TearDown();
-    }
-
-    MyViewController* show()
-    {
-        auto* page = new MyViewController;
-        frame->stack(0)->pushViewController(page, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == page; }));
-        return page;
-    }
-
+    MyViewController* show() { return showNew<MyViewController>(); }
     // Opens every screen the page may open as a bare page, noting the route.
     void recordRoutes()
     {
-        for (Destination destination : { Destination::ProfileEditor, Destination::FocusAndFans, Destination::MyStarTrace, Destination::MyActivity,
-                 Destination::FollowedStars, Destination::Settings }) {
-            factories.push_back(std::make_unique<ScopedScreenFactory>(destination, [this](const Route& route) {
-                opened << route;
-                return new ViewController;
-            }));
-        }
+        MineScreen::recordRoutes({ Destination::ProfileEditor, Destination::FocusAndFans, Destination::MyStarTrace, Destination::MyActivity,
+            Destination::FollowedStars, Destination::Settings });
     }
-
-    std::unique_ptr<AppFrame> frame;
-    std::vector<std::unique_ptr<ScopedScreenFactory>> factories;
-    QList<Route> opened;
 };
 
 } // namespace
@@ -120,7 +89,7 @@ TEST_F(MyPageTest, TheSignInShowsTheServersMessageAndFetchesAgainOnlyWhenGranted
 
     // Refused: the message, no fetch.
     server.setEnvelope(kAddPoint, 3, QJsonValue(QJsonValue::Undefined), u"今天已签到"_s);
-    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    tapThroughWindow(page->signInBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"今天已签到"_s); }));
     EXPECT_EQ(server.lastRequest(kAddPoint).params, (QMap<QString, QString>{ { "pointTypeId", "1" }, { "se", "S-1" } }));
     ASSERT_TRUE(waitForIdleNetwork());
@@ -129,7 +98,7 @@ TEST_F(MyPageTest, TheSignInShowsTheServersMessageAndFetchesAgainOnlyWhenGranted
     // Granted: the message, then the details again, which disable the button.
     server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), u"签到成功"_s);
     server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", "1" }, { "userAllPoint", "6" } });
-    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    tapThroughWindow(page->signInBtn());
     ASSERT_TRUE(waitUntil([&] { return !page->signInBtn()->isEnabled(); }));
     EXPECT_TRUE(frame->toastTexts().contains(u"签到成功"_s));
     EXPECT_EQ(page->scoreLab()->text(), u"累计积分：6"_s);
@@ -143,11 +112,11 @@ TEST_F(MyPageTest, ASignInAfterAnExpiredSessionOrAFailureShowsItsOwnWordsOnly)
     ASSERT_TRUE(waitForIdleNetwork());
 
     server.setReply(kAddPoint, ScriptedReply{ {}, "text/html", 200, 0, ScriptedReply::Drop::BeforeReply });
-    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    tapThroughWindow(page->signInBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"签到失败"_s); }));
 
     server.setEnvelope(kAddPoint, 1, QJsonValue(QJsonValue::Undefined), u"会话过期"_s);
-    QTest::mouseClick(page->signInBtn(), Qt::LeftButton);
+    tapThroughWindow(page->signInBtn());
     ASSERT_TRUE(server.waitForRequests(kAddPoint, 2));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_FALSE(frame->toastTexts().contains(u"会话过期"_s));
@@ -180,22 +149,22 @@ TEST_F(MyPageTest, MenuRowsOpenTheirScreensForALoggedInUserAndAreAlwaysDeselecte
     ASSERT_EQ(page->dataArray(), (QList<QStringList>{ { u"消息"_s }, { u"星踪"_s, u"活动"_s, u"明星"_s }, { u"设置"_s } }));
 
     // Nobody logged in: the login screen, nothing opened, the row deselected.
-    table->selectRowAtIndexPath(IndexPath(1, 0), false);
-    page->didSelectRowAtIndexPath(table, IndexPath(1, 0));
+    tapRowThroughWindow(table, IndexPath(1, 0));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
     ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+    frame->presentedLoginStack()->dismissViewController(false);
 
     logIn(u"S-1"_s, u"u1"_s);
     for (const IndexPath& path : { IndexPath(1, 0), IndexPath(1, 1), IndexPath(1, 2), IndexPath(2, 0) }) {
-        table->selectRowAtIndexPath(path, false);
-        page->didSelectRowAtIndexPath(table, path);
+        tapRowThroughWindow(table, path);
         EXPECT_TRUE(table->indexPathsForSelectedRows().isEmpty());
+        backTo(page);
     }
     EXPECT_EQ(
         opened, (QList<Route>{ Route::myStarTrace(0), Route::myActivity(0), Route::to(Destination::FollowedStars), Route::settings({}, {}, {}) }));
 
-    page->didSelectRowAtIndexPath(table, IndexPath(0, 0));
+    tapRowThroughWindow(table, IndexPath(0, 0));
     EXPECT_TRUE(qobject_cast<MessageViewController*>(frame->stack(0)->topViewController()));
 }
 
@@ -204,9 +173,10 @@ TEST_F(MyPageTest, TheCountsOpenTheFollowsAndTheFansAndTheHeadImageTheEditor)
     recordRoutes();
     logIn(u"S-1"_s, u"u1"_s);
     MyViewController* page = show();
-    QTest::mouseClick(page->focusButton(), Qt::LeftButton);
-    QTest::mouseClick(page->fansButton(), Qt::LeftButton);
-    page->editBarButtonClick();
+    for (Button* button : { page->focusButton(), page->fansButton(), page->editButton() }) {
+        tapThroughWindow(button);
+        backTo(page);
+    }
     EXPECT_EQ(opened, (QList<Route>{ Route::focusAndFans(0, 0), Route::focusAndFans(1, 0), Route::to(Destination::ProfileEditor) }));
 }
 

@@ -1,6 +1,7 @@
 // The points log shows the server's totals over the entries, a section per day, newest first, and
 // fetches forty more as the user pulls up; a page not had is asked for again.
-#include "core/navigation/BaseNavigationController.h"
+#include "MineScreen.h"
+
 #include "mine/points/ScoreDetailCell.h"
 #include "mine/points/ScoreDetailGroups.h"
 #include "mine/points/ScoreDetailVC.h"
@@ -8,14 +9,10 @@
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,30 +38,22 @@ ScriptedReply page(const QJsonValue& datastr, int errorcode = 0, const QString& 
 {
     const QJsonObject envelope{ { "errorcode", errorcode }, { "message", message }, { "userAllPoint", 860 }, { "userTodayPoint", "15" },
         { "datastr", datastr } };
-    return ScriptedReply{ QJsonDocument(envelope).toJson(QJsonDocument::Compact), "text/html", 200, 0, ScriptedReply::Drop::None, {} };
+    return MineScreen::json(envelope);
 }
 
-class PointsLogTest : public ApiTestFixture
+class PointsLogTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"u1"_s);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        ApiTestFixture::TearDown();
     }
 
     ScoreDetailVC* show(const ScriptedReply& first)
     {
         server.setReply(kLog, first);
-        auto* screen = new ScoreDetailVC;
-        frame->stack(0)->pushViewController(screen, false);
+        auto* screen = showNew<ScoreDetailVC>();
         EXPECT_TRUE(server.waitForRequests(kLog, 1));
         EXPECT_TRUE(waitForIdleNetwork());
         return screen;
@@ -78,8 +67,6 @@ protected:
         ASSERT_TRUE(server.waitForRequests(kLog, sent + 1));
         ASSERT_TRUE(waitForIdleNetwork());
     }
-
-    std::unique_ptr<AppFrame> frame;
 };
 
 QStringList titlesOf(const QList<ScoreDetailModel>& entries) { return ScoreDetailGroups::makeGroupWithArray(entries).titles; }

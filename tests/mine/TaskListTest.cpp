@@ -1,5 +1,7 @@
 // The task list follows the server's tasks: the header's points, streak and sign-in, the rows'
 // buttons by their counts, and claims that reload the list when granted.
+#include "MineScreen.h"
+
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "mine/tasks/FindTableFootView.h"
@@ -11,15 +13,11 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "support/ApiTestFixture.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,11 +25,6 @@ namespace {
 
 const QString kTasks = u"QueryPointTaskList"_s;
 const QString kAddPoint = u"AddPoint"_s;
-
-ScriptedReply replyOf(const QJsonObject& envelope)
-{
-    return ScriptedReply{ QJsonDocument(envelope).toJson(QJsonDocument::Compact), "text/html", 200, 0, ScriptedReply::Drop::None, {} };
-}
 
 QJsonObject task(const QString& name, int type, const QJsonValue& done, const QJsonValue& daily, const QJsonValue& isGot, const QJsonValue& typeId)
 {
@@ -54,29 +47,19 @@ QJsonObject load(const QJsonArray& records, int signCount = 0, const QJsonValue&
     return envelope;
 }
 
-class TaskListTest : public ApiTestFixture
+class TaskListTest : public MineScreen
 {
 protected:
     void SetUp() override
     {
-        ApiTestFixture::SetUp();
-        frame = std::make_unique<AppFrame>();
+        MineScreen::SetUp();
         logIn(u"S-1"_s, u"u1"_s);
-    }
-    void TearDown() override
-    {
-        EXPECT_TRUE(waitForIdleNetwork());
-        frame.reset();
-        ApiTestFixture::TearDown();
     }
 
     TaskListVC* show(const QJsonObject& envelope)
     {
-        server.setReply(kTasks, replyOf(envelope));
-        auto* screen = new TaskListVC;
-        frame->stack(0)->pushViewController(screen, false);
-        EXPECT_TRUE(waitUntil([&] { return frame->stack(0)->visibleViewController() == screen; }));
-        return screen;
+        server.setReply(kTasks, json(envelope));
+        return showNew<TaskListVC>();
     }
     // Shows the screen and waits for its first load to land.
     TaskListVC* shown(const QJsonObject& envelope)
@@ -91,8 +74,6 @@ protected:
         screen->taskTableView()->layoutIfNeeded();
         return qobject_cast<TaskListCell*>(screen->taskTableView()->cellForRowAtIndexPath(IndexPath(section, item)));
     }
-
-    std::unique_ptr<AppFrame> frame;
 };
 
 struct ClaimRecorder : TaskListCellDelegate
@@ -155,11 +136,10 @@ TEST(TaskListCellTest, DescriptionsAreCutAtTheFirstChineseComma)
 
 TEST_F(TaskListTest, TheHeaderWaitsForTheFirstReplyThenShowsTotalStreakAndGroups)
 {
-    server.setReply(kTasks, ScriptedReply{ QJsonDocument(load({ task(u"登录"_s, 0, 1, 1, 0, 2), task(u"分享"_s, 1, 0, 3, 0, 3),
-                                                                  task(u"其他"_s, 5, 0, 1, 0, 4), task(u"评论"_s, 0, 0, 2, 0, 5) },
-                                                             12, "860"))
-                                               .toJson(QJsonDocument::Compact),
-                                "text/html", 200, 200, ScriptedReply::Drop::None, {} });
+    server.setReply(kTasks,
+        json(load({ task(u"登录"_s, 0, 1, 1, 0, 2), task(u"分享"_s, 1, 0, 3, 0, 3), task(u"其他"_s, 5, 0, 1, 0, 4), task(u"评论"_s, 0, 0, 2, 0, 5) },
+                 12, "860"),
+            200));
     auto* screen = new TaskListVC;
     frame->stack(0)->pushViewController(screen, false);
     EXPECT_TRUE(screen->recordLab()->text().isEmpty());
@@ -229,7 +209,7 @@ TEST_F(TaskListTest, TheSignInClaimsItsRecordAndTurnsOffForGood)
         EXPECT_EQ(screen->signInBtn()->currentTitle(), u"（+5积分）"_s);
 
         server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), QString::fromUtf8(c.name));
-        server.setReply(kTasks, replyOf(load({ signInRecord(0, c.typeId) }, 1, 125)));
+        server.setReply(kTasks, json(load({ signInRecord(0, c.typeId) }, 1, 125)));
         const int loads = server.requestCount(kTasks);
         QTest::mouseClick(screen->signInBtn(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QString::fromUtf8(c.name)); }));
@@ -284,7 +264,7 @@ TEST_F(TaskListTest, ARowsClaimAnsweredRefusedFailedOrExpired)
 
     // Answered: the message and a reload; the sign-in stays on.
     server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), u"领取成功"_s);
-    server.setReply(kTasks, replyOf(load({ signInRecord(0), task(u"评论"_s, 0, 2, 2, 1, 6) }, 0, 130)));
+    server.setReply(kTasks, json(load({ signInRecord(0), task(u"评论"_s, 0, 2, 2, 1, 6) }, 0, 130)));
     QTest::mouseClick(comment->stateBtn(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"领取成功"_s); }));
     ASSERT_TRUE(waitUntil([&] { return screen->recordLab()->text() == u"130"_s; }));
@@ -305,8 +285,7 @@ TEST_F(TaskListTest, ARowsClaimAnsweredRefusedFailedOrExpired)
 TEST_F(TaskListTest, ALateLoadStillReachesTheSessionAfterTheScreenHasGone)
 {
     LoginInfo::sharedInstance().setUserAllPoint(u"1"_s);
-    server.setReply(kTasks,
-        ScriptedReply{ QJsonDocument(load({}, 0, 777)).toJson(QJsonDocument::Compact), "text/html", 200, 300, ScriptedReply::Drop::None, {} });
+    server.setReply(kTasks, json(load({}, 0, 777), 300));
     auto* screen = new TaskListVC;
     frame->stack(0)->pushViewController(screen, false);
     ASSERT_TRUE(server.waitForRequests(kTasks, 1));

@@ -19,6 +19,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -222,6 +223,11 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
     open(record);
     NewsDetailView* v = view();
     ASSERT_TRUE(QTest::qWaitFor([v] { return !v->correlationStarCollectionView()->isHidden(); }, 3000));
+    // The detail scrolled to the block first, as a finger would before tapping it.
+    const auto scrolledTo = [](auto* block) {
+        bringIntoView(block, block->rect());
+        return block;
+    };
     struct Opening
     {
         const char* what;
@@ -230,19 +236,19 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
         std::function<void(const Route&)> check;
     };
     const Opening openings[] = {
-        { "the related trail", Destination::TrailDetail, [&] { screen->didSelectRowAtIndexPath(v->correlationStarTrailTabView(), IndexPath(0, 0)); },
+        { "the related trail", Destination::TrailDetail, [&] { tapRow(scrolledTo(v->correlationStarTrailTabView()), 0); },
             [](const Route& r) { EXPECT_EQ(r.id, "t7"); } },
-        { "the related activity", Destination::ActivityDetail, [&] { screen->didSelectRowAtIndexPath(v->correlationActivityTabView(), IndexPath(0, 0)); },
+        { "the related activity", Destination::ActivityDetail, [&] { tapRow(scrolledTo(v->correlationActivityTabView()), 0); },
             [](const Route& r) { EXPECT_EQ(r.id, "a7"); } },
-        { "the related news", Destination::NewsDetail, [&] { screen->didSelectRowAtIndexPath(v->correlationNewsTabView(), IndexPath(0, 0)); },
+        { "the related news", Destination::NewsDetail, [&] { tapRow(scrolledTo(v->correlationNewsTabView()), 0); },
             [](const Route& r) { EXPECT_EQ(r.id, "n7"); } },
-        { "the source button", Destination::WebPage, [&] { QTest::mouseClick(v->sourceTextBtn(), Qt::LeftButton); },
+        { "the source button", Destination::WebPage, [&] { tapThroughWindow(scrolledTo(v->sourceTextBtn())); },
             [](const Route& r) {
                 EXPECT_EQ(r.id, "http://source.example/1");
                 EXPECT_EQ(r.extras.title, "标题");
             } },
         { "a star of the strip", Destination::StarItinerary,
-            [&] { screen->didSelectItemAtIndexPath(v->correlationStarCollectionView(), IndexPath(0, 1)); },
+            [&] { tapItemThroughWindow(scrolledTo(v->correlationStarCollectionView()), IndexPath(0, 1)); },
             [](const Route& r) {
                 EXPECT_EQ(r.id, "s1");
                 EXPECT_EQ(r.extras.starName, "明星1");
@@ -253,7 +259,7 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
                 auto* header = qobject_cast<PerformerReusableView*>(v->correlationStarCollectionView()->supplementaryViewForElementKind(
                     CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
                 ASSERT_NE(header, nullptr);
-                QTest::mouseClick(header->moreBtn(), Qt::LeftButton);
+                tapThroughWindow(scrolledTo(header->moreBtn()));
             },
             [](const Route& r) { EXPECT_EQ(r.extras.records.value<QList<StarModel>>().size(), 3); } },
     };

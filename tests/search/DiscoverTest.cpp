@@ -2,6 +2,7 @@
 // colouring, the card's taps only once a trail is held, the grid and rows, and a failed request.
 #include "SearchFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include "core/navigation/BaseNavigationController.h"
@@ -52,6 +53,14 @@ protected:
         frame->stack(0)->pushViewController(hub, false);
         settle();
         return hub;
+    }
+    static View* tile(FindViewController* hub, int tag) { return hub->tableHeadView()->findChild<View*>(QStringLiteral("tile%1").arg(tag)); }
+    // Back on the hub once the screen a tap opened has slid in.
+    void comeBackTo(FindViewController* hub)
+    {
+        settle();
+        frame->stack(0)->popToViewController(hub, false);
+        settle();
     }
     static FindCell* row(FindViewController* hub, int index)
     {
@@ -189,10 +198,14 @@ TEST_F(DiscoverTest, TheGridAndTheRowsOpenTheirScreens)
 {
     reply({ { "errorcode", 0 }, { "datastr", trail() } });
     FindViewController* hub = openHub();
-    for (int tag : { 3030, 3031, 3032 })
-        hub->headViewClick(tag);
-    for (int i = 0; i < 4; ++i)
-        hub->didSelectRowAtIndexPath(hub->findTableView(), IndexPath::forRow(i, 0));
+    for (int tag : { 3030, 3031, 3032 }) {
+        tapThroughWindow(tile(hub, tag));
+        comeBackTo(hub);
+    }
+    for (int i = 0; i < 4; ++i) {
+        tapRowThroughWindow(hub->findTableView(), IndexPath::forRow(i, 0));
+        comeBackTo(hub);
+    }
     ASSERT_EQ(opened.size(), 7);
     EXPECT_EQ(opened.at(0), Route::to(Destination::Comics));
     EXPECT_EQ(opened.at(1), Route::to(Destination::StarMovieGroup, QStringLiteral("2")));
@@ -202,7 +215,7 @@ TEST_F(DiscoverTest, TheGridAndTheRowsOpenTheirScreens)
     EXPECT_EQ(opened.at(5), Route::to(Destination::StarMovieGroup, QStringLiteral("3")));
     EXPECT_EQ(opened.at(6), Route::to(Destination::TipsList));
 
-    hub->headViewClick(3033);
+    tapThroughWindow(tile(hub, 3033));
     settle();
     EXPECT_TRUE(qobject_cast<AroundVC*>(frame->stack(0)->topViewController()));
 

@@ -162,16 +162,16 @@ TEST_F(SearchPageTest, ChipsSearchTheirTextAndBlankOrMissingNamesStartNothing)
     SearchViewController* page = openPage();
     ASSERT_TRUE(waitUntil([&] { return page->hotKeyWordAry().size() == 4; }));
     CollectionView* cloud = page->searchRecordView()->hotKeyWordCollectionView();
-    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(1, 0));
-    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(2, 0));
+    tapItemThroughWindow(cloud, IndexPath::forItem(1, 0));
+    tapItemThroughWindow(cloud, IndexPath::forItem(2, 0));
     settle();
     EXPECT_EQ(frame->stack(0)->presentedViewController(), nullptr);
-    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(3, 0));
+    tapItemThroughWindow(cloud, IndexPath::forItem(3, 0));
     settle();
     ASSERT_NE(presentedResults(), nullptr);
     EXPECT_EQ(presentedResults()->currentKeyWord(), QStringLiteral("42"));
     dismissResults();
-    page->didSelectItemAtIndexPath(cloud, IndexPath::forItem(0, 0));
+    tapItemThroughWindow(cloud, IndexPath::forItem(0, 0));
     settle();
     EXPECT_EQ(stored(), (QStringList{ "演唱会", "42" }));
 }

@@ -3,6 +3,7 @@
 // replies, and failures of a first page show the no-network view behind the list.
 #include "SearchFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include "core/app/PushRoute.h"
@@ -41,7 +42,7 @@ protected:
     static TableView* list(SearchResultViewController* screen) { return screen->searchResultView()->searchResultTabView(); }
     void tapTab(SearchResultViewController* screen, int kind)
     {
-        QTest::mouseClick(screen->searchResultView()->tabButton(kind), Qt::LeftButton);
+        tapThroughWindow(screen->searchResultView()->tabButton(kind));
         settle();
     }
     // Types a keyword into the top bar's field and presses the return key.
@@ -289,7 +290,7 @@ TEST_F(SearchResultsTest, RowsOpenTheirDetailsAndATrailIsMarkedAsFromSearch)
     SearchResultViewController* screen = open(QStringLiteral("k"));
     ASSERT_TRUE(waitUntil([&] { return screen->starTrailAry().size() == 2; }));
     const auto tapRow = [&](int row) {
-        screen->didSelectRowAtIndexPath(list(screen), IndexPath::forRow(row, 0));
+        tapRowThroughWindow(list(screen), IndexPath::forRow(row, 0));
         settle();
         // Back from the detail screen, which the stack's own bar served.
         EXPECT_FALSE(screen->navigationController()->isNavigationBarHidden());

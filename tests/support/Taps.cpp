@@ -1,6 +1,7 @@
 #include "support/Taps.h"
 
 #include "platform/ui/WindowPoint.h"
+#include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 
@@ -46,6 +47,23 @@ void tapRowThroughWindow(TableView* table, const IndexPath& path)
     tapThroughWindow(table, rowCentreInTable(table, path));
 }
 
+void tapRowThroughWindow(TableView* table, const IndexPath& path, QPoint inRow)
+{
+    ASSERT_TRUE(table);
+    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+    const QRectF row = table->rectForRowAtIndexPath(path);
+    ASSERT_TRUE(QRectF(QPointF(), row.size()).contains(QPointF(inRow))) << "the point lies outside the row";
+    tapThroughWindow(table, (row.topLeft() - table->contentOffset() + QPointF(inRow)).toPoint());
+}
+
+void tapItemThroughWindow(CollectionView* collection, const IndexPath& path)
+{
+    ASSERT_TRUE(collection);
+    collection->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::None, false);
+    const QRectF frame = collection->layoutAttributesForItemAtIndexPath(path).frame;
+    tapThroughWindow(collection, (frame.center() - collection->contentOffset()).toPoint());
+}
+
 bool isTouchable(QWidget* view, QPoint inView) { return view && view->isVisible() && WindowPoint::of(view, inView).reachable; }
 
 bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs)
@@ -62,4 +80,16 @@ void bringIntoView(QWidget* view, const QRect& rect)
         const QRect inContent(view->mapTo(scroll->contentView(), rect.topLeft()), rect.size());
         scroll->scrollRectToVisible(QRectF(inContent), false);
     }
+}
+
+void bringRowIntoView(TableView* table, const IndexPath& path)
+{
+    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
+    bringIntoView(table, table->rectForRowAtIndexPath(path).translated(-table->contentOffset()).toRect());
+}
+
+void bringItemIntoView(CollectionView* collection, const IndexPath& path)
+{
+    collection->scrollToItemAtIndexPath(path, CollectionView::ScrollPosition::None, false);
+    bringIntoView(collection, collection->layoutAttributesForItemAtIndexPath(path).frame.translated(-collection->contentOffset()).toRect());
 }

@@ -4,6 +4,7 @@
 
 #include <QPoint>
 
+class CollectionView;
 class QWidget;
 class TableView;
 
@@ -16,6 +17,11 @@ void tapThroughWindow(QWidget* view, QPoint inView);
 
 // A row of a table the same way, scrolled into view first.
 void tapRowThroughWindow(TableView* table, const IndexPath& path);
+// A point of the row (the row's coordinates): for rows whose centre shows a control of its own.
+void tapRowThroughWindow(TableView* table, const IndexPath& path, QPoint inRow);
+
+// An item of a collection the same way, scrolled into view first.
+void tapItemThroughWindow(CollectionView* collection, const IndexPath& path);
 
 // Where a row's centre shows in its table once scrolled into view.
 QPoint rowCentreInTable(TableView* table, const IndexPath& path);
@@ -28,3 +34,7 @@ bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs = 4000);
 
 // Scrolls every scroll view around the view so that the rectangle (the view's coordinates) shows.
 void bringIntoView(QWidget* view, const QRect& rect);
+// Scrolls the table to the row, then every scroll view around the table so that the row shows.
+void bringRowIntoView(TableView* table, const IndexPath& path);
+// Scrolls the collection to the item, then every scroll view around it so that the item shows.
+void bringItemIntoView(CollectionView* collection, const IndexPath& path);

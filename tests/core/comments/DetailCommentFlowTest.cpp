@@ -26,6 +26,7 @@
 #include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QClipboard>
@@ -225,10 +226,12 @@ protected:
         textView()->plainTextEdit()->paste();
     }
 
-    // Selects a row as a tap does: through the table's delegate.
-    void selectRow(int row)
+    // Taps a comment's row in its empty top right corner, off the head picture (which opens the
+    // author's page) and off the comment's text, as a reader picks a comment to answer.
+    void tapComment(int row)
     {
-        table()->delegate()->didSelectRowAtIndexPath(table(), IndexPath(0, row));
+        const QRectF rect = table()->rectForRowAtIndexPath(IndexPath(0, row));
+        tapRowThroughWindow(table(), IndexPath(0, row), QPoint(int(rect.width()) - 5, 5));
         keyboard()->finishAnimation();
     }
 
@@ -317,7 +320,7 @@ TEST_P(DetailCommentFlowTest, AnEmptyListShowsOneEmptyRowUnderTheHeaderAndNoMore
     EXPECT_DOUBLE_EQ(table()->rectForHeaderInSection(0).height(), CommentHeaderView::kHeight);
     EXPECT_EQ(table()->refreshFooter()->state(), RefreshComponent::State::NoMoreData);
     // Selecting the empty row opens no reply.
-    selectRow(0);
+    tapComment(0);
     EXPECT_FALSE(flow->replyModel().has_value());
     EXPECT_FALSE(textView()->isFirstResponder());
 }
@@ -375,12 +378,12 @@ TEST_P(DetailCommentFlowTest, OnlyAnotherUsersCommentStartsAReply)
     QJsonArray rows{ comment("c0", "me", "本人"), comment("c1", "u7", "小星") };
     openWith(rows);
 
-    selectRow(0);
+    tapComment(0);
     EXPECT_FALSE(flow->replyModel().has_value());
     EXPECT_FALSE(textView()->isFirstResponder());
     EXPECT_EQ(box()->placeholderLab()->text(), QString());
 
-    selectRow(1);
+    tapComment(1);
     ASSERT_TRUE(flow->replyModel().has_value());
     EXPECT_EQ(flow->replyModel()->userQueID, QStringLiteral("c1"));
     EXPECT_EQ(box()->placeholderLab()->text(), QStringLiteral("回复：小星"));
@@ -410,7 +413,7 @@ TEST_P(Publishing, SendsTheTextWithoutMarkupOfTheUsersAndShowsTheNewCommentOnTop
     const PublishRow& row = this->row();
     openWith({ comment("c0", "u7", row.nickName) });
     if (row.reply)
-        selectRow(0);
+        tapComment(0);
     else
         ASSERT_TRUE(textView()->becomeFirstResponder());
     keyboard()->finishAnimation();
@@ -484,7 +487,7 @@ using AFailedPublish = CommentFlowTable<FailedPublishRow>;
 TEST_P(AFailedPublish, KeepsTheTextTheReplyAndTheKeyboard)
 {
     openWith({ comment("c0", "u7", QStringLiteral("小星")) });
-    selectRow(0);
+    tapComment(0);
     type(QStringLiteral("ok"));
     server.setReply(kPublish, row().reply);
     publish();

@@ -15,6 +15,7 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/detail/TraceDetailViewController.h"
 #include "trails/itinerary/CalendarCollectionViewCell.h"
@@ -131,11 +132,11 @@ TEST_F(ItineraryScreen, StripTapsAndPageSwipesShowTheirMonthAndLoadItOnce)
 
     // The blank ends do nothing.
     for (int blank : { 0, 4 }) {
-        screen->didSelectItemAtIndexPath(strip, IndexPath::forItem(blank, 0));
+        tapItemThroughWindow(strip, IndexPath::forItem(blank, 0));
         EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-05"));
     }
     // The second item is the first month.
-    screen->didSelectItemAtIndexPath(strip, IndexPath::forItem(1, 0));
+    tapItemThroughWindow(strip, IndexPath::forItem(1, 0));
     EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-03"));
     EXPECT_DOUBLE_EQ(pages->contentOffset().x(), 0);
     ASSERT_TRUE(server.waitForRequests(kMonth, 2));
