@@ -338,9 +338,13 @@ void SearchResultViewController::showNoNetView(bool show)
         view()->addSubview(m_noNetView);
     }
     m_noNetView->setOrigin(QPointF(0, NavigationController::barHeight + SearchResultView::kListTop));
-    // Beneath the body: the tabs stay usable and the view shows through the clear list.
-    if (m_searchResultView)
+    // Beneath the body: the tabs stay usable and the view shows through the clear list. The body's
+    // empty text, left from an earlier answer, would lie over the view's message and its button;
+    // the next answer shows it again if the list is still empty.
+    if (m_searchResultView) {
         view()->insertSubviewBelow(m_noNetView, m_searchResultView);
+        m_searchResultView->emptyLabel()->setHidden(true);
+    }
     m_noNetView->setHidden(false);
 }
 

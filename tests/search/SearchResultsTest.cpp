@@ -270,6 +270,28 @@ TEST_F(SearchResultsTest, AFailedFirstPageShowsTheNoNetworkViewBehindTheListUnti
     EXPECT_EQ(server.lastRequest(kNews).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
 }
 
+// The no-network view speaks for the list while it shows: the empty text of an earlier answer does
+// not lie over its message and its reload button.
+TEST_F(SearchResultsTest, TheNoNetworkViewTakesThePlaceOfTheEmptyText)
+{
+    server.setEnvelope(kTrails, 0, QJsonArray());
+    SearchResultViewController* screen = open(QStringLiteral("k"), 1);
+    ASSERT_TRUE(waitUntil([&] { return !screen->searchResultView()->emptyLabel()->isHidden(); }));
+
+    ScriptedReply dropped;
+    dropped.drop = ScriptedReply::Drop::BeforeReply;
+    server.setReply(kTrails, dropped);
+    screen->refreshPrepare();
+    ASSERT_TRUE(waitUntil([&] { return screen->noNetView() && !screen->noNetView()->isHidden(); }));
+    EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
+
+    // The next answer decides again.
+    server.setEnvelope(kTrails, 0, QJsonArray());
+    screen->reloadNetworkBtnClick();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitUntil([&] { return !screen->searchResultView()->emptyLabel()->isHidden(); }));
+}
+
 TEST_F(SearchResultsTest, WithoutKeywordNothingIsSentAndTheEmptyTextShows)
 {
     SearchResultViewController* screen = open(QString(), 1);
