@@ -7,6 +7,7 @@
 #include "demo/server/DemoServer.h"
 #include "gallery/GalleryIndex.h"
 #include "gallery/GalleryWalk.h"
+#include "platform/ui/images/ImageLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,8 @@ TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
         // Every label holds its demo text: the system face is as narrow as the phone's.
         EXPECT_TRUE(shot.cutLabels.isEmpty()) << shot.cutLabels.join(QLatin1Char('\n')).toStdString();
     }
+    // Every picture a screen of the walk asks for is one of ours.
+    EXPECT_EQ(ImageLibrary::missingNames(), QStringList());
     EXPECT_TRUE(writeGalleryIndex(folder.path(), shots));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath(QStringLiteral("index.html"))));
 }

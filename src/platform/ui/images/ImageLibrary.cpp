@@ -132,6 +132,12 @@ QPixmap loadBitmap(const QString& path, const QSizeF& requested)
     return pixmap;
 }
 
+QStringList& missing()
+{
+    static QStringList names;
+    return names;
+}
+
 QPixmap load(const QString& name, const QSizeF& size)
 {
     if (name.isEmpty())
@@ -148,12 +154,9 @@ QPixmap load(const QString& name, const QSizeF& size)
     } else if (!path.isEmpty()) {
         pixmap = isSvg(path) ? renderSvg(path, size) : loadBitmap(path, size);
     }
-    if (pixmap.isNull()) {
-        static QSet<QString> reported;
-        if (!reported.contains(name)) {
-            reported.insert(name);
-            qWarning() << "ImageLibrary: no picture named" << name;
-        }
+    if (pixmap.isNull() && !missing().contains(name)) {
+        missing().append(name);
+        qWarning() << "ImageLibrary: no picture named" << name;
     }
     // Missing names are cached too, so that a list asking again and again costs nothing.
     cache().insert(key, pixmap);
@@ -169,6 +172,8 @@ QPixmap ImageLibrary::named(const QString& name, const QSizeF& size) { return lo
 QImage ImageLibrary::imageNamed(const QString& name) { return named(name).toImage(); }
 
 bool ImageLibrary::exists(const QString& name) { return !resolvedPath(name).isEmpty(); }
+
+QStringList ImageLibrary::missingNames() { return missing(); }
 
 QString ImageLibrary::resolvedPath(const QString& name)
 {

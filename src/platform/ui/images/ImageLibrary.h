@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 // The application's own pictures, looked up by the file names the screens use
 // ("navbar_back.png"). They live in the resources under :/images/. A name may come with or
@@ -28,6 +29,9 @@ public:
     // The resource file a name resolves to, or an empty text.
     static QString resolvedPath(const QString& name);
     static void clearCache();
+    // The names asked for so far that no picture answers, in the order first asked: each is a
+    // picture still to be drawn (the log names it once too).
+    static QStringList missingNames();
 
     static constexpr const char* kLaunchImage = "LaunchImage";
 

@@ -34,6 +34,13 @@ TEST(ImageLibraryTest, NamesResolveWithOrWithoutExtensionAndMissingOnesGiveNothi
         // Asking again is answered from the cache, missing names included.
         EXPECT_EQ(ImageLibrary::named(QString::fromUtf8(c.name)).cacheKey(), pixmap.cacheKey()) << c.name;
     }
+    // The names no picture answers are kept, each once, for the walk through the screens to list;
+    // an empty name asks for nothing.
+    const QStringList missing = ImageLibrary::missingNames();
+    for (const char* name : { "MRRefresh_12.png", "no_such_picture.png", "../../etc/passwd" })
+        EXPECT_EQ(missing.count(QString::fromUtf8(name)), 1) << name;
+    EXPECT_FALSE(missing.contains(QStringLiteral("navbar_back")));
+    EXPECT_FALSE(missing.contains(QString()));
 }
 
 TEST(ImageLibraryTest, DrawingsRenderSharplyAtTheSizeAskedFor)
