@@ -105,9 +105,10 @@ protected:
     // are meant to come later than the stay).
     void stay(int ms, bool waitForReplies)
     {
+        const int waitMs = networkWaitMs();
         for (int passed = 0; passed < ms; passed += kStepMs) {
             if (waitForReplies) {
-                ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
+                ASSERT_TRUE(waitForIdleNetwork(waitMs));
             }
             ManualClock::advance(kStepMs);
         }
