@@ -27,6 +27,8 @@
 #include "search/history/SearchKeyWord.h"
 #include "search/results/SearchResultView.h"
 
+#include <QRegion>
+
 namespace {
 const QString kNewsCellID = QStringLiteral("NewsCellID");
 const QString kStarTrailCellID = QStringLiteral("StarTrailCellID");
@@ -197,10 +199,7 @@ void SearchResultViewController::loadKind(int kind)
     // Without a keyword there is nothing to ask for: the list says so.
     if (!hasKeyWord()) {
         m_requests.cancel(slot(kind));
-        if (m_searchResultView) {
-            m_searchResultView->emptyLabel()->setHidden(rowCount(m_currentSearchTypew) > 0);
-            m_searchResultView->searchResultTabView()->reloadData();
-        }
+        showRows(m_currentSearchTypew);
         endLoadData();
         return;
     }
@@ -247,11 +246,31 @@ void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiR
             break;
         }
     }
-    if (m_searchResultView) {
-        m_searchResultView->emptyLabel()->setHidden(rowCount(kind) > 0);
-        m_searchResultView->searchResultTabView()->reloadData();
-    }
+    showRows(kind);
     endLoadData();
+}
+
+void SearchResultViewController::showRows(int kind)
+{
+    if (!m_searchResultView)
+        return;
+    m_searchResultView->emptyLabel()->setHidden(rowCount(kind) > 0);
+    m_searchResultView->searchResultTabView()->reloadData();
+    passTouchesThroughAnEmptyList();
+}
+
+void SearchResultViewController::passTouchesThroughAnEmptyList()
+{
+    // The no-network view lies beneath the body's clear list, which would take the touches meant
+    // for its reload button: while the view shows through a list without rows, the body keeps
+    // only its tab strip, so a touch below the strip reaches the view.
+    if (!m_searchResultView)
+        return;
+    const bool through = m_noNetView && !m_noNetView->isHidden() && rowCount(m_currentSearchTypew) == 0;
+    if (through)
+        m_searchResultView->setMask(QRegion(0, 0, m_searchResultView->width(), int(SearchResultView::kListTop)));
+    else
+        m_searchResultView->clearMask();
 }
 
 void SearchResultViewController::kindFailed(int kind, qint64 offset)
@@ -329,6 +348,7 @@ void SearchResultViewController::showNoNetView(bool show)
     if (!show) {
         if (m_noNetView)
             m_noNetView->setHidden(true);
+        passTouchesThroughAnEmptyList();
         return;
     }
     if (!m_noNetView) {
@@ -346,6 +366,7 @@ void SearchResultViewController::showNoNetView(bool show)
         m_searchResultView->emptyLabel()->setHidden(true);
     }
     m_noNetView->setHidden(false);
+    passTouchesThroughAnEmptyList();
 }
 
 void SearchResultViewController::reloadNetworkBtnClick()

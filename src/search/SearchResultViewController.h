@@ -95,6 +95,8 @@ private:
     void loadKind(int kind);
     void kindArrived(int kind, qint64 page, const ApiReply& reply);
     void kindFailed(int kind, qint64 page);
+    void showRows(int kind);
+    void passTouchesThroughAnEmptyList();
     void setPage(int kind, qint64 page);
     bool hasKeyWord() const;
     void keyboardWillShow(const Notification& notification);

@@ -9,6 +9,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "support/DoubleTap.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST_F(ActivityCollectReloadTest, ACollectAnsweredAfterThePaymentsReloadTurnsNot
     ASSERT_FALSE(collect->isSelected());
 
     server.setReply(kCollect, envelope(QJsonObject(), 0, 1500));
-    collect->sendTouchUpInside();
+    tapThroughWindow(collect);
     ASSERT_TRUE(server.waitForRequests(kCollect, 1));
     server.setReply(QStringLiteral("QueryActDetail"), envelope(detail({ { "isCollect", 1 } })));
     NotificationCenter::defaultCenter()->postNotification(QStringLiteral("PAY_FINISH"), nullptr, { { "responseCode", "9000" } });

@@ -5,18 +5,17 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/services/LocalShareService.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
-#include <algorithm>
 
 namespace {
 
@@ -168,13 +167,7 @@ bool ActivityDetailScreen::waitForFollowUps(int loads)
 
 bool ActivityDetailScreen::waitForHudGone(int timeoutMs) const
 {
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(),
-                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-        },
-        timeoutMs);
+    return waitForSpinnerGone(frame->window(), timeoutMs);
 }
 
 void ActivityDetailScreen::tapView(QWidget* view)

@@ -558,7 +558,7 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
     const QString typed = QStringLiteral("<b>同去</b>");
     type(typed);
     server.setReply(kPublish, envelope(QJsonObject{ { "userQueId", "q9" } }, 0, 0, QStringLiteral("评论成功")));
-    box()->sendBtn()->sendTouchUpInside();
+    tapThroughWindow(box()->sendBtn());
     ASSERT_TRUE(answered(kPublish, 1));
     const QString markup = QStringLiteral("回复<font color='#00377F'>@网友1:</font>") + typed;
     EXPECT_EQ(lastParam(kPublish, "content"), markup);
@@ -588,7 +588,7 @@ TEST_F(ActivityDetailScreenTest, AFailedPublishKeepsTheTextTheReplyAndTheKeyboar
     keyboard()->finishAnimation();
     type(QStringLiteral("好"));
     server.setReply(kPublish, dropped());
-    box()->sendBtn()->sendTouchUpInside();
+    tapThroughWindow(box()->sendBtn());
     ASSERT_TRUE(answered(kPublish, 1));
     EXPECT_TRUE(toasts().contains("网络不太稳定哟~"));
     EXPECT_EQ(box()->textView()->text(), "好");
@@ -600,7 +600,7 @@ TEST_F(ActivityDetailScreenTest, AFailedPublishKeepsTheTextTheReplyAndTheKeyboar
 TEST_F(ActivityDetailScreenTest, TheInputKeepsWholeCharactersWithinFiveHundredUnits)
 {
     openWithEverySection();
-    view()->editToolbar()->editBtn()->sendTouchUpInside();
+    tapThroughWindow(view()->editToolbar()->editBtn());
     keyboard()->finishAnimation();
     type(QString(501, QLatin1Char('a')));
     EXPECT_EQ(box()->textView()->text().size(), 500);
@@ -608,7 +608,7 @@ TEST_F(ActivityDetailScreenTest, TheInputKeepsWholeCharactersWithinFiveHundredUn
     type(QString(499, QLatin1Char('a')) + QStringLiteral("😀"));
     EXPECT_EQ(box()->textView()->text(), QString(499, QLatin1Char('a')));
     // Hiding the keyboard discards what was typed.
-    view()->maskBtn()->sendTouchUpInside();
+    tapThroughWindow(view()->maskBtn());
     keyboard()->finishAnimation();
     EXPECT_EQ(box()->textView()->text(), "");
 }
@@ -619,7 +619,7 @@ TEST_F(ActivityDetailScreenTest, CollectingTwiceFlipsTheRecordAndTheButtonFollow
     Button* collect = view()->editToolbar()->attentionBtn();
     EXPECT_FALSE(collect->isSelected());
     server.setReply(kCollect, envelope(QJsonObject()));
-    collect->sendTouchUpInside();
+    tapThroughWindow(collect);
     ASSERT_TRUE(answered(kCollect, 1));
     EXPECT_EQ(screen->actDetailModel()->isCollect, "1");
     EXPECT_TRUE(collect->isSelected());
@@ -628,13 +628,13 @@ TEST_F(ActivityDetailScreenTest, CollectingTwiceFlipsTheRecordAndTheButtonFollow
     EXPECT_EQ(lastParam(kCollect, "destId"), "a1");
     // The action names its user by id and carries no session token: the server must not trust it.
     EXPECT_FALSE(server.lastRequest(kCollect).params.contains("se"));
-    collect->sendTouchUpInside();
+    tapThroughWindow(collect);
     ASSERT_TRUE(answered(kCollect, 2));
     EXPECT_EQ(screen->actDetailModel()->isCollect, "0");
     EXPECT_FALSE(collect->isSelected());
 
     server.setReply(kCollect, envelope(QJsonObject(), 5, 0, QStringLiteral("失败")));
-    collect->sendTouchUpInside();
+    tapThroughWindow(collect);
     ASSERT_TRUE(answered(kCollect, 3));
     EXPECT_EQ(screen->actDetailModel()->isCollect, "0");
 }
@@ -643,7 +643,7 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
 {
     openWithEverySection();
     server.setReply(kShare, envelope(QJsonObject()));
-    view()->editToolbar()->shareBtn()->sendTouchUpInside();
+    tapThroughWindow(view()->editToolbar()->shareBtn());
     ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() != nullptr; }, 3000));
     const ShareSheetRequest sheet = localShare()->presentedSheets().last();
     EXPECT_EQ(sheet.content.title(), QStringLiteral("我想参加“星0、星1、星2”的活动“见面会门票抢购”"));
@@ -656,7 +656,7 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
     EXPECT_EQ(lastParam(kShare, "contentId"), "a1");
     EXPECT_EQ(lastParam(kShare, "type"), "0");
 
-    view()->editToolbar()->shareBtn()->sendTouchUpInside();
+    tapThroughWindow(view()->editToolbar()->shareBtn());
     ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() != nullptr; }, 3000));
     ASSERT_TRUE(localShare()->cancelShareSheet());
     ASSERT_TRUE(waitForQueuedCalls());

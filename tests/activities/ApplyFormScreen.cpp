@@ -5,17 +5,16 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <algorithm>
 
 #include "activities/apply/InfoEditView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/LocalPaymentClient.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/input/Keyboard.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -115,22 +114,12 @@ void ApplyFormScreen::typeInto(TextField* field, const QString& text)
 
 bool ApplyFormScreen::hudShowing() const
 {
-    const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-    return std::any_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-        return hud->mode() == ProgressHUD::Mode::Spinner
-               && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
-    });
+    return spinnerShowing(frame->window());
 }
 
 bool ApplyFormScreen::waitForHudGone(int timeoutMs) const
 {
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(),
-                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-        },
-        timeoutMs);
+    return waitForSpinnerGone(frame->window(), timeoutMs);
 }
 
 bool ApplyFormScreen::waitForState(InfoEditViewController::State state, int timeoutMs) const

@@ -11,12 +11,13 @@
 #include "activities/order/ApplyViewController.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Spinner.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -228,7 +229,7 @@ TEST_P(ApplyOrderFailure, ThePlaceholderShowsAndItsButtonAsksAgain)
     EXPECT_EQ(screen->goodsBlock(), nullptr) << "a refused reply lays nothing out";
     EXPECT_FALSE(frame->toastTexts().contains("订单不存在"));
 
-    screen->noNetView()->reloadBtn()->sendTouchUpInside();
+    tapThroughWindow(screen->noNetView()->reloadBtn());
     ASSERT_TRUE(waitForLayout());
     EXPECT_FALSE(placeholderShown());
     EXPECT_EQ(server.requestCount("QueryUserJoinActDetail"), GetParam().drop ? 3 : 2);
@@ -260,7 +261,7 @@ TEST_F(ApplyOrderDetail, TheGoodsBlockOpensTheActivityOfTheScreensId)
     server.setEnvelope("QueryUserJoinActDetail", 0, order({ { "actInfoId", "OTHER" } }));
     push(QStringLiteral("A1"));
     ASSERT_TRUE(waitForLayout());
-    screen->goodsBlock()->sendTouchUpInside();
+    tapThroughWindow(screen->goodsBlock());
     EXPECT_EQ(opened, "A1") << "the screen's own id, not the record's";
     EXPECT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController()->objectName() == "ActivityDetailViewController"; }));
 }
@@ -271,17 +272,12 @@ TEST_F(ApplyOrderDetail, LeavingBeforeTheOrderArrivesTakesTheSpinnerAlong)
     slow.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", order() } }).toJson();
     slow.delayMs = 300;
     server.setReply("QueryUserJoinActDetail", slow);
-    const auto spinnerUp = [this] {
-        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::any_of(huds.cbegin(), huds.cend(),
-            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-    };
     push();
     ASSERT_TRUE(server.waitForRequests("QueryUserJoinActDetail", 1));
-    ASSERT_TRUE(spinnerUp());
+    ASSERT_TRUE(spinnerPresent(frame->window()));
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
-    EXPECT_TRUE(waitUntil([&] { return !spinnerUp(); }));
+    EXPECT_TRUE(waitUntil([&] { return !spinnerPresent(frame->window()); }));
     ASSERT_TRUE(waitForIdleNetwork());
-    EXPECT_FALSE(spinnerUp());
+    EXPECT_FALSE(spinnerPresent(frame->window()));
 }

@@ -19,6 +19,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 using State = InfoEditViewController::State;
@@ -304,8 +305,8 @@ TEST_F(InfoEditScreenTest, TapsWhileJoiningAreIgnored)
     open(freeActivity(), QString());
     tapSubmit();
     EXPECT_EQ(screen->state(), State::Joining);
-    form()->submitBtn()->sendTouchUpInside();
-    form()->submitBtn()->sendTouchUpInside();
+    tapThroughWindow(form()->submitBtn());
+    tapThroughWindow(form()->submitBtn());
     ASSERT_TRUE(waitForClosed());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount("JoinAct"), 1);
@@ -418,7 +419,7 @@ TEST_F(InfoEditScreenTest, SubmitEndsTheQuantitysEditingFirst)
     QTest::keyClick(quantity->lineEdit(), Qt::Key_Backspace);
     ASSERT_EQ(quantity->text(), "");
     // The keyboard covers the bar; a button that takes the touch all the same sees the field empty.
-    form()->submitBtn()->sendTouchUpInside();
+    tapThroughWindow(form()->submitBtn());
     ASSERT_TRUE(server.waitForRequests("JoinAct", 1));
     EXPECT_EQ(server.lastRequest("JoinAct").params.value("ticketCount"), "1");
     EXPECT_FALSE(toasts().contains("购买数量不能少于1!"));

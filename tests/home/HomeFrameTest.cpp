@@ -12,13 +12,13 @@
 #include "platform/services/LocalUsageAnalytics.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/scroll/ScrollTestSupport.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/RecordingAnalytics.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
@@ -75,9 +75,7 @@ TEST_F(HomeFrameTest, TheCurrentTitleDoesNothingAndASwipeActsAsATap)
 
     // A finger's swipe to the left across the trail page: the pages follow it and come to rest on
     // the activities, which are selected and loaded as by their title.
-    ScrollView* scroll = home->bgScrollView();
-    const int y = int(scroll->frameHeight() / 2);
-    ScrollTestSupport::drag(scroll, QPoint(int(scroll->frameWidth()) - 40, y), QPoint(40, y), 8, 8, 8);
+    swipeThroughWindow(home->bgScrollView(), Swipe::Left);
     ASSERT_TRUE(waitUntil([&] { return home->tagBtn()->tag() == HomeViewController::kActivityTag; }));
     ASSERT_TRUE(waitUntil([&] { return server.requestCount("QueryActList") == 1; }));
     EXPECT_EQ(page(), 2);

@@ -2,18 +2,17 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "home/HomeViewController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
-#include <algorithm>
 
 const QStringList& HomeScreen::starTrailActions()
 {
@@ -150,11 +149,7 @@ void HomeScreen::tap(QWidget* widget)
 {
     ASSERT_NE(widget, nullptr);
     // A fading spinner still takes touches: wait until it has gone.
-    ASSERT_TRUE(waitUntil([this] {
-        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::none_of(huds.cbegin(), huds.cend(),
-            [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-    }));
+    ASSERT_TRUE(waitForSpinnerGone(frame->window()));
     tapThroughWindow(widget);
     ASSERT_TRUE(waitForQueuedCalls());
 }

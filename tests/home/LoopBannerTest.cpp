@@ -9,6 +9,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "platform/ui/widgets/PageControl.h"
 #include "support/ManualClock.h"
+#include "support/Taps.h"
 
 #include <QPointer>
 #include <QTest>
@@ -56,8 +57,7 @@ protected:
     void moveTo(double x) { banner->loopScrollView()->setContentOffset(QPointF(x, 0), false); }
     void tapBanner()
     {
-        QWidget* window = banner->window();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, banner->mapTo(window, QPoint(100, 60)));
+        tapThroughWindow(banner, QPoint(100, 60));
         QCoreApplication::processEvents();
     }
 

@@ -24,6 +24,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
 
@@ -120,7 +121,7 @@ protected:
     void send()
     {
         const int before = server.requestCount(kSend);
-        bar()->sendBtn()->sendTouchUpInside();
+        tapThroughWindow(bar()->sendBtn());
         ASSERT_TRUE(waitForAnswered(kSend, before + 1));
     }
 
@@ -131,7 +132,7 @@ TEST_F(BarrageListTest, OpensFromTheRoomsToolbarWithItsTitleAndLayout)
 {
     server.setReply(QStringLiteral("QueryLiveCommentList"), envelope(comments(2)));
     open(room(1));
-    screen->liveToolbar()->commentBtn()->sendTouchUpInside();
+    tapThroughWindow(screen->liveToolbar()->commentBtn());
     clock.advance(1000);
     list = qobject_cast<BarrageViewController*>(frame->stack(0)->topViewController());
     ASSERT_TRUE(list);
@@ -262,7 +263,7 @@ TEST_F(BarrageListTest, ASentCommentShowsOnTopAtOnceAndCountsForThePaging)
 TEST_F(BarrageListTest, BlanksAreSentAsTypedAndAnEmptyTextIsNot)
 {
     openList(envelope(QJsonArray()));
-    bar()->sendBtn()->sendTouchUpInside();
+    tapThroughWindow(bar()->sendBtn());
     EXPECT_TRUE(toasts().contains(QStringLiteral("还没输入弹幕哦~")));
     EXPECT_EQ(server.requestCount(kSend), 0);
     EXPECT_FALSE(hudShowsOnceSettled());
@@ -310,7 +311,7 @@ TEST_F(BarrageListTest, LeavingDuringASendTakesTheSpinnerAlong)
     clock.advance(1000);
     server.setReply(kSend, stalled());
     type(QStringLiteral("hello"));
-    bar()->sendBtn()->sendTouchUpInside();
+    tapThroughWindow(bar()->sendBtn());
     ASSERT_TRUE(server.waitForRequests(kSend, 1));
     EXPECT_TRUE(hudShows());
     frame->stack(0)->popViewControllerAnimated(false);

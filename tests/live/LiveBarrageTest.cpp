@@ -16,6 +16,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QSet>
@@ -63,7 +64,7 @@ protected:
     void toggle()
     {
         // The toolbar's button, as a tap sends it.
-        barrageBtn()->sendTouchUpInside();
+        tapThroughWindow(barrageBtn());
         ASSERT_TRUE(waitForIdleNetwork());
     }
     QStringList queued() const
@@ -140,10 +141,10 @@ TEST_F(LiveBarrageTest, SwitchingOffEndsTheChainAndOnStartsExactlyOne)
     ScriptedReply late = envelope(comments(4, 10));
     late.delayMs = 200;
     server.enqueueReply(kComments, late);
-    barrageBtn()->sendTouchUpInside();
+    tapThroughWindow(barrageBtn());
     ASSERT_TRUE(server.waitForRequests(kComments, 2));
     EXPECT_EQ(startRow(1), QStringLiteral("2"));
-    barrageBtn()->sendTouchUpInside();
+    tapThroughWindow(barrageBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(screen->barrageAry().isEmpty() || !queued().contains(QStringLiteral("弹幕10")));
     EXPECT_EQ(screen->barragePage(), 2);

@@ -17,6 +17,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
 
@@ -72,7 +73,7 @@ protected:
     // Brings the keyboard up through the toolbar's write button and lets its slide end.
     void startTyping()
     {
-        screen->liveToolbar()->editBtn()->sendTouchUpInside();
+        tapThroughWindow(screen->liveToolbar()->editBtn());
         ASSERT_TRUE(text()->isFirstResponder());
         settle();
     }
@@ -81,7 +82,7 @@ protected:
     void tapSend()
     {
         ASSERT_TRUE(box()->sendBtn()->isEnabled());
-        box()->sendBtn()->sendTouchUpInside();
+        tapThroughWindow(box()->sendBtn());
     }
 };
 

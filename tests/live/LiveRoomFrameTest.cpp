@@ -136,7 +136,7 @@ TEST_F(LiveRoomFrameTest, TheFinishReasonChoosesThePromptAndTheFinishTearsThePla
     open(room(2));
     for (const auto& [reason, prompt] : cases) {
         if (!screen->player())
-            screen->starBtnClick();
+            tapView(screen->starBtn());
         ASSERT_TRUE(screen->player());
         screen->imgView()->setHidden(true);
         finish(reason);
@@ -221,7 +221,7 @@ TEST_F(LiveRoomFrameTest, ALiveRoomTearsDownOnPauseAndTheBackgroundAndComesBackW
     // Live rooms keep no progress.
     EXPECT_FALSE(screen->playTimer());
     Button* play = screen->bottomView()->playBtn();
-    screen->starBtnClick();
+    tapView(screen->starBtn());
     EXPECT_TRUE(screen->player()->isPrepared() || screen->player()->playbackState() == StreamPlayer::PlaybackState::Stopped);
     play->setSelected(false);
     screen->playBtnClick();
@@ -312,7 +312,7 @@ TEST_F(LiveRoomFrameTest, ASubscribeReplyAfterThePopStillReachesTheOpener)
     server.setReply(kSubscribe, ScriptedReply{ .body = envelope(QJsonValue()).body, .delayMs = 300 });
     open(room(0));
     screen->setRssLiveSucceed([&told] { ++told; });
-    screen->rssBtnClick();
+    tapView(screen->rssBtn());
     ASSERT_TRUE(server.waitForRequests(kSubscribe, 1));
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&told] { return told == 1; }));
@@ -333,14 +333,16 @@ TEST_F(LiveRoomFrameTest, SharingNeedsTheDetailAndReportsOnlyACompletedShare)
     EXPECT_TRUE(share->presentedSheets().isEmpty());
     ASSERT_TRUE(waitUntil([this] { return screen->liveView(); }));
 
-    screen->liveShareBtnClick();
+    tapView(screen->liveShareBtn());
     ASSERT_EQ(share->presentedSheets().size(), 1);
     EXPECT_TRUE(share->defaultContent().target(ShareContent::kSina).text.startsWith(QStringLiteral("周末见面会「澜叶」")));
     ASSERT_TRUE(share->cancelShareSheet());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kShare), 0);
 
-    screen->liveShareBtnClick();
+    // The cancelled sheet slides away before the next tap.
+    advance(500);
+    tapView(screen->liveShareBtn());
     ASSERT_TRUE(share->chooseTarget(QStringLiteral("qq")));
     ASSERT_TRUE(waitForAnswered(kShare, 1));
     EXPECT_EQ(server.lastRequest(kShare).params.value("contentId"), QStringLiteral("9"));

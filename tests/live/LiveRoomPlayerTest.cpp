@@ -81,7 +81,7 @@ TEST_F(LiveRoomPlayerTest, AReplayShowsItsLengthCountsItsProgressSeeksToTheEndAn
 TEST_F(LiveRoomPlayerTest, AReplayStillPlayingCountsAgainWhenTheRoomShowsAgain)
 {
     openReplay();
-    screen->starBtnClick();
+    tapView(screen->starBtn());
     ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
     ASSERT_TRUE(screen->playTimer());
     auto* over = new ViewController;

@@ -13,6 +13,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(LiveRoomPostsTest, AFailedDetailShowsTheNoNetworkViewWhoseReloadAsksAgain
     // Once the spinner has faded out, the reload shows it again.
     advance(1000);
     server.setReply(kDetail, dropped());
-    screen->reloadNetworkBtnClick();
+    tapThroughWindow(screen->noNetView()->reloadBtn());
     EXPECT_TRUE(hudShows());
     ASSERT_TRUE(waitForAnswered(kDetail, 2));
     EXPECT_FALSE(screen->noNetView()->isHidden());
@@ -56,7 +57,7 @@ TEST_F(LiveRoomPostsTest, AFailedDetailShowsTheNoNetworkViewWhoseReloadAsksAgain
     advance(1000);
     server.setReply(kDetail, envelope(room(0)));
     const int asked = server.requestCount(kDetail);
-    screen->reloadNetworkBtnClick();
+    tapThroughWindow(screen->noNetView()->reloadBtn());
     ASSERT_TRUE(waitForAnswered(kDetail, asked + 1));
     EXPECT_TRUE(screen->noNetView()->isHidden());
     ASSERT_TRUE(screen->liveView());

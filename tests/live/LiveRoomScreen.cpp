@@ -3,9 +3,9 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "live/UserLiveDetailViewController.h"
 #include "platform/services/LocalShareService.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -97,14 +97,7 @@ void LiveRoomScreen::advance(qint64 ms)
     ASSERT_TRUE(waitForIdleNetwork());
 }
 
-bool LiveRoomScreen::hudShows() const
-{
-    for (ProgressHUD* hud : frame->window()->findChildren<ProgressHUD*>()) {
-        if (hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden && hud->state() != ProgressHUD::State::FadingOut)
-            return true;
-    }
-    return false;
-}
+bool LiveRoomScreen::hudShows() const { return spinnerShowing(frame->window()); }
 
 QStringList LiveRoomScreen::postIDs() const
 {

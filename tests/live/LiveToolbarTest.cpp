@@ -6,6 +6,7 @@
 #include "live/room/LiveToolbar.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -30,7 +31,7 @@ protected:
     LiveToolbar* toolbar() const { return screen->liveToolbar(); }
     void sendFlower(int count)
     {
-        toolbar()->attentionBtn()->sendTouchUpInside();
+        tapThroughWindow(toolbar()->attentionBtn());
         ASSERT_TRUE(waitForAnswered(kFlower, count));
     }
 };

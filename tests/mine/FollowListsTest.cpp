@@ -127,7 +127,7 @@ TEST_F(FollowListsTest, EachConfirmedToggleTurnsItsRowAndARefusedOneTurnsNothing
     const auto tap = [&](int index, const ScriptedReply& reply) {
         server.setReply(kFollow, reply);
         const int before = server.requestCount(kFollow);
-        QTest::mouseClick(row(screen, index)->stateBtn(), Qt::LeftButton);
+        tapThroughWindow(row(screen, index)->stateBtn());
         ASSERT_TRUE(server.waitForRequests(kFollow, before + 1));
         ASSERT_TRUE(waitForIdleNetwork());
     };
@@ -149,7 +149,7 @@ TEST_F(FollowListsTest, AToggleAnsweredAfterAReloadNeverFlipsTheRowThatNowShowsS
 {
     FocusAndFansVC* screen = show(envelope(QJsonArray{ user(5, u"甲"_s, 0), user(6, u"乙"_s, 0) }));
     server.setReply(kFollow, envelope(QJsonObject{}, 0, 300));
-    QTest::mouseClick(row(screen, 0)->stateBtn(), Qt::LeftButton);
+    tapThroughWindow(row(screen, 0)->stateBtn());
     ASSERT_TRUE(server.waitForRequests(kFollow, 1));
     // The list comes again, in another order, already showing the follow of 甲.
     server.setReply(kList, envelope(QJsonArray{ user(6, u"乙"_s, 0), user(5, u"甲"_s, 1) }));

@@ -122,7 +122,7 @@ TEST_F(FriendPageTest, AConfirmedToggleLoadsTheProfileAgainAndARefusedOneChanges
 
     // Refused: no reload, no message, the button as it was.
     server.setEnvelope(kFollow, 2, QJsonValue(QJsonValue::Undefined), u"不能关注"_s);
-    QTest::mouseClick(page->followHimBtn(), Qt::LeftButton);
+    tapThroughWindow(page->followHimBtn());
     ASSERT_TRUE(server.waitForRequests(kFollow, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.lastRequest(kFollow).params, (QMap<QString, QString>{ { "se", "S-1" }, { "userId", "10002" } }));
@@ -132,7 +132,7 @@ TEST_F(FriendPageTest, AConfirmedToggleLoadsTheProfileAgainAndARefusedOneChanges
 
     // Failed: the same.
     server.setReply(kFollow, ScriptedReply{ {}, "text/html", 500 });
-    QTest::mouseClick(page->followHimBtn(), Qt::LeftButton);
+    tapThroughWindow(page->followHimBtn());
     ASSERT_TRUE(server.waitForRequests(kFollow, 2));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kDetails), 1);
@@ -140,7 +140,7 @@ TEST_F(FriendPageTest, AConfirmedToggleLoadsTheProfileAgainAndARefusedOneChanges
     // Confirmed: the button and counts come from the profile loaded again.
     server.setEnvelope(kFollow, 0, QJsonObject{});
     server.setEnvelope(kDetails, 0, profile(1, 13));
-    QTest::mouseClick(page->followHimBtn(), Qt::LeftButton);
+    tapThroughWindow(page->followHimBtn());
     ASSERT_TRUE(waitUntil([&] { return page->followHimBtn()->isSelected(); }));
     EXPECT_EQ(server.requestCount(kDetails), 2);
     EXPECT_EQ(plainText(page->fansLabel()), u"粉丝  13"_s);
@@ -213,7 +213,7 @@ TEST_F(FriendPageTest, EveryAppearanceLoadsTheProfileAndLeavingShowsTheBarAgain)
     ASSERT_TRUE(server.waitForRequests(kDetails, 2));
     ASSERT_TRUE(waitUntil([&] { return page->followHimBtn()->isSelected(); }));
 
-    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    tapThroughWindow(page->backButton());
     ASSERT_TRUE(waitUntil([&] { return frame->stack(0)->topViewController() != page; }));
     EXPECT_FALSE(frame->stack(0)->isNavigationBarHidden());
 }

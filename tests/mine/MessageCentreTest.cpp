@@ -83,11 +83,20 @@ TEST_F(MessageCentreTest, ASwipeThatComesToRestMovesTheMarker)
 {
     MessageViewController* screen = show();
     ManualClock clock;
-    for (int page : { 1, 2, 0 }) {
-        screen->bgScrolView()->setContentOffset(QPointF(page * screen->bgScrolView()->frameWidth(), 0));
-        screen->scrollViewDidEndDecelerating(screen->bgScrolView());
+    ScrollView* pages = screen->bgScrolView();
+    const auto resting = [pages] { return !pages->isMoving() && !pages->isDragging(); };
+    const struct
+    {
+        Swipe swipe;
+        int page;
+    } swipes[] = { { Swipe::Left, 1 }, { Swipe::Left, 2 }, { Swipe::Right, 1 }, { Swipe::Right, 0 } };
+    for (const auto& s : swipes) {
+        SCOPED_TRACE(s.page);
+        swipeThroughWindow(pages, s.swipe);
+        ASSERT_TRUE(clock.advanceUntil(resting, 2000));
         clock.advance(300);
-        EXPECT_EQ(screen->underLine()->left(), 8 + 69 * page);
+        EXPECT_DOUBLE_EQ(pages->contentOffset().x(), s.page * pages->frameWidth());
+        EXPECT_EQ(screen->underLine()->left(), 8 + 69 * s.page);
     }
 }
 

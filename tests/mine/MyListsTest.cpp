@@ -184,8 +184,10 @@ TEST_F(MyListsTest, TabsAndSwipesMoveTheIndicatorAndSelectTheirTab)
     EXPECT_EQ(screen->indicator()->left(), w / 2 + 10);
     EXPECT_FALSE(screen->tabButton(MyActivityViewController::Joined)->isSelected());
 
-    screen->bgScrollView()->setContentOffset(QPointF(0, 0));
-    screen->scrollViewDidEndDecelerating(screen->bgScrollView());
+    ScrollView* pages = screen->bgScrollView();
+    const auto resting = [pages] { return !pages->isMoving() && !pages->isDragging(); };
+    swipeThroughWindow(pages, Swipe::Right);
+    ASSERT_TRUE(clock.advanceUntil(resting, 2000));
     clock.advance(300);
     EXPECT_EQ(screen->indicator()->left(), 10);
     EXPECT_EQ(screen->selectedTab(), screen->tabButton(MyActivityViewController::Joined));
@@ -193,8 +195,8 @@ TEST_F(MyListsTest, TabsAndSwipesMoveTheIndicatorAndSelectTheirTab)
     // A table coming to rest changes nothing; the pager on the right half selects "收藏的活动".
     screen->scrollViewDidEndDecelerating(screen->collectedAtyTabView());
     EXPECT_EQ(screen->selectedTab(), screen->tabButton(MyActivityViewController::Joined));
-    screen->bgScrollView()->setContentOffset(QPointF(w, 0));
-    screen->scrollViewDidEndDecelerating(screen->bgScrollView());
+    swipeThroughWindow(pages, Swipe::Left);
+    ASSERT_TRUE(clock.advanceUntil(resting, 2000));
     clock.advance(300);
     EXPECT_EQ(screen->selectedTab()->currentTitle(), u"收藏的活动"_s);
     EXPECT_EQ(screen->indicator()->left(), w / 2 + 10);

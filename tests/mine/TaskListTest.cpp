@@ -13,6 +13,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -174,7 +175,7 @@ TEST_F(TaskListTest, TheHeaderWaitsForTheFirstReplyThenShowsTotalStreakAndGroups
     // No sign-in record: the button stays on without a reward, and a tap asks for nothing.
     EXPECT_TRUE(screen->signInBtnBg()->isEnabled());
     EXPECT_EQ(screen->signInBtn()->currentTitle(), QString());
-    QTest::mouseClick(screen->signInBtn(), Qt::LeftButton);
+    tapThroughWindow(screen->signInBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kAddPoint), 0);
     EXPECT_EQ(screen->tableFootView()->lineBottom(), 216);
@@ -211,7 +212,7 @@ TEST_F(TaskListTest, TheSignInClaimsItsRecordAndTurnsOffForGood)
         server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), QString::fromUtf8(c.name));
         server.setReply(kTasks, json(load({ signInRecord(0, c.typeId) }, 1, 125)));
         const int loads = server.requestCount(kTasks);
-        QTest::mouseClick(screen->signInBtn(), Qt::LeftButton);
+        tapThroughWindow(screen->signInBtn());
         ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QString::fromUtf8(c.name)); }));
         EXPECT_EQ(server.lastRequest(kAddPoint).params, (QMap<QString, QString>{ { "pointTypeId", c.sent }, { "se", "S-1" } }));
         // Signed in at once, and the reload (still saying "not claimed") does not turn it back on.
@@ -230,7 +231,7 @@ TEST_F(TaskListTest, AClaimedSignInShowsSignedInOnArrivalAndTapsDoNothing)
     TaskListVC* screen = shown(load({ signInRecord("1") }));
     EXPECT_FALSE(screen->signInBtnBg()->isEnabled());
     EXPECT_EQ(screen->signInIcon()->frame(), QRectF(42, 14, 24, 18));
-    screen->signInClick();
+    tapThroughWindow(screen->signInBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kAddPoint), 0);
 }
@@ -245,27 +246,27 @@ TEST_F(TaskListTest, ARowsClaimAnsweredRefusedFailedOrExpired)
 
     // Refused: the message, nothing reloaded.
     server.setEnvelope(kAddPoint, 3, QJsonValue(QJsonValue::Undefined), u"已领取过"_s);
-    QTest::mouseClick(comment->stateBtn(), Qt::LeftButton);
+    tapThroughWindow(comment->stateBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"已领取过"_s); }));
     EXPECT_EQ(server.lastRequest(kAddPoint).params.value("pointTypeId"), u"6"_s);
 
     // Failed: "失败".
     server.setReply(kAddPoint, ScriptedReply{ {}, "text/html", 500, 0, ScriptedReply::Drop::None, {} });
-    QTest::mouseClick(comment->stateBtn(), Qt::LeftButton);
+    tapThroughWindow(comment->stateBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"失败"_s); }));
 
     // A record without its own id is never claimed.
     TaskListCell* noId = row(screen, 0, 1);
     ASSERT_TRUE(noId);
     EXPECT_EQ(noId->stateBtn()->currentTitle(), u"领取奖励"_s);
-    QTest::mouseClick(noId->stateBtn(), Qt::LeftButton);
+    tapThroughWindow(noId->stateBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kAddPoint), 2);
 
     // Answered: the message and a reload; the sign-in stays on.
     server.setEnvelope(kAddPoint, 0, QJsonValue(QJsonValue::Undefined), u"领取成功"_s);
     server.setReply(kTasks, json(load({ signInRecord(0), task(u"评论"_s, 0, 2, 2, 1, 6) }, 0, 130)));
-    QTest::mouseClick(comment->stateBtn(), Qt::LeftButton);
+    tapThroughWindow(comment->stateBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"领取成功"_s); }));
     ASSERT_TRUE(waitUntil([&] { return screen->recordLab()->text() == u"130"_s; }));
     EXPECT_TRUE(screen->signInBtn()->isEnabled());
@@ -275,7 +276,7 @@ TEST_F(TaskListTest, ARowsClaimAnsweredRefusedFailedOrExpired)
 
     // Expired: the client's own words only, and no reload.
     server.setEnvelope(kAddPoint, 1, QJsonValue(QJsonValue::Undefined), u"会话过期"_s);
-    screen->signInClick();
+    tapThroughWindow(screen->signInBtn());
     ASSERT_TRUE(server.waitForRequests(kAddPoint, 4));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_FALSE(frame->toastTexts().contains(u"会话过期"_s));

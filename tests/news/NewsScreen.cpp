@@ -2,19 +2,18 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "news/NewsScreens.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/RefreshComponent.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 
 #include <QJsonDocument>
 #include <QTest>
 
-#include <algorithm>
 
 ScriptedReply NewsScreen::envelope(const QJsonValue& datastr, int errorcode, int delayMs, const QString& message)
 {
@@ -89,13 +88,7 @@ bool NewsScreen::refresh(TableView* table, RefreshComponent* control, const QStr
 
 bool NewsScreen::waitForHudGone(int timeoutMs) const
 {
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(),
-                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-        },
-        timeoutMs);
+    return waitForSpinnerGone(frame->window(), timeoutMs);
 }
 
 void NewsScreen::tapRow(TableView* table, int row)

@@ -93,8 +93,8 @@ TEST_F(DiscoverTest, AReplyFillsTheCardAndTheTaskCountWithItsBeginningInTheAccen
     EXPECT_FALSE(row(hub, 0)->numberLab()->isHidden());
 
     // The card's two halves open the star's itinerary and the trail.
-    QTest::mouseClick(hub->travelButton(), Qt::LeftButton);
-    QTest::mouseClick(hub->traceButton(), Qt::LeftButton);
+    tapThroughWindow(hub->travelButton());
+    tapThroughWindow(hub->traceButton());
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened.at(0), Route::starItinerary(QStringLiteral("7"), QStringLiteral("甲乙"), QString()));
     EXPECT_EQ(opened.at(1), Route::trailDetail(QStringLiteral("99")));
@@ -141,8 +141,8 @@ TEST_F(DiscoverTest, TheCardOpensNothingBeforeATrailOrAfterAReplyWithoutOne)
     slow.delayMs = 300;
     server.enqueueReply(kAnLi, slow);
     FindViewController* hub = openHub();
-    QTest::mouseClick(hub->travelButton(), Qt::LeftButton);
-    QTest::mouseClick(hub->traceButton(), Qt::LeftButton);
+    tapThroughWindow(hub->travelButton());
+    tapThroughWindow(hub->traceButton());
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return !hub->dataDic().starTrailInfoId.isEmpty(); }));
 
@@ -152,8 +152,8 @@ TEST_F(DiscoverTest, TheCardOpensNothingBeforeATrailOrAfterAReplyWithoutOne)
     ASSERT_TRUE(waitUntil([&] { return hub->gotTaskCount() == QStringLiteral("1/2"); }));
     EXPECT_TRUE(hub->anliStarNameLab()->text().isEmpty());
     EXPECT_TRUE(hub->anliTitleLab()->text().isEmpty());
-    QTest::mouseClick(hub->traceButton(), Qt::LeftButton);
-    QTest::mouseClick(hub->travelButton(), Qt::LeftButton);
+    tapThroughWindow(hub->traceButton());
+    tapThroughWindow(hub->travelButton());
     EXPECT_TRUE(opened.isEmpty());
 }
 

@@ -251,6 +251,16 @@ TEST_F(SearchResultsTest, AFailedFirstPageShowsTheNoNetworkViewBehindTheListUnti
     EXPECT_EQ(screen->noNetView()->origin(), QPointF(0, 64 + 58));
     EXPECT_TRUE(frame->toastTexts().isEmpty());
 
+    // Its reload button, seen through the empty list, takes a finger's tap and asks for the
+    // current tab's first page again.
+    // (The network stack sends a request whose connection dropped once more on its own.)
+    const int before = server.requestCount(kTrails);
+    tapThroughWindow(screen->noNetView()->reloadBtn());
+    ASSERT_TRUE(server.waitForRequests(kTrails, before + 1));
+    EXPECT_EQ(server.lastRequest(kTrails).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_FALSE(screen->noNetView()->isHidden());
+
     // A failed later page shows nothing.
     tapTab(screen, 0);
     EXPECT_TRUE(screen->noNetView()->isHidden());
@@ -261,13 +271,10 @@ TEST_F(SearchResultsTest, AFailedFirstPageShowsTheNoNetworkViewBehindTheListUnti
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(screen->noNetView()->isHidden());
 
-    // Its reload asks for the current tab's first page.
-    server.setEnvelope(kNews, 0, news(2));
-    // (The network stack sends a request whose connection dropped once more on its own.)
-    const int before = server.requestCount(kNews);
-    screen->reloadNetworkBtnClick();
-    ASSERT_TRUE(server.waitForRequests(kNews, before + 1));
-    EXPECT_EQ(server.lastRequest(kNews).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
+    // The list's rows take a finger's tap.
+    opened.clear();
+    tapRowThroughWindow(list(screen), IndexPath::forRow(0, 0));
+    EXPECT_EQ(opened, QList<Route>{ Route::newsDetail(QStringLiteral("n0")) });
 }
 
 // The no-network view speaks for the list while it shows: the empty text of an earlier answer does
@@ -287,7 +294,7 @@ TEST_F(SearchResultsTest, TheNoNetworkViewTakesThePlaceOfTheEmptyText)
 
     // The next answer decides again.
     server.setEnvelope(kTrails, 0, QJsonArray());
-    screen->reloadNetworkBtnClick();
+    tapThroughWindow(screen->noNetView()->reloadBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitUntil([&] { return !screen->searchResultView()->emptyLabel()->isHidden(); }));
 }

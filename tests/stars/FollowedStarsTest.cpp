@@ -3,6 +3,7 @@
 // reload from row 0 whenever the screen shows again, and the failure toasts.
 #include "StarScreenFixture.h"
 
+#include "content/stars/cells/MyStarCell.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
@@ -10,10 +11,10 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
-#include "content/stars/cells/MyStarCell.h"
 #include "stars/directory/AllStarViewController.h"
 #include "stars/followed/MyStarViewController.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
@@ -81,7 +82,7 @@ TEST_F(FollowedStarsTest, TheOwnListShowsItsHeaderPanelAndButtons)
 
     // The panel opens the star directory.
     server.setReply("QueryAllStarList", envelope(QJsonArray()));
-    more->sendTouchUpInside();
+    tapThroughWindow(more);
     EXPECT_TRUE(waitUntil([this] { return qobject_cast<AllStarViewController*>(frame->stack(0)->visibleViewController()); }));
 }
 
@@ -135,7 +136,7 @@ TEST_P(FollowRuleTest, AtLeastOneStarStaysFollowed)
     ASSERT_TRUE(waitForRows(sequence.rows));
     for (int tapped : sequence.taps) {
         ASSERT_TRUE(button(tapped));
-        button(tapped)->sendTouchUpInside();
+        tapThroughWindow(button(tapped));
         if (!sequence.heldBack) {
             ASSERT_TRUE(waitForIdleNetwork());
         }
@@ -163,7 +164,7 @@ TEST_F(FollowedStarsTest, AnUnfollowedRowKeepsItsStateWhenItScrollsAwayAndBack)
     server.setReply(kFollow, envelope(QJsonValue()));
     open();
     ASSERT_TRUE(waitForRows(30));
-    button(0)->sendTouchUpInside();
+    tapThroughWindow(button(0));
     ASSERT_TRUE(server.waitForRequests(kFollow, 1));
     ASSERT_TRUE(waitUntil([&] { return !button(0)->isSelected(); }));
     table()->scrollToRowAtIndexPath(IndexPath(0, 29), TableView::ScrollPosition::Bottom, false);
@@ -178,7 +179,7 @@ TEST_F(FollowedStarsTest, RefusedAndFailedFollowChangesLeaveTheButton)
     server.setReply(kFollow, envelope(QJsonValue(), 7, 0, QStringLiteral("不行")));
     open();
     ASSERT_TRUE(waitForRows(3));
-    button(1)->sendTouchUpInside();
+    tapThroughWindow(button(1));
     ASSERT_TRUE(server.waitForRequests(kFollow, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(button(1)->isSelected());
@@ -188,7 +189,7 @@ TEST_F(FollowedStarsTest, RefusedAndFailedFollowChangesLeaveTheButton)
     ScriptedReply dropped;
     dropped.drop = ScriptedReply::Drop::BeforeReply;
     server.setReply(kFollow, dropped);
-    button(1)->sendTouchUpInside();
+    tapThroughWindow(button(1));
     ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("关注失败"); }));
     EXPECT_TRUE(button(1)->isSelected());
     EXPECT_EQ(screen->myStarCount(), 3);

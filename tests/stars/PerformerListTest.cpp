@@ -15,6 +15,7 @@
 #include "stars/performers/PerformerViewController.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/TrailScreens.h"
 #include "trails/itinerary/TravelViewController.h"
@@ -96,14 +97,7 @@ protected:
         return names;
     }
 
-    void tapRow(int row)
-    {
-        const IndexPath path(0, row);
-        list()->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-        const QPointF centre = list()->rectForRowAtIndexPath(path).center() - list()->contentOffset();
-        QWidget* window = list()->window();
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, list()->mapTo(window, centre.toPoint()));
-    }
+    void tapRow(int row) { tapRowThroughWindow(list(), IndexPath(0, row)); }
 
     std::unique_ptr<AppFrame> frame;
     QPointer<PerformerViewController> screen;
@@ -179,7 +173,7 @@ TEST_F(PerformerListTest, TheBackButtonReturnsToTheOpener)
     ASSERT_EQ(screen->navigationItem()->leftBarButtonItems().size(), 1);
     auto* back = qobject_cast<Button*>(screen->navigationItem()->leftBarButtonItems().first());
     ASSERT_TRUE(back);
-    back->sendTouchUpInside();
+    tapThroughWindow(back);
     EXPECT_TRUE(waitUntil([this] { return frame->stack(0)->viewControllers().size() == 1; }));
 }
 

@@ -19,6 +19,7 @@
 #include "stars/directory/IndexCell.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
@@ -66,7 +67,7 @@ protected:
 
     bool waitForRows(int rows) { return waitUntil([&] { return rowCount() == rows; }); }
 
-    void tapTab(int tab) { body()->tabs().at(tab)->sendTouchUpInside(); }
+    void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }
 
     QPointer<AllStarViewController> screen;
 };

@@ -4,9 +4,9 @@
 // placeholder with its retry, "更多", and the blurred background made once per picture.
 #include "StarScreenFixture.h"
 
+#include "content/news/cells/NewsCell.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"
@@ -17,6 +17,7 @@
 #include "stars/detail/FansCell.h"
 #include "stars/detail/StarDetailView.h"
 #include "stars/detail/StarDetailViewController.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
@@ -126,7 +127,7 @@ TEST_F(StarPageTest, TabsLoadOnceAndKeepTheirRows)
 {
     openLoaded();
     server.setReply(kFans, envelope(fans(3), 0, 150));
-    tab(3)->sendTouchUpInside();
+    tapThroughWindow(tab(3));
     EXPECT_TRUE(hudShowing());
     ASSERT_TRUE(server.waitForRequests(kFans, 1));
     const RecordedRequest request = server.lastRequest(kFans);
@@ -139,21 +140,21 @@ TEST_F(StarPageTest, TabsLoadOnceAndKeepTheirRows)
     EXPECT_TRUE(waitUntil([&] { return screen->cursorView()->left() == 3 * 375 * 0.25 + 10; }));
     EXPECT_EQ(list()->rectForRowAtIndexPath(IndexPath(0, 0)).height(), FansCell::kRowHeight);
 
-    tab(0)->sendTouchUpInside();
+    tapThroughWindow(tab(0));
     EXPECT_EQ(rows(), 10);
     EXPECT_EQ(server.requestCount(kNews), 1);
     // The selected tab again: nothing.
-    tab(0)->sendTouchUpInside();
+    tapThroughWindow(tab(0));
     EXPECT_EQ(server.requestCount(kNews), 1);
 
     // Albums are asked for and show no rows.
     server.setReply(kAlbums, envelope(QJsonArray{ QJsonObject{ { "multimediaAlbumId", 1 } } }));
-    tab(1)->sendTouchUpInside();
+    tapThroughWindow(tab(1));
     ASSERT_TRUE(server.waitForRequests(kAlbums, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rows(), 0);
     server.setReply(kVideos, envelope(QJsonArray()));
-    tab(2)->sendTouchUpInside();
+    tapThroughWindow(tab(2));
     ASSERT_TRUE(server.waitForRequests(kVideos, 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rows(), 0);
@@ -194,13 +195,13 @@ TEST_F(StarPageTest, ASwitchFarDownStartsTheNewTabUnderThePinnedBar)
     openLoaded();
     const double pinned = StarDetailView::kHeaderHeight - 64;
     list()->setContentOffset(QPointF(0, 700));
-    tab(3)->sendTouchUpInside();
+    tapThroughWindow(tab(3));
     EXPECT_EQ(list()->contentOffset().y(), pinned);
     EXPECT_EQ(screen->sectionView()->top(), 64);
     // Not so far down: the offset stays.
     ASSERT_TRUE(waitUntil([&] { return rows() == 12; }));
     list()->setContentOffset(QPointF(0, 100));
-    tab(0)->sendTouchUpInside();
+    tapThroughWindow(tab(0));
     EXPECT_EQ(list()->contentOffset().y(), 100);
 }
 
@@ -208,7 +209,7 @@ TEST_F(StarPageTest, FollowingTheStarAndUnfollowingItTurnsTheButtonAndTheCount)
 {
     openLoaded();
     server.setReply(kFollowStar, envelope(QJsonValue()));
-    page()->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->concernBtn());
     ASSERT_TRUE(server.waitForRequests(kFollowStar, 1));
     const RecordedRequest request = server.lastRequest(kFollowStar);
     EXPECT_EQ(request.params.value("userId"), "u1");
@@ -218,21 +219,21 @@ TEST_F(StarPageTest, FollowingTheStarAndUnfollowingItTurnsTheButtonAndTheCount)
     EXPECT_EQ(page()->concernBtn()->currentTitle(), "已关注");
     EXPECT_DOUBLE_EQ(page()->concernBtn()->alpha(), 0.7);
 
-    page()->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->concernBtn());
     ASSERT_TRUE(waitUntil([&] { return page()->fansNumLab()->text() == "粉丝 5"; }));
     EXPECT_EQ(page()->concernBtn()->currentTitle(), "关注");
     EXPECT_EQ(page()->concernBtn()->alpha(), 1);
 
     // A refusal changes nothing; a failure says so.
     server.setReply(kFollowStar, envelope(QJsonValue(), 4));
-    page()->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->concernBtn());
     ASSERT_TRUE(server.waitForRequests(kFollowStar, 3));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(page()->fansNumLab()->text(), "粉丝 5");
     ScriptedReply dropped;
     dropped.drop = ScriptedReply::Drop::BeforeReply;
     server.setReply(kFollowStar, dropped);
-    page()->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->concernBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains("网络不太稳定哟~"); }));
     EXPECT_EQ(page()->fansNumLab()->text(), "粉丝 5");
     EXPECT_TRUE(waitForHudGone());
@@ -242,7 +243,7 @@ TEST_F(StarPageTest, FollowingAFanTurnsItsButtonBothWays)
 {
     server.setReply(kFans, envelope(fans(2)));
     openLoaded();
-    tab(3)->sendTouchUpInside();
+    tapThroughWindow(tab(3));
     ASSERT_TRUE(waitUntil([&] { return rows() == 2; }));
     auto* row = qobject_cast<FansCell*>(list()->cellForRowAtIndexPath(IndexPath(0, 1)));
     ASSERT_TRUE(row);
@@ -251,7 +252,7 @@ TEST_F(StarPageTest, FollowingAFanTurnsItsButtonBothWays)
     EXPECT_EQ(row->concernBtn()->tag(), 101);
 
     server.setReply(kFollowUser, envelope(QJsonValue()));
-    row->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(row->concernBtn());
     ASSERT_TRUE(server.waitForRequests(kFollowUser, 1));
     EXPECT_EQ(server.lastRequest(kFollowUser).params.value("userId"), "f1");
     EXPECT_EQ(server.lastRequest(kFollowUser).params.value("se"), "SESSION-TOKEN");
@@ -260,7 +261,7 @@ TEST_F(StarPageTest, FollowingAFanTurnsItsButtonBothWays)
         return cell && cell->concernBtn()->isSelected();
     };
     ASSERT_TRUE(waitUntil(selected));
-    qobject_cast<FansCell*>(list()->cellForRowAtIndexPath(IndexPath(0, 1)))->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(qobject_cast<FansCell*>(list()->cellForRowAtIndexPath(IndexPath(0, 1)))->concernBtn());
     ASSERT_TRUE(server.waitForRequests(kFollowUser, 2));
     ASSERT_TRUE(waitUntil([&] { return !selected(); }));
 
@@ -351,7 +352,7 @@ TEST_P(StarPagePlaceholderTest, AFailedOpeningShowsThePlaceholderWhoseButtonRetr
 
     server.setReply(kStar, envelope(starObject(), 0, 150));
     server.setReply(kNews, envelope(news(3)));
-    screen->noNetView()->reloadBtn()->sendTouchUpInside();
+    tapThroughWindow(screen->noNetView()->reloadBtn());
     EXPECT_TRUE(hudShowing());
     ASSERT_TRUE(waitUntil([&] { return page() && rows() == 3; }));
     EXPECT_TRUE(screen->noNetView()->isHidden());
@@ -364,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Openings, StarPagePlaceholderTest, testing::ValuesIn(kF
 TEST_F(StarPageTest, MoreOpensTheItineraryOfTheSameStar)
 {
     openLoaded();
-    page()->moreBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->moreBtn());
     ASSERT_TRUE(waitUntil([this] { return qobject_cast<TravelViewController*>(frame->stack(0)->visibleViewController()); }));
     auto* itinerary = qobject_cast<TravelViewController*>(frame->stack(0)->visibleViewController());
     EXPECT_EQ(itinerary->starID(), "42");
@@ -385,7 +386,7 @@ TEST_F(StarPageTest, TheBackgroundIsBlurredOncePerPicture)
     EXPECT_GT(middle.green(), 40);
 
     server.setReply(kFollowStar, envelope(QJsonValue()));
-    page()->concernBtn()->sendTouchUpInside();
+    tapThroughWindow(page()->concernBtn());
     ASSERT_TRUE(waitUntil([&] { return page()->fansNumLab()->text() == "粉丝 6"; }));
     ASSERT_TRUE(waitForIdleNetwork());
     // The cached picture handed back after the follow reaches the page on the next turn.

@@ -1,16 +1,16 @@
 #include "StarScreenFixture.h"
 
 #include "core/navigation/BaseNavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/TableView.h"
 #include "stars/StarScreens.h"
+#include "support/Spinner.h"
+#include "support/Taps.h"
 #include "trails/TrailScreens.h"
 
 #include <QJsonDocument>
 #include <QTest>
 #include <QWindow>
 
-#include <algorithm>
 
 namespace {
 
@@ -63,37 +63,16 @@ QJsonArray StarScreenFixture::stars(int count, int firstId, int followedEvery, i
     return list;
 }
 
-void StarScreenFixture::tap(QWidget* view)
-{
-    QWidget* window = view->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(window, view->rect().center()));
-}
+void StarScreenFixture::tap(QWidget* view) { tapThroughWindow(view); }
 
-void StarScreenFixture::tapRow(TableView* table, const IndexPath& path)
-{
-    table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(path).center() - table->contentOffset();
-    QWidget* window = table->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(window, centre.toPoint()));
-}
+void StarScreenFixture::tapRow(TableView* table, const IndexPath& path) { tapRowThroughWindow(table, path); }
 
 bool StarScreenFixture::hudShowing() const
 {
-    const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-    return std::any_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-        return hud->mode() == ProgressHUD::Mode::Spinner && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
-    });
+    return spinnerShowing(frame->window());
 }
 
 bool StarScreenFixture::waitForHudGone() const
 {
-    // Gone for good: faded out too, so that it takes no touch meant for what lies beneath.
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-                return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden;
-            });
-        },
-        3000);
+    return waitForSpinnerGone(frame->window());
 }

@@ -16,6 +16,7 @@
 #include "stars/detail/StarDetailViewController.h"
 #include "stars/followed/MyStarViewController.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QPointer>
@@ -69,7 +70,7 @@ protected:
     {
         server.setReply(kFans, envelope(rows));
         openStarPage();
-        page->sectionView()->findChild<Button*>(QStringLiteral("tab3"))->sendTouchUpInside();
+        tapThroughWindow(page->sectionView()->findChild<Button*>(QStringLiteral("tab3")));
         ASSERT_TRUE(waitUntil([&] { return fansList()->numberOfRowsInSection(0) == rows.size(); }));
         ASSERT_TRUE(waitForIdleNetwork());
     }
@@ -142,13 +143,13 @@ TEST_P(StarDoubleTapTest, TheSwitchEndsAsTheServerHoldsIt)
     const bool before = shown();
     server.setReply(action, envelope(QJsonValue(), 0, 300));
     ASSERT_TRUE(button());
-    button()->sendTouchUpInside();
+    tapThroughWindow(button());
     ASSERT_TRUE(server.waitForRequests(action, 1));
     if (!row.quick) {
         ASSERT_TRUE(waitForIdleNetwork());
     }
     ASSERT_TRUE(button());
-    button()->sendTouchUpInside();
+    tapThroughWindow(button());
     ASSERT_TRUE(waitForIdleNetwork());
     const int taken = server.requestCount(action);
     ASSERT_GE(taken, 1);
@@ -175,7 +176,7 @@ TEST_F(StarToggles, AFanFollowAnsweredAfterTheFansWereLoadedAgainLeavesTheLoaded
     openFans(fans(2));
     ASSERT_FALSE(fanButton(1)->isSelected());
     server.setReply(kFollowUser, envelope(QJsonValue(), 0, 400));
-    fanButton(1)->sendTouchUpInside();
+    tapThroughWindow(fanButton(1));
     ASSERT_TRUE(server.waitForRequests(kFollowUser, 1));
     // The fans are loaded again while the reply is on its way: they already show the follow.
     server.setReply(kFans, envelope(fans(2, true)));

@@ -3,12 +3,13 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "stars/StarScreens.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "stars/media/StarMediaViewController.h"
+#include "support/Spinner.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QBuffer>
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QTest>
 
-#include <algorithm>
 
 ScriptedReply MediaScreens::envelope(const QJsonValue& datastr, int errorcode, int delayMs)
 {
@@ -108,29 +108,20 @@ bool MediaScreens::waitForArrival(ViewController* screen)
     });
 }
 
-bool MediaScreens::hudShows() const
-{
-    const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-    return std::any_of(huds.cbegin(), huds.cend(),
-        [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-}
+bool MediaScreens::hudShows() const { return spinnerPresent(frame->window()); }
 
-bool MediaScreens::waitForHudGone(int timeoutMs) const
-{
-    return QTest::qWaitFor([this] { return !hudShows(); }, timeoutMs);
-}
+bool MediaScreens::waitForHudGone(int timeoutMs) const { return waitForSpinnerGone(frame->window(), timeoutMs); }
 
 void MediaScreens::tapAt(QWidget* view, const QPoint& point)
 {
     ASSERT_TRUE(waitForHudGone());
-    QWidget* window = view->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(window, point));
+    tapThroughWindow(view, point);
 }
 
 void MediaScreens::tapItem(CollectionView* collection, int item)
 {
-    const QRectF rect = collection->layoutAttributesForItemAtIndexPath(IndexPath(0, item)).frame.translated(-collection->contentOffset());
-    tapAt(collection, rect.center().toPoint());
+    ASSERT_TRUE(waitForHudGone());
+    tapItemThroughWindow(collection, IndexPath(0, item));
 }
 
 void MediaScreens::doubleTap(QWidget* view)

@@ -35,6 +35,49 @@ void tapThroughWindow(QWidget* view, QPoint inView)
     QTest::mouseClick(at.window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.point);
 }
 
+void swipeThroughWindow(QWidget* view, Swipe direction)
+{
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->isVisible()) << described(view) << " is not shown";
+    const QRect area = view->rect();
+    constexpr int kInset = 40;
+    const QPoint middle = area.center();
+    QPoint from;
+    QPoint to;
+    switch (direction) {
+    case Swipe::Left:
+        from = { area.right() - kInset, middle.y() };
+        to = { area.left() + kInset, middle.y() };
+        break;
+    case Swipe::Right:
+        from = { area.left() + kInset, middle.y() };
+        to = { area.right() - kInset, middle.y() };
+        break;
+    case Swipe::Up:
+        from = { middle.x(), area.bottom() - kInset };
+        to = { middle.x(), area.top() + kInset };
+        break;
+    case Swipe::Down:
+        from = { middle.x(), area.top() + kInset };
+        to = { middle.x(), area.bottom() - kInset };
+        break;
+    }
+    static_cast<void>(waitUntilTouchable(view, from));
+    const WindowPoint start = WindowPoint::of(view, from);
+    ASSERT_TRUE(start.window) << described(view) << " is shown in no window";
+    ASSERT_TRUE(start.reachable) << described(start.window->childAt(start.point)) << " lies over " << described(view);
+    // Window coordinates are fixed at the start: the content moves under the finger, not the
+    // finger with the content.
+    QWindow* window = start.window->windowHandle();
+    const QPoint delta = to - from;
+    constexpr int kSteps = 8;
+    constexpr int kStepMs = 8;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start.point);
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::mouseMove(window, start.point + delta * i / kSteps, kStepMs);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start.point + delta, kStepMs);
+}
+
 QPoint rowCentreInTable(TableView* table, const IndexPath& path)
 {
     table->scrollToRowAtIndexPath(path, TableView::ScrollPosition::None, false);

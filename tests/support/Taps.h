@@ -23,6 +23,14 @@ void tapRowThroughWindow(TableView* table, const IndexPath& path, QPoint inRow);
 // An item of a collection the same way, scrolled into view first.
 void tapItemThroughWindow(CollectionView* collection, const IndexPath& path);
 
+// The way a finger moves across the screen in a swipe.
+enum class Swipe { Left, Right, Up, Down };
+
+// A quick swipe across the view through the window, from near one edge to near the other along
+// its middle, let go while still moving, so a pager turns a page and a list flings. The caller
+// waits for the motion to come to rest (on the manual clock by advancing it).
+void swipeThroughWindow(QWidget* view, Swipe direction);
+
 // Where a row's centre shows in its table once scrolled into view.
 QPoint rowCentreInTable(TableView* table, const IndexPath& path);
 

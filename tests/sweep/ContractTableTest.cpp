@@ -11,7 +11,6 @@
 #include "activities/records/ActDetailModel.h"
 #include "app/ApplicationScreens.h"
 #include "content/news/records/NewsTypeModel.h"
-#include "core/app/AppDelegate.h"
 #include "core/app/GuideView.h"
 #include "core/app/MyCustomTabBarController.h"
 #include "core/navigation/BaseNavigationController.h"
@@ -21,9 +20,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
+#include "support/RootLaunch.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -123,7 +122,7 @@ class ContractWebPageTest : public ContractTableTest
 
 // The application's root as the start-up installs it, every area's screens registered, on manual
 // time so that the launch advertisement waits.
-class ContractRootTest : public ApiTestFixture
+class ContractRootTest : public ApiTestFixture, protected RootLaunch
 {
 protected:
     void SetUp() override
@@ -132,25 +131,15 @@ protected:
         registerApplicationScreens();
         logIn(QStringLiteral("SESSION-TOKEN"), QStringLiteral("u1"));
         UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
-        delegate = std::make_unique<AppDelegate>();
-        window = new Window;
-        delegate->setWindow(window);
-        tabs = new MyCustomTabBarController;
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
+        launchRoot();
     }
     void TearDown() override
     {
         waitForIdleNetwork();
-        delete window.data();
-        delegate.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeRoot();
         ApiTestFixture::TearDown();
     }
     ManualClock clock;
-    std::unique_ptr<AppDelegate> delegate;
-    QPointer<Window> window;
-    QPointer<MyCustomTabBarController> tabs;
 };
 
 struct SwipeRow

@@ -2,11 +2,11 @@
 
 #include "content/trails/cells/StarTrailCell.h"
 #include "core/navigation/BaseNavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "trails/TrailScreens.h"
 #include "trails/filter/AllStarTrailFilterController.h"
@@ -192,23 +192,12 @@ bool AllStarTrailScreen::waitForDropDowns(double predicateH, double provinceH, d
 
 bool AllStarTrailScreen::hudShowing() const
 {
-    const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-    return std::any_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-        return hud->mode() == ProgressHUD::Mode::Spinner
-               && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
-    });
+    return spinnerShowing(frame->window());
 }
 
 bool AllStarTrailScreen::waitForHudGone(int timeoutMs) const
 {
-    // Gone means fully faded: a fading panel still takes touches.
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(),
-                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-        },
-        timeoutMs);
+    return waitForSpinnerGone(frame->window(), timeoutMs);
 }
 
 AllStarTrailView* AllStarTrailScreen::view() const { return screen->allStarTrailView(); }

@@ -2,12 +2,12 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/View.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
@@ -15,7 +15,6 @@
 #include <QJsonDocument>
 #include <QTest>
 
-#include <algorithm>
 
 namespace {
 
@@ -154,14 +153,7 @@ bool TraceDetailScreen::waitForFollowUps(int comments)
 
 bool TraceDetailScreen::waitForHudGone(int timeoutMs) const
 {
-    // Gone means fully faded: a fading panel still takes touches.
-    return QTest::qWaitFor(
-        [this] {
-            const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-            return std::none_of(huds.cbegin(), huds.cend(),
-                [](ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner && hud->state() != ProgressHUD::State::Hidden; });
-        },
-        timeoutMs);
+    return waitForSpinnerGone(frame->window(), timeoutMs);
 }
 
 void TraceDetailScreen::tapView(QWidget* view) { tapView(view, view->rect().center()); }

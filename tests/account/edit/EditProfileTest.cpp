@@ -5,7 +5,6 @@
 #include "account/edit/EditViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/dialogs/PhotoPicker.h"
@@ -20,6 +19,7 @@
 #include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/ScriptedCamera.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
@@ -33,7 +33,6 @@
 
 #include <optional>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -128,14 +127,7 @@ protected:
         return editor->datePikerView() ? editor->datePikerView()->findChild<Button*>(QString::fromLatin1(name)) : nullptr;
     }
 
-    bool spinnerShows() const
-    {
-        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::any_of(huds.begin(), huds.end(), [](ProgressHUD* hud) {
-            return hud->mode() == ProgressHUD::Mode::Spinner
-                   && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
-        });
-    }
+    bool spinnerShows() const { return spinnerShowing(frame->window()); }
 
     static DialogOverlay* shownDialog() { return DialogOverlay::shownDialogs().isEmpty() ? nullptr : DialogOverlay::shownDialogs().last(); }
 
@@ -251,7 +243,7 @@ TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictu
     for (const bool camera : { false, true }) {
         localCamera()->setCameraAvailable(camera);
         EditViewController* editor = open();
-        editor->changeHeadImgTap();
+        tapThroughWindow(editor->view()->findChild<QWidget*>(QStringLiteral("avatarStrip")));
         ASSERT_TRUE(waitUntil([] { return shownDialog() != nullptr && shownDialog()->isShown(); }));
         DialogOverlay* sheet = shownDialog();
         EXPECT_EQ(sheet->message(), QStringLiteral("头像获取"));

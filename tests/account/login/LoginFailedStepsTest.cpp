@@ -7,13 +7,13 @@
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "stars/StarScreens.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
@@ -53,14 +53,7 @@ protected:
         ApiTestFixture::TearDown();
     }
 
-    bool spinnerShows() const
-    {
-        const QList<ProgressHUD*> huds = frame->window()->findChildren<ProgressHUD*>();
-        return std::any_of(huds.cbegin(), huds.cend(), [](ProgressHUD* hud) {
-            return hud->mode() == ProgressHUD::Mode::Spinner
-                   && (hud->state() == ProgressHUD::State::Shown || hud->state() == ProgressHUD::State::FadingIn);
-        });
-    }
+    bool spinnerShows() const { return spinnerShowing(frame->window()); }
 
     std::unique_ptr<AppFrame> frame;
     QObject observer;

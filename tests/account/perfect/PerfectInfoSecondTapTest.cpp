@@ -10,6 +10,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -72,7 +73,7 @@ TEST_P(PerfectInfoSecondTapTest, RegistersOnce)
         QImage avatar(40, 40, QImage::Format_ARGB32);
         avatar.fill(QColor(200, 80, 40));
         PhotoPicker::setScriptedResultForTesting(avatar);
-        screen->cameraBtnClick();
+        tapThroughWindow(screen->perfectInfoView()->cameraBtn());
         ASSERT_TRUE(waitUntil([] { return !ActionSheet::visibleSheets().isEmpty() && ActionSheet::visibleSheets().constLast()->isShown(); }));
         ActionSheet* sheet = ActionSheet::visibleSheets().constLast();
         sheet->clickButtonAtIndex(sheet->firstOtherButtonIndex());

@@ -314,11 +314,11 @@ TEST_F(RegisterScreenTest, ThePasswordButtonsClearAndShowThePassword)
     RegisterView* view = form->registerView();
     view->pswTF()->setText(QStringLiteral("secret1"));
     EXPECT_TRUE(view->pswTF()->isSecureTextEntry());
-    view->showPswBtn()->sendTouchUpInside();
+    tapThroughWindow(view->showPswBtn());
     EXPECT_FALSE(view->pswTF()->isSecureTextEntry());
-    view->showPswBtn()->sendTouchUpInside();
+    tapThroughWindow(view->showPswBtn());
     EXPECT_TRUE(view->pswTF()->isSecureTextEntry());
-    view->clearPswBtn()->sendTouchUpInside();
+    tapThroughWindow(view->clearPswBtn());
     EXPECT_TRUE(view->pswTF()->text().isEmpty());
 }
 

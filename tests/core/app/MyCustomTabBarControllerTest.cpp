@@ -30,6 +30,7 @@
 #include "platform/ui/widgets/PageControl.h"
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
+#include "support/RootLaunch.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
@@ -80,7 +81,7 @@ QJsonObject advertisementRecord(const QString& picture, const QString& relevance
 // time: the advertisement's seconds and every animation move only when the test advances the
 // clock, while the scripted server answers in real time. The tab roots are stand-ins: their areas
 // are not part of this program.
-class TabBarTest : public ApiTestFixture
+class TabBarTest : public ApiTestFixture, protected RootLaunch
 {
 protected:
     void SetUp() override
@@ -104,21 +105,10 @@ protected:
         close();
         if (seenGuide)
             UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
-        delegate = std::make_unique<AppDelegate>();
-        window = new Window;
-        delegate->setWindow(window);
-        tabs = new MyCustomTabBarController;
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
-        return tabs;
+        return launchRoot();
     }
 
-    void close()
-    {
-        delete window.data();
-        delegate.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    void close() { closeRoot(); }
 
     void scriptAdvertisement(const QString& imagePath, const QString& relevanceType = QStringLiteral("5"), const QString& relevanceUrl = {})
     {
@@ -154,9 +144,6 @@ protected:
     ScopedScreenFactory home{ Destination::Home, standIn(Destination::Home) };
     ScopedScreenFactory search{ Destination::Search, standIn(Destination::Search) };
     ScopedScreenFactory discover{ Destination::Discover, standIn(Destination::Discover) };
-    std::unique_ptr<AppDelegate> delegate;
-    QPointer<Window> window;
-    QPointer<MyCustomTabBarController> tabs;
 };
 
 void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }

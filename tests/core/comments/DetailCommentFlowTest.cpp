@@ -2,10 +2,10 @@
 // against the scripted server on real widgets offscreen: paging, the empty row, reply mode,
 // publishing, the input bar and the keyboard, collecting, sharing and head taps. Every case runs
 // once for each detail screen, with the parameters that screen gives the flow.
-#include "core/comments/DetailCommentFlow.h"
 #include "core/comments/CommentCell.h"
 #include "core/comments/CommentHeaderView.h"
 #include "core/comments/CommentHostView.h"
+#include "core/comments/DetailCommentFlow.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
 #include "core/comments/NoCommentCell.h"
@@ -170,6 +170,8 @@ protected:
         LoginInfo::sharedInstance().setHeadImgUrl(QStringLiteral("http://img.example/me.png"));
         frame = std::make_unique<AppFrame>();
         screen = new ViewController;
+        // Pushed over the tab bar, as every detail screen is.
+        screen->setHidesBottomBarWhenPushed(true);
         frame->stack(0)->pushViewController(screen, false);
         host = new PlainCommentHost(screen->view());
         host->show();
@@ -238,7 +240,10 @@ protected:
     void publish()
     {
         const int before = server.requestCount(kPublish);
-        box()->sendBtn()->sendTouchUpInside();
+        // The bar rises with the keyboard; the finger meets its button once both are up.
+        keyboard()->finishAnimation();
+        clock.advance(500);
+        tapThroughWindow(box()->sendBtn());
         ASSERT_TRUE(server.waitForRequests(kPublish, before + 1));
         ASSERT_TRUE(waitForIdleNetwork());
         keyboard()->finishAnimation();
@@ -509,7 +514,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, AFailedPublish,
 TEST_P(DetailCommentFlowTest, TheBarRisesAboveTheKeyboardAndHidingItDiscardsTheText)
 {
     openWith(comments(QStringLiteral("a"), 2));
-    host->editToolbar()->editBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->editBtn());
     ASSERT_TRUE(textView()->isFirstResponder());
     keyboard()->finishAnimation();
     ASSERT_TRUE(clock.advanceUntil([this] { return !qFuzzyCompare(box()->top(), box()->restingTop()); }, 1000));
@@ -522,7 +527,8 @@ TEST_P(DetailCommentFlowTest, TheBarRisesAboveTheKeyboardAndHidingItDiscardsTheT
 
     type(QStringLiteral("半句"));
     EXPECT_TRUE(box()->sendBtn()->isEnabled());
-    host->maskBtn()->sendTouchUpInside();
+    // A tap on the dimmed page above the bar.
+    tapThroughWindow(host->maskBtn(), QPoint(host->maskBtn()->width() / 2, 20));
     keyboard()->finishAnimation();
     clock.advance(500);
     EXPECT_DOUBLE_EQ(box()->top(), host->frameHeight() + 64);
@@ -564,7 +570,7 @@ TEST_P(DetailCommentFlowTest, CollectingTwiceFlipsTheRecordBackAndAFailureChange
     server.setReply(kCollect, dropped());
     const QStringList expected{ "1", "0", "0", "0" };
     for (int i = 0; i < expected.size(); ++i) {
-        host->editToolbar()->attentionBtn()->sendTouchUpInside();
+        tapThroughWindow(host->editToolbar()->attentionBtn());
         ASSERT_TRUE(server.waitForRequests(kCollect, i + 1));
         ASSERT_TRUE(waitForIdleNetwork());
         EXPECT_EQ(isCollect, expected.at(i)) << i;
@@ -580,7 +586,7 @@ TEST_P(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledO
     if (!screenRow().collectsAndShares)
         GTEST_SKIP() << "the screen shares by itself";
     server.setEnvelope(kShare, 0);
-    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->shareBtn());
     ASSERT_TRUE(waitUntil([] { return localService()->shownShareSheet() != nullptr; }));
     const ShareSheetRequest sheet = localService()->presentedSheets().last();
     EXPECT_EQ(sheet.text, QStringLiteral("「澜叶」最新娱乐资讯"));
@@ -593,7 +599,7 @@ TEST_P(DetailCommentFlowTest, ACompletedShareIsToldAndReportedOnceAndACancelledO
     EXPECT_EQ(lastParam(kShare, "type"), kindCode());
 
     clock.advance(3000);
-    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->shareBtn());
     ASSERT_TRUE(waitUntil([] { return localService()->shownShareSheet() != nullptr; }));
     ASSERT_TRUE(localService()->cancelShareSheet());
     ASSERT_TRUE(waitForIdleNetwork());
@@ -606,8 +612,8 @@ TEST_P(DetailCommentFlowTest, WithoutTheRecordTheCollectAndShareButtonsStayTheSc
     if (screenRow().collectsAndShares)
         GTEST_SKIP() << "the flow collects and shares";
     server.setEnvelope(kCollect, 0);
-    host->editToolbar()->attentionBtn()->sendTouchUpInside();
-    host->editToolbar()->shareBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->attentionBtn());
+    tapThroughWindow(host->editToolbar()->shareBtn());
     ASSERT_TRUE(waitForIdleNetwork());
     clock.advance(3000);
     EXPECT_EQ(server.requestCount(kCollect), 0);
@@ -630,7 +636,7 @@ TEST_P(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOut
     auto* cell = qobject_cast<CommentCell*>(table()->cellForRowAtIndexPath(IndexPath(0, 1)));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->headBtn()->tag(), 1001);
-    cell->headBtn()->sendTouchUpInside();
+    tapThroughWindow(cell->headBtn());
     flow->headBtnClick(1000);
     flow->headBtnClick(999);
     flow->headBtnClick(1002);
@@ -642,14 +648,14 @@ TEST_P(DetailCommentFlowTest, AHeadOpensTheUsersOwnPageOrTheCommentersAndATagOut
 TEST_P(DetailCommentFlowTest, TheCommentButtonScrollsTheCommentsUpUnlessTheHeadFits)
 {
     openWith(comments(QStringLiteral("a"), 10));
-    host->editToolbar()->commentBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->commentBtn());
     ASSERT_TRUE(clock.advanceUntil([this] { return !table()->isMoving(); }, 2000));
     // The head (300) is shorter than the table: nothing moves.
     EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 0);
 
     host->headView()->setHeight(900);
     table()->setTableHeaderView(host->headView());
-    host->editToolbar()->commentBtn()->sendTouchUpInside();
+    tapThroughWindow(host->editToolbar()->commentBtn());
     ASSERT_TRUE(clock.advanceUntil([this] { return !table()->isMoving(); }, 2000));
     EXPECT_DOUBLE_EQ(table()->contentOffset().y(), 900);
 }

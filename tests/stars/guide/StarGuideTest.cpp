@@ -1,6 +1,7 @@
 // The follow guide on the login stack against the scripted server: its pages of stars, picking
 // and un-picking, the batch follow that ends the login, its failures, taps while it runs, and a
 // first page that failed.
+#include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -10,11 +11,11 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
-#include "core/chrome/NoNetworkView.h"
 #include "stars/StarScreens.h"
 #include "stars/guide/AfterExitCollectionViewCell.h"
 #include "stars/guide/StarGuideVC.h"
 #include "support/ApiTestFixture.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
@@ -77,8 +78,7 @@ protected:
     {
         AfterExitCollectionViewCell* star = cell(guide, item);
         ASSERT_TRUE(star);
-        QWidget* head = star->headImg();
-        QTest::mouseClick(head->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, head->mapTo(head->window(), head->rect().center()));
+        tapThroughWindow(star->headImg());
     }
 
     std::unique_ptr<AppFrame> frame;
@@ -134,7 +134,7 @@ TEST_F(StarGuideTest, WithoutAPickTheButtonAsksForOneAndSendsNothing)
     EXPECT_FALSE(guide->followedBtn()->isSelected());
     EXPECT_EQ(guide->followedBtn()->borderColor(), QColor(186, 186, 186));
     EXPECT_TRUE(cell(guide, 2)->maskView()->isHidden());
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     EXPECT_TRUE(waitUntil([this] { return frame->toastTexts().contains("请至少选择1个明星！"); }));
     EXPECT_EQ(server.requestCount(QStringLiteral("BatchPayOrCancelAttentionStar")), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(StarGuideTest, TheBatchFollowOfTwoPicksEndsTheLogin)
     tapHead(guide, 1);
     tapHead(guide, 4);
     server.setEnvelope(QStringLiteral("BatchPayOrCancelAttentionStar"), 0, QJsonObject{ { "attentionStarCount", 2 } });
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     ASSERT_TRUE(waitUntil([this] { return !frame->tabs()->presentedViewController(); }));
     const RecordedRequest sent = server.lastRequest(QStringLiteral("BatchPayOrCancelAttentionStar"));
     EXPECT_EQ(sent.params.value("se"), "SE-G");
@@ -160,7 +160,7 @@ TEST_F(StarGuideTest, ARefusedBatchChangesNothingAndAFailedOneSaysSo)
     StarGuideVC* guide = openGuide(stars(0, 6));
     tapHead(guide, 0);
     server.setEnvelope(QStringLiteral("BatchPayOrCancelAttentionStar"), 2, QJsonValue(QJsonValue::Undefined), QStringLiteral("关注失败"));
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("BatchPayOrCancelAttentionStar"), 1));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(frame->tabs()->presentedViewController(), stack);
@@ -169,7 +169,7 @@ TEST_F(StarGuideTest, ARefusedBatchChangesNothingAndAFailedOneSaysSo)
     ScriptedReply dropped;
     dropped.drop = ScriptedReply::Drop::BeforeReply;
     server.setReply(QStringLiteral("BatchPayOrCancelAttentionStar"), dropped);
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     EXPECT_TRUE(waitUntil([this] { return frame->toastTexts().contains("批量追星失败"); }));
     EXPECT_EQ(guide->selectedItems().size(), 1);
     EXPECT_TRUE(senders.isEmpty());
@@ -183,10 +183,10 @@ TEST_F(StarGuideTest, TapsWhileTheBatchRunsChangeNothing)
     slow.body = R"({"errorcode":2,"message":"稍后再试"})";
     slow.delayMs = 400;
     server.setReply(QStringLiteral("BatchPayOrCancelAttentionStar"), slow);
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     ASSERT_TRUE(guide->isFollowing());
     tapHead(guide, 3);
-    guide->followedBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->followedBtn());
     EXPECT_EQ(guide->selectedItems().keys(), QStringList{ "0" });
     EXPECT_TRUE(cell(guide, 3)->maskView()->isHidden());
     ASSERT_TRUE(waitForIdleNetwork());
@@ -206,7 +206,7 @@ TEST_F(StarGuideTest, AFailedFirstPageOffersAReload)
     ASSERT_TRUE(waitUntil([guide] { return guide->noNetView() && guide->noNetView()->isVisible(); }));
 
     server.setEnvelope(QStringLiteral("QueryGuideStarList"), 0, stars(0, 3));
-    guide->noNetView()->reloadBtn()->sendTouchUpInside();
+    tapThroughWindow(guide->noNetView()->reloadBtn());
     ASSERT_TRUE(waitUntil([guide] { return guide->starData().size() == 3; }));
     EXPECT_FALSE(guide->noNetView()->isVisible());
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelView.h"
 #include "trails/itinerary/TravelViewController.h"
@@ -15,7 +16,14 @@ TEST_F(ItineraryScreen, ASwipePastTheLastMonthKeepsTheLastMonth)
     ASSERT_EQ(screen->travelView()->calendarCollectionView()->numberOfItemsInSection(0), 5);
     const int asked = server.requestCount(QStringLiteral("QueryStarJourney"));
 
-    // Pulled beyond the last page, where a bounce leaves the offset as it comes to rest.
+    // Swiped on past the last page: the pages bounce back and come to rest on it.
+    swipeThroughWindow(pages, Swipe::Left);
+    ASSERT_TRUE(waitUntil([pages] { return !pages->isMoving() && !pages->isDragging(); }));
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x(), pages->frameWidth() * 2);
+    EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-05"));
+
+    // A phone's bounce can report the rest while the offset still lies beyond the last page; our
+    // scroll view settles first, so that report is made here by hand.
     pages->setContentOffset(QPointF(pages->frameWidth() * 3, 0));
     screen->scrollViewDidEndDecelerating(pages);
     EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-05"));

@@ -9,6 +9,7 @@
 #include "platform/services/ShareContent.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
@@ -146,14 +147,15 @@ TEST_F(ItineraryScreen, StripTapsAndPageSwipesShowTheirMonthAndLoadItOnce)
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->dateLab()->textColor(), QColor(209, 68, 23));
 
-    // A page that comes to rest shows its month; a month shown before is not asked for again.
-    pages->setContentOffset(QPointF(pages->frameWidth() * 1, 0));
-    screen->scrollViewDidEndDecelerating(pages);
-    EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-04"));
+    // A page swiped to shows its month once it comes to rest; a month shown before is not asked
+    // for again.
+    swipeThroughWindow(pages, Swipe::Left);
+    ASSERT_TRUE(waitUntil([&] { return screen->selectedCalendar() == QStringLiteral("2016-04"); }));
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x(), pages->frameWidth());
     ASSERT_TRUE(server.waitForRequests(kMonth, 3));
-    pages->setContentOffset(QPointF(0, 0));
-    screen->scrollViewDidEndDecelerating(pages);
-    EXPECT_EQ(screen->selectedCalendar(), QStringLiteral("2016-03"));
+    swipeThroughWindow(pages, Swipe::Right);
+    ASSERT_TRUE(waitUntil([&] { return screen->selectedCalendar() == QStringLiteral("2016-03"); }));
+    EXPECT_DOUBLE_EQ(pages->contentOffset().x(), 0);
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kMonth), 3);
     EXPECT_DOUBLE_EQ(strip->contentOffset().x(), 0);
@@ -185,7 +187,7 @@ TEST_F(ItineraryScreen, TheSummaryOpensTheLatestTripOnlyOnceOneIsKnown)
     ASSERT_TRUE(waitForMonthLoaded(screen->monthLists().first()));
     BaseNavigationController* stack = frame->stack(0);
     const auto depth = stack->viewControllers().size();
-    screen->headBtnClick();
+    tapThroughWindow(screen->travelView()->headBtn());
     EXPECT_EQ(stack->viewControllers().size(), depth);
 
     // A pull-down that brings trips reports the latest again; the tap then opens it.
@@ -229,7 +231,7 @@ TEST_F(ItineraryScreen, FollowingFlipsTheBarOnlyOnAnAcceptedReply)
         SCOPED_TRACE(step.name);
         server.enqueueReply(kFollow, step.reply);
         const QStringList toastsBefore = frame->toastTexts();
-        button->sendTouchUpInside();
+        tapThroughWindow(button);
         ASSERT_TRUE(server.waitForRequests(kFollow, ++sent));
         ASSERT_TRUE(waitForIdleNetwork());
         if (step.toast)
@@ -258,7 +260,7 @@ TEST_F(ItineraryScreen, SharingSendsTheItineraryWithTheFollowStatesLink)
     share->reset();
     server.setEnvelope(QStringLiteral("UserShare"), 0);
     open({ "2016-05" }, QStringLiteral("2016-05"));
-    screen->rightBarButtonItemClick();
+    tapThroughWindow(screen->navigationItem()->rightBarButtonItems().value(0));
     ASSERT_TRUE(waitUntil([share] { return share->shownShareSheet() != nullptr; }));
     EXPECT_EQ(share->defaultContent().title(), QStringLiteral("林一的最新行程"));
     EXPECT_EQ(share->defaultContent().urlResource(), QStringLiteral("http://share.example/i/s1"));

@@ -4,6 +4,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include "core/navigation/BaseNavigationController.h"
@@ -115,9 +116,9 @@ TEST_F(MapPageTest, OpensOnThePlacesPurplePinWhoseCalloutOffersTheRoute)
     // The page never opens the callout itself; a tap on the pin does, the close button shuts it.
     EXPECT_FALSE(pin->paopaoView()->isVisible());
     ASSERT_TRUE(waitUntil([pin] { return pin->frame().bottom() > 0 && !Animation::isAnimating(pin); }));
-    QTest::mouseClick(pin->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, pin->mapTo(pin->window(), pin->rect().center()));
+    tapThroughWindow(pin);
     ASSERT_TRUE(waitUntil([pin] { return pin->paopaoView()->isVisible(); }));
-    pin->paopaoView()->findChild<Button*>(QStringLiteral("calloutClose"))->sendTouchUpInside();
+    tapThroughWindow(pin->paopaoView()->findChild<Button*>(QStringLiteral("calloutClose")));
     EXPECT_FALSE(pin->paopaoView()->isVisible());
     EXPECT_EQ(map->annotations().size(), 1);
 }

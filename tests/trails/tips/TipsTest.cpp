@@ -379,9 +379,7 @@ TEST_F(PlacePickerTest, ListsThePlacesAroundTheStoredPositionAndSearchesByKeywor
     EXPECT_EQ(picker->nameData(), first);
 
     // A row hands back the city found at the user's position with the row's place.
-    table->scrollToRowAtIndexPath(IndexPath(0, row), TableView::ScrollPosition::None, false);
-    const QPointF centre = table->rectForRowAtIndexPath(IndexPath(0, row)).center() - table->contentOffset();
-    QTest::mouseClick(table->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, table->mapTo(table->window(), centre.toPoint()));
+    tapRowThroughWindow(table, IndexPath(0, row));
     ASSERT_EQ(answers.size(), 1);
     EXPECT_EQ(answers.first(), (QStringList{ QStringLiteral("北京市"), QStringLiteral("王府井大街"), QStringLiteral("北京市东城区王府井大街") }));
 }
@@ -472,7 +470,7 @@ TEST_F(TipsTest, TheAddButtonOpensTheTipFormsRoute)
     auto* add = qobject_cast<Button*>(list->navigationItem()->rightBarButtonItems().value(0));
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->objectName(), QStringLiteral("addTipButton"));
-    QTest::mouseClick(add, Qt::LeftButton);
+    tapThroughWindow(add);
     ASSERT_TRUE(opened.has_value());
     EXPECT_EQ(opened->destination, Destination::TipForm);
     EXPECT_FALSE(opened->isPresented());
