@@ -152,7 +152,7 @@ TEST_F(LiveRoomFrameTest, FullScreenTakesTheWholeScreenAndAFinishLeavesIt)
 {
     open(room(2));
     const QRectF header = screen->headView()->frame();
-    screen->fullBtnClick();
+    tapControl(screen->bottomView()->fullBtn());
     advance(500);
     EXPECT_TRUE(screen->isFull());
     EXPECT_TRUE(screen->customNavView()->isHidden());
@@ -167,7 +167,8 @@ TEST_F(LiveRoomFrameTest, FullScreenTakesTheWholeScreenAndAFinishLeavesIt)
     // Drawn turned a quarter round: the control bar runs down the screen's left edge, and a tap
     // where its full-screen button shows reaches it through the turn.
     EXPECT_TRUE(screen->headView()->isTurned());
-    screen->singleTap();
+    // The bar that took the tap stays up in full screen.
+    ASSERT_FALSE(screen->bottomView()->isHidden());
     Button* full = screen->bottomView()->fullBtn();
     const QPointF inContent = full->mapTo(screen->headView()->contentView(), QPointF(full->rect().center()));
     const QPointF onScreen = screen->headView()->mapFromContent(inContent);
@@ -181,7 +182,7 @@ TEST_F(LiveRoomFrameTest, FullScreenTakesTheWholeScreenAndAFinishLeavesIt)
     EXPECT_FALSE(screen->customNavView()->isHidden());
     EXPECT_EQ(screen->headView()->frame(), header);
 
-    screen->fullBtnClick();
+    tapControl(screen->bottomView()->fullBtn());
     advance(500);
     finish(0);
     advance(500);
@@ -195,7 +196,7 @@ TEST_F(LiveRoomFrameTest, TheControlBarShowsOnATapAndHidesItselfFiveSecondsLater
     PlayerBottomView* bar = screen->bottomView();
     ASSERT_TRUE(bar);
     EXPECT_TRUE(bar->isHidden());
-    screen->singleTap();
+    tapPicture();
     EXPECT_FALSE(bar->isHidden());
     // Nothing moves in the bar's animation, so it ends at once and the hide timer starts.
     advance(1);
@@ -207,9 +208,9 @@ TEST_F(LiveRoomFrameTest, TheControlBarShowsOnATapAndHidesItselfFiveSecondsLater
     advance(10000);
     EXPECT_TRUE(bar->isHidden());
     // A tap on a shown bar hides it at once.
-    screen->singleTap();
+    tapPicture();
     advance(1);
-    screen->singleTap();
+    tapPicture();
     EXPECT_TRUE(bar->isHidden());
     EXPECT_FALSE(screen->hidBottomTimer());
 }
@@ -224,6 +225,8 @@ TEST_F(LiveRoomFrameTest, ALiveRoomTearsDownOnPauseAndTheBackgroundAndComesBackW
     tapView(screen->starBtn());
     EXPECT_TRUE(screen->player()->isPrepared() || screen->player()->playbackState() == StreamPlayer::PlaybackState::Stopped);
     play->setSelected(false);
+    // The button's action itself, with no turn of the run loop in between: this room's stream
+    // address refuses, and a failure arriving between two taps would end the player on its own.
     screen->playBtnClick();
     EXPECT_FALSE(screen->player());
     EXPECT_TRUE(play->isSelected());

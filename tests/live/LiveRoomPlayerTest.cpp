@@ -60,7 +60,7 @@ TEST_F(LiveRoomPlayerTest, AReplayShowsItsLengthCountsItsProgressSeeksToTheEndAn
     EXPECT_GE(bar->progressSlider()->value(), 1);
 
     // Paused by the user, then sent away and brought back: it plays again.
-    screen->playBtnClick();
+    tapControl(screen->bottomView()->playBtn());
     ASSERT_TRUE(waitUntil([this] { return screen->player()->playbackState() == StreamPlayer::PlaybackState::Paused; }));
     EXPECT_TRUE(bar->playBtn()->isSelected());
     ApplicationState::shared()->setForTesting(Qt::ApplicationHidden);
@@ -116,9 +116,9 @@ TEST_F(LiveRoomPlayerTest, ALiveRoomPlaysTheSlidingPlaylistWithoutTimesAndPlaysA
     EXPECT_FALSE(screen->playTimer());
 
     // A pause ends the live player (there is nothing to resume); play makes a new one on the edge.
-    screen->playBtnClick();
+    tapControl(screen->bottomView()->playBtn());
     EXPECT_FALSE(screen->player());
-    screen->playBtnClick();
+    tapControl(screen->bottomView()->playBtn());
     ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
     EXPECT_EQ(bar->playTimeLab()->text(), PlayerBottomView::noTimeText());
     MediaFixtureFiles::endLive(*generator);

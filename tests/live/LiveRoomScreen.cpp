@@ -2,6 +2,7 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/room/PlayerBottomView.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
@@ -110,5 +111,18 @@ QStringList LiveRoomScreen::postIDs() const
 }
 
 void LiveRoomScreen::tapView(QWidget* view) { tapThroughWindow(view); }
+
+void LiveRoomScreen::tapPicture()
+{
+    QWidget* head = screen->headView();
+    tapThroughWindow(head, QPoint(head->width() / 4, head->height() / 2));
+}
+
+void LiveRoomScreen::tapControl(QWidget* control)
+{
+    if (screen->bottomView()->isHidden())
+        tapPicture();
+    tapView(control);
+}
 
 void LiveRoomScreen::tapRow(TableView* table, int row) { tapRowThroughWindow(table, IndexPath(0, row)); }

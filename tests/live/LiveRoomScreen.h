@@ -49,6 +49,10 @@ protected:
 
     void tapView(QWidget* view);
     void tapRow(TableView* table, int row);
+    // A tap on the picture, left of the star button and above the control bar.
+    void tapPicture();
+    // A control of the bar under the picture, shown first by a tap on the picture when hidden.
+    void tapControl(QWidget* control);
 
     ManualClock clock;
     std::unique_ptr<AppFrame> frame;
