@@ -41,16 +41,17 @@ void readMembers(const QJsonObject& object, int depth)
 {
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         const QString key = it.key();
-        JsonText::describe(object, key);
-        JsonText::asSent(object, key);
+        const QString describedByText = JsonText::describe(object, key);
+        const QString sentByText = JsonText::asSent(object, key);
         const qint64 byText = JsonText::integer(object, key);
         const bool flagByText = JsonText::flag(object, key);
         const QByteArray latin1 = key.toLatin1();
         if (QString::fromLatin1(latin1) == key) {
             const QLatin1StringView latinKey(latin1);
-            JsonText::describe(object, latinKey);
-            JsonText::asSent(object, latinKey);
-            if (JsonText::integer(object, latinKey) != byText || JsonText::flag(object, latinKey) != flagByText)
+            const QString sentByLatin1 = JsonText::asSent(object, latinKey);
+            if (JsonText::describe(object, latinKey) != describedByText || sentByLatin1 != sentByText
+                || sentByLatin1.isNull() != sentByText.isNull() || JsonText::integer(object, latinKey) != byText
+                || JsonText::flag(object, latinKey) != flagByText)
                 FuzzSupport::fail("a Latin-1 key reads a member differently from a text key");
         }
         readEveryWay(it.value(), depth + 1);

@@ -116,3 +116,33 @@ INSTANTIATE_TEST_SUITE_P(Edges, JsonTextIntegerTextTest,
         IntegerTextRow{ "BlankAfterSign", "- 5", 0 }, IntegerTextRow{ "Blanks", "   ", 0 }, IntegerTextRow{ "Empty", "", 0 },
         IntegerTextRow{ "FullWidthDigits", "１２", 0 }, IntegerTextRow{ "Fraction", "3.99", 3 }, IntegerTextRow{ "Exponent", "1e3", 1 }),
     [](const ::testing::TestParamInfo<IntegerTextRow>& info) { return std::string(info.param.name); });
+
+// A Latin-1 key is first tried where it was found in the last object; objects of other shapes, and
+// a key whose buffer now holds another text, must still read their own members.
+TEST(JsonTextTest, LatinKeysReadEveryObjectOfAListWhateverItsShape)
+{
+    const char* const objects[] = {
+        R"({"a":1,"b":2,"c":3})",
+        R"({"b":5,"c":6})", // every key one place earlier
+        R"({"a":7,"bb":8,"c":9})", // another key where "b" was
+        R"({})",
+        R"({"c":"x","d":null})",
+        R"({"a":1,"b":2,"c":3})",
+    };
+    QByteArray buffer("b");
+    for (const char* json : objects) {
+        SCOPED_TRACE(json);
+        const QJsonObject object = QJsonDocument::fromJson(json).object();
+        for (const QLatin1StringView key : { QLatin1StringView("b"), QLatin1StringView("c"), QLatin1StringView("a") }) {
+            SCOPED_TRACE(key.data());
+            const QString text = QString(key);
+            EXPECT_EQ(JsonText::describe(object, key), JsonText::describe(object, text));
+            EXPECT_EQ(JsonText::integer(object, key), JsonText::integer(object, text));
+        }
+        // The same place in memory, another text: "b" then "c".
+        for (const char letter : { 'b', 'c' }) {
+            buffer[0] = letter;
+            EXPECT_EQ(JsonText::describe(object, QLatin1StringView(buffer)), JsonText::describe(object, QString(QLatin1Char(letter))));
+        }
+    }
+}
