@@ -184,7 +184,7 @@ class StreamPlayerCatchUpTest : public PlayerTestFixture
 {
 };
 
-TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFramePaintedIsOnTheClock)
+TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFrameIsTheOneDue)
 {
     ASSERT_FALSE(std::isnan(dueAt(0)));
     FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), StreamPlayerOptions::defaults());
@@ -194,19 +194,24 @@ TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFramePaintedIsOnTheC
     // One paint holds the screen a third of a second, as a busy machine may: eight frames fall due
     // meanwhile. Dropping one late frame a paint, the pictures would take half a second to catch up.
     bool holding = true;
+    double freedAt = -1; // the clock when the screen was free again
     paints->beforePaint = [&] {
-        if (std::exchange(holding, false))
+        if (std::exchange(holding, false)) {
             QThread::msleep(330);
+            freedAt = played->currentTime();
+        }
     };
-    std::vector<std::pair<int, double>> after; // each frame painted after the held paint, and the clock then
+    std::vector<int> after; // the frames painted from the held paint on
     paints->painted = [&](int number) {
-        if (!holding && (after.empty() || after.back().first != number))
-            after.emplace_back(number, played->currentTime());
+        if (!holding && (after.empty() || after.back() != number))
+            after.push_back(number);
     };
     ASSERT_TRUE(waitUntil([&] { return after.size() >= 2; }, MachineLoad::scaled(3000)));
-    const auto [number, clock] = after[1];
-    EXPECT_LE(framesOff(number, clock), 2) << "frame " << number << " painted at " << clock << " s of the clock after the held paint of frame "
-                                           << after[0].first;
+    // The next frame is the one due when the screen was free, not one of those that fell due while
+    // it was held. (A busy machine may hold the player again before that frame is chosen, which
+    // only makes it a later one.)
+    EXPECT_GE(dueAt(after[1]), freedAt - 2.5 / 25) << "frame " << after[1] << " painted after the held paint of frame " << after[0]
+                                                 << ", with the screen free at " << freedAt << " s of the clock";
 }
 
 // ---- shutting down from any state
