@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +49,31 @@ QString MediaFixtureFiles::folder()
         return dir;
     }();
     return made->path();
+}
+
+double MediaFixtureFiles::picturesStart(const QString& file)
+{
+    QProcess probe;
+    probe.start(
+        QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                       QStringLiteral("stream=codec_type,start_time"), QStringLiteral("-of"), QStringLiteral("csv=p=0"), file });
+    const double unknown = std::numeric_limits<double>::quiet_NaN();
+    if (!probe.waitForFinished(30000) || probe.exitCode() != 0)
+        return unknown;
+    // One line per stream: "video,0.023222".
+    double pictures = unknown;
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const QByteArray& line : probe.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(',');
+        bool ok = false;
+        const double start = fields.value(1).toDouble(&ok);
+        if (!ok)
+            continue;
+        earliest = std::min(earliest, start);
+        if (fields.value(0) == "video")
+            pictures = start;
+    }
+    return pictures - earliest;
 }
 
 std::unique_ptr<QProcess> MediaFixtureFiles::startLive(const QString& folder)

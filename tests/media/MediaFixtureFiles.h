@@ -20,6 +20,11 @@ public:
     // endLive() or the process ends.
     static std::unique_ptr<QProcess> startLive(const QString& folder);
     static std::unique_ptr<QProcess> startRtmpFeed(const QString& url);
+    // How long after the earliest of a stream file's streams its pictures start, in seconds, as
+    // ffprobe reads it (the player's clock counts from that earliest start); NaN where it cannot.
+    // The sound's encoder primes the sound, so the fixtures' first picture comes a little after
+    // their first sound.
+    static double picturesStart(const QString& file);
     // Asks the generator to end (the live playlist gets #EXT-X-ENDLIST) and waits for it.
     static bool endLive(QProcess& process, int timeoutMs = 5000);
 };

@@ -9,10 +9,23 @@
 #include <QThread>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
 int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// When frame `number` of the fixtures' stream is due on the player's clock: at 25 a second from
+// where the pictures start, which is a little after the sound's start. NaN where that is unknown.
+double dueAt(int number)
+{
+    static const double picturesStart = MediaFixtureFiles::picturesStart(MediaFixtureFiles::folder() + QStringLiteral("/vod/seg0.ts"));
+    return picturesStart + number / 25.0;
+}
+
+// In frames: how far `clock` is from frame `number`'s time.
+int framesOff(int number, double clock) { return std::abs(int(std::lround((clock - dueAt(number)) * 25))); }
 
 // ---- seeks are exact to the frame
 
@@ -64,24 +77,36 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // Late frames dropped (the default): that is what keeps the pictures on the clock when
     // painting falls behind on a busy machine.
     FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), StreamPlayerOptions::defaults());
+    ASSERT_FALSE(std::isnan(dueAt(0)));
     int worst = 0;
     QString worstAt;
     int count = 0;
     // Start-up is not sync: the first frame shows as soon as it is decoded, however long starting
-    // took, and the frames after it are dropped until the pictures meet the clock. From the first
-    // paint on the clock, every paint is measured. A paint long after the one before means the
-    // machine held the program (a busy shared machine does): that frame is late for the machine's
-    // sake, not the clock's, and is left out.
+    // took (each paint of it is start-up), and the frames after it are dropped until the pictures
+    // meet the clock. From the first later frame painted on the clock, every paint is measured.
+    // The machine holds the program now and then (a busy shared machine does): a paint long after
+    // the one before, or after the event loop stood still for longer than the two frames allowed,
+    // is late for the machine's sake, not the clock's, and is left out.
     bool onTheClock = false;
     int startUp = 0;
     QElapsedTimer sincePaint;
+    QElapsedTimer sinceTurn;
+    qint64 lastTurnGap = 0;
+    // Called at each turn of the event loop.
+    const auto turned = [&] {
+        if (sinceTurn.isValid())
+            lastTurnGap = sinceTurn.restart();
+        else
+            sinceTurn.start();
+    };
     int heldBack = 0;
     paints->painted = [&](int number) {
-        const bool held = sincePaint.isValid() && sincePaint.elapsed() > 150;
+        const bool held = (sincePaint.isValid() && sincePaint.elapsed() > 150) || std::max(lastTurnGap, sinceTurn.isValid() ? sinceTurn.elapsed() : 0) > 80;
         sincePaint.start();
-        const int clockFrame = int(std::lround(played->currentTime() * 25));
-        const int distance = std::abs(clockFrame - number);
-        onTheClock = onTheClock || distance <= 2;
+        const double clock = played->currentTime();
+        const int distance = framesOff(number, clock);
+        const bool firstFrame = paints->numbers.empty() || paints->numbers.front() == number;
+        onTheClock = onTheClock || (!firstFrame && distance <= 2);
         if (!onTheClock) {
             ++startUp;
             return;
@@ -91,19 +116,28 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             return;
         }
         if (distance > worst)
-            worstAt = QStringLiteral("frame %1 painted at the clock's frame %2").arg(number).arg(clockFrame);
+            worstAt = QStringLiteral("frame %1 painted at %2 s of the clock, due at %3 s").arg(number).arg(clock).arg(dueAt(number));
         worst = std::max(worst, distance);
         ++count;
     };
     played->prepare();
     played->play();
-    ASSERT_TRUE(waitUntil([&] { return !paints->numbers.empty() && paints->numbers.back() >= 125; }, MachineLoad::scaled(8000)));
-    EXPECT_LE(worst, 2) << "frames painted within two frames of the clock; worst: " << worstAt.toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            turned();
+            return !paints->numbers.empty() && paints->numbers.back() >= 125;
+        },
+        MachineLoad::scaled(8000)));
+    EXPECT_LE(worst, 2) << "frames painted within two frames of their time on the clock; worst: " << worstAt.toStdString();
     // Start-up is short and the machine rarely holds the program: most paints are measured.
     EXPECT_GE(count, int(paints->numbers.size()) * 3 / 4)
         << startUp << " paints in start-up and " << heldBack << " held back by the machine, of " << paints->numbers.size();
 
     played->pause();
+    // A frame handed to the view before the pause may still be on its way: it lands, and nothing
+    // comes after it.
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitUntil([&] { return FrameNumbers::read(played->view()->currentImage(), QRectF(played->view()->currentImage().rect())) == paints->numbers.back(); }));
     const double held = played->currentTime();
     const size_t shown = paints->numbers.size();
     EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 0.001 || paints->numbers.size() != shown; }, 400));
@@ -145,6 +179,40 @@ TEST_P(StreamPlayerFrameDropTest, WhilePaintingIsSlow)
 
 INSTANTIATE_TEST_SUITE_P(Options, StreamPlayerFrameDropTest,
     ::testing::Values(DropRow{ "framedrop 0 paints every frame", 0, true }, DropRow{ "framedrop 1 drops late frames", 1, false }), RowNamed());
+
+class StreamPlayerCatchUpTest : public PlayerTestFixture
+{
+};
+
+TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFrameIsTheOneDue)
+{
+    ASSERT_FALSE(std::isnan(dueAt(0)));
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), StreamPlayerOptions::defaults());
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 10; }, MachineLoad::scaled(5000)));
+    // One paint holds the screen a third of a second, as a busy machine may: eight frames fall due
+    // meanwhile. Dropping one late frame a paint, the pictures would take half a second to catch up.
+    bool holding = true;
+    double freedAt = -1; // the clock when the screen was free again
+    paints->beforePaint = [&] {
+        if (std::exchange(holding, false)) {
+            QThread::msleep(330);
+            freedAt = played->currentTime();
+        }
+    };
+    std::vector<int> after; // the frames painted from the held paint on
+    paints->painted = [&](int number) {
+        if (!holding && (after.empty() || after.back() != number))
+            after.push_back(number);
+    };
+    ASSERT_TRUE(waitUntil([&] { return after.size() >= 2; }, MachineLoad::scaled(3000)));
+    // The next frame is the one due when the screen was free, not one of those that fell due while
+    // it was held. (A busy machine may hold the player again before that frame is chosen, which
+    // only makes it a later one.)
+    EXPECT_GE(dueAt(after[1]), freedAt - 2.5 / 25) << "frame " << after[1] << " painted after the held paint of frame " << after[0]
+                                                 << ", with the screen free at " << freedAt << " s of the clock";
+}
 
 // ---- shutting down from any state
 

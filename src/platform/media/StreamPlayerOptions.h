@@ -5,7 +5,9 @@
 
 // The integer options a streaming player is made with: those of the demuxer, handed over when
 // the address is opened ("max_delay" in microseconds, ...), and the player's own:
-//   "framedrop"  0: never drop a late frame; N: drop at most N late frames in a row (default 1)
+//   "framedrop"  0: never drop a late frame; N: drop at most N late frames in a row while painting
+//                falls behind, and besides every frame whose next one is due already by the time
+//                it is ready, to catch up after the machine held the player (default 1)
 class StreamPlayerOptions
 {
 public:

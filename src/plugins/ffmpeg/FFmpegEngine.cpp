@@ -31,7 +31,12 @@ constexpr double kResumeSeconds = 0.5;
 constexpr double kReadySeconds = 1.0;
 // Packets in a row that decode to nothing but errors before the stream counts as undecodable.
 constexpr int kMaxDecodeErrors = 50;
-// How long the video thread waits for a frame to be painted before going on without.
+// Pictures decoded and converted ahead of the one on screen: enough to ride out a moment in which
+// a busy machine does not run the decoder (about a third of a second at 25 frames a second), in
+// fewer places for large pictures.
+constexpr int kPicturesAhead = 8;
+constexpr qint64 kPicturesAheadBytes = 16 * 1024 * 1024;
+// How long the presenter waits for a frame to be painted before going on without.
 constexpr int kPaintWaitMs = 1000;
 // How much before its time a frame goes to the GUI, which paints it a moment later.
 constexpr double kPaintLeadSeconds = 0.008;
@@ -73,6 +78,7 @@ FFmpegEngine::FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObs
     , m_observer(observer)
     , m_frameDrop(std::max(0, settings.playerOptions.value(QStringLiteral("framedrop"), 1)))
     , m_audio(makeAudioOutput())
+    , m_pictures(kPicturesAhead, kPicturesAheadBytes)
 {
 }
 
@@ -131,6 +137,7 @@ void FFmpegEngine::shutDown()
     m_abort = true;
     m_videoPackets.abort();
     m_audioPackets.abort();
+    m_pictures.abort();
     {
         std::lock_guard lock(m_mutex);
         m_changed.notify_all();
@@ -140,6 +147,8 @@ void FFmpegEngine::shutDown()
         m_reader.join();
     if (m_videoThread.joinable())
         m_videoThread.join();
+    if (m_presentThread.joinable())
+        m_presentThread.join();
     if (m_audioThread.joinable())
         m_audioThread.join();
     m_audio.reset();
@@ -312,6 +321,7 @@ void FFmpegEngine::performSeek()
         avformat_seek_file(m_format, -1, INT64_MIN, timestamp, INT64_MAX, 0);
     m_videoPackets.flush();
     m_audioPackets.flush();
+    m_pictures.flush();
     {
         std::lock_guard lock(m_mutex);
         // A later seek asked for in the meantime is done on the next turn.
@@ -325,6 +335,7 @@ void FFmpegEngine::performSeek()
         m_audioClockValid = false;
         m_wallClockValid = false;
         m_lastShown = target;
+        m_lastDecoded = target;
         m_changed.notify_all();
     }
 }
@@ -336,8 +347,10 @@ void FFmpegEngine::readLoop()
         fail(error);
         return;
     }
-    if (m_videoStream >= 0)
+    if (m_videoStream >= 0) {
         m_videoThread = std::thread(&FFmpegEngine::videoLoop, this);
+        m_presentThread = std::thread(&FFmpegEngine::presentLoop, this);
+    }
     if (m_audioStream >= 0)
         m_audioThread = std::thread(&FFmpegEngine::audioLoop, this);
     const double duration = m_live ? 0 : double(m_format->duration) / AV_TIME_BASE;
@@ -449,7 +462,7 @@ void FFmpegEngine::videoLoop()
             if (result < 0)
                 break;
             decoded = true;
-            presentVideo(frame, item.serial);
+            queuePicture(frame, item.serial);
             av_frame_unref(frame);
             if (m_abort)
                 break;
@@ -462,33 +475,88 @@ void FFmpegEngine::videoLoop()
         }
         if (end) {
             avcodec_flush_buffers(m_videoDecoder);
-            streamEnded(true, item.serial);
+            // The end comes after the last picture has been shown.
+            putPicture({ QImage(), 0, item.serial });
         }
     }
     av_frame_free(&frame);
 }
 
-bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
+bool FFmpegEngine::queuePicture(AVFrame* frame, int serial)
 {
     const int64_t stamp = frame->best_effort_timestamp;
     double time;
-    bool seekFrame;
-    bool firstFrame;
     {
         std::lock_guard lock(m_mutex);
         if (m_abort || m_seekRequested || serial != m_serial)
             return false;
-        time = stamp != AV_NOPTS_VALUE ? stamp * m_videoTimeBase - m_startTime : m_lastShown + m_frameDuration;
-        seekFrame = m_seekSerial == serial;
-        firstFrame = m_frameSerial == 0;
-        // Exact to the frame: those before the target are decoded and not shown.
-        if (seekFrame && time < m_seekTarget - m_frameDuration / 2)
+        time = stamp != AV_NOPTS_VALUE ? stamp * m_videoTimeBase - m_startTime : m_lastDecoded + m_frameDuration;
+        // Exact to the frame: those before a seek's target are decoded and neither converted nor
+        // shown.
+        if (m_seekSerial == serial && time < m_seekTarget - m_frameDuration / 2)
+            return false;
+        m_lastDecoded = time;
+        // Catching up after the machine held the player: a frame whose next one is due already
+        // is not converted at all (the presenter would drop it), so the pictures meet the clock
+        // sooner. A decoder slower than the stream still gets one in so many frames shown.
+        const double clock = masterClockLocked();
+        const bool behind = m_frameDrop > 0 && m_seekSerial != serial && m_frameSerial > 0 && clock >= 0 && clock - time > m_frameDuration;
+        if (behind && m_skippedInRow < kPicturesAhead) {
+            ++m_skippedInRow;
+            return false;
+        }
+        m_skippedInRow = 0;
+    }
+    const int width = frame->width;
+    const int height = frame->height;
+    QImage image(width, height, QImage::Format_RGB32);
+    m_scaler = sws_getCachedContext(
+        m_scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_scaler || image.isNull())
+        return false;
+    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
+    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
+    sws_scale(m_scaler, frame->data, frame->linesize, 0, height, planes, strides);
+    return putPicture({ image, time, serial });
+}
+
+bool FFmpegEngine::putPicture(const PictureQueue::Picture& picture)
+{
+    while (!m_pictures.put(picture, 50)) {
+        if (stale(picture.serial))
             return false;
     }
-    double late = 0;
-    if (!seekFrame) {
+    return true;
+}
+
+void FFmpegEngine::presentLoop()
+{
+    while (!m_abort) {
+        PictureQueue::Picture picture;
+        if (!m_pictures.take(picture, 50) || stale(picture.serial))
+            continue;
+        if (picture.image.isNull())
+            streamEnded(true, picture.serial);
+        else
+            presentVideo(picture);
+    }
+}
+
+bool FFmpegEngine::presentVideo(const PictureQueue::Picture& picture)
+{
+    const double time = picture.time;
+    const int serial = picture.serial;
+    bool seekFrame;
+    quint64 frameSerial;
+    {
         std::unique_lock lock(m_mutex);
-        for (;;) {
+        if (m_abort || m_seekRequested || serial != m_serial)
+            return false;
+        // The first picture of a seek's reading is the one sought: it shows at once.
+        seekFrame = m_seekSerial == serial;
+        const bool firstFrame = m_frameSerial == 0;
+        double late = 0;
+        while (!seekFrame) {
             if (m_abort || m_seekRequested || serial != m_serial)
                 return false;
             if (m_paused) {
@@ -507,39 +575,19 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
             // Handed over a little early: painting it takes a turn of the GUI's run loop.
             const double wait = time - clock - kPaintLeadSeconds;
             if (wait <= 0) {
-                late = -wait - kPaintLeadSeconds;
+                late = clock - time;
                 break;
             }
             m_changed.wait_for(lock, std::chrono::duration<double>(std::min(wait, 0.05)));
         }
-    }
-    // Late by more than a frame: the next one is due already. "framedrop" says how many may go
-    // in a row; 0 shows every frame however late.
-    thread_local int droppedInRow = 0;
-    if (!seekFrame && late > m_frameDuration && droppedInRow < m_frameDrop) {
-        ++droppedInRow;
-        return false;
-    }
-    droppedInRow = 0;
-
-    const int width = frame->width;
-    const int height = frame->height;
-    QImage image(width, height, QImage::Format_RGB32);
-    m_scaler = sws_getCachedContext(
-        m_scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_scaler || image.isNull())
-        return false;
-    uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
-    int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
-    sws_scale(m_scaler, frame->data, frame->linesize, 0, height, planes, strides);
-
-    quint64 frameSerial;
-    {
-        std::lock_guard lock(m_mutex);
+        if (!seekFrame && dropsLate(late, time, serial))
+            return false;
+        // Decided and handed over under the lock pause() takes: once paused, no frame of the
+        // clock's goes to the screen.
         frameSerial = ++m_frameSerial;
         m_lastShown = time;
     }
-    m_observer->engineFrame(image, time, frameSerial);
+    m_observer->engineFrame(picture.image, time, frameSerial);
     waitForPaint(frameSerial, serial);
     if (seekFrame) {
         {
@@ -553,6 +601,24 @@ bool FFmpegEngine::presentVideo(AVFrame* frame, int serial)
         m_observer->engineSeekDone();
     }
     return true;
+}
+
+bool FFmpegEngine::dropsLate(double late, double time, int serial)
+{
+    // Late by more than a frame: the next one is due already. "framedrop" says how many may go
+    // in a row while painting falls behind, so that some frames still show; 0 shows every frame
+    // however late. Beyond that, a frame is dropped while the next picture is ready and due too:
+    // after the machine held the player, the pictures meet the clock at once instead of gaining
+    // one frame a paint for a good part of a second.
+    if (late > m_frameDuration && m_frameDrop > 0) {
+        const double next = m_pictures.nextTime(serial);
+        if (m_droppedInRow < m_frameDrop || (next >= 0 && next <= time + late)) {
+            ++m_droppedInRow;
+            return true;
+        }
+    }
+    m_droppedInRow = 0;
+    return false;
 }
 
 bool FFmpegEngine::waitForPaint(quint64 frameSerial, int serial)
@@ -629,6 +695,11 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
         time = frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp * m_audioTimeBase - m_startTime : -1;
         seekPending = m_seekSerial == serial;
         if (seekPending && time >= 0 && time + double(frame->nb_samples) / rate < m_seekTarget)
+            return false;
+        // Sound that comes after the pictures started on the wall clock (its thread was slow to
+        // start on a busy machine) joins them where they are: what they passed is not played, so
+        // the clock does not jump back and hold the pictures until the sound has caught up.
+        if (!m_audioClockValid && m_wallClockValid && time >= 0 && time + double(frame->nb_samples) / rate <= masterClockLocked())
             return false;
     }
     if (!fitResampler(frame))

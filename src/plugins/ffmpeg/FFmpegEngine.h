@@ -2,6 +2,7 @@
 
 #include "DemuxerGate.h"
 #include "PacketQueue.h"
+#include "PictureQueue.h"
 #include "platform/media/StreamEngine.h"
 
 #include <atomic>
@@ -18,12 +19,15 @@ struct AVFrame;
 struct SwsContext;
 struct SwrContext;
 
-// One stream played with FFmpeg, on three threads: the demuxer reads packets into one bounded
-// queue per stream; the video thread decodes, waits for each frame's time on the master clock and
-// hands it to the GUI, then waits until it is painted; the audio thread decodes, resamples to
-// 16-bit samples and feeds the AudioOutput, whose played samples are the master clock (without
-// sound, the wall clock from the first frame shown). Every blocking read of the demuxer checks an
-// interrupt callback, so that shutDown() ends the threads within a fraction of a second.
+// One stream played with FFmpeg, on four threads: the demuxer reads packets into one bounded
+// queue per stream; the video decoder decodes and converts pictures a few frames ahead into a
+// bounded queue; the presenter waits for each picture's time on the master clock and hands it to
+// the GUI, then waits until it is painted; the audio thread decodes, resamples to 16-bit samples
+// and feeds the AudioOutput, whose played samples are the master clock (without sound, the wall
+// clock from the first frame shown). Decoding ahead keeps decoding and conversion off the path
+// from a frame's time to its paint, which on a busy machine is what made frames late. Every
+// blocking read of the demuxer checks an interrupt callback, so that shutDown() ends the threads
+// within a fraction of a second.
 class FFmpegEngine : public StreamEngine
 {
 public:
@@ -55,12 +59,21 @@ private:
     // The decoders' threads.
     void videoLoop();
     void audioLoop();
-    // False when the frame was not shown (dropped, stale or aborted).
-    bool presentVideo(AVFrame* frame, int serial);
+    // Converts a decoded frame into the picture queue; false when it was not queued (before a
+    // seek's target, stale or aborted).
+    bool queuePicture(AVFrame* frame, int serial);
+    // Waits for room in the picture queue; false when the reading went stale meanwhile.
+    bool putPicture(const PictureQueue::Picture& picture);
+    // The presenter's thread: shows the queued pictures on the clock.
+    void presentLoop();
+    // False when the picture was not shown (dropped, stale or aborted).
+    bool presentVideo(const PictureQueue::Picture& picture);
     bool writeAudio(AVFrame* frame, int serial);
     // The resampler takes the frame's channels, sample format and rate; it is made again when a
     // frame brings others (a later segment encoded otherwise). False when none can take them.
     bool fitResampler(AVFrame* frame);
+    // Whether a frame `late` seconds behind the clock is dropped; the caller holds m_mutex.
+    bool dropsLate(double late, double time, int serial);
     bool waitForPaint(quint64 frameSerial, int serial);
     void streamEnded(bool video, int serial);
 
@@ -78,6 +91,7 @@ private:
 
     std::thread m_reader;
     std::thread m_videoThread;
+    std::thread m_presentThread;
     std::thread m_audioThread;
     std::atomic<bool> m_abort{ false };
     bool m_shutDown = false;
@@ -105,6 +119,7 @@ private:
 
     PacketQueue m_videoPackets;
     PacketQueue m_audioPackets;
+    PictureQueue m_pictures;
 
     // Shared state, under m_mutex.
     std::mutex m_reportMutex;
@@ -128,9 +143,15 @@ private:
     double m_wallBase = 0;
     WallClock::time_point m_wallStart;
     double m_lastShown = 0;
+    // The time of the last picture decoded, for a frame without a timestamp.
+    double m_lastDecoded = 0;
     quint64 m_frameSerial = 0;
     quint64 m_paintedSerial = 0;
     bool m_stalled = false;
     bool m_ready = false;
     int m_reportedLoadState = -1;
+    // Late frames dropped in a row; the presenter's own.
+    int m_droppedInRow = 0;
+    // Frames behind the clock left unconverted in a row; the video decoder's own (under m_mutex).
+    int m_skippedInRow = 0;
 };
