@@ -366,36 +366,6 @@ TEST_F(LaunchTest, TheMapServiceFailingToStartDoesNotStopTheLaunch)
     EXPECT_TRUE(delegate()->window()->isVisible());
 }
 
-// The system's network monitor (a desktop library stack where the platform's own is missing) is
-// loaded only once a request cannot reach its server; a server that answers, even badly, is no
-// reason to load it.
-TEST_F(LaunchTest, TheSystemNetworkMonitorWaitsForARequestThatCannotReachItsServer)
-{
-    struct Case
-    {
-        const char* name;
-        ScriptedReply reply;
-        bool wanted;
-    };
-    const Case cases[] = {
-        { "an answer", { QByteArray(R"({"errorcode":0})") }, false },
-        { "status 500", { QByteArray(R"({"errorcode":0})"), "text/html", 500 }, false },
-        { "dropped connection", { {}, "text/html", 200, 0, ScriptedReply::Drop::BeforeReply }, true },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        NetworkReachability::sharedManager()->stopMonitoring();
-        server.clearRequests();
-        server.setReply(QStringLiteral("CheckAppVersion"), c.reply);
-        launch();
-        ASSERT_TRUE(server.waitForRequests(QStringLiteral("CheckAppVersion"), 1));
-        ASSERT_TRUE(waitForIdleNetwork());
-        ASSERT_TRUE(waitForFirstFrameWork());
-        EXPECT_TRUE(NetworkReachability::sharedManager()->isMonitoring());
-        EXPECT_EQ(NetworkReachability::sharedManager()->isSystemMonitorWanted(), c.wanted);
-    }
-}
-
 TEST_F(LaunchTest, AnUnreachableNetworkShowsAToastOnTheMainWindowAtEveryReport)
 {
     launch();

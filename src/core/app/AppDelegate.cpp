@@ -15,7 +15,6 @@
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpSessionManager.h"
 #include "platform/services/ApplicationEvents.h"
 #include "platform/services/ApplicationState.h"
 #include "platform/services/MapManager.h"
@@ -237,9 +236,6 @@ void AppDelegate::monitorNetworkStatus()
             MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络开小差了~~~"));
     });
     reachability->startMonitoring();
-    // The system's monitor is loaded when a request first cannot reach its server.
-    connect(HttpSessionManager::shared(), &HttpSessionManager::serverUnreachable, reachability, &NetworkReachability::requestFailed,
-        Qt::UniqueConnection);
 }
 
 void AppDelegate::alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex)

@@ -160,8 +160,6 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
 {
     const auto fail = [&](HttpError::Kind kind, int status, const QString& description) {
         qCDebug(lcHttp).noquote() << "failed:" << description;
-        if (kind == HttpError::Kind::Network || kind == HttpError::Kind::TimedOut)
-            emit serverUnreachable();
         if (failure)
             failure(HttpError::make(kind, status, description));
     };

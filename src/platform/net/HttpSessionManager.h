@@ -68,12 +68,6 @@ public:
     // At most six languages, weighted 1, 0.9, 0.8 ... in the order given.
     static QByteArray acceptLanguage(const QStringList& languages);
 
-signals:
-    // A request or upload could not reach its server: no connection, a connection lost before
-    // the answer was whole, or no byte for the transfer timeout. A server that answers, however
-    // badly, and a cancelled task do not count.
-    void serverUnreachable();
-
 private:
     explicit HttpSessionManager(QObject* parent);
     QNetworkRequest makeRequest(const QUrl& url) const;

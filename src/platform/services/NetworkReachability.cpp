@@ -83,24 +83,9 @@ void NetworkReachability::startMonitoring()
     if (m_monitoring)
         return;
     m_monitoring = true;
-    // A monitor loaded before (by an earlier run of monitoring) reports what it knows now.
-    if (m_systemConnected)
-        reportSystemStatusSoon();
-}
-
-void NetworkReachability::requestFailed()
-{
-    if (!m_monitoring || m_systemWanted)
-        return;
-    m_systemWanted = true;
-    reportSystemStatusSoon();
-}
-
-void NetworkReachability::reportSystemStatusSoon()
-{
     // Loading the system's monitor (plugins, a try at the system bus) takes longer than the whole
-    // first screen: never before that screen is out (a launch without a network fails its first
-    // requests before), and never inside the call that asked for it.
+    // first screen: it waits until that screen is out, and then reports the status it finds.
+    // Never inside this call, either way.
     FirstFrame::whenShown(this, [this] {
         if (!m_monitoring)
             return;
@@ -110,11 +95,7 @@ void NetworkReachability::reportSystemStatusSoon()
     });
 }
 
-void NetworkReachability::stopMonitoring()
-{
-    m_monitoring = false;
-    m_systemWanted = false;
-}
+void NetworkReachability::stopMonitoring() { m_monitoring = false; }
 
 void NetworkReachability::reportStatus(Status status)
 {

@@ -3,16 +3,10 @@
 #include <QObject>
 #include <functional>
 
-// The process's network-reachability monitor. Once started it reports statuses, on the main
-// thread, to the one status callback. It listens to the system's network information where this
-// machine offers it; where it does not, it reports nothing, and tests report statuses through
-// reportStatus().
-//
-// The system's monitor is loaded when the network first lets a request down (requestFailed()),
-// not at the start: where the platform's own monitor is missing, the fallback one brings a
-// whole desktop library stack (GIO, GObject, the mount and selinux libraries: over 2 MB
-// resident), which an application whose requests go through never needs. From then on it
-// reports the status it finds and every change.
+// The process's network-reachability monitor. Once started it reports the current status and
+// then every change, on the main thread, to the one status callback. It listens to the system's
+// network information where this machine offers it; where it does not, it reports nothing, and
+// tests report statuses through reportStatus().
 class NetworkReachability : public QObject
 {
     Q_OBJECT
@@ -29,16 +23,8 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     // The status last reported.
     Status status() const { return m_status; }
-    // Whether the system's network information is available here (loads it when not yet).
+    // Whether the system's network information is available here.
     bool hasSystemMonitor() const;
-    // Whether the system's monitor has been asked for since monitoring started.
-    bool isSystemMonitorWanted() const { return m_systemWanted; }
-
-    // A request could not reach its server (no connection, no answer in time): the first one
-    // while monitoring loads the system's monitor, which then reports the status it finds,
-    // never inside this call. The connection refused by a server that is down counts as well:
-    // the monitor then reports the network reachable, which shows nothing.
-    void requestFailed();
 
     // Reports a status as the system's monitor would; ignored while not monitoring.
     void reportStatus(Status status);
@@ -48,11 +34,9 @@ private:
     // The system's view mapped to the monitor's statuses.
     Status systemStatus() const;
     void connectSystemMonitor();
-    void reportSystemStatusSoon();
 
     StatusBlock m_block;
     Status m_status = Status::Unknown;
     bool m_monitoring = false;
     bool m_systemConnected = false;
-    bool m_systemWanted = false;
 };

@@ -3,13 +3,11 @@
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 
 #include "core/network/NetworkManager.h"
-#include "platform/net/HttpSessionManager.h"
 #include "support/ApiTestFixture.h"
 
 namespace {
@@ -125,8 +123,7 @@ class TransportFaultTest : public ApiTestFixture, public ::testing::WithParamInt
 } // namespace
 
 // Every transport, GET, POST and the upload alike, takes an answer only as a JSON object of the
-// four text types with a good status, and ends with exactly one callback. Only a connection that
-// fails tells that the server could not be reached: a server answering badly was reached.
+// four text types with a good status, and ends with exactly one callback.
 TEST_P(TransportFaultTest, RepliesAreAcceptedOnlyAsJsonObjectsOfTheFourTextTypesWithAGoodStatus)
 {
     const FaultCase& c = GetParam();
@@ -134,12 +131,10 @@ TEST_P(TransportFaultTest, RepliesAreAcceptedOnlyAsJsonObjectsOfTheFourTextTypes
     server.setReply(kUpload, c.reply);
     for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
         SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
-        QSignalSpy unreachable(HttpSessionManager::shared(), &HttpSessionManager::serverUnreachable);
         Outcome outcome;
         outcome.task = send(transport, outcome);
         waitForEnd(outcome);
         EXPECT_EQ(outcome.succeeded + outcome.failed, 1);
-        EXPECT_EQ(unreachable.count(), !c.succeeds && c.kind == HttpError::Kind::Network ? 1 : 0);
         EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
         if (c.succeeds) {
             ASSERT_TRUE(outcome.reply.has_value());
@@ -186,11 +181,9 @@ TEST_F(TransportTest, ARefusedConnectionReachesTheFailureCallback)
     Outcome outcome;
     outcome.task = NetworkManager::get(
         QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
-    QSignalSpy unreachable(HttpSessionManager::shared(), &HttpSessionManager::serverUnreachable);
     waitForEnd(outcome);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_EQ(outcome.error.kind, HttpError::Kind::Network);
-    EXPECT_EQ(unreachable.count(), 1);
 }
 
 TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
@@ -203,12 +196,10 @@ TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
     outcome.task = task;
     EXPECT_TRUE(task.isRunning());
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 1));
-    QSignalSpy unreachable(HttpSessionManager::shared(), &HttpSessionManager::serverUnreachable);
     task.cancel();
     // Never during the cancel call itself: the owner may be cancelling from its destructor.
     EXPECT_EQ(outcome.failed, 0);
     waitForEnd(outcome);
-    EXPECT_EQ(unreachable.count(), 0) << "the user's cancel says nothing about the network";
     EXPECT_EQ(outcome.succeeded, 0);
     EXPECT_EQ(outcome.failed, 1);
     EXPECT_TRUE(outcome.error.isCancelled());
@@ -230,7 +221,6 @@ TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeO
         SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
         QElapsedTimer clock;
         clock.start();
-        QSignalSpy unreachable(HttpSessionManager::shared(), &HttpSessionManager::serverUnreachable);
         Outcome outcome;
         outcome.task = send(transport, outcome);
         waitForEnd(outcome);
@@ -238,7 +228,6 @@ TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeO
         EXPECT_EQ(outcome.succeeded, 0);
         EXPECT_EQ(outcome.failed, 1);
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
-        EXPECT_EQ(unreachable.count(), 1);
     }
 }
 
