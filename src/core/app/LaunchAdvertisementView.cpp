@@ -65,7 +65,9 @@ void LaunchAdvertisementView::recommendationArrived(const ApiReply& reply)
         removeAdvertisingView();
         return;
     }
-    setImageWithURL(address, ImageLibrary::imageNamed(launchImageName()), guardedCallback(this, [this](const QImage& image, bool, const QString&) {
+    // The launch image it shows stays until the picture is there (drawn afresh it would cost
+    // another screenful: whole-screen pictures are not kept by the library).
+    setImageWithURL(address, image().toImage(), guardedCallback(this, [this](const QImage& image, bool, const QString&) {
         if (!image.isNull() && !m_leaving)
             createSkipBtn();
     }));

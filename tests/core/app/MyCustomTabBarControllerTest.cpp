@@ -356,7 +356,8 @@ TEST_F(TabBarTest, LaterRunShowsTheLaunchImageAtOnceAndAsksForTheAdvertisement)
     EXPECT_EQ(advert()->frame(), QRectF(0, 0, 375, 667));
     EXPECT_EQ(LaunchAdvertisementView::launchImageName(), QStringLiteral("750x1334"));
     EXPECT_FALSE(advert()->image().isNull());
-    EXPECT_EQ(advert()->image().cacheKey(), ImageLibrary::named(QStringLiteral("750x1334")).cacheKey());
+    // The same pixels: the library draws a whole-screen picture afresh for each view.
+    EXPECT_TRUE(advert()->image().toImage() == ImageLibrary::named(QStringLiteral("750x1334")).toImage());
     EXPECT_EQ(advert()->skipBtn(), nullptr);
     // Nobody is logged in: the login screen comes at once, over the advertisement.
     EXPECT_TRUE(loginShown());

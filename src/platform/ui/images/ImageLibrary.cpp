@@ -148,9 +148,15 @@ QPixmap load(const QString& name, const QSizeF& size)
         return *found;
     const QString path = ImageLibrary::resolvedPath(name);
     QPixmap pixmap;
-    if (const auto sized = sizedName(name); sized && path.endsWith(QLatin1Char('/') + sized->drawing)) {
+    const auto sized = sizedName(name);
+    if (sized && path.endsWith(QLatin1Char('/') + sized->drawing)) {
         const QSizeF points = size.isValid() && !size.isEmpty() ? size : sized->size;
         pixmap = renderSvg(path, points, true, screenPictureDensity(points));
+        // A picture made for a whole screen (the launch image, a guide page) shows once and
+        // holds a screenful of pixels, 1 MB and more: it lives as long as the view showing it,
+        // not as long as the application.
+        if (!pixmap.isNull())
+            return pixmap;
     } else if (!path.isEmpty()) {
         pixmap = isSvg(path) ? renderSvg(path, size) : loadBitmap(path, size);
     }

@@ -82,3 +82,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, SizedPictureProportionTest,
     RowNamed());
 
 } // namespace
+
+// A picture made for a whole screen lives as long as the view that shows it: asked for again it is
+// drawn afresh, while an ordinary picture comes from the library's cache.
+TEST(SizedPictureCacheTest, AWholeScreenPictureIsNotKeptByTheLibrary)
+{
+    const QPixmap launch = ImageLibrary::named(QStringLiteral("750x1334"));
+    ASSERT_FALSE(launch.isNull());
+    EXPECT_NE(ImageLibrary::named(QStringLiteral("750x1334")).cacheKey(), launch.cacheKey());
+    const QPixmap bar = ImageLibrary::named(QStringLiteral("tabbar_bg.png"));
+    ASSERT_FALSE(bar.isNull());
+    EXPECT_EQ(ImageLibrary::named(QStringLiteral("tabbar_bg.png")).cacheKey(), bar.cacheKey());
+}
