@@ -1,7 +1,5 @@
 #include "platform/foundation/JsonText.h"
 
-#include "platform/foundation/JsonKeyPlaces.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -98,44 +96,33 @@ bool flagValue(const Value& value)
     }
 }
 
-// A Latin-1 key, as records name theirs, is first tried where it was found in the last object; a
-// QString key is searched for.
-QJsonObject::const_iterator findMember(const QJsonObject& object, QLatin1StringView key)
-{
-    // Per thread, as replies may be read on any thread.
-    thread_local JsonKeyPlaces places;
-    return places.find(object, key);
-}
-
-QJsonObject::const_iterator findMember(const QJsonObject& object, const QString& key) { return object.constFind(key); }
-
 // The same rules for a member of an object, looked up by a key of either kind. The parser keeps
 // ASCII keys one byte a character, so a Latin-1 key is compared without widening either side.
 template<typename Key>
 QString describeMember(const QJsonObject& object, const Key& key)
 {
-    const auto member = findMember(object, key);
+    const auto member = object.constFind(key);
     return member == object.constEnd() ? missingText() : describeValue(*member);
 }
 
 template<typename Key>
 QString asSentMember(const QJsonObject& object, const Key& key)
 {
-    const auto member = findMember(object, key);
+    const auto member = object.constFind(key);
     return member == object.constEnd() ? QString() : asSentValue(*member);
 }
 
 template<typename Key>
 qint64 integerMember(const QJsonObject& object, const Key& key)
 {
-    const auto member = findMember(object, key);
+    const auto member = object.constFind(key);
     return member == object.constEnd() ? 0 : integerValue(*member);
 }
 
 template<typename Key>
 bool flagMember(const QJsonObject& object, const Key& key)
 {
-    const auto member = findMember(object, key);
+    const auto member = object.constFind(key);
     return member != object.constEnd() && flagValue(*member);
 }
 

@@ -8,10 +8,8 @@
 // server sends a field as text one day and as a number the next, so every reader goes through
 // these rules instead of QJsonValue's strict accessors.
 //
-// A member can be named by a QString or by a Latin-1 key ("title"_L1). Name it by a Latin-1 literal
-// in records built by the thousand from one list reply: where such a key was found in the last
-// object is tried first, so the objects of a list, which share their shape, are read without
-// searching their keys (about half the cost of a record of a dozen fields).
+// A member can be named by a QString or by a Latin-1 key ("title"_L1); the Latin-1 form is found a
+// little faster, which counts for records built by the thousand from one list reply.
 class JsonText
 {
 public:

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, JsonTextIntegerTextTest,
         IntegerTextRow{ "FullWidthDigits", "１２", 0 }, IntegerTextRow{ "Fraction", "3.99", 3 }, IntegerTextRow{ "Exponent", "1e3", 1 }),
     [](const ::testing::TestParamInfo<IntegerTextRow>& info) { return std::string(info.param.name); });
 
-// A Latin-1 key is first tried where it was found in the last object; objects of other shapes, and
-// a key whose buffer now holds another text, must still read their own members.
+// A Latin-1 key reads what the same key as text reads, over the objects of a list whatever their
+// shapes, and a key whose buffer now holds another text reads that text's member.
 TEST(JsonTextTest, LatinKeysReadEveryObjectOfAListWhateverItsShape)
 {
     const char* const objects[] = {
