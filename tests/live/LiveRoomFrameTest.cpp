@@ -135,8 +135,10 @@ TEST_F(LiveRoomFrameTest, TheFinishReasonChoosesThePromptAndTheFinishTearsThePla
     const QList<QPair<int, QString>> cases{ { 0, "播放结束~" }, { 1, "视频出错~" }, { 2, "播放结束~" }, { 7, "未知错误~" } };
     open(room(2));
     for (const auto& [reason, prompt] : cases) {
+        // The button's action itself: this room's stream address refuses, and a real tap's turn of
+        // the run loop could let that failure end the player before it is looked at.
         if (!screen->player())
-            tapView(screen->starBtn());
+            screen->starBtnClick();
         ASSERT_TRUE(screen->player());
         screen->imgView()->setHidden(true);
         finish(reason);
@@ -222,11 +224,11 @@ TEST_F(LiveRoomFrameTest, ALiveRoomTearsDownOnPauseAndTheBackgroundAndComesBackW
     // Live rooms keep no progress.
     EXPECT_FALSE(screen->playTimer());
     Button* play = screen->bottomView()->playBtn();
-    tapView(screen->starBtn());
+    // The buttons' actions themselves, with no turn of the run loop in between: this room's stream
+    // address refuses, and a failure arriving between two taps would end the player on its own.
+    screen->starBtnClick();
     EXPECT_TRUE(screen->player()->isPrepared() || screen->player()->playbackState() == StreamPlayer::PlaybackState::Stopped);
     play->setSelected(false);
-    // The button's action itself, with no turn of the run loop in between: this room's stream
-    // address refuses, and a failure arriving between two taps would end the player on its own.
     screen->playBtnClick();
     EXPECT_FALSE(screen->player());
     EXPECT_TRUE(play->isSelected());
