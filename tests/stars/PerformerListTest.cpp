@@ -23,7 +23,6 @@
 #include <QBuffer>
 #include <QJsonObject>
 #include <QPointer>
-#include <QTest>
 
 #include <algorithm>
 #include <memory>

@@ -8,8 +8,6 @@
 #include "trails/TrailScreens.h"
 
 #include <QJsonDocument>
-#include <QTest>
-#include <QWindow>
 
 
 namespace {

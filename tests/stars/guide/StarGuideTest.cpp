@@ -20,7 +20,6 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTest>
 
 #include <memory>
 

@@ -25,7 +25,6 @@
 #include "trails/map/RouteAnnotation.h"
 
 #include <QCoreApplication>
-#include <QTest>
 
 namespace {
 
