@@ -1,6 +1,6 @@
 // The star directory with 100, 3,000 and 6,000 stars, offscreen: a fling through the whole list, the jump by the
 // index to the last section with the frames of its animated scroll, and the time from the reply
-// to the first painted screenful. Goal: the 3,000 and 6,000 runs cost within 1.2 times the 100 run
+// to the first painted screenful (and, apart, the reading of the rows that paint left unread). Goal: the 3,000 and 6,000 runs cost within 1.2 times the 100 run
 // for a fling frame and for the jump.
 //
 // The replies are made once from a fixed seed: Chinese names, every twelfth star followed, about
@@ -101,6 +101,10 @@ struct Directory
 
     TableView* list() const { return screen->starView()->starTabView(); }
 
+    // The records the first paint left unread, read as the screen reads them right after it: the
+    // fling and the jump run over the whole list as the user finds it.
+    void readWholeList() { benchmark::DoNotOptimize(screen->dataArr().size()); }
+
     void paint()
     {
         QCoreApplication::sendPostedEvents();
@@ -120,6 +124,7 @@ void BM_DirectoryFling(benchmark::State& state)
 {
     silentApiServer();
     Directory directory(int(state.range(0)));
+    directory.readWholeList();
     const double bottom = directory.list()->maximumContentOffset().y();
     const int frames = int(std::ceil(bottom / kFlingPointsPerFrame));
     for (auto _ : state) {
@@ -144,6 +149,7 @@ void BM_DirectoryIndexJumpToLastSection(benchmark::State& state)
 {
     silentApiServer();
     Directory directory(int(state.range(0)));
+    directory.readWholeList();
     TableView* letters = directory.screen->starView()->indexTabView();
     const int last = letters->numberOfRowsInSection(0) - 1;
     for (auto _ : state) {
@@ -175,8 +181,27 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
+// What the first paint leaves for right after it: reading the records of the rows not shown.
+void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
+{
+    silentApiServer();
+    const int count = int(state.range(0));
+    heldReply(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto directory = std::make_unique<Directory>(count);
+        state.ResumeTiming();
+        directory->readWholeList();
+        state.PauseTiming();
+        directory.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryRestAfterFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,7 +2,8 @@
 // highlight lists: the document itself, each element of a list and each member of an object go
 // through every reader. Anything
 // but an object gives an empty record; an object always gives the id texts ("(null)" when a key
-// is missing) and a star one of the group headings.
+// is missing) and a star one of the group headings, the same heading the star's name and follow
+// flag give read alone.
 #include "content/stars/index/InitialLetters.h"
 #include "content/stars/records/AllStarModel.h"
 #include "content/stars/records/HighlightsModel.h"
@@ -27,6 +28,9 @@ bool isGroupHeading(const QString& heading)
 void readStar(const QJsonValue& value)
 {
     const StarModel star = StarModel::instanceFromDict(value);
+    // The directory files a list by the heading alone and reads the records later.
+    if (StarModel::headingOf(value) != star.nameFirstLetter)
+        FuzzSupport::fail("a star's heading read alone is not its record's");
     if (!value.isObject()) {
         if (!(star == StarModel{}))
             FuzzSupport::fail("a value that is not an object filled a star");

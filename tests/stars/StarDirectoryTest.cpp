@@ -5,6 +5,7 @@
 #include "StarScreenFixture.h"
 
 #include "core/navigation/BaseNavigationController.h"
+#include "core/network/ApiReply.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
 #include "platform/ui/input/Keyboard.h"
@@ -104,6 +105,77 @@ TEST_F(StarDirectoryTest, FollowedStarsComeFirstAndNamesWithoutALetterLast)
     EXPECT_EQ(screen->dataArr().at(2).at(0).starName, "林知夏");
     EXPECT_EQ(screen->dataArr().at(2).at(1).starName, "林若溪");
     EXPECT_EQ(list()->numberOfSections(), 4);
+}
+
+TEST_F(StarDirectoryTest, AListIsFiledWholeAtOnceAndItsRowsShowTheirOwnStarsBeforeAndAfterTheRestIsRead)
+{
+    server.setReply(kList, envelope(QJsonArray{}));
+    open();
+    ASSERT_TRUE(server.waitForRequests(kList, 1));
+    ASSERT_TRUE(waitForHudGone());
+    // Sixty stars under Latin initials, then the only followed star and the only name without a
+    // letter at the very end of the list.
+    QJsonArray elements = stars(60);
+    elements.append(star(98, "3号女孩"));
+    elements.append(star(99, "顾念安", true));
+    screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+
+    // Before anything else runs: every heading and the index are there, and the rows on screen show
+    // their own stars, the last element of the list on top.
+    ASSERT_GE(screen->titleArr().size(), 4);
+    EXPECT_EQ(screen->titleArr().first(), "已关注");
+    EXPECT_EQ(screen->titleArr().last(), "#");
+    EXPECT_EQ(indexLetters().size(), screen->titleArr().size());
+    EXPECT_EQ(indexLetters().first(), "已");
+    EXPECT_EQ(rowCount(), 62);
+    auto nameInRow = [&](const IndexPath& path) {
+        auto* cell = qobject_cast<StarCell*>(list()->cellForRowAtIndexPath(path));
+        return cell ? cell->nameLab()->text() : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(nameInRow(IndexPath(0, 0)), "顾念安");
+    const int last = list()->numberOfSections() - 1;
+    list()->setContentOffset(QPointF(0, list()->maximumContentOffset().y()));
+    EXPECT_EQ(nameInRow(IndexPath(last, 0)), "3号女孩");
+
+    // Once read, every record sits under its own heading in the server's order, and the region
+    // keeps the whole list.
+    const AllStarViewController::Groups& groups = screen->dataArr();
+    ASSERT_EQ(groups.size(), screen->titleArr().size());
+    int read = 0;
+    for (int section = 0; section < groups.size(); ++section) {
+        int lastId = 0;
+        for (const StarModel& star : groups.at(section)) {
+            EXPECT_EQ(star.nameFirstLetter, screen->titleArr().at(section)) << star.starName.toStdString();
+            EXPECT_GT(star.starInfoID.toInt(), lastId);
+            EXPECT_EQ(star, StarModel::instanceFromDict(elements.at(star.starInfoID.toInt() <= 60 ? star.starInfoID.toInt() - 1 : star.starInfoID.toInt() - 38)));
+            lastId = star.starInfoID.toInt();
+            ++read;
+        }
+    }
+    EXPECT_EQ(read, 62);
+    EXPECT_EQ(screen->regionGroups(0), groups);
+    EXPECT_EQ(screen->regionTitles(0), screen->titleArr());
+}
+
+TEST_F(StarDirectoryTest, ARegionLeftBeforeItsRowsWereAllReadStillKeepsItsWholeList)
+{
+    server.setReply(kList, envelope(QJsonArray{}));
+    open();
+    ASSERT_TRUE(server.waitForRequests(kList, 1));
+    ASSERT_TRUE(waitForHudGone());
+    const QJsonArray elements = stars(40, 1, 7, 9);
+    screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+    // To 内地 and straight back, before anything else runs: 全部 comes back from its copy.
+    screen->itemBtnClick(1);
+    screen->itemBtnClick(0);
+    EXPECT_EQ(screen->index(), 0);
+    int read = 0;
+    for (const QList<StarModel>& group : screen->dataArr())
+        for (const StarModel& star : group) {
+            EXPECT_EQ(star, StarModel::instanceFromDict(elements.at(star.starInfoID.toInt() - 1)));
+            ++read;
+        }
+    EXPECT_EQ(read, 40);
 }
 
 TEST_F(StarDirectoryTest, AListOfFollowedStarsOnlyHasOneGroupAndOneIndexRow)

@@ -38,6 +38,11 @@ AllStarViewController::AllStarViewController(QObject* parent)
     : ViewController(parent)
 {
     setObjectName(QStringLiteral("AllStarViewController"));
+    // A zero timer fires once the events already waiting, the paint of the first rows among them,
+    // have been handled.
+    m_readRest.setSingleShot(true);
+    m_readRest.setInterval(0);
+    connect(&m_readRest, &QTimer::timeout, this, [this] { readRemainingStars(); });
 }
 
 AllStarViewController::~AllStarViewController()
@@ -135,14 +140,14 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         endFooterRefreshing();
     } else if (list) {
-        const QList<StarModel> stars = ApiReply::recordsOf<StarModel>(*list);
-        // A search result is never kept as the region's list, even when the field was cleared
-        // while it was on its way.
-        const bool unfiltered = sentKeyword.isEmpty();
-        Groups groups = makeGroupWithArray(stars);
-        if (unfiltered)
-            saveOldArrayWithNewArray(groups, m_titleArr);
-        m_dataArr = std::move(groups);
+        letUnreadStarsGo();
+        makeGroupWithArray(*list);
+        // Only an unfiltered list is kept, and only the region's first one: later loads leave it.
+        // A search result is never kept, even when the field was cleared while it was on its way.
+        // The copy is taken once every record is read.
+        if (sentKeyword.isEmpty() && searchText().isEmpty() && m_copies.value(m_index).groups.isEmpty())
+            m_unread.keptForRegion = m_index;
+        m_readRest.start();
         if (m_starView)
             m_starView->starTabView()->reloadData();
         placeFooterForRows(list->size());
@@ -182,20 +187,22 @@ void AllStarViewController::placeFooterForRows(qsizetype rows)
 
 // ---- Groups and region copies -------------------------------------------------------------------
 
-AllStarViewController::Groups AllStarViewController::makeGroupWithArray(const QList<StarModel>& stars)
+void AllStarViewController::makeGroupWithArray(const QJsonArray& list)
 {
-    // One pass files every star under its heading, in the server's order.
+    // One pass files every star under its heading, in the server's order; only the name and the
+    // follow flag are read.
     QHash<QString, qsizetype> slotOf;
     QStringList letters;
-    Groups filed;
-    for (const StarModel& star : stars) {
-        auto found = slotOf.constFind(star.nameFirstLetter);
+    QList<QList<qsizetype>> filed;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString heading = StarModel::headingOf(list.at(i));
+        auto found = slotOf.constFind(heading);
         if (found == slotOf.constEnd()) {
-            found = slotOf.insert(star.nameFirstLetter, letters.size());
-            letters << star.nameFirstLetter;
-            filed.append(QList<StarModel>());
+            found = slotOf.insert(heading, letters.size());
+            letters << heading;
+            filed.append(QList<qsizetype>());
         }
-        filed[*found].append(star);
+        filed[*found].append(i);
     }
     // Plain text order puts "#" first and "已关注" last: the followed stars go to the front and the
     // names without a Latin initial to the end.
@@ -212,20 +219,69 @@ AllStarViewController::Groups AllStarViewController::makeGroupWithArray(const QL
         titles.removeOne(kNoDigitHeading);
         titles.append(kNoDigitHeading);
     }
-    Groups groups;
-    groups.reserve(titles.size());
-    for (const QString& title : titles)
-        groups.append(std::move(filed[slotOf.value(title)]));
+    // Every row gets an empty record until its element is read.
+    m_dataArr.clear();
+    m_dataArr.reserve(titles.size());
+    m_unread = UnreadStars{ list, {}, -1 };
+    m_unread.elementOfRow.reserve(titles.size());
+    for (const QString& title : titles) {
+        QList<qsizetype>& members = filed[slotOf.value(title)];
+        m_dataArr.append(QList<StarModel>(members.size()));
+        m_unread.elementOfRow.append(std::move(members));
+    }
     m_titleArr = titles;
-    return groups;
 }
 
-void AllStarViewController::saveOldArrayWithNewArray(const Groups& groups, const QStringList& titles)
+const StarModel& AllStarViewController::starAt(int section, int row)
 {
-    // Only an unfiltered list is kept, and only the first one: later loads of the region leave it.
-    if (!searchText().isEmpty() || !m_copies.value(m_index).groups.isEmpty())
-        return;
-    m_copies.insert(m_index, RegionCopy{ groups, titles });
+    // Groups taken back from a region's copy share its records: only an unread row is written to,
+    // and those belong to a list not yet copied.
+    if (section < m_unread.elementOfRow.size() && row < m_unread.elementOfRow.at(section).size()) {
+        qsizetype& element = m_unread.elementOfRow[section][row];
+        if (element >= 0) {
+            m_dataArr[section][row] = StarModel::instanceFromDict(m_unread.elements.at(element));
+            element = -1;
+        }
+    }
+    return m_dataArr.at(section).at(row);
+}
+
+void AllStarViewController::readRemainingStars()
+{
+    m_readRest.stop();
+    for (int section = 0; section < m_unread.elementOfRow.size(); ++section)
+        for (int row = 0; row < m_unread.elementOfRow.at(section).size(); ++row)
+            starAt(section, row);
+    if (m_unread.keptForRegion >= 0)
+        m_copies.insert(m_unread.keptForRegion, RegionCopy{ m_dataArr, m_titleArr });
+    m_unread = UnreadStars();
+}
+
+void AllStarViewController::letUnreadStarsGo()
+{
+    // A list still to become its region's copy is read whole first; any other is dropped unread.
+    if (m_unread.keptForRegion >= 0)
+        readRemainingStars();
+    m_readRest.stop();
+    m_unread = UnreadStars();
+}
+
+const AllStarViewController::Groups& AllStarViewController::dataArr()
+{
+    readRemainingStars();
+    return m_dataArr;
+}
+
+AllStarViewController::Groups AllStarViewController::regionGroups(int areaCode)
+{
+    readRemainingStars();
+    return m_copies.value(areaCode).groups;
+}
+
+QStringList AllStarViewController::regionTitles(int areaCode)
+{
+    readRemainingStars();
+    return m_copies.value(areaCode).titles;
 }
 
 bool AllStarViewController::getOldArrayWithArray(Groups* groups, QStringList* titles) const
@@ -247,6 +303,7 @@ void AllStarViewController::itemBtnClick(int index)
     if (m_requests.isRunning(kListRequest))
         MyTools::dismissHUD();
     m_requests.cancel(kListRequest);
+    letUnreadStarsGo();
     m_keyword = searchText();
     m_index = areaCodeForTab(index);
     m_dataArr.clear();
@@ -313,10 +370,9 @@ void AllStarViewController::openStar(const IndexPath& indexPath)
 {
     if (indexPath.section < 0 || indexPath.section >= m_dataArr.size())
         return;
-    const QList<StarModel>& group = m_dataArr.at(indexPath.section);
-    if (indexPath.row < 0 || indexPath.row >= group.size())
+    if (indexPath.row < 0 || indexPath.row >= m_dataArr.at(indexPath.section).size())
         return;
-    const StarModel& star = group.at(indexPath.row);
+    const StarModel& star = starAt(indexPath.section, indexPath.row);
     Router::open(Route::starItinerary(star.starInfoID, star.starName, star.headImgURL), navigationController());
 }
 
@@ -345,7 +401,7 @@ TableViewCell* AllStarViewController::cellForRowAtIndexPath(TableView* tableView
     auto* cell = static_cast<StarCell*>(tableView->dequeueReusableCellWithIdentifier(QLatin1String(kStarCellID), indexPath));
     if (cell && indexPath.section >= 0 && indexPath.section < m_dataArr.size() && indexPath.row >= 0
         && indexPath.row < m_dataArr.at(indexPath.section).size())
-        cell->setCellValueFromModel(m_dataArr.at(indexPath.section).at(indexPath.row));
+        cell->setCellValueFromModel(starAt(indexPath.section, indexPath.row));
     return cell;
 }
 

@@ -9,9 +9,11 @@
 #include "stars/directory/AllStarView.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 class ApiReply;
 
@@ -19,6 +21,10 @@ class ApiReply;
 // letters, the stars the user follows first ("已关注") and names without a Latin initial last
 // ("#"), searchable by name, with a letter index at the right edge. A row opens the star's
 // itinerary. Each region's first unfiltered list is kept, so returning to it asks nothing.
+//
+// A list of thousands of stars is filed under its headings at once (titles, index and row counts
+// are right from the first paint), but only the rows on screen are read into records before that
+// paint; the rest are read right after it, or as soon as anything asks for them.
 class AllStarViewController : public ViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
@@ -33,15 +39,16 @@ public:
     ~AllStarViewController() override;
 
     AllStarView* starView() const { return m_starView.data(); }
-    const Groups& dataArr() const { return m_dataArr; }
+    // The groups of the list shown, every record read.
+    const Groups& dataArr();
     const QStringList& titleArr() const { return m_titleArr; }
     QString keyword() const { return m_keyword; }
     // The area code of the region shown (0 all regions).
     int index() const { return m_index; }
     int pageSize() const { return m_pageSize; }
     // The kept list of a region by area code; empty until one was stored.
-    Groups regionGroups(int areaCode) const { return m_copies.value(areaCode).groups; }
-    QStringList regionTitles(int areaCode) const { return m_copies.value(areaCode).titles; }
+    Groups regionGroups(int areaCode);
+    QStringList regionTitles(int areaCode);
 
     // The area code of a tab: 全部 0, 内地 1, 港台 2, 日本 5, 韩国 3, 其他 4.
     static int areaCodeForTab(int tab);
@@ -50,9 +57,9 @@ public:
     // What the star list's reply does: a refusal toasts the server's message, a list replaces the
     // groups (and is kept as the region's list when it was asked for without a keyword).
     void starListDidArrive(const ApiReply& reply, const QString& sentKeyword);
-    // The groups of the stars in heading order ("已关注", "A" to "Z", "#"); their headings go to
-    // titleArr.
-    Groups makeGroupWithArray(const QList<StarModel>& stars);
+    // Files the list's stars in heading order ("已关注", "A" to "Z", "#"), their headings to
+    // titleArr; the records of the rows are read later (starAt, readRemainingStars).
+    void makeGroupWithArray(const QJsonArray& list);
     void changeIndexTableViewFrame();
 
     // AllStarViewDelegate
@@ -88,7 +95,12 @@ private:
     void starListDidFail();
     void endFooterRefreshing();
     qsizetype heldRows() const;
-    void saveOldArrayWithNewArray(const Groups& groups, const QStringList& titles);
+    // The record of a row, read from its list element the first time it is asked for.
+    const StarModel& starAt(int section, int row);
+    // Reads every record still unread, then keeps the list as its region's copy if it was to be.
+    void readRemainingStars();
+    // Before the list shown is replaced.
+    void letUnreadStarsGo();
     bool getOldArrayWithArray(Groups* groups, QStringList* titles) const;
     void reloadBothTables();
     void placeFooterForRows(qsizetype rows);
@@ -104,5 +116,16 @@ private:
     // The page size of the last list taken; a pull-up asks for the rows held and a step more.
     int m_pageSize = 0;
     QHash<int, RegionCopy> m_copies;
+    // The list whose records are not all read yet: its elements and, row by row in each group,
+    // the element the row shows (-1 once read).
+    struct UnreadStars
+    {
+        QJsonArray elements;
+        QList<QList<qsizetype>> elementOfRow;
+        // The region whose copy the list becomes once read (-1: none).
+        int keptForRegion = -1;
+    };
+    UnreadStars m_unread;
+    QTimer m_readRest;
     RequestScope m_requests;
 };

@@ -14,6 +14,20 @@ StarModel StarModel::instanceFromDict(const QJsonValue& value)
     return record;
 }
 
+QString StarModel::headingOf(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return QString();
+    const QJsonObject object = value.toObject();
+    // The flag is nearly always the number 0 or 1, read as it is; anything else goes through its
+    // text as the record reads it.
+    const auto flag = object.constFind("isAttention"_L1);
+    const double number = flag != object.constEnd() && flag->isDouble() ? flag->toDouble() : -1;
+    if (number != 0 && number != 1)
+        return InitialLetters::nameFirstLetter(JsonText::asSent(object, "starName"_L1), JsonText::describe(object, "isAttention"_L1));
+    return number == 1 ? InitialLetters::followedGroup() : InitialLetters::indexLetter(JsonText::asSent(object, "starName"_L1));
+}
+
 void StarModel::setAttributeFromDic(const QJsonValue& value)
 {
     if (!value.isObject())

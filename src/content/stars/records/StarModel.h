@@ -21,6 +21,9 @@ struct StarModel
 
     // A record filled from one JSON object; every field stays without a value for anything else.
     static StarModel instanceFromDict(const QJsonValue& value);
+    // The nameFirstLetter that instanceFromDict gives the value, read from the name and the
+    // follow flag alone: a list can be filed under its headings before its records are read.
+    static QString headingOf(const QJsonValue& value);
     void setAttributeFromDic(const QJsonValue& value);
 
     bool operator==(const StarModel&) const = default;
