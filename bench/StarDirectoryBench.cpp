@@ -181,6 +181,15 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
+// The part of the reply to the first screenful that is Qt's JSON reader alone: the same parse as
+// the reply benchmark makes of the held bytes.
+void BM_DirectoryReplyParse(benchmark::State& state)
+{
+    const QByteArray& bytes = heldReply(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(replyFrom(bytes).list());
+}
+
 // What the first paint leaves for right after it: reading the records of the rows not shown.
 void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
 {
@@ -202,6 +211,7 @@ void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
 BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryReplyParse)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryRestAfterFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace
