@@ -2,8 +2,11 @@
 // its follow-up lists, the no-network page, collecting, sharing, analytics and the openings.
 #include "TraceDetailScreen.h"
 
+#include "content/activities/cells/CorrelationActivityCell.h"
+#include "content/news/cells/NewsCell.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "content/trails/cells/StarTrailCell.h"
 #include "core/app/AppDelegate.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/DetailCommentFlow.h"
@@ -346,6 +349,74 @@ TEST_F(TraceDetailScreenTest, ACompletedShareIsReportedAndACancelledOneIsNot)
     EXPECT_TRUE(frame->toastTexts().contains(ShareProcedure::succeededText()));
     localShare()->reset();
 }
+
+// ---- The lists below the screen ------------------------------------------------------------------
+
+// A list in the head that the opened screen leaves below its bottom edge, and the texts its rows
+// show once the user has scrolled to them.
+struct BelowTheScreenRow
+{
+    const char* name;
+    std::function<ScrollView*(TraceDetailView*)> list;
+    std::function<QStringList(ScrollView*)> shown;
+    QStringList expected;
+};
+
+QStringList rowTexts(ScrollView* list, const std::function<QString(TableViewCell*)>& text)
+{
+    QStringList texts;
+    for (TableViewCell* cell : static_cast<TableView*>(list)->visibleCells())
+        texts << text(cell);
+    return texts;
+}
+
+const BelowTheScreenRow kBelowTheScreen[] = {
+    { "the related news", [](TraceDetailView* v) -> ScrollView* { return v->relatedNewsTabView(); },
+        [](ScrollView* list) { return rowTexts(list, [](TableViewCell* c) { return qobject_cast<NewsCell*>(c)->titleLab()->text(); }); },
+        { "资讯0", "资讯1" } },
+    { "the highlights", [](TraceDetailView* v) -> ScrollView* { return v->highlightsCollectionView(); },
+        [](ScrollView* list) {
+            QStringList items;
+            for (CollectionViewCell* cell : static_cast<CollectionView*>(list)->visibleCells())
+                items << QString::number(static_cast<CollectionView*>(list)->indexPathForCell(cell).row);
+            items.sort();
+            return items;
+        },
+        { "0", "1", "2", "3" } },
+    { "the recommended trail", [](TraceDetailView* v) -> ScrollView* { return v->recStarTrailTabView(); },
+        [](ScrollView* list) { return rowTexts(list, [](TableViewCell* c) { return qobject_cast<StarTrailCell*>(c)->titleLab()->text(); }); },
+        { "推荐的星踪" } },
+    { "the recommended activity", [](TraceDetailView* v) -> ScrollView* { return v->recActivityTabView(); },
+        [](ScrollView* list) {
+            return rowTexts(list, [](TableViewCell* c) { return qobject_cast<CorrelationActivityCell*>(c)->titleLab()->text(); });
+        },
+        { "见面会" } },
+};
+
+class TraceBelowTheScreenTest : public TraceDetailScreen, public testing::WithParamInterface<BelowTheScreenRow>
+{
+};
+
+TEST_P(TraceBelowTheScreenTest, ItsRowsAreMadeWhenTheUserScrollsToThem)
+{
+    openWithEverySection();
+    TraceDetailView* v = view();
+    ScrollView* list = GetParam().list(v);
+    TableView* comments = v->commentTabView();
+    const double top = list->mapTo(comments, QPoint(0, 0)).y();
+    ASSERT_GT(top, comments->frameHeight()) << "the list starts on the screen";
+    EXPECT_TRUE(GetParam().shown(list).isEmpty());
+
+    comments->setContentOffset(QPointF(0, top - 20));
+    EXPECT_EQ(GetParam().shown(list), GetParam().expected);
+    EXPECT_TRUE(chainHolds());
+
+    // Back at the top, the rows give their cells back as the comments' rows do.
+    comments->setContentOffset(QPointF(0, 0));
+    EXPECT_TRUE(GetParam().shown(list).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, TraceBelowTheScreenTest, testing::ValuesIn(kBelowTheScreen), RowNamed());
 
 // ---- Openings -----------------------------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Button;
 class EditBoxView;
 class EditToolbar;
@@ -23,6 +25,9 @@ public:
     virtual View* headView() const = 0;
     virtual EditToolbar* editToolbar() const = 0;
     virtual EditBoxView* editBoxView() const = 0;
+    // Runs `use` with the input bar once it exists: at once here. A body view that makes its bar
+    // only when first asked for it (it waits out of sight until the user writes) runs it then.
+    virtual void whenEditBoxViewMade(std::function<void(EditBoxView*)> use) { use(editBoxView()); }
     virtual Button* maskBtn() const = 0;
 
     // The toolbar's write button: the input bar's text view takes the keyboard.

@@ -96,7 +96,10 @@ void DetailCommentFlow::attach(CommentHostView* host)
     footer->setAutomaticallyHidden(true);
     table->setRefreshFooter(footer);
 
-    connect(host->editBoxView()->sendBtn(), &Button::touchUpInside, this, &DetailCommentFlow::publishComment);
+    host->whenEditBoxViewMade([flow = QPointer<DetailCommentFlow>(this)](EditBoxView* box) {
+        if (flow)
+            connect(box->sendBtn(), &Button::touchUpInside, flow, &DetailCommentFlow::publishComment);
+    });
     connect(host->editToolbar()->commentBtn(), &Button::touchUpInside, this, &DetailCommentFlow::commentBtnClick);
     if (m_parameters.isCollect && m_parameters.setIsCollect)
         connect(host->editToolbar()->attentionBtn(), &Button::touchUpInside, this, &DetailCommentFlow::attentionNews);

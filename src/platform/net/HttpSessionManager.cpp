@@ -59,10 +59,9 @@ QByteArray HttpSessionManager::userAgent()
     const QString executable = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Mirelo") : QCoreApplication::applicationName();
     const QString version
         = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(MIRELO_VERSION) : QCoreApplication::applicationVersion();
-    return QStringLiteral("%1/%2 (%3; %4 %5; Scale/%6)")
-        .arg(executable, version, QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion())
-        .arg(Screen::scale(), 0, 'f', 2)
-        .toUtf8();
+    // The system's names are read from its files: once, for every request after.
+    static const QString system = QStringLiteral("%1; %2 %3").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion());
+    return QStringLiteral("%1/%2 (%3; Scale/%4)").arg(executable, version, system).arg(Screen::scale(), 0, 'f', 2).toUtf8();
 }
 
 QByteArray HttpSessionManager::acceptLanguage() { return acceptLanguage(shared()->preferredLanguages()); }

@@ -25,6 +25,7 @@
 #include <QTextOption>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -91,7 +92,14 @@ TraceDetailView::TraceDetailView(QWidget* parent)
     setUpCommentInput(this);
 }
 
-TraceDetailView::~TraceDetailView() { NotificationCenter::defaultCenter()->removeObserver(this); }
+TraceDetailView::~TraceDetailView()
+{
+    NotificationCenter::defaultCenter()->removeObserver(this);
+    // The subviews go after this part of the view: what they announce while going reaches it no more.
+    m_commentTabView->disconnect(this);
+    for (View* block : chainedBlocks())
+        block->disconnect(this);
+}
 
 double TraceDetailView::coverHeight() { return Screen::width() * 283 / 375; }
 
@@ -99,6 +107,11 @@ QList<View*> TraceDetailView::chainedBlocks() const
 {
     return { m_starListView, m_brokeUserBtn, m_aboutView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsBgView, m_recStarTrailTabView,
         m_recActivityTabView };
+}
+
+QList<ScrollView*> TraceDetailView::nestedLists() const
+{
+    return { m_starCollectionView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsCollectionView, m_recStarTrailTabView, m_recActivityTabView };
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -133,8 +146,11 @@ void TraceDetailView::buildCover()
     m_headImgView->setClipsToBounds(true);
 
     auto* shade = new View(m_headImgView->bounds(), m_headImgView);
-    shade->setBackgroundColor(Palette::kPictureShade);
-    shade->setAlpha(0.5);
+    // Half the shade's colour rather than half the view's alpha: the same look, without drawing
+    // the view apart and blending it.
+    QColor half = Palette::kPictureShade;
+    half.setAlphaF(0.5f * half.alphaF());
+    shade->setBackgroundColor(half);
     shade->setUserInteractionEnabled(false);
 
     m_titleLab = makeLabel(m_headImgView, QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, Label::lineHeight(kTitleFontSize, true)),
@@ -311,11 +327,32 @@ void TraceDetailView::buildBelowHead()
     m_maskBtn->setObjectName(QStringLiteral("maskBtn"));
     m_maskBtn->setBackgroundColor(Qt::transparent);
     m_maskBtn->setHidden(true);
+}
 
-    m_editBoxView = new EditBoxView(QRectF(0, Screen::height(), w, EditBoxView::kHeight), this);
+EditBoxView* TraceDetailView::editBoxView() const
+{
+    // The view itself is never const: only the bar is made late.
+    return m_editBoxView ? m_editBoxView : const_cast<TraceDetailView*>(this)->makeEditBoxView();
+}
+
+void TraceDetailView::whenEditBoxViewMade(std::function<void(EditBoxView*)> use)
+{
+    if (m_editBoxView)
+        use(m_editBoxView);
+    else
+        m_editBoxViewUses.append(std::move(use));
+}
+
+EditBoxView* TraceDetailView::makeEditBoxView()
+{
+    // Last of the subviews, above the mask, as if made with the others.
+    m_editBoxView = new EditBoxView(QRectF(0, Screen::height(), Screen::width(), EditBoxView::kHeight), this);
     m_editBoxView->setObjectName(QStringLiteral("editBoxView"));
     m_editBoxView->setTop(m_editBoxView->restingTop());
     m_editBoxView->textView()->setDelegate(this);
+    for (const auto& use : std::exchange(m_editBoxViewUses, {}))
+        use(m_editBoxView);
+    return m_editBoxView;
 }
 
 // ---- The chain ----------------------------------------------------------------------------------
@@ -337,10 +374,15 @@ void TraceDetailView::chainBlocks()
     // a rule) decides their heights now.
     for (TableView* table : { m_joinWayTabView, m_relatedNewsTabView, m_recStarTrailTabView, m_recActivityTabView })
         fitToContent(table, table->contentSize());
+    // What the comment table shows of the head changes as it scrolls and as the blocks move.
+    connect(m_commentTabView, &ScrollView::didScroll, this, &TraceDetailView::exposeNestedLists);
+    connect(m_commentTabView, &View::frameChanged, this, &TraceDetailView::exposeNestedLists);
+    exposeNestedLists();
 }
 
 void TraceDetailView::blockFrameChanged(int index)
 {
+    exposeNestedLists();
     const QList<View*> blocks = chainedBlocks();
     const View* block = blocks.at(index);
     if (index + 1 == blocks.size()) {
@@ -363,6 +405,15 @@ void TraceDetailView::headBottomChanged()
     // rows below the head follow without asking the comments for anything again (a reload would
     // measure every comment once more for each block that changes).
     m_commentTabView->setTableHeaderView(m_headView);
+}
+
+void TraceDetailView::exposeNestedLists()
+{
+    // The comment table's own rectangle seen from each list, a point wider all round so that a
+    // row cut by half a pixel at an edge still shows.
+    const QRectF shown = QRectF(m_commentTabView->rect()).adjusted(-1, -1, 1, 1);
+    for (ScrollView* list : nestedLists())
+        list->setExposedRect(shown.translated(-QPointF(list->mapTo(m_commentTabView, QPoint(0, 0)))));
 }
 
 // ---- Filling ------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class EditBoxView;
 class EditToolbar;
 class ImageView;
 class Label;
+class ScrollView;
 class TableView;
 
 // The whole content of a trail's detail screen: one comment table whose table header is a tall
@@ -78,10 +79,15 @@ public:
     TableView* commentTabView() const override { return m_commentTabView; }
     EditToolbar* editToolbar() const override { return m_editToolbar; }
     Button* maskBtn() const override { return m_maskBtn; }
-    EditBoxView* editBoxView() const override { return m_editBoxView; }
+    // Made when first asked for: it waits out of sight until the user writes.
+    EditBoxView* editBoxView() const override;
+    void whenEditBoxViewMade(std::function<void(EditBoxView*)> use) override;
 
     // The stacked blocks under the location bar, top to bottom: each moves the next.
     QList<View*> chainedBlocks() const;
+    // The lists and strips inside the head. Each makes rows and items only for the part of it
+    // that the comment table shows, and the rest when the user scrolls to them.
+    QList<ScrollView*> nestedLists() const;
 
     // ---- The text view's delegate ----------------------------------------------------------------
     bool textViewShouldBeginEditing(TextView* textView) override { return true; }
@@ -107,9 +113,11 @@ private:
     void buildHighlights();
     TableView* makeListTable(double top, double height, const QString& name);
     void buildBelowHead();
+    EditBoxView* makeEditBoxView();
     void chainBlocks();
     void blockFrameChanged(int index);
     void headBottomChanged();
+    void exposeNestedLists();
 
     void fillTitle(const QString& title);
     void fillLocation(const StarTrailDetailModel& model);
@@ -147,4 +155,5 @@ private:
     EditToolbar* m_editToolbar = nullptr;
     Button* m_maskBtn = nullptr;
     EditBoxView* m_editBoxView = nullptr;
+    QList<std::function<void(EditBoxView*)>> m_editBoxViewUses;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/images/ImageDrawing.h"
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
 #include <qdrawutil.h>
@@ -73,13 +74,49 @@ void ImageDrawing::drawStretched(QPainter& painter, const QRectF& target, const 
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
+namespace {
+
+// Pictures up to this many kilobytes are shared; the shared ones together stay under kSharedKB.
+constexpr qsizetype kShareableKB = 64;
+constexpr qsizetype kSharedKB = 1024;
+
+qsizetype kilobytes(const QSize& pixels) { return qsizetype(pixels.width()) * pixels.height() * 4 / 1024 + 1; }
+
+struct ScaledKey
+{
+    qint64 source;
+    QSize size;
+    qreal density;
+    bool operator==(const ScaledKey&) const = default;
+};
+
+size_t qHash(const ScaledKey& key, size_t seed = 0) { return qHashMulti(seed, key.source, key.size.width(), key.size.height(), key.density); }
+
+// Keys are the pictures' cache keys, which Qt never gives twice: an entry is never mistaken for
+// another picture, however long it stays.
+QCache<ScaledKey, QPixmap>& sharedScaled()
+{
+    static QCache<ScaledKey, QPixmap> cache(kSharedKB);
+    return cache;
+}
+
+} // namespace
+
 const QPixmap& ImageDrawing::ScaledCache::scaled(const QPixmap& source, const QSize& pixelSize, qreal density)
 {
     if (source.cacheKey() != m_sourceKey || pixelSize != m_size || m_scaled.isNull()) {
         m_sourceKey = source.cacheKey();
         m_size = pixelSize;
+        const ScaledKey key{ source.cacheKey(), pixelSize, density };
+        if (const QPixmap* shared = sharedScaled().object(key)) {
+            m_scaled = *shared;
+            return m_scaled;
+        }
         m_scaled = source.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_scaled.setDevicePixelRatio(density);
+        const qsizetype cost = kilobytes(pixelSize);
+        if (cost <= kShareableKB)
+            sharedScaled().insert(key, new QPixmap(m_scaled), cost);
     }
     return m_scaled;
 }

@@ -241,8 +241,8 @@ void CollectionView::updateVisibleContent()
     QPointer<CollectionView> self(this);
     prepareLayoutIfNeeded(visibleContentRect());
     // The content size may have moved the offset: lay out for where the content is now.
-    const QRectF visible = visibleContentRect();
-    m_lastVisibleRect = visible;
+    m_lastVisibleRect = visibleContentRect();
+    const QRectF visible = laidOutContentRect();
     // The layout is asked once per prepared layout and rectangle: some layouts keep state
     // while they answer and must not be asked twice.
     if (m_layout && (!m_attributesValid || visible != m_attributesRect)) {

@@ -203,6 +203,22 @@ QPointF ScrollView::maximumContentOffset() const
 
 QRectF ScrollView::visibleContentRect() const { return QRectF(m_contentOffset, QSizeF(size())); }
 
+void ScrollView::setExposedRect(const std::optional<QRectF>& rect)
+{
+    if (rect == m_exposedRect)
+        return;
+    m_exposedRect = rect;
+    updateVisibleContent();
+}
+
+QRectF ScrollView::laidOutContentRect() const
+{
+    const QRectF visible = visibleContentRect();
+    if (!m_exposedRect)
+        return visible;
+    return visible.intersected(m_exposedRect->translated(m_contentOffset));
+}
+
 void ScrollView::setScrollEnabled(bool enabled)
 {
     m_scrollEnabled = enabled;

@@ -10,6 +10,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <optional>
 
 class ClockTimer;
 class RefreshComponent;
@@ -64,6 +65,13 @@ public:
     QPointF maximumContentOffset() const;
     // The part of the content on screen.
     QRectF visibleContentRect() const;
+    // For a scroll view that lies in another one's content (a list in a table's header, which
+    // may reach far below the screen): the part of its bounds the outer one shows, in its own
+    // coordinates, kept up to date by whoever placed it there. Tables and collections make views
+    // for the rows and items in that part only, and for the others once they are exposed, as the
+    // outer view scrolls. Without one (the default) the whole bounds count as shown.
+    const std::optional<QRectF>& exposedRect() const { return m_exposedRect; }
+    void setExposedRect(const std::optional<QRectF>& rect);
     QPointF convertToContent(const QPointF& viewPoint) const { return viewPoint + m_contentOffset; }
 
     bool isScrollEnabled() const { return m_scrollEnabled; }
@@ -140,6 +148,9 @@ protected:
     // Called whenever the visible part of the content may have changed: the offset, the size of
     // the view, the content size or the insets. Tables and collections lay out their cells here.
     virtual void updateVisibleContent() {}
+    // The part of the content that gets views: the visible part within the exposed rectangle.
+    // Empty when nothing of the view is exposed.
+    QRectF laidOutContentRect() const;
     // Where a drag that was let go comes to rest, before the delegate is asked; collections ask
     // their layout. `velocity` in points per millisecond.
     virtual QPointF targetContentOffsetForProposedContentOffset(const QPointF& proposed, const QPointF& velocity);
@@ -213,6 +224,7 @@ private:
     QSizeF m_contentSize;
     QPointF m_contentOffset;
     QMarginsF m_contentInset;
+    std::optional<QRectF> m_exposedRect;
     bool m_scrollEnabled = true;
     bool m_pagingEnabled = false;
     bool m_bounces = true;

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 // Rows the data source could not fill show as empty rows of this identifier.
@@ -397,11 +398,14 @@ void TableView::updateVisibleContent()
     m_inLayout = true;
     QPointer<TableView> self(this);
     placeIndex();
-    const QRectF visible = visibleContentRect();
-    layoutCells(visible.top(), visible.bottom());
+    const QRectF visible = laidOutContentRect();
+    // Nothing exposed: a span above every row, so that no row and no section view is shown.
+    const double top = visible.isEmpty() ? -std::numeric_limits<double>::infinity() : visible.top();
+    const double bottom = visible.isEmpty() ? top : visible.bottom();
+    layoutCells(top, bottom);
     if (!self)
         return;
-    layoutSectionViews(visible.top(), visible.bottom());
+    layoutSectionViews(top, bottom);
     if (!self)
         return;
     m_stackingChanged = false;
