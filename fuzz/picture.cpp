@@ -1,6 +1,6 @@
 // A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
 // any other name), the whole file as the image downloader decodes it (format from the first
-// bytes), and as the size probe decodes it when the header bytes tell nothing.
+// bytes, whole and to cover a small view), and as the size probe decodes it when the header bytes tell nothing.
 //
 // Input: the file's bytes. The header readers see the bytes of the file at the offsets their
 // range asks for, as a server that honours the range sends them.
@@ -46,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage decoded = ImageDownloader::decodeImage(file);
     if (!decoded.isNull() && (decoded.width() <= 0 || decoded.height() <= 0))
         FuzzSupport::fail("a decoded picture has no pixels");
+    // As a view that shows it small asks for it: never larger than the whole picture.
+    const QImage shown = ImageDownloader::decodeImage(file, QSize(3, 2));
+    if (!shown.isNull() && (shown.width() <= 0 || shown.height() <= 0 || (!decoded.isNull() && (shown.width() > decoded.width() || shown.height() > decoded.height()))))
+        FuzzSupport::fail("a picture decoded to cover a size is empty or larger than whole");
     QImage::fromData(file);
     return 0;
 }

@@ -23,6 +23,8 @@ LaunchAdvertisementView::LaunchAdvertisementView(QWidget* parent, std::function<
     setObjectName(QStringLiteral("advertisingImgView"));
     setBackgroundColor(Qt::transparent);
     setUserInteractionEnabled(true);
+    // The advertisement's picture, made for the largest phones, only ever shows at our size.
+    setLimitsDownloadsToBounds(true);
     setImage(ImageLibrary::named(launchImageName()));
 
     auto* tapArea = new Button(bounds(), this);

@@ -21,6 +21,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/image/ImageCache.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -38,9 +39,9 @@
 
 namespace {
 
-QByteArray pngBytes()
+QByteArray pngBytes(const QSize& size = QSize(64, 112))
 {
-    QImage image(64, 112, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(255, 78, 0));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -416,6 +417,21 @@ TEST_F(TabBarTest, APictureThatArrivesLateCountsFiveSecondsDownOnTheSkipButton)
     EXPECT_TRUE(advert()->isLeaving());
     clock.advance(500);
     EXPECT_EQ(advert(), nullptr);
+}
+
+TEST_F(TabBarTest, APictureMadeForALargerScreenIsKeptAtTheSizeThatCoversOurs)
+{
+    const QString path = freshImagePath();
+    server.setReply(path, ScriptedReply{ pngBytes(QSize(750, 1136)), "image/png" });
+    scriptAdvertisement(path);
+    logIn();
+    launch(true);
+    ASSERT_TRUE(waitUntil([&] { return advert()->skipBtn() != nullptr; }));
+    // 375 x 667 points at one pixel each: the height covers, the width follows the proportions.
+    EXPECT_EQ(advert()->image().size(), QSize(441, 667));
+    EXPECT_EQ(advert()->imageRect(), QRectF(0, 0, 375, 667));
+    EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(QUrl(server.baseUrl() + path))).isNull())
+        << "the whole picture is kept in memory";
 }
 
 TEST_F(TabBarTest, SkippingClosesTheAdvertisementAndPromptsForALogin)

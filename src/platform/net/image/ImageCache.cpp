@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSize>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -29,6 +30,13 @@ ImageCache::ImageCache(const QString& directory)
 }
 
 QString ImageCache::keyForUrl(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+
+QString ImageCache::keyForShownSize(const QString& key, const QSize& pixels)
+{
+    if (pixels.isEmpty())
+        return key;
+    return key + QStringLiteral(" %1x%2").arg(pixels.width()).arg(pixels.height());
+}
 
 QString ImageCache::cachePathForKey(const QString& key) const
 {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+class QSize;
 class QUrl;
 
 // The two stores behind remote pictures: decoded images in memory, bounded by their size in
@@ -29,6 +30,10 @@ public:
 
     // The key of a picture: its fully encoded address.
     static QString keyForUrl(const QUrl& url);
+    // The key of the picture decoded to cover `pixels` (ImageDownloader::decodeImage), in memory
+    // beside the whole one; the key itself for an empty size. A fully encoded address holds no
+    // space, so no address's key can be taken for a size's.
+    static QString keyForShownSize(const QString& key, const QSize& pixels);
     // The file that holds (or would hold) the key's bytes.
     QString cachePathForKey(const QString& key) const;
     QString directory() const { return m_directory; }

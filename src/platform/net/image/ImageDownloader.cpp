@@ -8,6 +8,9 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/image/ImageCache.h"
 
@@ -28,6 +31,25 @@ QByteArray formatFromSignature(const QByteArray& data)
     if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
         return QByteArrayLiteral("webp");
     return {};
+}
+
+// The smallest size of the picture's own proportions that covers `cover` once the picture stands
+// upright; invalid when no size is asked, when the picture's size is unknown, or when it is no
+// larger than that already (a picture is never enlarged).
+QSize coveringSize(QImageReader& reader, QSize cover)
+{
+    const QSize own = reader.size();
+    if (cover.isEmpty() || own.isEmpty())
+        return {};
+    // The reader scales before it turns a picture its orientation tag says lies on its side.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        cover.transpose();
+    const double factor = std::max(double(cover.width()) / own.width(), double(cover.height()) / own.height());
+    if (factor >= 1)
+        return {};
+    // Rounded up, so the side that just covers keeps its exact length despite rounding errors.
+    const auto side = [factor](int length) { return std::max(1, int(std::ceil(length * factor - 1e-6))); };
+    return QSize(side(own.width()), side(own.height()));
 }
 
 } // namespace
@@ -64,7 +86,7 @@ bool ImageDownloader::isFetchable(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QImage ImageDownloader::decodeImage(const QByteArray& data)
+QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& cover)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -80,13 +102,16 @@ QImage ImageDownloader::decodeImage(const QByteArray& data)
         reader.setAutoDetectImageFormat(false);
     }
     reader.setAutoTransform(true);
+    // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
+    if (const QSize scaled = coveringSize(reader, cover); scaled.isValid())
+        reader.setScaledSize(scaled);
     return reader.read();
 }
 
-ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion)
+ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels)
 {
     const Ticket ticket = ++m_lastTicket;
-    m_waiters.insert(ticket, Waiter{ url, std::move(completion) });
+    m_waiters.insert(ticket, Waiter{ url, std::move(completion), shownPixels });
     if (!isFetchable(url)) {
         deliverLater(ticket, Result::failure(QStringLiteral("unsupported image address")));
         return ticket;
@@ -126,7 +151,7 @@ void ImageDownloader::begin(Ticket ticket)
         return; // cancelled meanwhile
     const QUrl url = waiter->url;
     const QString key = ImageCache::keyForUrl(url);
-    if (deliverFromCache(ticket, key))
+    if (deliverFromCache(ticket, key, waiter->shownPixels))
         return;
 
     const auto running = m_fetches.find(key);
@@ -138,20 +163,24 @@ void ImageDownloader::begin(Ticket ticket)
     startFetch(key, url);
 }
 
-bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key)
+bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels)
 {
-    QImage image = m_cache->imageFromMemory(key);
+    const QString shownKey = ImageCache::keyForShownSize(key, shownPixels);
+    QImage image = m_cache->imageFromMemory(shownKey);
+    // The whole picture, already in memory, serves any size at no further cost.
+    if (image.isNull() && shownKey != key)
+        image = m_cache->imageFromMemory(key);
     if (image.isNull()) {
         const QByteArray data = m_cache->dataFromDisk(key);
         if (data.isEmpty())
             return false;
-        image = decodeImage(data);
+        image = decodeImage(data, shownPixels);
         if (image.isNull()) {
             // A damaged file: forget it and download the picture again.
             m_cache->removeFromDisk(key);
             return false;
         }
-        m_cache->storeImageInMemory(key, image);
+        m_cache->storeImageInMemory(shownKey, image);
     }
     deliver(ticket, Result::success(image, true));
     return true;
@@ -202,33 +231,53 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     m_fetches.erase(found);
 
     QByteArray data;
-    const Result result = resultOf(reply, fetch.tooLarge, &data);
-    if (result.succeeded()) {
-        m_cache->storeImageInMemory(key, result.image);
-        m_cache->storeDataOnDisk(key, data);
+    const QString failure = failureOf(reply, fetch.tooLarge, &data);
+    QList<Result> results;
+    if (failure.isEmpty()) {
+        results = decodeForWaiters(key, data, fetch.waiters);
     } else {
-        qCDebug(lcImage).noquote() << "image failed:" << result.error;
+        qCDebug(lcImage).noquote() << "image failed:" << failure;
+        results.fill(Result::failure(failure), fetch.waiters.size());
     }
-    for (Ticket ticket : fetch.waiters)
-        deliver(ticket, result);
+    for (qsizetype i = 0; i < fetch.waiters.size(); ++i)
+        deliver(fetch.waiters.at(i), results.at(i));
 }
 
-ImageDownloader::Result ImageDownloader::resultOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const
+QList<ImageDownloader::Result> ImageDownloader::decodeForWaiters(const QString& key, const QByteArray& data, const QList<Ticket>& waiters)
+{
+    // Each size asked for is decoded once, and the whole picture only when a waiter wants it
+    // whole; the memory keeps what was decoded, the disk the bytes as they came.
+    QHash<QString, QImage> decoded; // by memory key
+    QList<Result> results;
+    for (Ticket ticket : waiters) {
+        const QSize shown = m_waiters.value(ticket).shownPixels;
+        const QString shownKey = ImageCache::keyForShownSize(key, shown);
+        auto image = decoded.constFind(shownKey);
+        if (image == decoded.constEnd()) {
+            image = decoded.insert(shownKey, decodeImage(data, shown));
+            m_cache->storeImageInMemory(shownKey, *image);
+        }
+        results << (image->isNull() ? Result::failure(QStringLiteral("undecodable image data")) : Result::success(*image, false));
+    }
+    if (!results.isEmpty() && results.constFirst().succeeded())
+        m_cache->storeDataOnDisk(key, data);
+    else
+        qCDebug(lcImage) << "undecodable image data";
+    return results;
+}
+
+QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const
 {
     if (tooLarge)
-        return Result::failure(QStringLiteral("image larger than %1 bytes").arg(m_maximumBytes));
+        return QStringLiteral("image larger than %1 bytes").arg(m_maximumBytes);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
     if (statusAttribute.isValid() && (status < 200 || status > 299))
-        return Result::failure(QStringLiteral("HTTP status %1").arg(status));
+        return QStringLiteral("HTTP status %1").arg(status);
     if (reply->error() != QNetworkReply::NoError)
-        return Result::failure(reply->errorString());
-
+        return reply->errorString();
     *data = reply->readAll();
-    const QImage image = decodeImage(*data);
-    if (image.isNull())
-        return Result::failure(QStringLiteral("undecodable image data"));
-    return Result::success(image, false);
+    return {};
 }
 
 void ImageDownloader::deliver(Ticket ticket, const Result& result)

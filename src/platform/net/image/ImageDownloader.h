@@ -19,6 +19,11 @@ class QNetworkReply;
 // relative, empty, unparseable) fails without touching the disk or the network, so a record from
 // the server can never make the app read a local file.
 //
+// A caller that only shows the picture may name the pixels it shows it on: the picture is then
+// decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
+// at that size, while the disk keeps the bytes as downloaded. Without a size, the picture comes
+// whole, as a photo saved to the album needs it.
+//
 // Requests for one address in flight at the same time share one HTTP request. Every completion
 // runs on the main thread after the call that started it has returned, exactly once, unless its
 // ticket is cancelled first; a cancelled ticket's completion never runs. A download whose last
@@ -51,9 +56,11 @@ public:
     ~ImageDownloader() override;
 
     static bool isFetchable(const QUrl& url);
-    static QImage decodeImage(const QByteArray& data);
+    // `cover` (pixels, optional): the decoded picture is scaled down to the smallest size of its
+    // own proportions that still covers it.
+    static QImage decodeImage(const QByteArray& data, const QSize& cover = {});
 
-    Ticket downloadImage(const QUrl& url, Completion completion);
+    Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {});
     void cancel(Ticket ticket);
 
     ImageCache* cache() const { return m_cache; }
@@ -68,6 +75,7 @@ private:
     {
         QUrl url;
         Completion completion;
+        QSize shownPixels; // empty: the whole picture
     };
     struct Fetch
     {
@@ -77,11 +85,13 @@ private:
     };
 
     void begin(Ticket ticket);
-    bool deliverFromCache(Ticket ticket, const QString& key);
+    bool deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels);
     void startFetch(const QString& key, const QUrl& url);
     void watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total);
     void finishFetch(const QString& key, QNetworkReply* reply);
-    Result resultOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
+    QString failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
+    // The picture for each waiter, at the size it asked for, in the waiters' order.
+    QList<Result> decodeForWaiters(const QString& key, const QByteArray& data, const QList<Ticket>& waiters);
     void deliver(Ticket ticket, const Result& result);
     void deliverLater(Ticket ticket, const Result& result);
 

@@ -1,5 +1,6 @@
 #include "platform/net/image/ImageLoader.h"
 
+#include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
@@ -115,9 +116,27 @@ private:
     quint64 m_lastGeneration = 0;
 };
 
+// The pixels a size in points takes on the screen; empty for no size.
+QSize pixelsOnScreen(const QSizeF& points)
+{
+    if (points.isEmpty())
+        return {};
+    const qreal density = qGuiApp && qGuiApp->devicePixelRatio() > 0 ? qGuiApp->devicePixelRatio() : 1.0;
+    return (points * density).toSize().expandedTo(QSize(1, 1));
+}
+
+// The picture at the size asked, or whole, from the memory cache; null when neither is there.
+QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPixels)
+{
+    const QString key = ImageCache::keyForUrl(url);
+    const QImage shown = cache->imageFromMemory(ImageCache::keyForShownSize(key, shownPixels));
+    return shown.isNull() ? cache->imageFromMemory(key) : shown;
+}
+
 } // namespace
 
-void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion)
+void ImageLoader::load(
+    QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion, const QSizeF& shownSize)
 {
     if (!target)
         return;
@@ -126,7 +145,8 @@ void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, co
     ImageDownloader* downloader = bindings.downloader();
     const QPointer<QObject> guard(target);
 
-    const QImage cached = ImageDownloader::isFetchable(url) ? downloader->cache()->imageFromMemory(ImageCache::keyForUrl(url)) : QImage();
+    const QSize shownPixels = pixelsOnScreen(shownSize);
+    const QImage cached = ImageDownloader::isFetchable(url) ? fromMemory(downloader->cache(), url, shownPixels) : QImage();
     if (apply)
         apply(cached.isNull() ? placeholder : cached);
     if (!guard || !bindings.isCurrent(target, slot, generation))
@@ -158,7 +178,8 @@ void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, co
                 apply(result.image);
             if (completion && guard)
                 completion(result.image, result.fromCache, result.error);
-        });
+        },
+        shownPixels);
     bindings.setTicket(target, slot, generation, ticket);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -25,6 +26,9 @@ class QObject;
 //  - A newer load (or cancel) for the same target and slot replaces the older one: the older
 //    request ends silently, neither its apply nor its completion runs. Other slots of the same
 //    target are independent.
+//  - `shownSize` (points, optional): the size the target shows the picture at, when it only shows
+//    it there (never larger, never handed on): the picture is decoded to no more pixels than
+//    cover that size on the screen (ImageDownloader), and apply and the completion get that.
 //  - Once the target is destroyed, nothing runs for it. apply therefore only ever runs while the
 //    target lives and may hold it by a plain pointer.
 // Everything runs on the main thread.
@@ -34,7 +38,8 @@ public:
     using Apply = std::function<void(const QImage& image)>;
     using Completion = std::function<void(const QImage& image, bool fromCache, const QString& error)>;
 
-    static void load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion = {});
+    static void load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion = {},
+        const QSizeF& shownSize = {});
     // Drops the target's pending request for the slot; what the slot shows stays as it is.
     static void cancel(QObject* target, const QString& slot);
     // Whether a request for the slot is still waiting for its picture.

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
 
@@ -52,18 +51,37 @@ struct SizedName
     QSizeF size;
 };
 
+// One side of a size in a name: one to five digits.
+int sideOf(QStringView digits)
+{
+    if (digits.isEmpty() || digits.size() > 5)
+        return -1;
+    int side = 0;
+    for (QChar digit : digits) {
+        if (digit < QLatin1Char('0') || digit > QLatin1Char('9'))
+            return -1;
+        side = side * 10 + (digit.unicode() - '0');
+    }
+    return side;
+}
+
+// "<stem>_<width>x<height>" or a bare "<width>x<height>", read by hand: every picture the start
+// asks for passes here, and a regular expression would load and compile the expression engine
+// for it alone.
 std::optional<SizedName> sizedName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^(?:(.*)_)?(\\d{1,5})x(\\d{1,5})$"));
-    const QString base = hasExtension(name) ? name.left(name.lastIndexOf(QLatin1Char('.'))) : name;
-    const QRegularExpressionMatch match = pattern.match(base);
-    if (!match.hasMatch())
+    const QStringView base = hasExtension(name) ? QStringView(name).left(name.lastIndexOf(QLatin1Char('.'))) : QStringView(name);
+    const qsizetype underscore = base.lastIndexOf(QLatin1Char('_'));
+    const QStringView size = underscore < 0 ? base : base.mid(underscore + 1);
+    const qsizetype cross = size.indexOf(QLatin1Char('x'));
+    if (cross < 0)
         return std::nullopt;
-    const QSizeF size(match.captured(2).toInt(), match.captured(3).toInt());
-    if (size.isEmpty())
+    const int width = sideOf(size.left(cross));
+    const int height = sideOf(size.mid(cross + 1));
+    if (width <= 0 || height <= 0)
         return std::nullopt;
-    const QString stem = match.captured(1);
-    return SizedName{ (stem.isEmpty() ? QLatin1String(ImageLibrary::kLaunchImage) : stem) + QStringLiteral(".svg"), size };
+    const QStringView stem = underscore < 0 ? QStringView() : base.left(underscore);
+    return SizedName{ (stem.isEmpty() ? QLatin1String(ImageLibrary::kLaunchImage) : stem.toString()) + QStringLiteral(".svg"), QSizeF(width, height) };
 }
 
 // Pixels per point for a picture made for a whole screen. One larger than our screen is only ever

@@ -57,7 +57,8 @@ void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets) { set
 void ImageView::setImageWithURL(const QString& address, const QImage& placeholder, ImageLoader::Completion completion)
 {
     ImageLoader::load(
-        this, QStringLiteral("image"), QUrl(address), placeholder, [this](const QImage& image) { setImage(image); }, std::move(completion));
+        this, QStringLiteral("image"), QUrl(address), placeholder, [this](const QImage& image) { setImage(image); }, std::move(completion),
+        m_limitsDownloadsToBounds ? bounds().size() : QSizeF());
 }
 
 void ImageView::setHighlightedImage(const QPixmap& image)

@@ -32,6 +32,11 @@ public:
     // ImageLoader: a newer call wins, a cached picture shows at once). An empty or non-http(s)
     // address keeps the placeholder and reports the error to the completion.
     void setImageWithURL(const QString& address, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
+    // A view that only shows the pictures it downloads, at its own size (it neither grows nor
+    // zooms, and hands no picture on), has them decoded to no more pixels than cover its bounds:
+    // a photo made for a larger screen then costs what the view shows. Off by default.
+    bool limitsDownloadsToBounds() const { return m_limitsDownloadsToBounds; }
+    void setLimitsDownloadsToBounds(bool limits) { m_limitsDownloadsToBounds = limits; }
 
     QPixmap highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(const QPixmap& image);
@@ -81,5 +86,6 @@ private:
     int m_frame = 0;
     int m_passes = 0;
     bool m_highlighted = false;
+    bool m_limitsDownloadsToBounds = false;
     ImageDrawing::ScaledCache m_cache;
 };

@@ -81,6 +81,37 @@ INSTANTIATE_TEST_SUITE_P(Common, ImageDownloaderFormatTest,
         FormatCase{ "GIF, first frame", [] { return TestPictures::twoFrameGif(); }, Qt::red }),
     RowNamed());
 
+// A picture asked for at the size a view shows it: decoded to the smallest size of its own
+// proportions that covers that size, never enlarged; without a size, whole.
+struct ShownSizeCase
+{
+    const char* name;
+    const char* format;
+    QSize picture;
+    QSize shown;
+    QSize decoded;
+};
+
+class ImageDownloaderShownSizeTest : public ::testing::TestWithParam<ShownSizeCase>
+{
+};
+
+TEST_P(ImageDownloaderShownSizeTest, DecodesNoLargerThanCoversTheShownSize)
+{
+    const ShownSizeCase& row = GetParam();
+    const QImage image = ImageDownloader::decodeImage(TestPictures::encoded(Qt::red, row.format, row.picture), row.shown);
+    EXPECT_EQ(image.size(), row.decoded);
+    EXPECT_TRUE(near(image.pixelColor(image.width() / 2, image.height() / 2), Qt::red));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ImageDownloaderShownSizeTest,
+    ::testing::Values(ShownSizeCase{ "tall PNG on a phone screen", "PNG", { 750, 1136 }, { 375, 667 }, { 441, 667 } },
+        ShownSizeCase{ "wide JPEG in a square", "JPEG", { 800, 400 }, { 100, 100 }, { 200, 100 } },
+        ShownSizeCase{ "WebP just covering", "WEBP", { 300, 300 }, { 150, 120 }, { 150, 150 } },
+        ShownSizeCase{ "smaller than shown, never enlarged", "PNG", { 40, 30 }, { 100, 100 }, { 40, 30 } },
+        ShownSizeCase{ "no size, whole", "PNG", { 750, 1136 }, {}, { 750, 1136 } }),
+    RowNamed());
+
 struct RefusedCase
 {
     const char* name;
@@ -161,6 +192,45 @@ TEST_F(ImageDownloaderTest, DamagedCacheFileIsDownloadedAgain)
     EXPECT_FALSE(result.fromCache);
     EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 2);
     EXPECT_EQ(cache.dataFromDisk(ImageCache::keyForUrl(url)), bytes);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ImageDownloaderTest, APictureShownSmallIsKeptSmallInMemoryAndWholeOnDisk)
+{
+    const QByteArray bytes = TestPictures::encoded(Qt::red, "PNG", QSize(400, 200));
+    server.setFile(QStringLiteral("/img/wide.png"), bytes, "image/png");
+    const QUrl url(server.baseUrl() + QStringLiteral("img/wide.png"));
+    const QString key = ImageCache::keyForUrl(url);
+
+    // Two views at once: one shows it on 50 x 50 pixels, the other wants it whole.
+    auto shown = std::make_shared<std::optional<ImageDownloader::Result>>();
+    auto whole = std::make_shared<std::optional<ImageDownloader::Result>>();
+    downloader.downloadImage(url, [shown](const ImageDownloader::Result& r) { *shown = r; }, QSize(50, 50));
+    downloader.downloadImage(url, [whole](const ImageDownloader::Result& r) { *whole = r; });
+    ASSERT_TRUE(waitUntil([&] { return shown->has_value() && whole->has_value(); }));
+    EXPECT_EQ(shown->value().image.size(), QSize(100, 50));
+    EXPECT_EQ(whole->value().image.size(), QSize(400, 200));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/wide.png")), 1);
+    EXPECT_EQ(cache.dataFromDisk(key), bytes);
+
+    // Asked for small only, the whole picture takes no memory.
+    cache.clearMemory();
+    auto again = std::make_shared<std::optional<ImageDownloader::Result>>();
+    downloader.downloadImage(url, [again](const ImageDownloader::Result& r) { *again = r; }, QSize(50, 50));
+    ASSERT_TRUE(waitUntil([&] { return again->has_value(); }));
+    EXPECT_TRUE(again->value().fromCache);
+    EXPECT_EQ(again->value().image.size(), QSize(100, 50));
+    EXPECT_EQ(cache.imageFromMemory(ImageCache::keyForShownSize(key, QSize(50, 50))).size(), QSize(100, 50));
+    EXPECT_TRUE(cache.imageFromMemory(key).isNull());
+
+    // A photo saved from the address later still comes whole, from the disk.
+    const ImageDownloader::Result saved = finish(url);
+    EXPECT_TRUE(saved.fromCache);
+    EXPECT_EQ(saved.image.size(), QSize(400, 200));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/wide.png")), 1);
 }
 
 } // namespace

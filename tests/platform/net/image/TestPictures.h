@@ -10,23 +10,27 @@
 
 namespace TestPictures {
 
-inline QImage field(const QColor& color, int side = 8)
+inline QImage field(const QColor& color, const QSize& size)
 {
-    QImage image(side, side, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(color);
     return image;
 }
 
-inline QByteArray encoded(const QColor& color, const char* format = "PNG", int side = 8)
+inline QImage field(const QColor& color, int side = 8) { return field(color, QSize(side, side)); }
+
+inline QByteArray encoded(const QColor& color, const char* format, const QSize& size)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
     writer.setQuality(95);
-    writer.write(field(color, side));
+    writer.write(field(color, size));
     return bytes;
 }
+
+inline QByteArray encoded(const QColor& color, const char* format = "PNG", int side = 8) { return encoded(color, format, QSize(side, side)); }
 
 // Qt writes no GIF, so this one is put together by hand: a 1x1 animation of two frames, the first
 // red (palette index 0) and the second blue (index 1).

@@ -33,7 +33,9 @@ INSTANTIATE_TEST_SUITE_P(Names, SizedPictureNameTest,
         SizedNameCase{ "MireloGuide_02_320x480.png", QSizeF(320, 480) }, SizedNameCase{ "MireloGuide_03_414x736.png", QSizeF(414, 736) },
         SizedNameCase{ "MireloGuide_03_375x812", QSizeF(375, 812) }, SizedNameCase{ "750x1334", QSizeF(750, 1334) }, // the launch image, by pixels
         SizedNameCase{ "640x960.png", QSizeF(640, 960) }, SizedNameCase{ "MireloGuide_09_375x667.png", QSizeF() },   // no such drawing
-        SizedNameCase{ "MireloGuide_01_0x667.png", QSizeF() }),
+        SizedNameCase{ "MireloGuide_01_0x667.png", QSizeF() }, SizedNameCase{ "MireloGuide_01_375123x667.png", QSizeF() },
+        SizedNameCase{ "MireloGuide_01_375x.png", QSizeF() }, SizedNameCase{ "MireloGuide_01_375x66x7.png", QSizeF() },
+        SizedNameCase{ "MireloGuide_01_375X667.png", QSizeF() }),
     [](const ::testing::TestParamInfo<SizedNameCase>& info) { return rowName(info.param.name) + (info.param.size.isEmpty() ? "_Missing" : ""); });
 
 struct ScreenCase

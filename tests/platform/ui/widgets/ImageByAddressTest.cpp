@@ -21,12 +21,12 @@ QImage field(const QColor& color)
     return image;
 }
 
-QByteArray png(const QColor& color)
+QByteArray png(const QColor& color, int side = 8)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    field(color).save(&buffer, "PNG");
+    field(color).scaled(side, side).save(&buffer, "PNG");
     return bytes;
 }
 
@@ -132,4 +132,40 @@ TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
         }
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeThatCoversIt)
+{
+    server.setFile(QStringLiteral("/img/large.png"), png(Qt::red, 400), "image/png");
+    const QString address = server.baseUrl() + QStringLiteral("img/large.png");
+    auto limitedView = [] {
+        auto* view = new ImageView(QRectF(0, 0, 100, 50));
+        view->setLimitsDownloadsToBounds(true);
+        return std::unique_ptr<ImageView>(view);
+    };
+
+    const auto first = limitedView();
+    int calls = 0;
+    first->setImageWithURL(address, placeholder, [&calls](const QImage&, bool, const QString&) { ++calls; });
+    ASSERT_TRUE(waitUntil([&calls] { return calls == 1; }));
+    EXPECT_EQ(first->image().size(), QSize(100, 100));
+    EXPECT_EQ(first->imageRect(), QRectF(0, 0, 100, 50)) << "stretched over the view, as the whole picture would be";
+
+    // Another view of that size finds it in memory at once.
+    const auto second = limitedView();
+    second->setImageWithURL(address, placeholder);
+    EXPECT_EQ(second->image().size(), QSize(100, 100));
+
+    // A view that does not limit its downloads gets the whole picture, from the disk.
+    ImageView whole(QRectF(0, 0, 100, 50));
+    bool fromCache = false;
+    calls = 0;
+    whole.setImageWithURL(address, placeholder, [&](const QImage&, bool cached, const QString&) {
+        ++calls;
+        fromCache = cached;
+    });
+    ASSERT_TRUE(waitUntil([&calls] { return calls == 1; }));
+    EXPECT_EQ(whole.image().size(), QSize(400, 400));
+    EXPECT_TRUE(fromCache);
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/large.png")), 1);
 }
