@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class StreamEngine;
@@ -46,7 +47,7 @@ private:
     friend class StreamEngineRelay;
 
     void enginePrepared(double duration, bool hasVideo);
-    void engineFrame(const QImage& image, double time, quint64 serial);
+    void engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt);
     void engineLoadState(int bits);
     void engineSeekDone();
     void engineFinished(int reason, const QString& detail);
