@@ -67,6 +67,25 @@ INSTANTIATE_TEST_SUITE_P(Seconds, StreamPlayerSeekTest,
         SeekRow{ "back to 3 while playing", 3, true }, SeekRow{ "forward to 7 while playing", 7, true }),
     RowNamed());
 
+class StreamPlayerSeekInFlightTest : public PlayerTestFixture
+{
+};
+
+TEST_F(StreamPlayerSeekInFlightTest, AFrameOnItsWayWhenTheSeekIsAskedIsNotPaintedAfterIt)
+{
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 10; }, MachineLoad::scaled(5000)));
+    // The screen is held for three frames' time, as a busy machine may: the player hands the next
+    // frame over meanwhile, and it waits in the screen's queue while the user seeks.
+    QThread::msleep(120);
+    const size_t before = paints->numbers.size();
+    played->setCurrentTime(3);
+    ASSERT_TRUE(waitUntil([&] { return played->playbackState() == StreamPlayer::PlaybackState::Playing && paints->numbers.size() > before; }));
+    EXPECT_EQ(paints->numbers[before], 75);
+}
+
 // ---- the audio clock
 
 class StreamPlayerClockTest : public PlayerTestFixture

@@ -195,7 +195,7 @@ void FFmpegStreamPlayer::setCurrentTime(double seconds)
     m_seeking = true;
     m_seekTarget = seconds;
     setState(seconds >= from ? PlaybackState::SeekingForward : PlaybackState::SeekingBackward);
-    m_engine->seek(seconds);
+    m_framesBeforeSeek = m_engine->seek(seconds);
 }
 
 double FFmpegStreamPlayer::bufferedDuration() const { return m_engine ? m_engine->bufferedDuration() : 0; }
@@ -216,7 +216,7 @@ void FFmpegStreamPlayer::enginePrepared(double duration, bool hasVideo)
 
 void FFmpegStreamPlayer::engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt)
 {
-    if (m_view)
+    if (m_view && serial > m_framesBeforeSeek)
         m_view->showFrame(image, serial, handedOverAt);
     else if (m_engine)
         m_engine->framePainted(serial);
