@@ -19,6 +19,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "support/RowName.h"
 #include "support/ScriptedCamera.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -53,8 +54,15 @@ protected:
         LiveRoomScreen::TearDown();
     }
 
-    // The anchor's own live room.
-    void openAsAnchor() { open(room(1, QJsonObject{ { "isVest", 1 } })); }
+    // The anchor's own live room, once its first posts are in and the spinner shown while they
+    // load has gone: on a busy machine they may come after the publish view has opened, and the
+    // spinner would then lie over the crop view and take the taps meant for it.
+    void openAsAnchor()
+    {
+        open(room(1, QJsonObject{ { "isVest", 1 } }));
+        ASSERT_TRUE(waitForAnswered(QStringLiteral("QueryLiveImageTextListRefresh"), 1));
+        ASSERT_TRUE(clock.advanceUntil([this] { return !spinnerPresent(frame->window()); }, 2000));
+    }
     LivePublisher* publisher() const { return screen->publisher(); }
     Button* headerPushBtn() const
     {
@@ -89,15 +97,14 @@ protected:
         sheet->clickButtonAtIndex(sheet->firstOtherButtonIndex() + (localCamera()->isCameraAvailable() ? 1 : 0));
         return waitUntil([this] { return publisher()->cropView() != nullptr; }) ? publisher()->cropView() : nullptr;
     }
-    // Two taps, the second a moment after the first, as a finger gives them.
+    // Two taps through the window, as a finger gives them: each fails the test when something
+    // else lies over the crop view.
     void doubleTapCrop(LiveCropView* crop)
     {
         // The sheet and the picker have gone by the time the finger comes.
         clock.advance(600);
-        QWidget* window = crop->window();
-        const QPoint at = crop->mapTo(window, crop->rect().center());
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at, 50);
+        tapThroughWindow(crop);
+        tapThroughWindow(crop);
     }
     // Picks and cuts at rest, leaving a picture to publish.
     void choosePicture(const QImage& picture)

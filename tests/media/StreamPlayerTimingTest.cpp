@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -66,6 +67,25 @@ INSTANTIATE_TEST_SUITE_P(Seconds, StreamPlayerSeekTest,
         SeekRow{ "back to 3 while playing", 3, true }, SeekRow{ "forward to 7 while playing", 7, true }),
     RowNamed());
 
+class StreamPlayerSeekInFlightTest : public PlayerTestFixture
+{
+};
+
+TEST_F(StreamPlayerSeekInFlightTest, AFrameOnItsWayWhenTheSeekIsAskedIsNotPaintedAfterIt)
+{
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 10; }, MachineLoad::scaled(5000)));
+    // The screen is held for three frames' time, as a busy machine may: the player hands the next
+    // frame over meanwhile, and it waits in the screen's queue while the user seeks.
+    QThread::msleep(120);
+    const size_t before = paints->numbers.size();
+    played->setCurrentTime(3);
+    ASSERT_TRUE(waitUntil([&] { return played->playbackState() == StreamPlayer::PlaybackState::Playing && paints->numbers.size() > before; }));
+    EXPECT_EQ(paints->numbers[before], 75);
+}
+
 // ---- the audio clock
 
 class StreamPlayerClockTest : public PlayerTestFixture
@@ -85,8 +105,10 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // took (each paint of it is start-up), and the frames after it are dropped until the pictures
     // meet the clock. From the first later frame painted on the clock, every paint is measured.
     // The machine holds the program now and then (a busy shared machine does): a paint long after
-    // the one before, or after the event loop stood still for longer than the two frames allowed,
-    // is late for the machine's sake, not the clock's, and is left out.
+    // the one before, after the event loop stood still for longer than the two frames allowed, or
+    // of a frame that waited longer than that for the screen's thread after the player let it go,
+    // is late for the machine's sake, not the clock's, and its paint is left out. Where the player
+    // let such a frame go is still measured: it too stays within two frames of the clock.
     bool onTheClock = false;
     int startUp = 0;
     QElapsedTimer sincePaint;
@@ -100,8 +122,16 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             sinceTurn.start();
     };
     int heldBack = 0;
+    int worstHandedOver = 0;
+    QString worstHandedOverAt;
+    int lastNumber = -1;
     paints->painted = [&](int number) {
-        const bool held = (sincePaint.isValid() && sincePaint.elapsed() > 150) || std::max(lastTurnGap, sinceTurn.isValid() ? sinceTurn.elapsed() : 0) > 80;
+        const bool repaint = std::exchange(lastNumber, number) == number;
+        // From the player's hand-over to now, in seconds: the screen's thread alone held the frame.
+        const double onItsWay = std::chrono::duration<double>(std::chrono::steady_clock::now() - played->view()->handedOverAt()).count();
+        const bool loopHeld
+            = (sincePaint.isValid() && sincePaint.elapsed() > 150) || std::max(lastTurnGap, sinceTurn.isValid() ? sinceTurn.elapsed() : 0) > 80;
+        const bool screenHeld = !repaint && onItsWay > 2 / 25.0;
         sincePaint.start();
         const double clock = played->currentTime();
         const int distance = framesOff(number, clock);
@@ -111,7 +141,14 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             ++startUp;
             return;
         }
-        if (held) {
+        if (screenHeld) {
+            const int handedOver = framesOff(number, clock - onItsWay);
+            if (handedOver > worstHandedOver)
+                worstHandedOverAt
+                    = QStringLiteral("frame %1 handed over at %2 s of the clock, due at %3 s").arg(number).arg(clock - onItsWay).arg(dueAt(number));
+            worstHandedOver = std::max(worstHandedOver, handedOver);
+        }
+        if (loopHeld || screenHeld) {
             ++heldBack;
             return;
         }
@@ -129,6 +166,7 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
         },
         MachineLoad::scaled(8000)));
     EXPECT_LE(worst, 2) << "frames painted within two frames of their time on the clock; worst: " << worstAt.toStdString();
+    EXPECT_LE(worstHandedOver, 2) << "frames the screen held handed over within two frames of their time; worst: " << worstHandedOverAt.toStdString();
     // Start-up is short and the machine rarely holds the program: most paints are measured.
     EXPECT_GE(count, int(paints->numbers.size()) * 3 / 4)
         << startUp << " paints in start-up and " << heldBack << " held back by the machine, of " << paints->numbers.size();
@@ -137,7 +175,8 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // A frame handed to the view before the pause may still be on its way: it lands, and nothing
     // comes after it.
     ASSERT_TRUE(waitForQueuedCalls());
-    ASSERT_TRUE(waitUntil([&] { return FrameNumbers::read(played->view()->currentImage(), QRectF(played->view()->currentImage().rect())) == paints->numbers.back(); }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return FrameNumbers::read(played->view()->currentImage(), QRectF(played->view()->currentImage().rect())) == paints->numbers.back(); }));
     const double held = played->currentTime();
     const size_t shown = paints->numbers.size();
     EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 0.001 || paints->numbers.size() != shown; }, 400));
@@ -211,7 +250,7 @@ TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFrameIsTheOneDue)
     // it was held. (A busy machine may hold the player again before that frame is chosen, which
     // only makes it a later one.)
     EXPECT_GE(dueAt(after[1]), freedAt - 2.5 / 25) << "frame " << after[1] << " painted after the held paint of frame " << after[0]
-                                                 << ", with the screen free at " << freedAt << " s of the clock";
+                                                   << ", with the screen free at " << freedAt << " s of the clock";
 }
 
 // ---- shutting down from any state

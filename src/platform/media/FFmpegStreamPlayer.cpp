@@ -28,9 +28,11 @@ public:
     {
         post([duration, hasVideo](FFmpegStreamPlayer* player) { player->enginePrepared(duration, hasVideo); });
     }
-    void engineFrame(const QImage& image, double time, quint64 serial) override
+    void engineFrame(const QImage& image, double, quint64 serial) override
     {
-        post([image, time, serial](FFmpegStreamPlayer* player) { player->engineFrame(image, time, serial); });
+        // The engine calls this the moment it lets the frame go on its clock.
+        const auto handedOverAt = std::chrono::steady_clock::now();
+        post([image, serial, handedOverAt](FFmpegStreamPlayer* player) { player->engineFrame(image, serial, handedOverAt); });
     }
     void engineLoadState(int bits) override
     {
@@ -193,7 +195,7 @@ void FFmpegStreamPlayer::setCurrentTime(double seconds)
     m_seeking = true;
     m_seekTarget = seconds;
     setState(seconds >= from ? PlaybackState::SeekingForward : PlaybackState::SeekingBackward);
-    m_engine->seek(seconds);
+    m_framesBeforeSeek = m_engine->seek(seconds);
 }
 
 double FFmpegStreamPlayer::bufferedDuration() const { return m_engine ? m_engine->bufferedDuration() : 0; }
@@ -212,10 +214,10 @@ void FFmpegStreamPlayer::enginePrepared(double duration, bool hasVideo)
         play();
 }
 
-void FFmpegStreamPlayer::engineFrame(const QImage& image, double time, quint64 serial)
+void FFmpegStreamPlayer::engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt)
 {
-    if (m_view)
-        m_view->showFrame(image, serial);
+    if (m_view && serial > m_framesBeforeSeek)
+        m_view->showFrame(image, serial, handedOverAt);
     else if (m_engine)
         m_engine->framePainted(serial);
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class StreamEngine;
@@ -46,7 +47,7 @@ private:
     friend class StreamEngineRelay;
 
     void enginePrepared(double duration, bool hasVideo);
-    void engineFrame(const QImage& image, double time, quint64 serial);
+    void engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt);
     void engineLoadState(int bits);
     void engineSeekDone();
     void engineFinished(int reason, const QString& detail);
@@ -66,6 +67,9 @@ private:
     int m_loadState = LoadStateUnknown;
     double m_duration = 0;
     double m_seekTarget = 0;
+    // Frames up to this serial were handed over before the last seek: one still on its way to
+    // the screen when the seek was asked for is not shown after it.
+    quint64 m_framesBeforeSeek = 0;
     // Bumped at every shutdown: news from an engine that is gone is dropped.
     quint64 m_generation = 0;
     bool m_preparing = false;

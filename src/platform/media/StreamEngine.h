@@ -54,7 +54,9 @@ public:
     virtual void play() = 0;
     virtual void pause() = 0;
     // Seconds from the start of the stream; the next frame shown is the one at that time.
-    virtual void seek(double seconds) = 0;
+    // Returns the serial of the last frame handed over before the seek: that one and any earlier
+    // one may still be on their way to the screen, and belong to the reading the seek ends.
+    virtual quint64 seek(double seconds) = 0;
     // Aborts reading and decoding, joins every thread; nothing is reported afterwards.
     virtual void shutDown() = 0;
 

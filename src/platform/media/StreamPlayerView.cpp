@@ -62,13 +62,14 @@ QRectF StreamPlayerView::pictureRect() const
     return QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
 }
 
-void StreamPlayerView::showFrame(const QImage& image, quint64 serial)
+void StreamPlayerView::showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt)
 {
     // A frame not painted yet is replaced: report it, so the decoder never waits for it.
     if (!m_reported && m_painted)
         m_painted(m_serial);
     m_image = image;
     m_serial = serial;
+    m_handedOverAt = handedOverAt;
     m_reported = false;
     if (willBePainted(this)) {
         update();

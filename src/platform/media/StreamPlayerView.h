@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <functional>
 
 // The view a streaming player paints its video into, over the view's background colour.
@@ -27,8 +28,11 @@ public:
 
     // Shows a frame; `painted` runs with `serial` once it has been painted (inside the paint: it
     // must not touch the screen), or at once while the view is not on screen, where nothing
-    // would paint it.
-    void showFrame(const QImage& image, quint64 serial);
+    // would paint it. `handedOverAt` is when the player let the frame go on its clock.
+    void showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt = std::chrono::steady_clock::now());
+    // When the frame shown now was handed over: from then until its paint, only the screen's own
+    // thread holds it back (on a busy machine, for longer than the player can make up).
+    std::chrono::steady_clock::time_point handedOverAt() const { return m_handedOverAt; }
     void setPaintedHandler(std::function<void(quint64)> handler) { m_painted = std::move(handler); }
     // Drops the picture: the background shows again.
     void clearFrame();
@@ -39,6 +43,7 @@ protected:
 private:
     QImage m_image;
     quint64 m_serial = 0;
+    std::chrono::steady_clock::time_point m_handedOverAt;
     bool m_reported = true;
     ScalingMode m_scalingMode = ScalingMode::AspectFit;
     std::function<void(quint64)> m_painted;

@@ -120,13 +120,16 @@ void FFmpegEngine::pause()
     m_audio->setPaused(true);
 }
 
-void FFmpegEngine::seek(double target)
+quint64 FFmpegEngine::seek(double target)
 {
     std::lock_guard lock(m_mutex);
     m_seekRequested = true;
     // A seek to the very end shows the last picture: past its start there is no frame to land on.
     m_seekTarget = std::max(0.0, m_lastFrameStart >= 0 ? std::min(target, m_lastFrameStart) : target);
     m_changed.notify_all();
+    // Serials are given under this lock once a frame is chosen, and no frame is chosen while a
+    // seek is asked for: every later serial belongs to the reading after the seek.
+    return m_frameSerial;
 }
 
 void FFmpegEngine::shutDown()

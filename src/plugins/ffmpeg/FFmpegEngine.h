@@ -37,7 +37,7 @@ public:
     void prepare() override;
     void play() override;
     void pause() override;
-    void seek(double seconds) override;
+    quint64 seek(double seconds) override;
     void shutDown() override;
     double currentTime() const override;
     double bufferedDuration() const override;
