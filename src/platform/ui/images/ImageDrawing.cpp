@@ -102,6 +102,20 @@ QCache<ScaledKey, QPixmap>& sharedScaled()
 
 } // namespace
 
+QPixmap ImageDrawing::sharedPixmap(const QImage& image)
+{
+    // Keyed by the image's cache key, which Qt never gives twice.
+    static QCache<qint64, QPixmap> converted(kSharedKB);
+    const qsizetype cost = kilobytes(image.size());
+    if (image.isNull() || cost > kShareableKB)
+        return QPixmap::fromImage(image);
+    if (const QPixmap* kept = converted.object(image.cacheKey()))
+        return *kept;
+    const QPixmap pixmap = QPixmap::fromImage(image);
+    converted.insert(image.cacheKey(), new QPixmap(pixmap), cost);
+    return pixmap;
+}
+
 const QPixmap& ImageDrawing::ScaledCache::scaled(const QPixmap& source, const QSize& pixelSize, qreal density)
 {
     if (source.cacheKey() != m_sourceKey || pixelSize != m_size || m_scaled.isNull()) {

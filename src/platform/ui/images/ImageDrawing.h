@@ -39,7 +39,13 @@ public:
     // The size of a picture in points.
     static QSizeF pointSize(const QPixmap& pixmap);
 
-    // A picture scaled to a pixel size, made once and kept until the source or the size changes.
+    // The image as a pixmap. A small one (a placeholder, an icon, a picture from the downloader's
+    // memory) is converted once for every view that shows it, so that the views share one pixmap
+    // and, through ScaledCache, its scaled copies.
+    static QPixmap sharedPixmap(const QImage& image);
+
+    // A picture scaled to a pixel size, made once and kept until the source or the size changes;
+    // the scaled copies of small pictures are shared between caches.
     class ScaledCache
     {
     public:

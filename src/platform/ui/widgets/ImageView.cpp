@@ -2,32 +2,12 @@
 
 #include "platform/foundation/ClockTimer.h"
 
-#include <QCache>
 #include <QPainter>
 #include <QUrl>
 
 namespace {
 // Without a duration, each picture of an animation shows for a thirtieth of a second.
 constexpr double kDefaultFrameSeconds = 1.0 / 30;
-
-// Small images are converted once for every view that shows the same one (a placeholder, a
-// picture from the downloader's memory), so that the views share one pixmap and its scaled
-// copies. Image keys are never given twice: an entry is never taken for another image.
-constexpr qsizetype kShareableKB = 64;
-constexpr qsizetype kSharedKB = 1024;
-
-QPixmap sharedPixmap(const QImage& image)
-{
-    static QCache<qint64, QPixmap> converted(kSharedKB);
-    const qsizetype cost = qsizetype(image.width()) * image.height() * 4 / 1024 + 1;
-    if (image.isNull() || cost > kShareableKB)
-        return QPixmap::fromImage(image);
-    if (const QPixmap* kept = converted.object(image.cacheKey()))
-        return *kept;
-    const QPixmap pixmap = QPixmap::fromImage(image);
-    converted.insert(image.cacheKey(), new QPixmap(pixmap), cost);
-    return pixmap;
-}
 } // namespace
 
 ImageView::ImageView(QWidget* parent)
@@ -52,7 +32,7 @@ void ImageView::setImage(const QPixmap& image, const EdgeInsets& capInsets)
     update();
 }
 
-void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets) { setImage(sharedPixmap(image), capInsets); }
+void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets) { setImage(ImageDrawing::sharedPixmap(image), capInsets); }
 
 void ImageView::setImageWithURL(const QString& address, const QImage& placeholder, ImageLoader::Completion completion)
 {
