@@ -2,9 +2,10 @@
 //
 // The reply is what the trail lists receive for a long page: 1,000 star trails (about 600 KB) in
 // the API's envelope. Parsing it is QJsonDocument's work; the records add the walk over the array
-// and one StarTrailModel per element, every field read by JsonText's rules. The records should
-// cost no more than half again the parse.
+// and one StarTrailModel per element, every field read by JsonText's rules, as the list screens
+// read them (ApiReply::recordsOf). The records should cost no more than half again the parse.
 #include "content/trails/records/StarTrailModel.h"
+#include "core/network/ApiReply.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -181,12 +182,7 @@ const QByteArray& trailReply()
 // The records of a parsed reply, as a list screen builds them.
 QList<StarTrailModel> recordsOf(const QJsonDocument& document)
 {
-    const QJsonArray list = document.object().value(QLatin1String("datastr")).toArray();
-    QList<StarTrailModel> records;
-    records.reserve(list.size());
-    for (const QJsonValue& element : list)
-        records.append(StarTrailModel::instanceFromDict(element));
-    return records;
+    return ApiReply::recordsOf<StarTrailModel>(document.object().value(QLatin1String("datastr")).toArray());
 }
 
 // The CPU time this thread has used, in seconds.

@@ -1,6 +1,7 @@
 // JsonText: the rules every record reads server values by. The text readers are checked against
 // a plain reference of their documented rule; every value of a parsed document goes through each
 // reader, by a value and by both kinds of key.
+#include "platform/foundation/JsonMembers.h"
 #include "platform/foundation/JsonText.h"
 #include "support/FuzzSupport.h"
 
@@ -8,7 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -60,6 +63,44 @@ void readMembers(const QJsonObject& object, int depth)
     JsonText::integer(object, QLatin1StringView("missing"));
 }
 
+// The elements of a list read one after the other through one set of places, as records read a
+// list: every member reads as JsonText reads it by its key, whatever the element before held.
+void readAsList(const QJsonArray& list)
+{
+    // The Latin-1 keys of the list's objects, more than there are places, and one no object has.
+    constexpr int kMostKeys = 80;
+    std::vector<QByteArray> names;
+    for (const QJsonValue& element : list) {
+        const QJsonObject object = element.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd() && names.size() < kMostKeys; ++it) {
+            const QByteArray latin1 = it.key().toLatin1();
+            if (QString::fromLatin1(latin1) == it.key() && std::find(names.begin(), names.end(), latin1) == names.end())
+                names.push_back(latin1);
+        }
+    }
+    names.push_back(QByteArrayLiteral("missing"));
+    JsonKeys keys;
+    std::vector<JsonKeys::Key> named;
+    for (const QByteArray& name : names)
+        named.push_back(keys.add(QLatin1StringView(name)));
+
+    JsonKeys::Places places;
+    for (const QJsonValue& element : list) {
+        const JsonMembers members(element, keys, places);
+        if (members.isObject() != element.isObject())
+            FuzzSupport::fail("a list element's members disagree with its type");
+        const QJsonObject object = element.toObject();
+        for (const JsonKeys::Key key : named) {
+            const QString name = keys.nameOf(key);
+            const QString sent = members.asSent(key);
+            const QString sentByText = JsonText::asSent(object, name);
+            if (members.describe(key) != JsonText::describe(object, name) || sent != sentByText || sent.isNull() != sentByText.isNull()
+                || members.integer(key) != JsonText::integer(object, name) || members.flag(key) != JsonText::flag(object, name))
+                FuzzSupport::fail("a list element reads a member differently from its own key");
+        }
+    }
+}
+
 void readEveryWay(const QJsonValue& value, int depth)
 {
     JsonText::describe(value);
@@ -75,6 +116,7 @@ void readEveryWay(const QJsonValue& value, int depth)
     if (value.isObject())
         readMembers(value.toObject(), depth);
     else if (value.isArray()) {
+        readAsList(value.toArray());
         for (const QJsonValue& element : value.toArray())
             readEveryWay(element, depth + 1);
     }

@@ -1,6 +1,8 @@
 // Every record read from a reply: the value itself, each element of a list and each member of an
 // object go through every record's instanceFromDict, and an object through the login session's
-// reading of the user details.
+// reading of the user details. A list read as the list screens read it gives the records its
+// elements give one by one.
+#include "core/network/ApiReply.h"
 #include "core/records/AdImgModel.h"
 #include "core/records/RecommendModel.h"
 #include "core/session/LoginInfo.h"
@@ -36,6 +38,16 @@ void readAsEveryRecord(const QJsonValue& value)
     RecommendModel::instanceFromDict(value);
 }
 
+// The list screens read a list's trails where the element before held its keys.
+void readAsTrailList(const QJsonArray& list)
+{
+    const QList<StarTrailModel> listed = ApiReply::recordsOf<StarTrailModel>(list);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (!(listed.at(i) == StarTrailModel::instanceFromDict(list.at(i))))
+            FuzzSupport::fail("a trail of a list reads otherwise than on its own");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -46,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (document.isArray()) {
         for (const QJsonValue& element : document.array())
             readAsEveryRecord(element);
+        readAsTrailList(document.array());
         return 0;
     }
     if (!document.isObject())
@@ -57,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (member.isArray()) {
             for (const QJsonValue& element : member.toArray())
                 readAsEveryRecord(element);
+            readAsTrailList(member.toArray());
         }
     }
     // The user-details reply of a login; the session is ended again so that no input sees the

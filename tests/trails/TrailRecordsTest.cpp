@@ -12,6 +12,7 @@
 #include "content/trails/records/StarTrailDetailModel.h"
 #include "content/trails/records/StarTrailModel.h"
 #include "trails/records/StarTravelModel.h"
+#include "core/network/ApiReply.h"
 
 namespace {
 
@@ -97,10 +98,7 @@ TEST(TrailRecordsTest, TrailListRecordFieldByField)
              m.isRec = "(null)";
          }) },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const StarTrailModel m = StarTrailModel::instanceFromDict(json(c.json));
-        const StarTrailModel& e = c.expected;
+    auto expectFields = [](const StarTrailModel& m, const StarTrailModel& e) {
         const std::pair<QString, QString> fields[] = { { m.starTrailInfoID, e.starTrailInfoID }, { m.title, e.title }, { m.viceTitle, e.viceTitle },
             { m.starIDs, e.starIDs }, { m.holdTime, e.holdTime }, { m.starID, e.starID }, { m.province, e.province }, { m.city, e.city },
             { m.headImg, e.headImg }, { m.imgURL, e.imgURL }, { m.collectStatus, e.collectStatus }, { m.collectCount, e.collectCount },
@@ -109,6 +107,22 @@ TEST(TrailRecordsTest, TrailListRecordFieldByField)
             EXPECT_EQ(actual, expected);
             EXPECT_EQ(actual.isNull(), expected.isNull()) << "no value vs. a text: " << actual.toStdString();
         }
+    };
+    QJsonArray list;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectFields(StarTrailModel::instanceFromDict(json(c.json)), c.expected);
+        // As the elements of one list, each twice: read where the element before held its keys,
+        // an element of the same shape and one of another.
+        list.append(json(c.json));
+        list.append(json(c.json));
+    }
+    const QList<StarTrailModel> listed = ApiReply::recordsOf<StarTrailModel>(list);
+    ASSERT_EQ(listed.size(), qsizetype(2 * std::size(cases)));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const Case& c = cases[std::size_t(i / 2)];
+        SCOPED_TRACE(std::string("listed: ") + c.name);
+        expectFields(listed.at(i), c.expected);
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include "platform/foundation/JsonKeys.h"
+
 // One reply of the API server, read once where it arrives: the envelope's `errorcode`, `errorid`,
 // `message` and `datastr`, the whole envelope for the few actions that put further keys beside
 // `datastr`, and whether the client ended an expired session with it. A value missing from the
@@ -42,7 +44,8 @@ public:
     std::optional<QJsonArray> nonEmptyList() const;
 
     // One record per element of the payload list, in the server's order; none when there is no
-    // list. An element that is no object gives an empty record, as the records' reader does.
+    // list. An element that is no object gives an empty record, as the records' reader does. A
+    // record that can read a list's elements by their places (JsonKeys::Places) is given them.
     template<typename Model>
     QList<Model> records() const
     {
@@ -54,8 +57,13 @@ public:
     {
         QList<Model> models;
         models.reserve(elements.size());
-        for (const QJsonValue& element : elements)
-            models.append(Model::instanceFromDict(element));
+        JsonKeys::Places places;
+        for (const QJsonValue& element : elements) {
+            if constexpr (requires { Model::instanceFromDict(element, places); })
+                models.append(Model::instanceFromDict(element, places));
+            else
+                models.append(Model::instanceFromDict(element));
+        }
         return models;
     }
 

@@ -12,6 +12,11 @@ bool isIntegral(double number) { return std::isfinite(number) && std::floor(numb
 
 QString numberText(double number)
 {
+    // Counts and flags sent as numbers are mostly 0 or 1: their texts are shared, not made.
+    if (number == 0)
+        return QStringLiteral("0");
+    if (number == 1)
+        return QStringLiteral("1");
     if (isIntegral(number))
         return QString::number(static_cast<qint64>(number));
     return QString::number(number, 'g', QLocale::FloatingPointShortest);
@@ -23,10 +28,11 @@ QString missingText() { return QStringLiteral("(null)"); }
 // The readers below take a QJsonValue or a reference into a parsed object alike. A member read in
 // place (QJsonObject::constFind) costs neither the QJsonValue copy of QJsonObject::value nor the
 // reference counting that comes with it; a list reply reads thousands of members.
+// The "%@" text of a value that is no text, by its type.
 template<typename Value>
-QString describeValue(const Value& value)
+QString describeOther(const Value& value, QJsonValue::Type type)
 {
-    switch (value.type()) {
+    switch (type) {
     case QJsonValue::String:
         return value.toString();
     case QJsonValue::Double:
@@ -45,14 +51,30 @@ QString describeValue(const Value& value)
     return missingText();
 }
 
+// Most values are texts, so a value is first read as one and its type asked for only when that
+// gives nothing (an empty text may read as a null one: then the type still decides).
+template<typename Value>
+QString describeValue(const Value& value)
+{
+    QString text = value.toString();
+    if (!text.isNull())
+        return text;
+    const QJsonValue::Type type = value.type();
+    return type == QJsonValue::String ? text : describeOther(value, type);
+}
+
 template<typename Value>
 QString asSentValue(const Value& value)
 {
-    switch (value.type()) {
+    QString text = value.toString();
+    if (!text.isNull())
+        return text;
+    switch (const QJsonValue::Type type = value.type()) {
     case QJsonValue::String:
+        return text;
     case QJsonValue::Double:
     case QJsonValue::Bool:
-        return describeValue(value);
+        return describeOther(value, type);
     default:
         return QString();
     }
@@ -130,17 +152,23 @@ bool flagMember(const QJsonObject& object, const Key& key)
 
 QString JsonText::describe(const QJsonValue& value) { return describeValue(value); }
 
+QString JsonText::describe(QJsonValueConstRef value) { return describeValue(value); }
+
 QString JsonText::describe(const QJsonObject& object, const QString& key) { return describeMember(object, key); }
 
 QString JsonText::describe(const QJsonObject& object, QLatin1StringView key) { return describeMember(object, key); }
 
 QString JsonText::asSent(const QJsonValue& value) { return asSentValue(value); }
 
+QString JsonText::asSent(QJsonValueConstRef value) { return asSentValue(value); }
+
 QString JsonText::asSent(const QJsonObject& object, const QString& key) { return asSentMember(object, key); }
 
 QString JsonText::asSent(const QJsonObject& object, QLatin1StringView key) { return asSentMember(object, key); }
 
 qint64 JsonText::integer(const QJsonValue& value) { return integerValue(value); }
+
+qint64 JsonText::integer(QJsonValueConstRef value) { return integerValue(value); }
 
 qint64 JsonText::integer(const QJsonObject& object, const QString& key) { return integerMember(object, key); }
 
@@ -181,6 +209,8 @@ qint64 JsonText::integerFromText(const QString& text)
 }
 
 bool JsonText::flag(const QJsonValue& value) { return flagValue(value); }
+
+bool JsonText::flag(QJsonValueConstRef value) { return flagValue(value); }
 
 bool JsonText::flag(const QJsonObject& object, const QString& key) { return flagMember(object, key); }
 

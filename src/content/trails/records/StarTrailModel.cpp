@@ -1,38 +1,78 @@
 #include "content/trails/records/StarTrailModel.h"
 
-#include <QJsonObject>
-
-#include "platform/foundation/JsonText.h"
+#include "platform/foundation/JsonMembers.h"
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The members a trail is read from; the server sends a few more that the lists do not show.
+struct TrailKeys : JsonKeys
+{
+    const Key starTrailInfoId = add("starTrailInfoId"_L1);
+    const Key title = add("title"_L1);
+    const Key viceTitle = add("viceTitle"_L1);
+    const Key starIds = add("starIds"_L1);
+    const Key holdTime = add("holdTime"_L1);
+    const Key starId = add("starId"_L1);
+    const Key province = add("province"_L1);
+    const Key city = add("city"_L1);
+    const Key headImg = add("headImg"_L1);
+    const Key img = add("img"_L1);
+    const Key collectStatus = add("collectStatus"_L1);
+    const Key collectCount = add("collectCount"_L1);
+    const Key address = add("address"_L1);
+    const Key isRec = add("isRec"_L1);
+};
+
+const TrailKeys& trailKeys()
+{
+    static const TrailKeys keys;
+    return keys;
+}
+
+} // namespace
+
 StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value)
 {
+    JsonKeys::Places places;
+    return instanceFromDict(value, places);
+}
+
+StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value, JsonKeys::Places& places)
+{
     StarTrailModel record;
-    record.setAttributeFromDic(value);
+    record.setAttributeFromDic(value, places);
     return record;
 }
 
 void StarTrailModel::setAttributeFromDic(const QJsonValue& value)
 {
-    if (!value.isObject())
+    JsonKeys::Places places;
+    setAttributeFromDic(value, places);
+}
+
+void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places)
+{
+    const TrailKeys& keys = trailKeys();
+    const JsonMembers members(value, keys, places);
+    if (!members.isObject())
         return;
-    const QJsonObject object = value.toObject();
-    starTrailInfoID = JsonText::describe(object, "starTrailInfoId"_L1);
-    title = JsonText::asSent(object, "title"_L1);
-    viceTitle = JsonText::asSent(object, "viceTitle"_L1);
-    starIDs = JsonText::asSent(object, "starIds"_L1);
+    starTrailInfoID = members.describe(keys.starTrailInfoId);
+    title = members.asSent(keys.title);
+    viceTitle = members.asSent(keys.viceTitle);
+    starIDs = members.asSent(keys.starIds);
     // The list shows the day only: "yyyy-MM-dd" of a "yyyy-MM-dd HH:mm:ss" time.
-    holdTime = JsonText::asSent(object, "holdTime"_L1);
+    holdTime = members.asSent(keys.holdTime);
     if (holdTime.size() > 10)
         holdTime.truncate(10);
-    starID = JsonText::describe(object, "starId"_L1);
-    province = JsonText::asSent(object, "province"_L1);
-    city = JsonText::asSent(object, "city"_L1);
-    headImg = JsonText::asSent(object, "headImg"_L1);
-    imgURL = JsonText::asSent(object, "img"_L1);
-    collectStatus = JsonText::describe(object, "collectStatus"_L1);
-    collectCount = JsonText::describe(object, "collectCount"_L1);
-    address = JsonText::asSent(object, "address"_L1);
-    isRec = JsonText::describe(object, "isRec"_L1);
+    starID = members.describe(keys.starId);
+    province = members.asSent(keys.province);
+    city = members.asSent(keys.city);
+    headImg = members.asSent(keys.headImg);
+    imgURL = members.asSent(keys.img);
+    collectStatus = members.describe(keys.collectStatus);
+    collectCount = members.describe(keys.collectCount);
+    address = members.asSent(keys.address);
+    isRec = members.describe(keys.isRec);
 }

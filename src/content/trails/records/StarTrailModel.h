@@ -3,6 +3,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include "platform/foundation/JsonKeys.h"
+
 // A star trail as the lists show it.
 struct StarTrailModel
 {
@@ -23,5 +25,10 @@ struct StarTrailModel
 
     // A record filled from one JSON object; every field stays without a value for anything else.
     static StarTrailModel instanceFromDict(const QJsonValue& value);
+    // The same for an element of a list, read where the list's last element held its keys.
+    static StarTrailModel instanceFromDict(const QJsonValue& value, JsonKeys::Places& places);
     void setAttributeFromDic(const QJsonValue& value);
+    void setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places);
+
+    bool operator==(const StarTrailModel&) const = default;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCborMap>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include "platform/foundation/JsonKeys.h"
+
+// The members of one object of a reply, read by JsonText's rules under the keys of a JsonKeys set.
+//
+// QJsonObject::constFind is a binary search that compares texts at every step: for a record of a
+// dozen fields built by the thousand from one list reply, the searches were about 40 % of its
+// cost. The objects of one list hold the same keys, and the parser keeps each object's keys
+// sorted, so a key mostly sits where it sat in the list's last object. With the list's places each
+// key is tried there first, with one comparison made in the object's own storage (through
+// QCborMap, which shares it: QJsonObject hands out its keys only as new QStrings); only an object
+// of another shape is searched. Every member reads exactly as JsonText reads it.
+class JsonMembers
+{
+public:
+    // Anything but an object has no members.
+    JsonMembers(const QJsonValue& value, const JsonKeys& keys, JsonKeys::Places& places);
+
+    bool isObject() const { return m_isObject; }
+
+    QString describe(JsonKeys::Key key) const;
+    QString asSent(JsonKeys::Key key) const;
+    qint64 integer(JsonKeys::Key key) const;
+    bool flag(JsonKeys::Key key) const;
+
+private:
+    // The member under `key`, or m_object.constEnd().
+    QJsonObject::const_iterator find(JsonKeys::Key key) const;
+
+    QJsonObject m_object;
+    QCborMap m_members;
+    qsizetype m_size = 0;
+    bool m_isObject = false;
+    const JsonKeys& m_keys;
+    JsonKeys::Places& m_places;
+};
