@@ -1,30 +1,10 @@
 #include "platform/services/NetworkReachability.h"
 
+#include "platform/services/reachability/KernelRouteMonitor.h"
 #include "platform/ui/FirstFrame.h"
 
 #include <QCoreApplication>
-#include <QDebug>
-#include <QNetworkInformation>
 #include <QPointer>
-
-namespace {
-
-QNetworkInformation* systemInformation()
-{
-    // Loaded once: a machine without a backend keeps answering null, quietly.
-    static const bool loaded = [] {
-        // Any backend that knows reachability: the platform's default one (NetworkManager on Linux)
-        // is often missing where another (GLib's monitor) works.
-        const bool ok
-            = QNetworkInformation::loadDefaultBackend() || QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-        if (!ok)
-            qInfo() << "network reachability: no system monitor on this machine";
-        return ok;
-    }();
-    return loaded ? QNetworkInformation::instance() : nullptr;
-}
-
-} // namespace
 
 NetworkReachability::NetworkReachability(QObject* parent)
     : QObject(parent)
@@ -41,41 +21,31 @@ NetworkReachability* NetworkReachability::sharedManager()
 
 void NetworkReachability::setReachabilityStatusChangeBlock(StatusBlock block) { m_block = std::move(block); }
 
-bool NetworkReachability::hasSystemMonitor() const { return systemInformation() != nullptr; }
+bool NetworkReachability::hasSystemMonitor() const { return m_system && m_system->isWatching(); }
 
 NetworkReachability::Status NetworkReachability::systemStatus() const
 {
-    QNetworkInformation* information = systemInformation();
-    if (!information)
+    if (!hasSystemMonitor())
         return Status::Unknown;
-    switch (information->reachability()) {
-    case QNetworkInformation::Reachability::Unknown:
-        return Status::Unknown;
-    case QNetworkInformation::Reachability::Disconnected:
-        return Status::NotReachable;
-    case QNetworkInformation::Reachability::Local:
-    case QNetworkInformation::Reachability::Site:
-    case QNetworkInformation::Reachability::Online:
-        break;
-    }
-    return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ReachableViaWWAN : Status::ReachableViaWiFi;
+    // The kernel's tables do not tell a phone's mobile data from any other link.
+    return m_system->isReachable() ? Status::ReachableViaWiFi : Status::NotReachable;
 }
 
 void NetworkReachability::connectSystemMonitor()
 {
-    QNetworkInformation* information = systemInformation();
-    if (!information || m_systemConnected)
+    if (m_system)
         return;
-    m_systemConnected = true;
-    // Queued: the system may report from its own thread, and a report never arrives inside the
-    // call that started the monitor.
-    // Medium and reachability often change together; one report per new status.
-    const auto changed = [this] {
-        if (const Status now = systemStatus(); now != m_status)
-            reportStatus(now);
-    };
-    connect(information, &QNetworkInformation::reachabilityChanged, this, changed, Qt::QueuedConnection);
-    connect(information, &QNetworkInformation::transportMediumChanged, this, changed, Qt::QueuedConnection);
+    m_system = new KernelRouteMonitor(this);
+    if (!m_system->start())
+        return;
+    // Queued, as a system's report would come: never inside the call that changed something.
+    connect(
+        m_system, &KernelRouteMonitor::reachabilityChanged, this,
+        [this] {
+            if (const Status now = systemStatus(); now != m_status)
+                reportStatus(now);
+        },
+        Qt::QueuedConnection);
 }
 
 void NetworkReachability::startMonitoring()
@@ -83,9 +53,8 @@ void NetworkReachability::startMonitoring()
     if (m_monitoring)
         return;
     m_monitoring = true;
-    // Loading the system's monitor (plugins, a try at the system bus) takes longer than the whole
-    // first screen: it waits until that screen is out, and then reports the status it finds.
-    // Never inside this call, either way.
+    // Reading the kernel's tables is work the first screen can do without: it waits until that
+    // screen is out, and then reports the status it finds. Never inside this call, either way.
     FirstFrame::whenShown(this, [this] {
         if (!m_monitoring)
             return;

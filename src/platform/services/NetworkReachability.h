@@ -3,10 +3,13 @@
 #include <QObject>
 #include <functional>
 
+class KernelRouteMonitor;
+
 // The process's network-reachability monitor. Once started it reports the current status and
-// then every change, on the main thread, to the one status callback. It listens to the system's
-// network information where this machine offers it; where it does not, it reports nothing, and
-// tests report statuses through reportStatus().
+// then every change, on the main thread, to the one status callback. It watches the kernel's
+// routing tables (KernelRouteMonitor): reachable while a route leads out through a link that is
+// up. Where the tables cannot be read it reports nothing; tests report statuses through
+// reportStatus().
 class NetworkReachability : public QObject
 {
     Q_OBJECT
@@ -23,7 +26,7 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     // The status last reported.
     Status status() const { return m_status; }
-    // Whether the system's network information is available here.
+    // Whether the system's routing tables are being watched.
     bool hasSystemMonitor() const;
 
     // Reports a status as the system's monitor would; ignored while not monitoring.
@@ -38,5 +41,5 @@ private:
     StatusBlock m_block;
     Status m_status = Status::Unknown;
     bool m_monitoring = false;
-    bool m_systemConnected = false;
+    KernelRouteMonitor* m_system = nullptr;
 };
