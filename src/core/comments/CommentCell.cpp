@@ -9,6 +9,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 
+#include <QCache>
 #include <QPlainTextEdit>
 
 #include <cmath>
@@ -30,6 +31,31 @@ double roundedTextHeight(const AttributedString& styled)
 {
     const qreal measured = styled.boundingHeight(CommentCell::textWidth(), std::numeric_limits<float>::max());
     return std::ceil(float(measured));
+}
+
+// A comment's text and the width it is laid out at: what its measured height depends on.
+struct MeasuredComment
+{
+    QString content;
+    double width = 0;
+    friend bool operator==(const MeasuredComment& a, const MeasuredComment& b) { return a.width == b.width && a.content == b.content; }
+    friend size_t qHash(const MeasuredComment& key, size_t seed = 0) { return qHashMulti(seed, key.content, key.width); }
+};
+
+// Every reload of a comment list asks every row's height again (a further page, a pull to refresh,
+// a comment sent), and lists repeat short comments: each text is laid out once and then its
+// height is kept, for the few hundred texts seen last.
+constexpr int kMeasuredCommentsKept = 512;
+
+double measuredTextHeight(const QString& content)
+{
+    static QCache<MeasuredComment, double> measured(kMeasuredCommentsKept);
+    const MeasuredComment key{ content, CommentCell::textWidth() };
+    if (const double* height = measured.object(key))
+        return *height;
+    const double height = roundedTextHeight(ReplyMarkup::formatContentConversion(content));
+    measured.insert(key, new double(height));
+    return height;
 }
 
 } // namespace
@@ -113,7 +139,4 @@ double CommentCell::getCellHeight(const CommentModel& model) { return heightForC
 
 double CommentCell::getCellHeightByBarrage(const BarrageModel& model) { return heightForContent(model.content); }
 
-double CommentCell::heightForContent(const QString& content)
-{
-    return roundedTextHeight(ReplyMarkup::formatContentConversion(content)) + kHeightBesideText;
-}
+double CommentCell::heightForContent(const QString& content) { return measuredTextHeight(content) + kHeightBesideText; }

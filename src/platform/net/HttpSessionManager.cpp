@@ -21,6 +21,15 @@ namespace {
 constexpr const char* kTimedOutProperty = "mireloTimedOut";
 constexpr int kMaxLanguages = 6;
 
+// The request's line for the log, secrets masked; built only when the log takes it, since
+// masking reads every parameter again and most requests are never logged.
+QString logLineFor(QLatin1StringView verb, const QString& url, const HttpSessionManager::Parameters& parameters, const QSet<QString>& secretKeys)
+{
+    if (!lcHttp().isDebugEnabled())
+        return QString();
+    return verb + QLatin1Char(' ') + FormEncoder::maskedUrl(url, parameters, secretKeys);
+}
+
 } // namespace
 
 HttpSessionManager* HttpSessionManager::shared()
@@ -92,7 +101,7 @@ DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameter
 {
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
     QNetworkReply* reply = m_network->get(makeRequest(address));
-    return track(reply, QStringLiteral("GET ") + FormEncoder::maskedUrl(url, parameters, m_secretKeys), std::move(success), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(success), std::move(failure));
 }
 
 DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)
@@ -100,7 +109,7 @@ DataTask HttpSessionManager::POST(const QString& url, const Parameters& paramete
     QNetworkRequest request = makeRequest(QUrl::fromEncoded(url.toUtf8()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = m_network->post(request, FormEncoder::encode(parameters));
-    return track(reply, QStringLiteral("POST ") + FormEncoder::maskedUrl(url, {}, m_secretKeys), std::move(success), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("POST"), url, {}, m_secretKeys), std::move(success), std::move(failure));
 }
 
 DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, Success success, Failure failure)
@@ -115,7 +124,7 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 
     QNetworkReply* reply = m_network->post(makeRequest(QUrl::fromEncoded(url.toUtf8())), multiPart);
     multiPart->setParent(reply);
-    return track(reply, QStringLiteral("UPLOAD ") + FormEncoder::maskedUrl(url, {}, m_secretKeys), std::move(success), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("UPLOAD"), url, {}, m_secretKeys), std::move(success), std::move(failure));
 }
 
 DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure)

@@ -382,25 +382,32 @@ void TraceDetailView::chainBlocks()
 
 void TraceDetailView::blockFrameChanged(int index)
 {
-    exposeNestedLists();
-    const QList<View*> blocks = chainedBlocks();
-    const View* block = blocks.at(index);
-    if (index + 1 == blocks.size()) {
-        headBottomChanged();
+    // The blocks this pass moves announce their moves too; the pass has placed them already.
+    if (m_restacking)
         return;
+    m_restacking = true;
+    // Every block below keeps its x and its height and goes under the one above it, in one pass:
+    // the head, the comment table and the lists' exposure follow once, at the end, rather than
+    // once for every block that moves.
+    const QList<View*> blocks = chainedBlocks();
+    for (int i = index; i + 1 < blocks.size(); ++i) {
+        const View* block = blocks.at(i);
+        View* next = blocks.at(i + 1);
+        const double top = block->bottom() + gapBelow(block);
+        if (next->top() != top)
+            next->setTop(top);
     }
-    // The next block keeps its x and its height; its own frame change carries the move on.
-    View* next = blocks.at(index + 1);
-    const double top = block->bottom() + gapBelow(block);
-    if (next->top() != top)
-        next->setTop(top);
+    m_restacking = false;
+    headBottomChanged();
+    exposeNestedLists();
 }
 
 void TraceDetailView::headBottomChanged()
 {
     const double height = m_recActivityTabView->bottom() + gapBelow(m_recActivityTabView);
-    if (m_headView->frameHeight() != height)
-        m_headView->setHeight(height);
+    if (m_headView->frameHeight() == height)
+        return;
+    m_headView->setHeight(height);
     // Set again so that the table takes the head's new height at once: its content size and the
     // rows below the head follow without asking the comments for anything again (a reload would
     // measure every comment once more for each block that changes).

@@ -26,10 +26,11 @@ class TableView;
 //
 // The blocks are built once at fixed sizes; then their content decides their heights. A list
 // table takes the height of its content (0 when it has nothing to show), a block without content
-// is 0 high, and every block that changes its frame moves the block below it, 10 points under
-// its bottom (0 points under a block that is 0 high). The chain runs on the views' own
-// frame-changed and content-size-changed signals, so a change anywhere ripples down to the table
-// header, which the comment table then takes at its new height.
+// is 0 high, and every block that changes its frame moves the blocks below it, each 10 points
+// under the bottom of the one above (0 points under a block that is 0 high). The chain runs on the
+// views' own frame-changed and content-size-changed signals: a change anywhere restacks the blocks
+// below it in one pass, and the table header, which the comment table then takes at its new
+// height, follows once at its end.
 //
 // The screen owns the data: it fills the head with setValueForStarTrailDetail(), serves the
 // tables and collections and attaches its actions to the buttons.
@@ -156,4 +157,6 @@ private:
     Button* m_maskBtn = nullptr;
     EditBoxView* m_editBoxView = nullptr;
     QList<std::function<void(EditBoxView*)>> m_editBoxViewUses;
+    // Set while one pass restacks the blocks below a block that changed.
+    bool m_restacking = false;
 };
