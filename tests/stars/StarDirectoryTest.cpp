@@ -24,6 +24,7 @@
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -67,6 +68,14 @@ protected:
     }
 
     bool waitForRows(int rows) { return waitUntil([&] { return rowCount() == rows; }); }
+
+    // A list reply handed to the screen at once, read from its bytes as the request reads them.
+    void arrive(const QJsonArray& elements)
+    {
+        const StarListReply list
+            = StarListReply::read(QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }).toJson(QJsonDocument::Compact));
+        screen->starListDidArrive(ApiReply::fromEnvelope(list.envelope()), list, QString());
+    }
 
     void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }
 
@@ -118,7 +127,7 @@ TEST_F(StarDirectoryTest, AListIsFiledWholeAtOnceAndItsRowsShowTheirOwnStarsBefo
     QJsonArray elements = stars(60);
     elements.append(star(98, "3号女孩"));
     elements.append(star(99, "顾念安", true));
-    screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+    arrive(elements);
 
     // Before anything else runs: every heading and the index are there, and the rows on screen show
     // their own stars, the last element of the list on top.
@@ -164,7 +173,7 @@ TEST_F(StarDirectoryTest, ARegionLeftBeforeItsRowsWereAllReadStillKeepsItsWholeL
     ASSERT_TRUE(server.waitForRequests(kList, 1));
     ASSERT_TRUE(waitForHudGone());
     const QJsonArray elements = stars(40, 1, 7, 9);
-    screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+    arrive(elements);
     // To 内地 and straight back, before anything else runs: 全部 comes back from its copy.
     screen->itemBtnClick(1);
     screen->itemBtnClick(0);
@@ -443,6 +452,40 @@ TEST_F(StarDirectoryTest, RefusalsAndFailuresKeepTheListAndSaySo)
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowCount(), 3);
     EXPECT_TRUE(waitForHudGone());
+}
+
+TEST_F(StarDirectoryTest, AListWithEscapesRepeatedKeysAndLooseTypesIsFiledAsItsParsedStarsWouldBe)
+{
+    ScriptedReply reply;
+    reply.body = R"({ "errorcode" : 0, "datastr" : [
+        {"starInfoId":1,"starName":"\u82cf\u4ea6\u8fb0","isAttention":0},
+        {"starInfoId":2,"starName":"Ada","isAttention":1.0},
+        {"starInfoId":3,"starName":"Bo","isAttention":0,"starName":"林知夏"},
+        {"starInfoId":4,"starName":"\ud83d\ude00","isAttention":"0"},
+        {"starInfoId":5,"x":{"starName":"Zed","isAttention":1},"starName":"顾念安","isAttention":0} ] })";
+    server.setReply(kList, reply);
+    open();
+    ASSERT_TRUE(waitForRows(5));
+    EXPECT_EQ(screen->titleArr(), (QStringList{ "已关注", "G", "L", "S", "#" }));
+    QStringList names;
+    for (const QList<StarModel>& group : screen->dataArr())
+        for (const StarModel& star : group)
+            names << star.starName;
+    EXPECT_EQ(names, (QStringList{ "Ada", "顾念安", "林知夏", "苏亦辰", QString::fromUtf8("\xf0\x9f\x98\x80") }));
+
+    // A body that is no JSON document, and one that is no object, fail as any other reply does.
+    const QByteArray refused[] = { R"({"errorcode":0,"datastr":[{"starName":"Ada","isAttention":0},{"starName":"B)",
+        R"([{"starName":"Ada","isAttention":0}])" };
+    for (const QByteArray& body : refused) {
+        SCOPED_TRACE(body.toStdString());
+        const qsizetype failures = frame->toastTexts().count(QStringLiteral("加载失败"));
+        reply.body = body;
+        server.setReply(kList, reply);
+        screen->requestData();
+        ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().count(QStringLiteral("加载失败")) == failures + 1; }));
+        EXPECT_EQ(rowCount(), 5);
+        EXPECT_TRUE(waitForHudGone());
+    }
 }
 
 TEST_F(StarDirectoryTest, AReplyAfterATabChangeIsNeitherShownNorKeptAndStillEndsTheSpinner)

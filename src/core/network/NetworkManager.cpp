@@ -4,6 +4,7 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/RandomText.h"
+#include "platform/net/HttpReplyDecoder.h"
 
 namespace {
 
@@ -15,6 +16,20 @@ void failWith(const NetworkManager::FailedCallback& failed, const QString& descr
     if (!failed)
         return;
     failed(HttpError::make(HttpError::Kind::Decoding, 200, description));
+}
+
+const QString kNotAnObject = QStringLiteral("The reply is not a JSON object");
+
+// What a GET does with its reply's envelope.
+void takeEnvelope(const QJsonObject& envelope, const NetworkManager::SucceedCallback& succeed, ApiEvents* events)
+{
+    if (!ApiReply::reportsExpiredSession(envelope)) {
+        succeed(ApiReply::fromEnvelope(envelope));
+        return;
+    }
+    // The screen hears first that there is no reply, then the session ends for everyone.
+    succeed(ApiReply::expired());
+    emit events->sessionExpired();
 }
 
 } // namespace
@@ -29,15 +44,27 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
         url, parameters,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
-                return failWith(failed, QStringLiteral("The reply is not a JSON object"));
-            const QJsonObject object = reply.toObject();
-            if (!isSessionExpired(object)) {
-                succeed(ApiReply::fromEnvelope(object));
+                return failWith(failed, kNotAnObject);
+            takeEnvelope(reply.toObject(), succeed, events());
+        },
+        failed);
+}
+
+DataTask NetworkManager::getRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed)
+{
+    return sharedHttpManager()->GETBody(
+        url, parameters,
+        [read = std::move(read), succeed, failed](const QByteArray& body, int status) {
+            QJsonParseError error{};
+            const std::optional<QJsonObject> envelope = read(body, &error);
+            if (error.error != QJsonParseError::NoError) {
+                if (failed)
+                    failed(HttpReplyDecoder::notJson(error, status));
                 return;
             }
-            // The screen hears first that there is no reply, then the session ends for everyone.
-            succeed(ApiReply::expired());
-            emit events()->sessionExpired();
+            if (!envelope)
+                return failWith(failed, kNotAnObject);
+            takeEnvelope(*envelope, succeed, events());
         },
         failed);
 }
@@ -97,6 +124,11 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
     return get(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+}
+
+DataTask NetworkManager::getActionRead(const QString& action, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed)
+{
+    return getRead(urlForAction(action), parameters, std::move(read), std::move(succeed), std::move(failed));
 }
 
 DataTask NetworkManager::postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)

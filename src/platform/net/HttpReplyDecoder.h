@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QJsonParseError>
 #include <QSet>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 // What the session makes of the body of a reply that arrived with a status of 200 to 299: its
@@ -25,4 +27,10 @@ public:
     // `status`) that the failure callback receives.
     static std::variant<QJsonValue, HttpError> decode(
         const QString& contentTypeHeader, const QByteArray& body, const QSet<QString>& acceptableContentTypes, int status);
+
+    // The two steps of decode: the ContentType error of a type not accepted, then the body read.
+    static std::optional<HttpError> refusedContentType(const QString& contentTypeHeader, const QSet<QString>& acceptableContentTypes, int status);
+    static std::variant<QJsonValue, HttpError> decodeJson(const QByteArray& body, int status);
+    // The Decoding error of a body that is no JSON document, in the parser's words.
+    static HttpError notJson(const QJsonParseError& parseError, int status);
 };

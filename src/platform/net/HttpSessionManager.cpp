@@ -99,6 +99,11 @@ QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
 
 DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameters, Success success, Failure failure)
 {
+    return GETBody(url, parameters, decodingJson(std::move(success), failure), std::move(failure));
+}
+
+DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
+{
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
     QNetworkReply* reply = m_network->get(makeRequest(address));
     return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(success), std::move(failure));
@@ -109,7 +114,8 @@ DataTask HttpSessionManager::POST(const QString& url, const Parameters& paramete
     QNetworkRequest request = makeRequest(QUrl::fromEncoded(url.toUtf8()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = m_network->post(request, FormEncoder::encode(parameters));
-    return track(reply, logLineFor(QLatin1StringView("POST"), url, {}, m_secretKeys), std::move(success), std::move(failure));
+    BodySuccess decoded = decodingJson(std::move(success), failure);
+    return track(reply, logLineFor(QLatin1StringView("POST"), url, {}, m_secretKeys), std::move(decoded), std::move(failure));
 }
 
 DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, Success success, Failure failure)
@@ -124,10 +130,11 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 
     QNetworkReply* reply = m_network->post(makeRequest(QUrl::fromEncoded(url.toUtf8())), multiPart);
     multiPart->setParent(reply);
-    return track(reply, logLineFor(QLatin1StringView("UPLOAD"), url, {}, m_secretKeys), std::move(success), std::move(failure));
+    BodySuccess decoded = decodingJson(std::move(success), failure);
+    return track(reply, logLineFor(QLatin1StringView("UPLOAD"), url, {}, m_secretKeys), std::move(decoded), std::move(failure));
 }
 
-DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, Success success, Failure failure)
+DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, BodySuccess success, Failure failure)
 {
     qCDebug(lcHttp).noquote() << logLine;
     watchTransfer(reply);
@@ -164,13 +171,30 @@ void HttpSessionManager::watchTransfer(QNetworkReply* reply)
     timer->start();
 }
 
-void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, const Failure& failure)
+namespace {
+
+void failWith(const HttpSessionManager::Failure& failure, HttpError::Kind kind, int status, const QString& description)
 {
-    const auto fail = [&](HttpError::Kind kind, int status, const QString& description) {
-        qCDebug(lcHttp).noquote() << "failed:" << description;
-        if (failure)
-            failure(HttpError::make(kind, status, description));
+    qCDebug(lcHttp).noquote() << "failed:" << description;
+    if (failure)
+        failure(HttpError::make(kind, status, description));
+}
+
+} // namespace
+
+HttpSessionManager::BodySuccess HttpSessionManager::decodingJson(Success success, Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](const QByteArray& body, int status) {
+        const auto decoded = HttpReplyDecoder::decodeJson(body, status);
+        if (const HttpError* error = std::get_if<HttpError>(&decoded))
+            return failWith(failure, error->kind, error->httpStatus, error->description);
+        success(std::get<QJsonValue>(decoded));
     };
+}
+
+void HttpSessionManager::finish(QNetworkReply* reply, const BodySuccess& success, const Failure& failure)
+{
+    const auto fail = [&](HttpError::Kind kind, int status, const QString& description) { failWith(failure, kind, status, description); };
 
     if (reply->property(kTimedOutProperty).toBool())
         return fail(HttpError::Kind::TimedOut, 0, QStringLiteral("The request timed out"));
@@ -184,9 +208,7 @@ void HttpSessionManager::finish(QNetworkReply* reply, const Success& success, co
     if (reply->error() != QNetworkReply::NoError)
         return fail(HttpError::Kind::Network, status, reply->errorString());
 
-    const auto decoded
-        = HttpReplyDecoder::decode(reply->header(QNetworkRequest::ContentTypeHeader).toString(), reply->readAll(), m_contentTypes, status);
-    if (const HttpError* error = std::get_if<HttpError>(&decoded))
-        return fail(error->kind, error->httpStatus, error->description);
-    success(std::get<QJsonValue>(decoded));
+    if (const auto refused = HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status))
+        return fail(refused->kind, refused->httpStatus, refused->description);
+    success(reply->readAll(), status);
 }

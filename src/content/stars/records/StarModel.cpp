@@ -25,7 +25,12 @@ QString StarModel::headingOf(const QJsonValue& value)
     const double number = flag != object.constEnd() && flag->isDouble() ? flag->toDouble() : -1;
     if (number != 0 && number != 1)
         return InitialLetters::nameFirstLetter(JsonText::asSent(object, "starName"_L1), JsonText::describe(object, "isAttention"_L1));
-    return number == 1 ? InitialLetters::followedGroup() : InitialLetters::indexLetter(JsonText::asSent(object, "starName"_L1));
+    return number == 1 ? InitialLetters::followedGroup() : headingOfName(JsonText::asSent(object, "starName"_L1), false);
+}
+
+QString StarModel::headingOfName(const QString& name, bool followed)
+{
+    return followed ? InitialLetters::followedGroup() : InitialLetters::indexLetter(name);
 }
 
 void StarModel::setAttributeFromDic(const QJsonValue& value)

@@ -24,6 +24,8 @@ struct StarModel
     // The nameFirstLetter that instanceFromDict gives the value, read from the name and the
     // follow flag alone: a list can be filed under its headings before its records are read.
     static QString headingOf(const QJsonValue& value);
+    // The heading of a star of this name with the follow flag 1 (followed) or 0.
+    static QString headingOfName(const QString& name, bool followed);
     void setAttributeFromDic(const QJsonValue& value);
 
     bool operator==(const StarModel&) const = default;
