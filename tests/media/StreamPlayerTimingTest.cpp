@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,9 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // of a frame that waited longer than that for the screen's thread after the player let it go,
     // is late for the machine's sake, not the clock's, and its paint is left out. Where the player
     // let such a frame go is still measured: it too stays within two frames of the clock.
+    // Each frame is measured against the player's clock as it stood then (at the paint, or as the
+    // player read it at the hand-over), never against wall time: the sound's clock stands still
+    // while its thread is held, and the pictures are to follow it, not the wall.
     bool onTheClock = false;
     int startUp = 0;
     QElapsedTimer sincePaint;
@@ -141,11 +145,12 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             ++startUp;
             return;
         }
+        const double handedOverClock = played->view()->clockAtHandOver();
         if (screenHeld) {
-            const int handedOver = framesOff(number, clock - onItsWay);
+            const int handedOver = std::isnan(handedOverClock) ? std::numeric_limits<int>::max() : framesOff(number, handedOverClock);
             if (handedOver > worstHandedOver)
                 worstHandedOverAt
-                    = QStringLiteral("frame %1 handed over at %2 s of the clock, due at %3 s").arg(number).arg(clock - onItsWay).arg(dueAt(number));
+                    = QStringLiteral("frame %1 handed over at %2 s of the clock, due at %3 s").arg(number).arg(handedOverClock).arg(dueAt(number));
             worstHandedOver = std::max(worstHandedOver, handedOver);
         }
         if (loopHeld || screenHeld) {
@@ -157,7 +162,7 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
                           .arg(number)
                           .arg(clock)
                           .arg(dueAt(number))
-                          .arg(clock - onItsWay);
+                          .arg(handedOverClock);
         worst = std::max(worst, distance);
         ++count;
     };

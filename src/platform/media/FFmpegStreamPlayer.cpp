@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -36,11 +37,14 @@ public:
         // The engine calls this the moment it lets the frame go on its clock. The screen takes only
         // the newest frame: one it has not taken yet is replaced (a late frame dropped), so that
         // a screen held for a while finds the frame due then, not a queue of older pictures.
+        // Its clock is read now too: how far the frame is from the clock when it goes.
+        const auto handedOverAt = std::chrono::steady_clock::now();
+        const double clock = m_engine ? m_engine->currentTime() : std::numeric_limits<double>::quiet_NaN();
         bool waiting;
         {
             std::lock_guard lock(m_frameMutex);
             waiting = m_frame.serial != 0;
-            m_frame = { image, serial, std::chrono::steady_clock::now() };
+            m_frame = { image, serial, handedOverAt, clock };
         }
         if (!waiting)
             post([](FFmpegStreamPlayer* player) { player->engineFrame(); });
@@ -63,7 +67,11 @@ public:
         QImage image;
         quint64 serial = 0; // 0: none
         std::chrono::steady_clock::time_point handedOverAt;
+        double clockAtHandOver = std::numeric_limits<double>::quiet_NaN();
     };
+
+    // The engine this relay reports for; set before it starts its threads.
+    void setEngine(StreamEngine* engine) { m_engine = engine; }
 
     // The newest frame handed over and not taken yet (serial 0 when there is none).
     HandedFrame takeFrame()
@@ -91,6 +99,7 @@ private:
 
     FFmpegStreamPlayer* m_player;
     quint64 m_generation;
+    StreamEngine* m_engine = nullptr;
     std::mutex m_frameMutex;
     HandedFrame m_frame;
 };
@@ -146,6 +155,7 @@ void FFmpegStreamPlayer::prepare()
         finishLater(FinishReasonError, QStringLiteral("the decoder made no engine"));
         return;
     }
+    m_relay->setEngine(m_engine.get());
     m_engine->prepare();
 }
 
@@ -247,7 +257,7 @@ void FFmpegStreamPlayer::engineFrame()
     if (frame.serial == 0)
         return;
     if (m_view && frame.serial > m_framesBeforeSeek)
-        m_view->showFrame(frame.image, frame.serial, frame.handedOverAt);
+        m_view->showFrame(frame.image, frame.serial, frame.handedOverAt, frame.clockAtHandOver);
     else if (m_engine)
         m_engine->framePainted(frame.serial);
 }
