@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,9 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // of a frame that waited longer than that for the screen's thread after the player let it go,
     // is late for the machine's sake, not the clock's, and its paint is left out. Where the player
     // let such a frame go is still measured: it too stays within two frames of the clock.
+    // Each frame is measured against the player's clock as it stood then (at the paint, or as the
+    // player read it at the hand-over), never against wall time: the sound's clock stands still
+    // while its thread is held, and the pictures are to follow it, not the wall.
     bool onTheClock = false;
     int startUp = 0;
     QElapsedTimer sincePaint;
@@ -141,11 +145,12 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             ++startUp;
             return;
         }
+        const double handedOverClock = played->view()->clockAtHandOver();
         if (screenHeld) {
-            const int handedOver = framesOff(number, clock - onItsWay);
+            const int handedOver = std::isnan(handedOverClock) ? std::numeric_limits<int>::max() : framesOff(number, handedOverClock);
             if (handedOver > worstHandedOver)
                 worstHandedOverAt
-                    = QStringLiteral("frame %1 handed over at %2 s of the clock, due at %3 s").arg(number).arg(clock - onItsWay).arg(dueAt(number));
+                    = QStringLiteral("frame %1 handed over at %2 s of the clock, due at %3 s").arg(number).arg(handedOverClock).arg(dueAt(number));
             worstHandedOver = std::max(worstHandedOver, handedOver);
         }
         if (loopHeld || screenHeld) {
@@ -153,7 +158,11 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             return;
         }
         if (distance > worst)
-            worstAt = QStringLiteral("frame %1 painted at %2 s of the clock, due at %3 s").arg(number).arg(clock).arg(dueAt(number));
+            worstAt = QStringLiteral("frame %1 painted at %2 s of the clock, due at %3 s, handed over at %4 s")
+                          .arg(number)
+                          .arg(clock)
+                          .arg(dueAt(number))
+                          .arg(handedOverClock);
         worst = std::max(worst, distance);
         ++count;
     };
@@ -219,39 +228,58 @@ TEST_P(StreamPlayerFrameDropTest, WhilePaintingIsSlow)
 INSTANTIATE_TEST_SUITE_P(Options, StreamPlayerFrameDropTest,
     ::testing::Values(DropRow{ "framedrop 0 paints every frame", 0, true }, DropRow{ "framedrop 1 drops late frames", 1, false }), RowNamed());
 
-class StreamPlayerCatchUpTest : public PlayerTestFixture
+struct HoldRow
+{
+    const char* name;
+    // Held inside a paint (the frame being painted was taken before the hold), or between two
+    // paints (a frame the player handed over meanwhile waits for the screen).
+    bool inPaint;
+};
+
+class StreamPlayerCatchUpTest : public PlayerTestFixture, public ::testing::WithParamInterface<HoldRow>
 {
 };
 
-TEST_F(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFrameIsTheOneDue)
+TEST_P(StreamPlayerCatchUpTest, AfterTheScreenWasHeldTheNextFrameIsTheOneDue)
 {
     ASSERT_FALSE(std::isnan(dueAt(0)));
     FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), StreamPlayerOptions::defaults());
     played->prepare();
     played->play();
     ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() >= 10; }, MachineLoad::scaled(5000)));
-    // One paint holds the screen a third of a second, as a busy machine may: eight frames fall due
-    // meanwhile. Dropping one late frame a paint, the pictures would take half a second to catch up.
+    // The screen is held a third of a second, as a busy machine may: eight frames fall due
+    // meanwhile. Dropping one late frame a paint, the pictures would take half a second to catch
+    // up; showing the frames handed over in turn, they would stay that late.
     bool holding = true;
     double freedAt = -1; // the clock when the screen was free again
-    paints->beforePaint = [&] {
-        if (std::exchange(holding, false)) {
-            QThread::msleep(330);
-            freedAt = played->currentTime();
-        }
+    const auto hold = [&] {
+        QThread::msleep(330);
+        freedAt = played->currentTime();
+        holding = false;
     };
-    std::vector<int> after; // the frames painted from the held paint on
+    std::vector<int> after; // the frames painted from the hold on
     paints->painted = [&](int number) {
         if (!holding && (after.empty() || after.back() != number))
             after.push_back(number);
     };
+    if (GetParam().inPaint)
+        paints->beforePaint = [&] {
+            if (holding)
+                hold();
+        };
+    else
+        hold();
     ASSERT_TRUE(waitUntil([&] { return after.size() >= 2; }, MachineLoad::scaled(3000)));
-    // The next frame is the one due when the screen was free, not one of those that fell due while
-    // it was held. (A busy machine may hold the player again before that frame is chosen, which
-    // only makes it a later one.)
-    EXPECT_GE(dueAt(after[1]), freedAt - 2.5 / 25) << "frame " << after[1] << " painted after the held paint of frame " << after[0]
-                                                   << ", with the screen free at " << freedAt << " s of the clock";
+    // The first frame the screen takes once free is the one due then, not one of those that fell
+    // due while it was held. (A busy machine may hold the player again before that frame is
+    // chosen, which only makes it a later one.)
+    const int taken = after[GetParam().inPaint ? 1 : 0];
+    EXPECT_GE(dueAt(taken), freedAt - 2.5 / 25) << "frame " << taken << " painted after the hold (frames " << after[0] << ", " << after[1]
+                                                << "), with the screen free at " << freedAt << " s of the clock";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Holds, StreamPlayerCatchUpTest, ::testing::Values(HoldRow{ "held in a paint", true }, HoldRow{ "held between paints", false }), RowNamed());
 
 // ---- shutting down from any state
 

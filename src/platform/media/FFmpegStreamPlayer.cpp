@@ -11,6 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <limits>
+#include <mutex>
+#include <utility>
 
 // Takes the engine's news from its threads to the GUI thread. Each call is queued to the player
 // with the generation it was sent in, so that news from an engine shut down in the meantime is
@@ -30,9 +34,20 @@ public:
     }
     void engineFrame(const QImage& image, double, quint64 serial) override
     {
-        // The engine calls this the moment it lets the frame go on its clock.
+        // The engine calls this the moment it lets the frame go on its clock. The screen takes only
+        // the newest frame: one it has not taken yet is replaced (a late frame dropped), so that
+        // a screen held for a while finds the frame due then, not a queue of older pictures.
+        // Its clock is read now too: how far the frame is from the clock when it goes.
         const auto handedOverAt = std::chrono::steady_clock::now();
-        post([image, serial, handedOverAt](FFmpegStreamPlayer* player) { player->engineFrame(image, serial, handedOverAt); });
+        const double clock = m_engine ? m_engine->currentTime() : std::numeric_limits<double>::quiet_NaN();
+        bool waiting;
+        {
+            std::lock_guard lock(m_frameMutex);
+            waiting = m_frame.serial != 0;
+            m_frame = { image, serial, handedOverAt, clock };
+        }
+        if (!waiting)
+            post([](FFmpegStreamPlayer* player) { player->engineFrame(); });
     }
     void engineLoadState(int bits) override
     {
@@ -45,6 +60,24 @@ public:
     void engineFinished(int reason, const QString& detail) override
     {
         post([reason, detail](FFmpegStreamPlayer* player) { player->engineFinished(reason, detail); });
+    }
+
+    struct HandedFrame
+    {
+        QImage image;
+        quint64 serial = 0; // 0: none
+        std::chrono::steady_clock::time_point handedOverAt;
+        double clockAtHandOver = std::numeric_limits<double>::quiet_NaN();
+    };
+
+    // The engine this relay reports for; set before it starts its threads.
+    void setEngine(StreamEngine* engine) { m_engine = engine; }
+
+    // The newest frame handed over and not taken yet (serial 0 when there is none).
+    HandedFrame takeFrame()
+    {
+        std::lock_guard lock(m_frameMutex);
+        return std::exchange(m_frame, {});
     }
 
 private:
@@ -66,6 +99,9 @@ private:
 
     FFmpegStreamPlayer* m_player;
     quint64 m_generation;
+    StreamEngine* m_engine = nullptr;
+    std::mutex m_frameMutex;
+    HandedFrame m_frame;
 };
 
 FFmpegStreamPlayer::FFmpegStreamPlayer(const QString& address, const StreamPlayerOptions& options, QObject* parent)
@@ -119,6 +155,7 @@ void FFmpegStreamPlayer::prepare()
         finishLater(FinishReasonError, QStringLiteral("the decoder made no engine"));
         return;
     }
+    m_relay->setEngine(m_engine.get());
     m_engine->prepare();
 }
 
@@ -214,12 +251,15 @@ void FFmpegStreamPlayer::enginePrepared(double duration, bool hasVideo)
         play();
 }
 
-void FFmpegStreamPlayer::engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt)
+void FFmpegStreamPlayer::engineFrame()
 {
-    if (m_view && serial > m_framesBeforeSeek)
-        m_view->showFrame(image, serial, handedOverAt);
+    const StreamEngineRelay::HandedFrame frame = m_relay->takeFrame();
+    if (frame.serial == 0)
+        return;
+    if (m_view && frame.serial > m_framesBeforeSeek)
+        m_view->showFrame(frame.image, frame.serial, frame.handedOverAt, frame.clockAtHandOver);
     else if (m_engine)
-        m_engine->framePainted(serial);
+        m_engine->framePainted(frame.serial);
 }
 
 void FFmpegStreamPlayer::framePainted(quint64 serial)

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
 #include <memory>
 
 class StreamEngine;
@@ -47,7 +46,8 @@ private:
     friend class StreamEngineRelay;
 
     void enginePrepared(double duration, bool hasVideo);
-    void engineFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt);
+    // Shows the newest frame the engine handed over, if the screen has not taken it yet.
+    void engineFrame();
     void engineLoadState(int bits);
     void engineSeekDone();
     void engineFinished(int reason, const QString& detail);

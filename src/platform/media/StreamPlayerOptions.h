@@ -5,9 +5,11 @@
 
 // The integer options a streaming player is made with: those of the demuxer, handed over when
 // the address is opened ("max_delay" in microseconds, ...), and the player's own:
-//   "framedrop"  0: never drop a late frame; N: drop at most N late frames in a row while painting
-//                falls behind, and besides every frame whose next one is due already by the time
-//                it is ready, to catch up after the machine held the player (default 1)
+//   "framedrop"  0: never drop a late frame (each one waits for the paint of the one before);
+//                N: drop at most N late frames in a row while painting falls behind, and besides
+//                every frame whose next one is due already by the time it is ready, to catch up
+//                after the machine held the player, and every frame the screen has not taken yet
+//                when the next one is due (default 1)
 class StreamPlayerOptions
 {
 public:

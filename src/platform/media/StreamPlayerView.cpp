@@ -62,7 +62,7 @@ QRectF StreamPlayerView::pictureRect() const
     return QRectF(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2, size.width(), size.height());
 }
 
-void StreamPlayerView::showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt)
+void StreamPlayerView::showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt, double clockAtHandOver)
 {
     // A frame not painted yet is replaced: report it, so the decoder never waits for it.
     if (!m_reported && m_painted)
@@ -70,6 +70,7 @@ void StreamPlayerView::showFrame(const QImage& image, quint64 serial, std::chron
     m_image = image;
     m_serial = serial;
     m_handedOverAt = handedOverAt;
+    m_clockAtHandOver = clockAtHandOver;
     m_reported = false;
     if (willBePainted(this)) {
         update();

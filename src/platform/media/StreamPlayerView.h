@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 
 // The view a streaming player paints its video into, over the view's background colour.
 class StreamPlayerView : public View
@@ -28,11 +29,16 @@ public:
 
     // Shows a frame; `painted` runs with `serial` once it has been painted (inside the paint: it
     // must not touch the screen), or at once while the view is not on screen, where nothing
-    // would paint it. `handedOverAt` is when the player let the frame go on its clock.
-    void showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt = std::chrono::steady_clock::now());
+    // would paint it. `handedOverAt` is when the player let the frame go, and `clockAtHandOver`
+    // its clock's reading then (NaN where unknown).
+    void showFrame(const QImage& image, quint64 serial, std::chrono::steady_clock::time_point handedOverAt = std::chrono::steady_clock::now(),
+        double clockAtHandOver = std::numeric_limits<double>::quiet_NaN());
     // When the frame shown now was handed over: from then until its paint, only the screen's own
     // thread holds it back (on a busy machine, for longer than the player can make up).
     std::chrono::steady_clock::time_point handedOverAt() const { return m_handedOverAt; }
+    // The player's clock when the frame shown now was handed over: the sound's clock may stand
+    // still for a while (its thread held), so the frame's sync is read against it, not wall time.
+    double clockAtHandOver() const { return m_clockAtHandOver; }
     void setPaintedHandler(std::function<void(quint64)> handler) { m_painted = std::move(handler); }
     // Drops the picture: the background shows again.
     void clearFrame();
@@ -44,6 +50,7 @@ private:
     QImage m_image;
     quint64 m_serial = 0;
     std::chrono::steady_clock::time_point m_handedOverAt;
+    double m_clockAtHandOver = std::numeric_limits<double>::quiet_NaN();
     bool m_reported = true;
     ScalingMode m_scalingMode = ScalingMode::AspectFit;
     std::function<void(quint64)> m_painted;

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -38,6 +39,8 @@ constexpr int kPicturesAhead = 8;
 constexpr qint64 kPicturesAheadBytes = 16 * 1024 * 1024;
 // How long the presenter waits for a frame to be painted before going on without.
 constexpr int kPaintWaitMs = 1000;
+// A wait for a paint that no clock time ends (only the paint or kPaintWaitMs).
+constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
 // How much before its time a frame goes to the GUI, which paints it a moment later.
 constexpr double kPaintLeadSeconds = 0.008;
 // How far back from the live edge a live HLS stream starts, in segments.
@@ -538,10 +541,13 @@ void FFmpegEngine::presentLoop()
         PictureQueue::Picture picture;
         if (!m_pictures.take(picture, 50) || stale(picture.serial))
             continue;
-        if (picture.image.isNull())
+        if (picture.image.isNull()) {
+            // The end comes after the last picture has been painted.
+            waitForPaint(lastHandedOver(), picture.serial, kNoDeadline);
             streamEnded(true, picture.serial);
-        else
+        } else {
             presentVideo(picture);
+        }
     }
 }
 
@@ -591,7 +597,12 @@ bool FFmpegEngine::presentVideo(const PictureQueue::Picture& picture)
         m_lastShown = time;
     }
     m_observer->engineFrame(picture.image, time, frameSerial);
-    waitForPaint(frameSerial, serial);
+    // The frame sought is painted before the seek is done, and with "framedrop" 0 every frame is
+    // painted before the next one goes. Otherwise the wait for the paint ends when the next frame
+    // is due: a screen held for a moment (a busy machine) then gets the newer frame and drops the
+    // one it has not painted, instead of every later frame going as late as the hold.
+    const bool everyPaint = seekFrame || m_frameDrop == 0;
+    waitForPaint(frameSerial, serial, everyPaint ? kNoDeadline : nextDue(time, serial) - kPaintLeadSeconds);
     if (seekFrame) {
         {
             std::lock_guard lock(m_mutex);
@@ -624,11 +635,37 @@ bool FFmpegEngine::dropsLate(double late, double time, int serial)
     return false;
 }
 
-bool FFmpegEngine::waitForPaint(quint64 frameSerial, int serial)
+double FFmpegEngine::nextDue(double time, int serial)
+{
+    const double next = m_pictures.nextTime(serial);
+    return next >= 0 ? next : time + m_frameDuration;
+}
+
+bool FFmpegEngine::waitForPaint(quint64 frameSerial, int serial, double until)
 {
     std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, std::chrono::milliseconds(kPaintWaitMs),
-        [&] { return m_abort || m_paintedSerial >= frameSerial || m_seekRequested || serial != m_serial; });
+    const auto giveUp = WallClock::now() + std::chrono::milliseconds(kPaintWaitMs);
+    while (!m_abort && m_paintedSerial < frameSerial && !m_seekRequested && serial == m_serial) {
+        // The clock moves without news: it is read again at least every 50 ms.
+        double wait = 0.05;
+        const double clock = masterClockLocked();
+        if (!m_paused && clock >= 0 && until < kNoDeadline) {
+            if (clock >= until)
+                return false;
+            wait = std::min(wait, until - clock);
+        }
+        const auto now = WallClock::now();
+        if (now >= giveUp)
+            return false;
+        m_changed.wait_for(lock, std::chrono::duration<double>(std::min(wait, seconds(giveUp - now))));
+    }
+    return true;
+}
+
+quint64 FFmpegEngine::lastHandedOver() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_frameSerial;
 }
 
 void FFmpegEngine::audioLoop()

@@ -22,7 +22,7 @@ struct SwrContext;
 // One stream played with FFmpeg, on four threads: the demuxer reads packets into one bounded
 // queue per stream; the video decoder decodes and converts pictures a few frames ahead into a
 // bounded queue; the presenter waits for each picture's time on the master clock and hands it to
-// the GUI, then waits until it is painted; the audio thread decodes, resamples to 16-bit samples
+// the GUI, then waits until it is painted or the next picture is due; the audio thread decodes, resamples to 16-bit samples
 // and feeds the AudioOutput, whose played samples are the master clock (without sound, the wall
 // clock from the first frame shown). Decoding ahead keeps decoding and conversion off the path
 // from a frame's time to its paint, which on a busy machine is what made frames late. Every
@@ -74,7 +74,12 @@ private:
     bool fitResampler(AVFrame* frame);
     // Whether a frame `late` seconds behind the clock is dropped; the caller holds m_mutex.
     bool dropsLate(double late, double time, int serial);
-    bool waitForPaint(quint64 frameSerial, int serial);
+    // Waits until the frame is painted, or (on the clock, while playing) until `until`, at most
+    // kPaintWaitMs; false when it was not painted by then.
+    bool waitForPaint(quint64 frameSerial, int serial, double until);
+    // When the picture after the one at `time` is due: the next queued one's time, or a frame on.
+    double nextDue(double time, int serial);
+    quint64 lastHandedOver() const;
     void streamEnded(bool video, int serial);
 
     // The clock everything is shown by, in seconds from the start; negative while unknown.
