@@ -99,7 +99,9 @@ QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
 
 DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameters, Success success, Failure failure)
 {
-    return GETBody(url, parameters, decodingJson(std::move(success), failure), std::move(failure));
+    // Made before the call: an argument moved from the failure callback may be made first.
+    BodySuccess decoded = decodingJson(std::move(success), failure);
+    return GETBody(url, parameters, std::move(decoded), std::move(failure));
 }
 
 DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
