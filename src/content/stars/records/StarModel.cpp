@@ -25,7 +25,7 @@ QString StarModel::headingOf(const QJsonValue& value)
     const double number = flag != object.constEnd() && flag->isDouble() ? flag->toDouble() : -1;
     if (number != 0 && number != 1)
         return InitialLetters::nameFirstLetter(JsonText::asSent(object, "starName"_L1), JsonText::describe(object, "isAttention"_L1));
-    return number == 1 ? InitialLetters::followedGroup() : headingOfName(JsonText::asSent(object, "starName"_L1), false);
+    return headingOfName(number == 1 ? QString() : JsonText::asSent(object, "starName"_L1), number == 1);
 }
 
 QString StarModel::headingOfName(const QString& name, bool followed)
