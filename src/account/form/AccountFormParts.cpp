@@ -12,7 +12,8 @@ ImageView* addBackground(View* parent)
 {
     auto* background = new ImageView(QRectF(QPointF(0, 0), parent->frameSizeF()), parent);
     background->setObjectName(QStringLiteral("backgroundImgView"));
-    background->setImage(ImageLibrary::named(QStringLiteral("login_bg.png")));
+    // On screen as long as the form is: painted where it shows rather than held as a screenful of pixels.
+    background->setDrawing(ImageLibrary::drawingNamed(QStringLiteral("login_bg.png")));
     return background;
 }
 

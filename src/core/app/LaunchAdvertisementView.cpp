@@ -25,7 +25,9 @@ LaunchAdvertisementView::LaunchAdvertisementView(QWidget* parent, std::function<
     setUserInteractionEnabled(true);
     // The advertisement's picture, made for the largest phones, only ever shows at our size.
     setLimitsDownloadsToBounds(true);
-    setImage(ImageLibrary::named(launchImageName()));
+    // The launch image shows until the advertisement's picture replaces it: painted where it
+    // shows, it costs no screenful of pixels to fill before the first frame.
+    setDrawing(ImageLibrary::drawingNamed(launchImageName()));
 
     auto* tapArea = new Button(bounds(), this);
     tapArea->setObjectName(QStringLiteral("advertisingButton"));
@@ -67,9 +69,9 @@ void LaunchAdvertisementView::recommendationArrived(const ApiReply& reply)
         removeAdvertisingView();
         return;
     }
-    // The launch image it shows stays until the picture is there (drawn afresh it would cost
-    // another screenful: whole-screen pictures are not kept by the library).
-    setImageWithURL(address, image().toImage(), guardedCallback(this, [this](const QImage& image, bool, const QString&) {
+    // The launch image stays until the picture is there: the view shows its drawing while it has
+    // no picture.
+    setImageWithURL(address, QImage(), guardedCallback(this, [this](const QImage& image, bool, const QString&) {
         if (!image.isNull() && !m_leaving)
             createSkipBtn();
     }));

@@ -356,9 +356,13 @@ TEST_F(TabBarTest, LaterRunShowsTheLaunchImageAtOnceAndAsksForTheAdvertisement)
     EXPECT_EQ(advert()->objectName(), QStringLiteral("advertisingImgView"));
     EXPECT_EQ(advert()->frame(), QRectF(0, 0, 375, 667));
     EXPECT_EQ(LaunchAdvertisementView::launchImageName(), QStringLiteral("750x1334"));
-    EXPECT_FALSE(advert()->image().isNull());
-    // The same pixels: the library draws a whole-screen picture afresh for each view.
-    EXPECT_TRUE(advert()->image().toImage() == ImageLibrary::named(QStringLiteral("750x1334")).toImage());
+    // The launch image shows until the advertisement's picture comes: painted where it shows, not
+    // held as a picture.
+    EXPECT_TRUE(advert()->image().isNull());
+    const Drawing launchImage = advert()->drawing();
+    ASSERT_FALSE(launchImage.isNull());
+    EXPECT_EQ(launchImage.size(), QSizeF(750, 1334));
+    EXPECT_TRUE(launchImage.covers());
     EXPECT_EQ(advert()->skipBtn(), nullptr);
     // Nobody is logged in: the login screen comes at once, over the advertisement.
     EXPECT_TRUE(loginShown());

@@ -100,31 +100,32 @@ qreal screenPictureDensity(const QSizeF& points)
     return factor > 1 ? density / factor : density;
 }
 
+// The drawing of an SVG file, `size` points large (its own size when not given).
+Drawing drawingAt(const QString& path, const QSizeF& size, bool cover)
+{
+    auto renderer = std::make_shared<QSvgRenderer>(path);
+    if (!renderer->isValid())
+        return {};
+    const QSizeF points = size.isValid() && !size.isEmpty() ? size : QSizeF(renderer->defaultSize());
+    return Drawing(std::move(renderer), points, cover);
+}
+
 // Renders the drawing at `points`, `density` pixels per point (the screen's when not given);
 // with `cover`, its own proportions are kept and it fills the size, centred, the overflow cut off
 // (else it is stretched to the size).
 QPixmap renderSvg(const QString& path, const QSizeF& requested, bool cover = false, qreal density = 0)
 {
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
+    const Drawing drawing = drawingAt(path, requested, cover);
+    if (drawing.isNull())
         return {};
-    const QSizeF points = requested.isValid() && !requested.isEmpty() ? requested : QSizeF(renderer.defaultSize());
     if (density <= 0)
         density = screenDensity();
-    const QSize pixels = (points * density).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = (drawing.size() * density).toSize().expandedTo(QSize(1, 1));
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QRectF target(QPointF(0, 0), QSizeF(pixels));
-        const QSizeF own = renderer.viewBoxF().size();
-        if (cover && !own.isEmpty()) {
-            const qreal factor = qMax(target.width() / own.width(), target.height() / own.height());
-            const QSizeF drawn = own * factor;
-            target = QRectF(QPointF((pixels.width() - drawn.width()) / 2, (pixels.height() - drawn.height()) / 2), drawn);
-        }
-        renderer.render(&painter, target);
+        drawing.paint(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(density);
@@ -156,6 +157,14 @@ QStringList& missing()
     return names;
 }
 
+void noteMissing(const QString& name)
+{
+    if (missing().contains(name))
+        return;
+    missing().append(name);
+    qWarning() << "ImageLibrary: no picture named" << name;
+}
+
 QPixmap load(const QString& name, const QSizeF& size)
 {
     if (name.isEmpty())
@@ -178,10 +187,8 @@ QPixmap load(const QString& name, const QSizeF& size)
     } else if (!path.isEmpty()) {
         pixmap = isSvg(path) ? renderSvg(path, size) : loadBitmap(path, size);
     }
-    if (pixmap.isNull() && !missing().contains(name)) {
-        missing().append(name);
-        qWarning() << "ImageLibrary: no picture named" << name;
-    }
+    if (pixmap.isNull())
+        noteMissing(name);
     // Missing names are cached too, so that a list asking again and again costs nothing.
     cache().insert(key, pixmap);
     return pixmap;
@@ -192,6 +199,20 @@ QPixmap load(const QString& name, const QSizeF& size)
 QPixmap ImageLibrary::named(const QString& name) { return load(name, QSizeF()); }
 
 QPixmap ImageLibrary::named(const QString& name, const QSizeF& size) { return load(name, size); }
+
+Drawing ImageLibrary::drawingNamed(const QString& name)
+{
+    const QString path = resolvedPath(name);
+    const auto sized = sizedName(name);
+    Drawing drawing;
+    if (sized && path.endsWith(QLatin1Char('/') + sized->drawing))
+        drawing = drawingAt(path, sized->size, true);
+    else if (isSvg(path))
+        drawing = drawingAt(path, QSizeF(), false);
+    if (drawing.isNull())
+        noteMissing(name);
+    return drawing;
+}
 
 QImage ImageLibrary::imageNamed(const QString& name) { return named(name).toImage(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/images/Drawing.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QSizeF>
@@ -25,6 +27,10 @@ public:
     // At a given size in points: SVG drawings are rendered at it, bitmaps are scaled to it.
     static QPixmap named(const QString& name, const QSizeF& size);
     static QImage imageNamed(const QString& name);
+    // The scalable drawing a name resolves to, to be painted where it shows instead of held as
+    // pixels (a sized name's drawing covers the size the name gives), or a null drawing when the
+    // name resolves to no SVG drawing.
+    static Drawing drawingNamed(const QString& name);
     static bool exists(const QString& name);
     // The resource file a name resolves to, or an empty text.
     static QString resolvedPath(const QString& name);

@@ -32,6 +32,12 @@ void ImageView::setImage(const QPixmap& image, const EdgeInsets& capInsets)
     update();
 }
 
+void ImageView::setDrawing(const Drawing& drawing)
+{
+    m_drawing = drawing;
+    update();
+}
+
 void ImageView::setImage(const QImage& image, const EdgeInsets& capInsets) { setImage(ImageDrawing::sharedPixmap(image), capInsets); }
 
 void ImageView::setImageWithURL(const QString& address, const QImage& placeholder, ImageLoader::Completion completion)
@@ -166,9 +172,12 @@ void ImageView::drawContent(QPainter& painter)
         shown = &m_animationImages.at(m_frame);
     else if (m_highlighted && !m_highlightedImage.isNull())
         shown = &m_highlightedImage;
-    if (shown->isNull())
-        return;
     const QRectF box = bounds();
+    if (shown->isNull()) {
+        if (!m_drawing.isNull())
+            m_drawing.paint(painter, ImageDrawing::contentRect(m_contentMode, m_drawing.size(), box));
+        return;
+    }
     if (!m_capInsets.isNull() && shown == &m_image) {
         ImageDrawing::drawStretched(painter, box, *shown, m_capInsets);
         return;

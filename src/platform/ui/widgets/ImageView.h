@@ -2,6 +2,7 @@
 
 #include "platform/net/image/ImageLoader.h"
 #include "platform/ui/View.h"
+#include "platform/ui/images/Drawing.h"
 #include "platform/ui/images/ImageDrawing.h"
 #include "platform/ui/widgets/EdgeInsets.h"
 
@@ -28,6 +29,11 @@ public:
     void setImage(const QPixmap& image, const EdgeInsets& capInsets = {});
     void setImage(const QImage& image, const EdgeInsets& capInsets = {});
     EdgeInsets capInsets() const { return m_capInsets; }
+    // A drawing that shows, placed by the content mode, while the view has no picture (before a
+    // download's picture arrives, or for good): it is painted afresh at each paint instead of
+    // held as pixels, which suits a whole-screen picture that stays on screen.
+    Drawing drawing() const { return m_drawing; }
+    void setDrawing(const Drawing& drawing);
     // Shows the placeholder now and the picture at the address once it arrives (slot "image" of
     // ImageLoader: a newer call wins, a cached picture shows at once). An empty or non-http(s)
     // address keeps the placeholder and reports the error to the completion.
@@ -77,6 +83,7 @@ private:
 
     QPixmap m_image;
     QPixmap m_highlightedImage;
+    Drawing m_drawing;
     EdgeInsets m_capInsets;
     QList<QPixmap> m_animationImages;
     ClockTimer* m_timer = nullptr;

@@ -26,6 +26,11 @@ TEST_P(SizedPictureNameTest, OneDrawingServesEveryScreenSize)
     if (!c.size.isEmpty()) {
         EXPECT_EQ(ImageDrawing::pointSize(pixmap), c.size);
     }
+    // The same drawing, to be painted where it shows, has the same size and covers it.
+    const Drawing drawing = ImageLibrary::drawingNamed(QString::fromUtf8(c.name));
+    EXPECT_EQ(drawing.isNull(), c.size.isEmpty());
+    EXPECT_EQ(drawing.size(), c.size);
+    EXPECT_EQ(drawing.covers(), !c.size.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SizedPictureNameTest,

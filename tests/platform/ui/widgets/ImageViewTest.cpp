@@ -1,5 +1,6 @@
 #include "TouchScreen.h"
 
+#include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,23 @@ QPixmap filled(int width, int height, const QColor& color = Qt::red)
     QPixmap pixmap(width, height);
     pixmap.fill(color);
     return pixmap;
+}
+// The largest difference of any colour channel of any pixel, or 256 when the sizes differ.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32);
+    const QImage second = b.convertToFormat(QImage::Format_RGB32);
+    int largest = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+        }
+    }
+    return largest;
 }
 } // namespace
 
@@ -102,4 +120,23 @@ TEST(ImageViewTest, StretchablePicturesFillTheBoundsAndClippedCornersAreRound)
     EXPECT_EQ(QColor(shot.pixel(99, 39)), QColor(Qt::red)) << "the stretched picture reaches the far corner";
     EXPECT_EQ(QColor(shot.pixel(21, 71)), QColor(Qt::blue));
     EXPECT_EQ(QColor(shot.pixel(1, 51)), QColor(Qt::white)) << "the corner is cut round";
+}
+
+TEST(ImageViewTest, ADrawingShowsWhileThereIsNoPicture)
+{
+    // The launch image, painted where it shows, looks as the library's picture of it does.
+    ImageView view(QRectF(0, 0, 375, 667));
+    view.setBackgroundColor(Qt::white);
+    view.setDrawing(ImageLibrary::drawingNamed(QStringLiteral("750x1334")));
+    ASSERT_FALSE(view.drawing().isNull());
+    const QImage library = ImageLibrary::named(QStringLiteral("750x1334")).toImage();
+    const QImage painted = view.grab().toImage();
+    EXPECT_LE(largestDifference(painted, library), 2);
+
+    // A picture covers it; without the picture it shows again.
+    view.setImage(filled(375, 667, Qt::red));
+    EXPECT_EQ(view.grab().toImage().pixelColor(187, 333), QColor(Qt::red));
+    view.setImage(QPixmap());
+    EXPECT_LE(largestDifference(view.grab().toImage(), painted), 0);
+    EXPECT_TRUE(view.imageRect().isNull()) << "a drawing is no picture";
 }
