@@ -20,6 +20,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
+
+#include <optional>
 
 namespace {
 
@@ -38,13 +41,21 @@ void readAsEveryRecord(const QJsonValue& value)
     RecommendModel::instanceFromDict(value);
 }
 
-// The list screens read a list's trails where the element before held its keys.
+// The list screens read a list's trails where the element before held its keys. A trail's texts
+// share one block, so a text kept after its list is gone must still read the same.
 void readAsTrailList(const QJsonArray& list)
 {
-    const QList<StarTrailModel> listed = ApiReply::recordsOf<StarTrailModel>(list);
+    auto listed = std::make_optional(ApiReply::recordsOf<StarTrailModel>(list));
+    QStringList kept;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (!(listed.at(i) == StarTrailModel::instanceFromDict(list.at(i))))
+        if (!(listed->at(i) == StarTrailModel::instanceFromDict(list.at(i))))
             FuzzSupport::fail("a trail of a list reads otherwise than on its own");
+        kept << listed->at(i).title;
+    }
+    listed.reset();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (kept.at(i) != StarTrailModel::instanceFromDict(list.at(i)).title)
+            FuzzSupport::fail("a trail's title kept after its list reads otherwise");
     }
 }
 

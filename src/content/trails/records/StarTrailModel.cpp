@@ -1,6 +1,7 @@
 #include "content/trails/records/StarTrailModel.h"
 
 #include "platform/foundation/JsonMembers.h"
+#include "platform/foundation/TextBlock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,4 +76,7 @@ void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Plac
     collectCount = members.describe(keys.collectCount);
     address = members.asSent(keys.address);
     isRec = members.describe(keys.isRec);
+    // A list keeps its trails until the next page replaces them: one block per trail to keep and free.
+    TextBlock::gather({ &starTrailInfoID, &title, &viceTitle, &starIDs, &holdTime, &starID, &province, &city, &headImg, &imgURL, &collectStatus,
+        &collectCount, &address, &isRec });
 }
