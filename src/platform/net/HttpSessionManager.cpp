@@ -30,6 +30,34 @@ QString logLineFor(QLatin1StringView verb, const QString& url, const HttpSession
     return verb + QLatin1Char(' ') + FormEncoder::maskedUrl(url, parameters, secretKeys);
 }
 
+// A header every request carries, as last made, with what it was made from: asking the system for
+// its languages and formatting the agent are most of what a request costs here before Qt takes
+// it, and they change rarely if ever. Per thread, since picture downloads ask too.
+struct UserAgentHeader
+{
+    QString executable;
+    QString version;
+    qreal scale = 0;
+    QByteArray header;
+};
+
+struct LanguageHeader
+{
+    QStringList preferred;
+    QLocale locale;
+    QByteArray header;
+};
+
+// The Accept-Language header of `preferred`, or of the locale's languages when none are set.
+QByteArray languageHeaderFor(const QStringList& preferred)
+{
+    thread_local LanguageHeader made;
+    const QLocale locale;
+    if (made.header.isEmpty() || made.preferred != preferred || (preferred.isEmpty() && made.locale != locale))
+        made = { preferred, locale, HttpSessionManager::acceptLanguage(preferred.isEmpty() ? locale.uiLanguages() : preferred) };
+    return made.header;
+}
+
 } // namespace
 
 HttpSessionManager* HttpSessionManager::shared()
@@ -68,12 +96,18 @@ QByteArray HttpSessionManager::userAgent()
     const QString executable = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Mirelo") : QCoreApplication::applicationName();
     const QString version
         = QCoreApplication::applicationVersion().isEmpty() ? QStringLiteral(MIRELO_VERSION) : QCoreApplication::applicationVersion();
-    // The system's names are read from its files: once, for every request after.
-    static const QString system = QStringLiteral("%1; %2 %3").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion());
-    return QStringLiteral("%1/%2 (%3; Scale/%4)").arg(executable, version, system).arg(Screen::scale(), 0, 'f', 2).toUtf8();
+    const qreal scale = Screen::scale();
+    thread_local UserAgentHeader made;
+    if (made.header.isEmpty() || made.executable != executable || made.version != version || made.scale != scale) {
+        // The system's names are read from its files: once, for every request after.
+        static const QString system
+            = QStringLiteral("%1; %2 %3").arg(QSysInfo::currentCpuArchitecture(), QSysInfo::productType(), QSysInfo::productVersion());
+        made = { executable, version, scale, QStringLiteral("%1/%2 (%3; Scale/%4)").arg(executable, version, system).arg(scale, 0, 'f', 2).toUtf8() };
+    }
+    return made.header;
 }
 
-QByteArray HttpSessionManager::acceptLanguage() { return acceptLanguage(shared()->preferredLanguages()); }
+QByteArray HttpSessionManager::acceptLanguage() { return languageHeaderFor(shared()->m_preferredLanguages); }
 
 QByteArray HttpSessionManager::acceptLanguage(const QStringList& preferred)
 {
@@ -93,7 +127,7 @@ QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
 {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, userAgent());
-    request.setRawHeader("Accept-Language", acceptLanguage(preferredLanguages()));
+    request.setRawHeader("Accept-Language", languageHeaderFor(m_preferredLanguages));
     return request;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/PixelGrid.h"
+
 #include "platform/ui/animation/AnimationEngine.h"
 #include "platform/ui/gestures/GestureRecognizer.h"
 
@@ -16,29 +18,6 @@ namespace {
 
 // Below this alpha a view is invisible to touches, as on the phone.
 constexpr qreal kMinimumTouchableAlpha = 0.01;
-
-// The pixels a frame covers: edges are rounded rather than the size, so that neighbouring views
-// never leave a gap; a view thinner than a pixel keeps one pixel so that hairlines show.
-// One axis of a frame in whole pixels. A frame thinner than a pixel that rounds to nothing keeps
-// the pixel its middle lies in: a hairline at the bottom edge of a row (y = h - 0.5) stays inside
-// the row instead of rounding to y = h, just outside it, where the row clips it away.
-std::pair<int, int> pixelSpan(qreal origin, qreal length)
-{
-    int start = qRound(origin);
-    int extent = qRound(origin + length) - start;
-    if (extent <= 0 && length > 0) {
-        start = int(std::floor(origin + length / 2));
-        extent = 1;
-    }
-    return { start, qMax(extent, 0) };
-}
-
-QRect pixelRect(const QRectF& frame)
-{
-    const auto [left, width] = pixelSpan(frame.x(), frame.width());
-    const auto [top, height] = pixelSpan(frame.y(), frame.height());
-    return QRect(left, top, width, height);
-}
 
 // The scale factors of a transform's axes, to turn a frame back into bounds.
 QSizeF axisScales(const QTransform& transform)
@@ -115,7 +94,7 @@ void View::commitFrame(const QRectF& frame)
 {
     const bool changed = frame != m_frame;
     m_frame = frame;
-    m_frameGeometry = pixelRect(frame);
+    m_frameGeometry = PixelGrid::rectFor(frame);
     setGeometry(m_frameGeometry);
     if (changed)
         emit frameChanged(m_frame);

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/Decorated.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
@@ -69,12 +70,18 @@ ImageView* makeIcon(const QRectF& frame, QWidget* parent, const char* image, Con
     return icon;
 }
 
-View* makeLine(const QRectF& frame, QWidget* parent)
+// Icons and hairlines that never take a touch are drawn by the block they sit in: a widget each
+// would be made, polished and painted on its own every time a trail opens.
+template<typename Block>
+void addIcon(Decorated<Block>* block, const QRectF& frame, const char* image, ContentMode mode)
 {
-    auto* line = new View(frame, parent);
-    line->setBackgroundColor(Palette::kPicturePlaceholder);
-    line->setUserInteractionEnabled(false);
-    return line;
+    block->addDecoration(frame, ImageLibrary::named(QString::fromLatin1(image)), mode);
+}
+
+template<typename Block>
+void addLine(Decorated<Block>* block, const QRectF& frame)
+{
+    block->addDecoration(frame, Palette::kPicturePlaceholder);
 }
 
 double gapBelow(const View* block) { return block->frameHeight() > 0 ? TraceDetailView::kGap : 0; }
@@ -139,19 +146,18 @@ void TraceDetailView::buildHead()
 void TraceDetailView::buildCover()
 {
     const double w = Screen::width();
-    m_headImgView = new ImageView(QRectF(0, 0, w, coverHeight()), m_headView);
+    auto* cover = new Decorated<ImageView>(QRectF(0, 0, w, coverHeight()), m_headView);
+    m_headImgView = cover;
     m_headImgView->setObjectName(QStringLiteral("headImgView"));
     m_headImgView->setBackgroundColor(Palette::kPicturePlaceholder);
     m_headImgView->setContentMode(ContentMode::AspectFill);
     m_headImgView->setClipsToBounds(true);
 
-    auto* shade = new View(m_headImgView->bounds(), m_headImgView);
-    // Half the shade's colour rather than half the view's alpha: the same look, without drawing
-    // the view apart and blending it.
+    // The shade over the picture: half the shade's colour rather than a half-transparent view,
+    // the same look without drawing a view apart and blending it.
     QColor half = Palette::kPictureShade;
     half.setAlphaF(0.5f * half.alphaF());
-    shade->setBackgroundColor(half);
-    shade->setUserInteractionEnabled(false);
+    cover->addDecoration(cover->bounds(), half);
 
     m_titleLab = makeLabel(m_headImgView, QRectF(kTitleInset, kTitleInset, w - 2 * kTitleInset, Label::lineHeight(kTitleFontSize, true)),
         { .fontSize = kTitleFontSize, .color = Palette::kTextOnPicture, .alignment = Qt::AlignHCenter });
@@ -170,13 +176,14 @@ void TraceDetailView::buildDateAndLocation()
 {
     const double w = Screen::width();
     const double cover = coverHeight();
-    m_dateView = new View(QRectF(0, cover - 2 * kBarHeight, w, kBarHeight), m_headView);
+    auto* dateView = new Decorated<View>(QRectF(0, cover - 2 * kBarHeight, w, kBarHeight), m_headView);
+    m_dateView = dateView;
     m_dateView->setObjectName(QStringLiteral("dateView"));
     m_dateView->setBackgroundColor(Palette::kPanelBackground);
-    makeIcon(QRectF(10, 0, 15, kBarHeight), m_dateView, "icon_schedule_detail_date.png", ContentMode::AspectFit);
+    addIcon(dateView, QRectF(10, 0, 15, kBarHeight), "icon_schedule_detail_date.png", ContentMode::AspectFit);
     m_dateLab = makeLabel(m_dateView, QRectF(35, 0, w - 45, kBarHeight), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_dateLab->setObjectName(QStringLiteral("dateLab"));
-    makeLine(QRectF(10, kBarHeight - kLineHeight, w - 20, kLineHeight), m_dateView);
+    addLine(dateView, QRectF(10, kBarHeight - kLineHeight, w - 20, kLineHeight));
 
     m_locationBtn = new Button(QRectF(0, cover - kBarHeight, w, kBarHeight), m_headView);
     m_locationBtn->setObjectName(QStringLiteral("locationBtn"));
@@ -197,17 +204,18 @@ void TraceDetailView::buildPerformerStrip()
     m_starListView->setObjectName(QStringLiteral("starListView"));
     m_starListView->setBackgroundColor(Palette::kPanelBackground);
 
-    m_moreStarBtn = new Button(QRectF(0, 0, w, kHeaderHeight), m_starListView);
+    auto* moreStarBtn = new Decorated<Button>(QRectF(0, 0, w, kHeaderHeight), m_starListView);
+    m_moreStarBtn = moreStarBtn;
     m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
     m_moreStarBtn->setBackgroundColor(Qt::transparent);
-    makeIcon(QRectF(10, 0, 19, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png", ContentMode::Center);
+    addIcon(moreStarBtn, QRectF(10, 0, 19, kHeaderHeight), "Icon_StarTrail_Recommend.png", ContentMode::Center);
     makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("出演者"));
     m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 135, kHeaderHeight),
         { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
-    makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
-    makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
+    addIcon(moreStarBtn, QRectF(w - 18, 0, 8, kHeaderHeight), "Icon_StarTrail_Arrow.png", ContentMode::Center);
+    addLine(moreStarBtn, QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight));
 
     auto* layout = new CollectionViewFlowLayout;
     layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
@@ -230,7 +238,8 @@ void TraceDetailView::buildPerformerStrip()
 void TraceDetailView::buildTipster()
 {
     const double w = Screen::width();
-    m_brokeUserBtn = new Button(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
+    auto* brokeUserBtn = new Decorated<Button>(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
+    m_brokeUserBtn = brokeUserBtn;
     m_brokeUserBtn->setObjectName(QStringLiteral("brokeUserBtn"));
     m_brokeUserBtn->setBackgroundColor(Palette::kPanelBackground);
     m_brokeUserBtn->setClipsToBounds(true);
@@ -251,19 +260,20 @@ void TraceDetailView::buildTipster()
     m_rewardsLab = makeLabel(m_brokeUserBtn, QRectF(156, 0, w - 179, kHeaderHeight),
         { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
     m_rewardsLab->setObjectName(QStringLiteral("rewardsLab"));
-    makeIcon(QRectF(w - 18, 0, 8, kHeaderHeight), m_brokeUserBtn, "Icon_StarTrail_Arrow.png", ContentMode::Center);
+    addIcon(brokeUserBtn, QRectF(w - 18, 0, 8, kHeaderHeight), "Icon_StarTrail_Arrow.png", ContentMode::Center);
 }
 
 void TraceDetailView::buildSynopsis()
 {
     const double w = Screen::width();
-    m_aboutView = new View(QRectF(0, m_brokeUserBtn->bottom() + kGap, w, 61), m_headView);
+    auto* aboutView = new Decorated<View>(QRectF(0, m_brokeUserBtn->bottom() + kGap, w, 61), m_headView);
+    m_aboutView = aboutView;
     m_aboutView->setObjectName(QStringLiteral("aboutView"));
     m_aboutView->setBackgroundColor(Palette::kPanelBackground);
     m_aboutView->setClipsToBounds(true);
     makeLabel(m_aboutView, QRectF(10, 0, w - 20, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
         ->setText(QStringLiteral("概要介绍"));
-    makeLine(QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight), m_aboutView);
+    addLine(aboutView, QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight));
     m_aboutLab
         = makeLabel(m_aboutView, QRectF(10, kSynopsisTextTop, w - 20, 0), { .fontSize = Metrics::kBodyFontSize, .color = Palette::kTitleText });
     m_aboutLab->setObjectName(QStringLiteral("aboutLab"));
@@ -276,7 +286,6 @@ TableView* TraceDetailView::makeListTable(double top, double height, const QStri
     auto* table = new TableView(QRectF(0, top, Screen::width(), height), TableView::Style::Plain, m_headView);
     table->setObjectName(name);
     table->setSectionHeaderHeight(kHeaderHeight);
-    table->setTableFooterView(new View(QRectF(0, 0, Screen::width(), 0)));
     table->setBackgroundColor(Qt::transparent);
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     table->setScrollEnabled(false);
@@ -315,7 +324,6 @@ void TraceDetailView::buildBelowHead()
     m_commentTabView->setObjectName(QStringLiteral("commentTabView"));
     m_commentTabView->setSectionHeaderHeight(45);
     m_commentTabView->setTableHeaderView(m_headView);
-    m_commentTabView->setTableFooterView(new View(QRectF(0, 0, w, 0)));
     m_commentTabView->setBackgroundColor(Qt::transparent);
     m_commentTabView->setSeparatorStyle(TableView::SeparatorStyle::None);
 
@@ -359,8 +367,8 @@ EditBoxView* TraceDetailView::makeEditBoxView()
 
 void TraceDetailView::chainBlocks()
 {
-    // A list table is as high as its content: an empty one (no rows, no header, an empty footer)
-    // ends 0 high.
+    // A list table is as high as its content: an empty one (no rows, no header, no footer) ends
+    // 0 high.
     const auto fitToContent = [](TableView* table, const QSizeF& size) {
         if (size.isValid() && table->frameHeight() != size.height())
             table->setHeight(size.height());

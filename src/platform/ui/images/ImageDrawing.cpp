@@ -100,6 +100,59 @@ QCache<ScaledKey, QPixmap>& sharedScaled()
     return cache;
 }
 
+// A picture with its corners cut round, as the rounded fill with the picture as its brush draws it.
+struct RoundedKey
+{
+    qint64 source;
+    qreal radius;
+    bool operator==(const RoundedKey&) const = default;
+};
+
+size_t qHash(const RoundedKey& key, size_t seed = 0) { return qHashMulti(seed, key.source, key.radius); }
+
+QCache<RoundedKey, QPixmap>& sharedRounded()
+{
+    static QCache<RoundedKey, QPixmap> cache(kSharedKB);
+    return cache;
+}
+
+QPixmap roundedCopy(const QPixmap& picture, qreal radius)
+{
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(picture.devicePixelRatio());
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(picture));
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), picture.deviceIndependentSize()), radius, radius);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
+
+// The rounded copy of a small picture, made once and shared: a round avatar in a list is then
+// copied onto the screen, rather than filled through the antialiasing rasteriser on every paint
+// (whose many spans Qt also hands to its worker threads and waits for).
+QPixmap sharedRoundedCopy(const QPixmap& picture, qreal radius)
+{
+    const RoundedKey key{ picture.cacheKey(), radius };
+    if (const QPixmap* kept = sharedRounded().object(key))
+        return *kept;
+    const QPixmap rounded = roundedCopy(picture, radius);
+    const qsizetype cost = kilobytes(picture.size());
+    if (cost <= kShareableKB)
+        sharedRounded().insert(key, new QPixmap(rounded), cost);
+    return rounded;
+}
+
+// Whether `point` (the painter's coordinates) lies on a whole device pixel.
+bool onWholePixel(const QPainter& painter, const QPointF& point, qreal density)
+{
+    const QPointF at = painter.worldTransform().map(point) * density;
+    return qFuzzyCompare(at.x() + 1, qRound(at.x()) + 1.0) && qFuzzyCompare(at.y() + 1, qRound(at.y()) + 1.0);
+}
+
 } // namespace
 
 QPixmap ImageDrawing::sharedPixmap(const QImage& image)
@@ -171,8 +224,16 @@ void ImageDrawing::drawPixmap(QPainter& painter, const QRectF& target, const QPi
         }
         return;
     }
-    // Rounded: fill a rounded rectangle with the picture as its brush, antialiased.
     const QRectF area = clip.isValid() ? clip.intersected(target) : target;
+    // Rounded, whole and on whole pixels at its own size: the picture with its corners cut once,
+    // copied as it is.
+    const bool drawnAtSize = (&drawn != &pixmap || sameSize) && drawn.size() == pixels && kilobytes(pixels) <= kShareableKB;
+    if (plain && drawnAtSize && area == target && onWholePixel(painter, target.topLeft(), density)) {
+        const QPixmap rounded = sharedRoundedCopy(drawn, radius);
+        painter.drawPixmap(target.topLeft(), rounded);
+        return;
+    }
+    // Rounded: fill a rounded rectangle with the picture as its brush, antialiased.
     QBrush brush(drawn);
     QTransform brushTransform = QTransform::fromTranslate(target.x(), target.y());
     const QSizeF drawnPoints = drawn.deviceIndependentSize();

@@ -86,8 +86,6 @@ void ScrollView::setUp()
     m_timeScale = g_defaultTimeScale;
     m_contentView = new View(this);
     m_contentView->setObjectName(QStringLiteral("scrollContent"));
-    m_verticalIndicator = new ScrollIndicator(Qt::Vertical, this);
-    m_horizontalIndicator = new ScrollIndicator(Qt::Horizontal, this);
     m_motionTimer = new ClockTimer(this);
     m_motionTimer->setTimerType(Qt::PreciseTimer);
     m_motionTimer->setInterval(kFrameIntervalMs);
@@ -327,6 +325,8 @@ bool ScrollView::scrollableAlong(Qt::Orientation orientation) const
 
 void ScrollView::layoutIndicators()
 {
+    if (!m_verticalIndicator && !m_horizontalIndicator)
+        return;
     const QMarginsF inset = adjustedContentInset();
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
@@ -338,7 +338,8 @@ void ScrollView::layoutIndicators()
     auto place = [&](ScrollIndicator* indicator, bool shown, double trackStart, double trackEnd, double offset, double minimumOffset,
                      double maximumOffset, double visibleShare) {
         if (!shown) {
-            indicator->hide();
+            if (indicator)
+                indicator->hide();
             return QRectF();
         }
         const double track = std::max(0.0, trackEnd - trackStart);
@@ -358,24 +359,32 @@ void ScrollView::layoutIndicators()
     const double extentH = m_contentSize.height() + inset.top() + inset.bottom();
     const QRectF v = place(m_verticalIndicator, vertical, inset.top() + edge, height() - inset.bottom() - edge - (horizontal ? edge + thickness : 0),
         m_contentOffset.y(), minimum.y(), maximum.y(), extentH > 0 ? height() / extentH : 1);
-    if (vertical)
+    if (vertical && m_verticalIndicator)
         m_verticalIndicator->setGeometry(QRect(qRound(width() - edge - thickness), qRound(v.y()), int(thickness), qRound(v.height())));
 
     const double extentW = m_contentSize.width() + inset.left() + inset.right();
     const QRectF hz
         = place(m_horizontalIndicator, horizontal, inset.left() + edge, width() - inset.right() - edge - (vertical ? edge + thickness : 0),
             m_contentOffset.x(), minimum.x(), maximum.x(), extentW > 0 ? width() / extentW : 1);
-    if (horizontal)
+    if (horizontal && m_horizontalIndicator)
         m_horizontalIndicator->setGeometry(QRect(qRound(hz.y()), qRound(height() - edge - thickness), qRound(hz.height()), int(thickness)));
 }
 
 void ScrollView::showIndicators()
 {
+    // The bars are made the first time they show: most scroll views never show theirs (lists
+    // inside other lists, strips that do not scroll), and each bar is a widget of its own.
+    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
+        const bool shows = orientation == Qt::Vertical ? m_showsVertical : m_showsHorizontal;
+        ScrollIndicator*& indicator = orientation == Qt::Vertical ? m_verticalIndicator : m_horizontalIndicator;
+        if (!indicator && shows && scrollableAlong(orientation))
+            indicator = new ScrollIndicator(orientation, this);
+    }
     layoutIndicators();
-    for (ScrollIndicator* indicator : { m_verticalIndicator, m_horizontalIndicator }) {
-        const bool shown = indicator == m_verticalIndicator ? m_showsVertical && scrollableAlong(Qt::Vertical)
-                                                            : m_showsHorizontal && scrollableAlong(Qt::Horizontal);
-        if (shown) {
+    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
+        const bool shows = orientation == Qt::Vertical ? m_showsVertical : m_showsHorizontal;
+        ScrollIndicator* indicator = orientation == Qt::Vertical ? m_verticalIndicator : m_horizontalIndicator;
+        if (indicator && shows && scrollableAlong(orientation)) {
             indicator->flash();
             indicator->raise();
         }
@@ -384,14 +393,16 @@ void ScrollView::showIndicators()
 
 void ScrollView::hideIndicatorsLater()
 {
-    m_verticalIndicator->fadeOut(kIndicatorFadeDelayMs, m_timeScale);
-    m_horizontalIndicator->fadeOut(kIndicatorFadeDelayMs, m_timeScale);
+    for (ScrollIndicator* indicator : { m_verticalIndicator, m_horizontalIndicator })
+        if (indicator)
+            indicator->fadeOut(kIndicatorFadeDelayMs, m_timeScale);
 }
 
 void ScrollView::keepIndicatorsOnTop()
 {
-    m_verticalIndicator->raise();
-    m_horizontalIndicator->raise();
+    for (ScrollIndicator* indicator : { m_verticalIndicator, m_horizontalIndicator })
+        if (indicator)
+            indicator->raise();
 }
 
 // Pull to refresh --------------------------------------------------------------------------------

@@ -188,14 +188,19 @@ TEST_F(ScrollViewTest, WithoutBouncesTheContentStopsAtTheEdge)
 
 TEST_F(ScrollViewTest, IndicatorShowsWhileTheContentMovesAndFadesAfter)
 {
-    ScrollIndicator* indicator = nullptr;
-    for (ScrollIndicator* candidate : scroll->findChildren<ScrollIndicator*>(Qt::FindDirectChildrenOnly))
-        if (candidate->orientation() == Qt::Vertical)
-            indicator = candidate;
-    ASSERT_TRUE(indicator);
-    EXPECT_FALSE(indicator->isVisible());
+    // The bars are made when they first show: none shows before the content moves.
+    const auto verticalIndicator = [this]() -> ScrollIndicator* {
+        for (ScrollIndicator* candidate : scroll->findChildren<ScrollIndicator*>(Qt::FindDirectChildrenOnly))
+            if (candidate->orientation() == Qt::Vertical)
+                return candidate;
+        return nullptr;
+    };
+    for (ScrollIndicator* candidate : scroll->findChildren<ScrollIndicator*>())
+        EXPECT_FALSE(candidate->isVisible());
 
     dragAndHold(scroll, QPoint(187, 600), QPoint(187, 300));
+    ScrollIndicator* indicator = verticalIndicator();
+    ASSERT_TRUE(indicator);
     EXPECT_TRUE(indicator->isVisible());
     // Along the right edge, as long as the share of the content on screen, as far down as the offset.
     EXPECT_EQ(indicator->geometry().right(), kScreenWidth - 1 - int(ScrollIndicator::kEdgeInset));
@@ -208,6 +213,7 @@ TEST_F(ScrollViewTest, IndicatorShowsWhileTheContentMovesAndFadesAfter)
     scroll->setShowsVerticalScrollIndicator(false);
     dragAndHold(scroll, QPoint(187, 600), QPoint(187, 300));
     EXPECT_FALSE(indicator->isVisible());
+    EXPECT_EQ(verticalIndicator(), indicator) << "the one bar, made once";
     release(scroll, QPoint(187, 300), 300);
 }
 

@@ -1,11 +1,13 @@
 #include "TouchScreen.h"
 
+#include "platform/ui/Decorated.h"
 #include "platform/ui/View.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 
 #include <QGraphicsEffect>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,18 @@ public:
     void layoutSubviews() override { ++layouts; }
     int layouts = 0;
 };
+
+// A picture of our own whose left half is red and right half blue, so that a shift or a
+// stretch shows.
+QPixmap twoTonePicture(const QSize& size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height()), Qt::red);
+    painter.end();
+    return QPixmap::fromImage(image);
+}
 
 } // namespace
 
@@ -83,6 +97,59 @@ TEST(ViewTest, HairlinesAtTheEdgesOfTheirSuperviewStayInsideIt)
     EXPECT_EQ(bottom->geometry(), QRect(0, 79, 375, 1));
     EXPECT_EQ(right->geometry(), QRect(374, 0, 1, 80));
     EXPECT_EQ(top->geometry(), QRect(0, 0, 375, 1));
+}
+
+// A decoration shows exactly what a subview of its frame showed: over the view's background and
+// picture, under its subviews, on the same whole pixels, cut to its frame.
+TEST(ViewTest, DecorationsCoverThePixelsASubviewOfTheirFrameCovered)
+{
+    const QPixmap icon = twoTonePicture(QSize(8, 12));
+    const QPixmap wide = twoTonePicture(QSize(40, 10));
+    const struct
+    {
+        const char* name;
+        QRectF frame;
+        QColor color;
+        QPixmap picture;
+        ContentMode mode;
+    } cases[] = {
+        { "hairline at the bottom edge", QRectF(10, 40.5, 355, 0.5), Qt::darkGray, {}, ContentMode::ScaleToFill },
+        { "half-transparent shade over the picture", QRectF(0, 0, 375, 41), QColor(0, 0, 0, 77), {}, ContentMode::ScaleToFill },
+        { "icon at its own size", QRectF(357, 0, 8, 41), {}, icon, ContentMode::Center },
+        { "icon fitted to a fractional frame", QRectF(10.25, 0.5, 15, 42), {}, icon, ContentMode::AspectFit },
+        { "picture cut to its frame", QRectF(20.5, 5.25, 10, 10), {}, wide, ContentMode::AspectFill },
+        { "under a subview", QRectF(295, 0, 30, 30), Qt::green, {}, ContentMode::ScaleToFill },
+    };
+    enum class Mark { None, Subview, Decoration };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto shot = [&](Mark mark) {
+            View root(QRectF(0, 0, 375, 100));
+            root.setBackgroundColor(Qt::white);
+            // A block at a fractional origin, drawing a picture of its own.
+            Decorated<ImageView> block(QRectF(0, 30.5, 375, 41), &root);
+            block.setBackgroundColor(Qt::yellow);
+            block.setImage(wide);
+            block.setContentMode(ContentMode::AspectFit);
+            if (mark == Mark::Subview && c.picture.isNull()) {
+                (new View(c.frame, &block))->setBackgroundColor(c.color);
+            } else if (mark == Mark::Subview) {
+                auto* image = new ImageView(c.frame, &block);
+                image->setImage(c.picture);
+                image->setContentMode(c.mode);
+            } else if (mark == Mark::Decoration && c.picture.isNull()) {
+                block.addDecoration(c.frame, c.color);
+            } else if (mark == Mark::Decoration) {
+                block.addDecoration(c.frame, c.picture, c.mode);
+            }
+            // A subview made afterwards lies above.
+            (new View(QRectF(300, 10, 20, 20), &block))->setBackgroundColor(Qt::magenta);
+            return root.grab().toImage();
+        };
+        const QImage decorated = shot(Mark::Decoration);
+        EXPECT_TRUE(decorated == shot(Mark::Subview));
+        EXPECT_FALSE(decorated == shot(Mark::None)) << "the mark shows";
+    }
 }
 
 TEST(ViewTest, GeometryAccessorsMoveOrResizeTheFrame)
