@@ -50,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage shown = ImageDownloader::decodeImage(file, QSize(3, 2));
     if (!shown.isNull() && (shown.width() <= 0 || shown.height() <= 0 || (!decoded.isNull() && (shown.width() > decoded.width() || shown.height() > decoded.height()))))
         FuzzSupport::fail("a picture decoded to cover a size is empty or larger than whole");
+    // As a view that stretches it over 3 x 2 pixels asks for it: exactly those, or the whole
+    // picture (always when that is no larger either way, and when its size is not told before
+    // it is read).
+    const QImage stretched = ImageDownloader::decodeImage(file, QSize(3, 2), ImageFit::Stretch);
+    const bool wholeFits = !decoded.isNull() && decoded.width() <= 3 && decoded.height() <= 2;
+    if (!stretched.isNull() && stretched.size() != decoded.size() && (wholeFits || stretched.size() != QSize(3, 2)))
+        FuzzSupport::fail("a picture decoded to be stretched over a size is neither that size nor whole");
     QImage::fromData(file);
     return 0;
 }

@@ -423,7 +423,7 @@ TEST_F(TabBarTest, APictureThatArrivesLateCountsFiveSecondsDownOnTheSkipButton)
     EXPECT_EQ(advert(), nullptr);
 }
 
-TEST_F(TabBarTest, APictureMadeForALargerScreenIsKeptAtTheSizeThatCoversOurs)
+TEST_F(TabBarTest, APictureMadeForALargerScreenIsKeptAtTheSizeOfOurs)
 {
     const QString path = freshImagePath();
     server.setReply(path, ScriptedReply{ pngBytes(QSize(750, 1136)), "image/png" });
@@ -431,8 +431,9 @@ TEST_F(TabBarTest, APictureMadeForALargerScreenIsKeptAtTheSizeThatCoversOurs)
     logIn();
     launch(true);
     ASSERT_TRUE(waitUntil([&] { return advert()->skipBtn() != nullptr; }));
-    // 375 x 667 points at one pixel each: the height covers, the width follows the proportions.
-    EXPECT_EQ(advert()->image().size(), QSize(441, 667));
+    // 375 x 667 points at one pixel each: the advertisement stretches its picture over the
+    // screen, so it is decoded to exactly the screen's pixels and drawn one to one.
+    EXPECT_EQ(advert()->image().size(), QSize(375, 667));
     EXPECT_EQ(advert()->imageRect(), QRectF(0, 0, 375, 667));
     EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(QUrl(server.baseUrl() + path))).isNull())
         << "the whole picture is kept in memory";

@@ -31,11 +31,12 @@ ImageCache::ImageCache(const QString& directory)
 
 QString ImageCache::keyForUrl(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
 
-QString ImageCache::keyForShownSize(const QString& key, const QSize& pixels)
+QString ImageCache::keyForShownSize(const QString& key, const QSize& pixels, ImageFit fit)
 {
     if (pixels.isEmpty())
         return key;
-    return key + QStringLiteral(" %1x%2").arg(pixels.width()).arg(pixels.height());
+    const QString shown = key + QStringLiteral(" %1x%2").arg(pixels.width()).arg(pixels.height());
+    return fit == ImageFit::Stretch ? shown + QStringLiteral(" stretched") : shown;
 }
 
 QString ImageCache::cachePathForKey(const QString& key) const

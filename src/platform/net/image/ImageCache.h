@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/image/ImageFit.h"
+
 #include <QCache>
 #include <QImage>
 #include <QString>
@@ -33,7 +35,7 @@ public:
     // The key of the picture decoded to cover `pixels` (ImageDownloader::decodeImage), in memory
     // beside the whole one; the key itself for an empty size. A fully encoded address holds no
     // space, so no address's key can be taken for a size's.
-    static QString keyForShownSize(const QString& key, const QSize& pixels);
+    static QString keyForShownSize(const QString& key, const QSize& pixels, ImageFit fit = ImageFit::Cover);
     // The file that holds (or would hold) the key's bytes.
     QString cachePathForKey(const QString& key) const;
     QString directory() const { return m_directory; }

@@ -52,6 +52,21 @@ QSize coveringSize(QImageReader& reader, QSize cover)
     return QSize(side(own.width()), side(own.height()));
 }
 
+// Exactly `shown` once the picture stands upright, for a picture stretched over it; invalid when
+// no size is asked, when the picture's size is unknown, or when it is no larger than that either
+// way already (a picture is never enlarged).
+QSize stretchedSize(QImageReader& reader, QSize shown)
+{
+    const QSize own = reader.size();
+    if (shown.isEmpty() || own.isEmpty())
+        return {};
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        shown.transpose();
+    if (own.width() <= shown.width() && own.height() <= shown.height())
+        return {};
+    return shown;
+}
+
 } // namespace
 
 ImageDownloader* ImageDownloader::shared()
@@ -86,7 +101,7 @@ bool ImageDownloader::isFetchable(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& cover)
+QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit)
 {
     QBuffer buffer;
     buffer.setData(data);
@@ -103,15 +118,16 @@ QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& cover)
     }
     reader.setAutoTransform(true);
     // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
-    if (const QSize scaled = coveringSize(reader, cover); scaled.isValid())
+    const QSize scaled = fit == ImageFit::Stretch ? stretchedSize(reader, shown) : coveringSize(reader, shown);
+    if (scaled.isValid())
         reader.setScaledSize(scaled);
     return reader.read();
 }
 
-ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels)
+ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit)
 {
     const Ticket ticket = ++m_lastTicket;
-    m_waiters.insert(ticket, Waiter{ url, std::move(completion), shownPixels });
+    m_waiters.insert(ticket, Waiter{ url, std::move(completion), shownPixels, fit });
     if (!isFetchable(url)) {
         deliverLater(ticket, Result::failure(QStringLiteral("unsupported image address")));
         return ticket;
@@ -151,7 +167,7 @@ void ImageDownloader::begin(Ticket ticket)
         return; // cancelled meanwhile
     const QUrl url = waiter->url;
     const QString key = ImageCache::keyForUrl(url);
-    if (deliverFromCache(ticket, key, waiter->shownPixels))
+    if (deliverFromCache(ticket, key, waiter->shownPixels, waiter->fit))
         return;
 
     const auto running = m_fetches.find(key);
@@ -163,9 +179,9 @@ void ImageDownloader::begin(Ticket ticket)
     startFetch(key, url);
 }
 
-bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels)
+bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels, ImageFit fit)
 {
-    const QString shownKey = ImageCache::keyForShownSize(key, shownPixels);
+    const QString shownKey = ImageCache::keyForShownSize(key, shownPixels, fit);
     QImage image = m_cache->imageFromMemory(shownKey);
     // The whole picture, already in memory, serves any size at no further cost.
     if (image.isNull() && shownKey != key)
@@ -174,7 +190,7 @@ bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key, const 
         const QByteArray data = m_cache->dataFromDisk(key);
         if (data.isEmpty())
             return false;
-        image = decodeImage(data, shownPixels);
+        image = decodeImage(data, shownPixels, fit);
         if (image.isNull()) {
             // A damaged file: forget it and download the picture again.
             m_cache->removeFromDisk(key);
@@ -250,11 +266,11 @@ QList<ImageDownloader::Result> ImageDownloader::decodeForWaiters(const QString& 
     QHash<QString, QImage> decoded; // by memory key
     QList<Result> results;
     for (Ticket ticket : waiters) {
-        const QSize shown = m_waiters.value(ticket).shownPixels;
-        const QString shownKey = ImageCache::keyForShownSize(key, shown);
+        const Waiter waiter = m_waiters.value(ticket);
+        const QString shownKey = ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit);
         auto image = decoded.constFind(shownKey);
         if (image == decoded.constEnd()) {
-            image = decoded.insert(shownKey, decodeImage(data, shown));
+            image = decoded.insert(shownKey, decodeImage(data, waiter.shownPixels, waiter.fit));
             m_cache->storeImageInMemory(shownKey, *image);
         }
         results << (image->isNull() ? Result::failure(QStringLiteral("undecodable image data")) : Result::success(*image, false));

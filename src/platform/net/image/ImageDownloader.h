@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/image/ImageFit.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -56,11 +58,12 @@ public:
     ~ImageDownloader() override;
 
     static bool isFetchable(const QUrl& url);
-    // `cover` (pixels, optional): the decoded picture is scaled down to the smallest size of its
-    // own proportions that still covers it.
-    static QImage decodeImage(const QByteArray& data, const QSize& cover = {});
+    // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
+    // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
+    // that size; never enlarged.
+    static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
-    Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {});
+    Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover);
     void cancel(Ticket ticket);
 
     ImageCache* cache() const { return m_cache; }
@@ -76,6 +79,7 @@ private:
         QUrl url;
         Completion completion;
         QSize shownPixels; // empty: the whole picture
+        ImageFit fit = ImageFit::Cover;
     };
     struct Fetch
     {
@@ -85,7 +89,7 @@ private:
     };
 
     void begin(Ticket ticket);
-    bool deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels);
+    bool deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels, ImageFit fit);
     void startFetch(const QString& key, const QUrl& url);
     void watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total);
     void finishFetch(const QString& key, QNetworkReply* reply);

@@ -126,17 +126,18 @@ QSize pixelsOnScreen(const QSizeF& points)
 }
 
 // The picture at the size asked, or whole, from the memory cache; null when neither is there.
-QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPixels)
+QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPixels, ImageFit fit)
 {
     const QString key = ImageCache::keyForUrl(url);
-    const QImage shown = cache->imageFromMemory(ImageCache::keyForShownSize(key, shownPixels));
+    const QImage shown = cache->imageFromMemory(ImageCache::keyForShownSize(key, shownPixels, fit));
     return shown.isNull() ? cache->imageFromMemory(key) : shown;
 }
 
 } // namespace
 
 void ImageLoader::load(
-    QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion, const QSizeF& shownSize)
+    QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion, const QSizeF& shownSize,
+    ImageFit fit)
 {
     if (!target)
         return;
@@ -146,7 +147,7 @@ void ImageLoader::load(
     const QPointer<QObject> guard(target);
 
     const QSize shownPixels = pixelsOnScreen(shownSize);
-    const QImage cached = ImageDownloader::isFetchable(url) ? fromMemory(downloader->cache(), url, shownPixels) : QImage();
+    const QImage cached = ImageDownloader::isFetchable(url) ? fromMemory(downloader->cache(), url, shownPixels, fit) : QImage();
     if (apply)
         apply(cached.isNull() ? placeholder : cached);
     if (!guard || !bindings.isCurrent(target, slot, generation))
@@ -179,7 +180,7 @@ void ImageLoader::load(
             if (completion && guard)
                 completion(result.image, result.fromCache, result.error);
         },
-        shownPixels);
+        shownPixels, fit);
     bindings.setTicket(target, slot, generation, ticket);
 }
 

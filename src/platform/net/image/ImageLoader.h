@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/image/ImageFit.h"
+
 #include <QImage>
 #include <QSizeF>
 #include <QString>
@@ -28,7 +30,8 @@ class QObject;
 //    target are independent.
 //  - `shownSize` (points, optional): the size the target shows the picture at, when it only shows
 //    it there (never larger, never handed on): the picture is decoded to no more pixels than
-//    cover that size on the screen (ImageDownloader), and apply and the completion get that.
+//    cover that size on the screen (ImageDownloader), or, with `fit` Stretch for a target that
+//    stretches the picture over that size, to exactly its pixels; apply and the completion get that.
 //  - Once the target is destroyed, nothing runs for it. apply therefore only ever runs while the
 //    target lives and may hold it by a plain pointer.
 // Everything runs on the main thread.
@@ -39,7 +42,7 @@ public:
     using Completion = std::function<void(const QImage& image, bool fromCache, const QString& error)>;
 
     static void load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion = {},
-        const QSizeF& shownSize = {});
+        const QSizeF& shownSize = {}, ImageFit fit = ImageFit::Cover);
     // Drops the target's pending request for the slot; what the slot shows stays as it is.
     static void cancel(QObject* target, const QString& slot);
     // Whether a request for the slot is still waiting for its picture.

@@ -44,7 +44,7 @@ void ImageView::setImageWithURL(const QString& address, const QImage& placeholde
 {
     ImageLoader::load(
         this, QStringLiteral("image"), QUrl(address), placeholder, [this](const QImage& image) { setImage(image); }, std::move(completion),
-        m_limitsDownloadsToBounds ? bounds().size() : QSizeF());
+        m_limitsDownloadsToBounds ? bounds().size() : QSizeF(), m_contentMode == ContentMode::ScaleToFill ? ImageFit::Stretch : ImageFit::Cover);
 }
 
 void ImageView::setHighlightedImage(const QPixmap& image)

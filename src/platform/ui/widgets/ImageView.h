@@ -39,8 +39,9 @@ public:
     // address keeps the placeholder and reports the error to the completion.
     void setImageWithURL(const QString& address, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
     // A view that only shows the pictures it downloads, at its own size (it neither grows nor
-    // zooms, and hands no picture on), has them decoded to no more pixels than cover its bounds:
-    // a photo made for a larger screen then costs what the view shows. Off by default.
+    // zooms, and hands no picture on), has them decoded to no more pixels than cover its bounds
+    // (to exactly its pixels when it stretches its picture over them, as it does by default): a
+    // photo made for a larger screen then costs what the view shows. Off by default.
     bool limitsDownloadsToBounds() const { return m_limitsDownloadsToBounds; }
     void setLimitsDownloadsToBounds(bool limits) { m_limitsDownloadsToBounds = limits; }
 

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Common, ImageDownloaderFormatTest,
     RowNamed());
 
 // A picture asked for at the size a view shows it: decoded to the smallest size of its own
-// proportions that covers that size, never enlarged; without a size, whole.
+// proportions that covers that size, or, stretched over it, to exactly that size; never enlarged;
+// without a size, whole.
 struct ShownSizeCase
 {
     const char* name;
@@ -90,6 +91,7 @@ struct ShownSizeCase
     QSize picture;
     QSize shown;
     QSize decoded;
+    ImageFit fit = ImageFit::Cover;
 };
 
 class ImageDownloaderShownSizeTest : public ::testing::TestWithParam<ShownSizeCase>
@@ -99,7 +101,7 @@ class ImageDownloaderShownSizeTest : public ::testing::TestWithParam<ShownSizeCa
 TEST_P(ImageDownloaderShownSizeTest, DecodesNoLargerThanCoversTheShownSize)
 {
     const ShownSizeCase& row = GetParam();
-    const QImage image = ImageDownloader::decodeImage(TestPictures::encoded(Qt::red, row.format, row.picture), row.shown);
+    const QImage image = ImageDownloader::decodeImage(TestPictures::encoded(Qt::red, row.format, row.picture), row.shown, row.fit);
     EXPECT_EQ(image.size(), row.decoded);
     EXPECT_TRUE(near(image.pixelColor(image.width() / 2, image.height() / 2), Qt::red));
 }
@@ -109,7 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageDownloaderShownSizeTest,
         ShownSizeCase{ "wide JPEG in a square", "JPEG", { 800, 400 }, { 100, 100 }, { 200, 100 } },
         ShownSizeCase{ "WebP just covering", "WEBP", { 300, 300 }, { 150, 120 }, { 150, 150 } },
         ShownSizeCase{ "smaller than shown, never enlarged", "PNG", { 40, 30 }, { 100, 100 }, { 40, 30 } },
-        ShownSizeCase{ "no size, whole", "PNG", { 750, 1136 }, {}, { 750, 1136 } }),
+        ShownSizeCase{ "no size, whole", "PNG", { 750, 1136 }, {}, { 750, 1136 } },
+        ShownSizeCase{ "tall PNG stretched over a phone screen", "PNG", { 750, 1136 }, { 375, 667 }, { 375, 667 }, ImageFit::Stretch },
+        ShownSizeCase{ "wide JPEG stretched over a square", "JPEG", { 800, 400 }, { 100, 100 }, { 100, 100 }, ImageFit::Stretch },
+        ShownSizeCase{ "larger one way only, stretched", "PNG", { 300, 1000 }, { 375, 667 }, { 375, 667 }, ImageFit::Stretch },
+        ShownSizeCase{ "smaller both ways, stretched, never enlarged", "PNG", { 40, 30 }, { 100, 100 }, { 40, 30 }, ImageFit::Stretch },
+        ShownSizeCase{ "no size, stretched, whole", "PNG", { 750, 1136 }, {}, { 750, 1136 }, ImageFit::Stretch }),
     RowNamed());
 
 struct RefusedCase

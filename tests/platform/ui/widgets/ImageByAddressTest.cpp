@@ -134,27 +134,38 @@ TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeThatCoversIt)
+TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeItShowsItAt)
 {
     server.setFile(QStringLiteral("/img/large.png"), png(Qt::red, 400), "image/png");
     const QString address = server.baseUrl() + QStringLiteral("img/large.png");
-    auto limitedView = [] {
+    auto limitedView = [](ContentMode mode) {
         auto* view = new ImageView(QRectF(0, 0, 100, 50));
+        view->setContentMode(mode);
         view->setLimitsDownloadsToBounds(true);
         return std::unique_ptr<ImageView>(view);
     };
 
-    const auto first = limitedView();
+    // A view that stretches its picture over its bounds (the default) gets exactly their pixels.
+    const auto first = limitedView(ContentMode::ScaleToFill);
     int calls = 0;
     first->setImageWithURL(address, placeholder, [&calls](const QImage&, bool, const QString&) { ++calls; });
     ASSERT_TRUE(waitUntil([&calls] { return calls == 1; }));
-    EXPECT_EQ(first->image().size(), QSize(100, 100));
+    EXPECT_EQ(first->image().size(), QSize(100, 50));
     EXPECT_EQ(first->imageRect(), QRectF(0, 0, 100, 50)) << "stretched over the view, as the whole picture would be";
 
     // Another view of that size finds it in memory at once.
-    const auto second = limitedView();
+    const auto second = limitedView(ContentMode::ScaleToFill);
     second->setImageWithURL(address, placeholder);
-    EXPECT_EQ(second->image().size(), QSize(100, 100));
+    EXPECT_EQ(second->image().size(), QSize(100, 50));
+
+    // One that keeps the picture's proportions gets the smallest size of them that covers it,
+    // from the disk.
+    const auto covering = limitedView(ContentMode::AspectFill);
+    calls = 0;
+    covering->setImageWithURL(address, placeholder, [&calls](const QImage&, bool, const QString&) { ++calls; });
+    ASSERT_TRUE(waitUntil([&calls] { return calls == 1; }));
+    EXPECT_EQ(covering->image().size(), QSize(100, 100));
+    EXPECT_EQ(covering->imageRect(), QRectF(0, -25, 100, 100));
 
     // A view that does not limit its downloads gets the whole picture, from the disk.
     ImageView whole(QRectF(0, 0, 100, 50));
