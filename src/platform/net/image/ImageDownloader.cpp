@@ -33,38 +33,26 @@ QByteArray formatFromSignature(const QByteArray& data)
     return {};
 }
 
-// The smallest size of the picture's own proportions that covers `cover` once the picture stands
-// upright; invalid when no size is asked, when the picture's size is unknown, or when it is no
-// larger than that already (a picture is never enlarged).
-QSize coveringSize(QImageReader& reader, QSize cover)
+// The size to decode a picture to for a view that shows it at `shown` pixels, once the picture
+// stands upright: the smallest size of its own proportions that covers them, or, stretched over
+// them, exactly them. Invalid when no size is asked, when the picture's size is unknown, or when
+// it is no larger than that already (a picture is never enlarged).
+QSize decodedSize(QImageReader& reader, QSize shown, ImageFit fit)
 {
     const QSize own = reader.size();
-    if (cover.isEmpty() || own.isEmpty())
+    if (shown.isEmpty() || own.isEmpty())
         return {};
     // The reader scales before it turns a picture its orientation tag says lies on its side.
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        cover.transpose();
-    const double factor = std::max(double(cover.width()) / own.width(), double(cover.height()) / own.height());
+        shown.transpose();
+    if (fit == ImageFit::Stretch)
+        return own.width() <= shown.width() && own.height() <= shown.height() ? QSize() : shown;
+    const double factor = std::max(double(shown.width()) / own.width(), double(shown.height()) / own.height());
     if (factor >= 1)
         return {};
     // Rounded up, so the side that just covers keeps its exact length despite rounding errors.
     const auto side = [factor](int length) { return std::max(1, int(std::ceil(length * factor - 1e-6))); };
     return QSize(side(own.width()), side(own.height()));
-}
-
-// Exactly `shown` once the picture stands upright, for a picture stretched over it; invalid when
-// no size is asked, when the picture's size is unknown, or when it is no larger than that either
-// way already (a picture is never enlarged).
-QSize stretchedSize(QImageReader& reader, QSize shown)
-{
-    const QSize own = reader.size();
-    if (shown.isEmpty() || own.isEmpty())
-        return {};
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        shown.transpose();
-    if (own.width() <= shown.width() && own.height() <= shown.height())
-        return {};
-    return shown;
 }
 
 } // namespace
@@ -118,8 +106,7 @@ QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, 
     }
     reader.setAutoTransform(true);
     // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
-    const QSize scaled = fit == ImageFit::Stretch ? stretchedSize(reader, shown) : coveringSize(reader, shown);
-    if (scaled.isValid())
+    if (const QSize scaled = decodedSize(reader, shown, fit); scaled.isValid())
         reader.setScaledSize(scaled);
     return reader.read();
 }
