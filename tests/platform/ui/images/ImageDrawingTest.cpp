@@ -1,12 +1,10 @@
 #include "platform/ui/images/ImageDrawing.h"
+#include "support/PixelDifference.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -50,18 +48,6 @@ QImage drawn(const QPixmap& picture, const QRectF& target, qreal radius)
     QPainter painter(&image);
     ImageDrawing::drawPixmap(painter, target, picture, nullptr, target, radius);
     return image;
-}
-
-int largestDifference(const QImage& a, const QImage& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    return largest;
 }
 
 } // namespace

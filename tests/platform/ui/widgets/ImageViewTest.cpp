@@ -1,4 +1,5 @@
 #include "TouchScreen.h"
+#include "support/PixelDifference.h"
 
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -11,23 +12,6 @@ QPixmap filled(int width, int height, const QColor& color = Qt::red)
     QPixmap pixmap(width, height);
     pixmap.fill(color);
     return pixmap;
-}
-// The largest difference of any colour channel of any pixel, or 256 when the sizes differ.
-int largestDifference(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return 256;
-    const QImage first = a.convertToFormat(QImage::Format_RGB32);
-    const QImage second = b.convertToFormat(QImage::Format_RGB32);
-    int largest = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        for (int x = 0; x < first.width(); ++x) {
-            const QRgb p = first.pixel(x, y);
-            const QRgb q = second.pixel(x, y);
-            largest = std::max({ largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
-        }
-    }
-    return largest;
 }
 } // namespace
 
