@@ -110,12 +110,19 @@ Drawing drawingAt(const QString& path, const QSizeF& size, bool cover)
     return Drawing(std::move(renderer), points, cover);
 }
 
-// Renders the drawing at `points`, `density` pixels per point (the screen's when not given);
-// with `cover`, its own proportions are kept and it fills the size, centred, the overflow cut off
-// (else it is stretched to the size).
-QPixmap renderSvg(const QString& path, const QSizeF& requested, bool cover = false, qreal density = 0)
+// The drawing a name resolves to at `path` (an SVG file), `size` points large when given: the one
+// drawing of a name made for one screen size covers the size the name gives, any other drawing is
+// stretched to its size.
+Drawing drawingOf(const QString& name, const QString& path, const QSizeF& size)
 {
-    const Drawing drawing = drawingAt(path, requested, cover);
+    if (const auto sized = sizedName(name); sized && path.endsWith(QLatin1Char('/') + sized->drawing))
+        return drawingAt(path, size.isValid() && !size.isEmpty() ? size : sized->size, true);
+    return drawingAt(path, size, false);
+}
+
+// The drawing's pixels at `density` pixels per point (the screen's when not given).
+QPixmap rendered(const Drawing& drawing, qreal density = 0)
+{
     if (drawing.isNull())
         return {};
     if (density <= 0)
@@ -175,17 +182,20 @@ QPixmap load(const QString& name, const QSizeF& size)
         return *found;
     const QString path = ImageLibrary::resolvedPath(name);
     QPixmap pixmap;
-    const auto sized = sizedName(name);
-    if (sized && path.endsWith(QLatin1Char('/') + sized->drawing)) {
-        const QSizeF points = size.isValid() && !size.isEmpty() ? size : sized->size;
-        pixmap = renderSvg(path, points, true, screenPictureDensity(points));
-        // A picture made for a whole screen (the launch image, a guide page) shows once and
-        // holds a screenful of pixels, 1 MB and more: it lives as long as the view showing it,
-        // not as long as the application.
-        if (!pixmap.isNull())
-            return pixmap;
+    if (isSvg(path)) {
+        const Drawing drawing = drawingOf(name, path, size);
+        if (drawing.covers()) {
+            pixmap = rendered(drawing, screenPictureDensity(drawing.size()));
+            // A picture made for a whole screen (a guide page) shows once and holds a screenful
+            // of pixels, 1 MB and more: it lives as long as the view showing it, not as long as
+            // the application.
+            if (!pixmap.isNull())
+                return pixmap;
+        } else {
+            pixmap = rendered(drawing);
+        }
     } else if (!path.isEmpty()) {
-        pixmap = isSvg(path) ? renderSvg(path, size) : loadBitmap(path, size);
+        pixmap = loadBitmap(path, size);
     }
     if (pixmap.isNull())
         noteMissing(name);
@@ -203,12 +213,7 @@ QPixmap ImageLibrary::named(const QString& name, const QSizeF& size) { return lo
 Drawing ImageLibrary::drawingNamed(const QString& name)
 {
     const QString path = resolvedPath(name);
-    const auto sized = sizedName(name);
-    Drawing drawing;
-    if (sized && path.endsWith(QLatin1Char('/') + sized->drawing))
-        drawing = drawingAt(path, sized->size, true);
-    else if (isSvg(path))
-        drawing = drawingAt(path, QSizeF(), false);
+    const Drawing drawing = isSvg(path) ? drawingOf(name, path, QSizeF()) : Drawing();
     if (drawing.isNull())
         noteMissing(name);
     return drawing;

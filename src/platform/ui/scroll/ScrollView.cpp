@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -372,19 +373,17 @@ void ScrollView::layoutIndicators()
 
 void ScrollView::showIndicators()
 {
+    const bool vertical = m_showsVertical && scrollableAlong(Qt::Vertical);
+    const bool horizontal = m_showsHorizontal && scrollableAlong(Qt::Horizontal);
     // The bars are made the first time they show: most scroll views never show theirs (lists
     // inside other lists, strips that do not scroll), and each bar is a widget of its own.
-    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
-        const bool shows = orientation == Qt::Vertical ? m_showsVertical : m_showsHorizontal;
-        ScrollIndicator*& indicator = orientation == Qt::Vertical ? m_verticalIndicator : m_horizontalIndicator;
-        if (!indicator && shows && scrollableAlong(orientation))
-            indicator = new ScrollIndicator(orientation, this);
-    }
+    if (vertical && !m_verticalIndicator)
+        m_verticalIndicator = new ScrollIndicator(Qt::Vertical, this);
+    if (horizontal && !m_horizontalIndicator)
+        m_horizontalIndicator = new ScrollIndicator(Qt::Horizontal, this);
     layoutIndicators();
-    for (const Qt::Orientation orientation : { Qt::Vertical, Qt::Horizontal }) {
-        const bool shows = orientation == Qt::Vertical ? m_showsVertical : m_showsHorizontal;
-        ScrollIndicator* indicator = orientation == Qt::Vertical ? m_verticalIndicator : m_horizontalIndicator;
-        if (indicator && shows && scrollableAlong(orientation)) {
+    for (const auto& [indicator, shown] : { std::pair{ m_verticalIndicator, vertical }, std::pair{ m_horizontalIndicator, horizontal } }) {
+        if (shown) {
             indicator->flash();
             indicator->raise();
         }
