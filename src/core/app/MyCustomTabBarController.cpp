@@ -7,6 +7,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/GuardedCallback.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/widgets/Button.h"
@@ -142,8 +143,15 @@ void MyCustomTabBarController::viewDidLoad()
 void MyCustomTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
-    if (GuideView::hasSeenGuide())
+    if (!GuideView::hasSeenGuide())
+        return;
+    if (FirstFrame::isShown()) {
         LoginInfo::isNeedLogin();
+        return;
+    }
+    // At the launch the login screen slides up from below the window, so the first frame shows
+    // nothing of it: it is built once that frame is out, which then comes that much sooner.
+    FirstFrame::whenShown(this, [] { LoginInfo::isNeedLogin(); });
 }
 
 bool MyCustomTabBarController::eventFilter(QObject* watched, QEvent* event)

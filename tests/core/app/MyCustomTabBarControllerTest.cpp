@@ -22,6 +22,7 @@
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/image/ImageCache.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -364,8 +365,11 @@ TEST_F(TabBarTest, LaterRunShowsTheLaunchImageAtOnceAndAsksForTheAdvertisement)
     EXPECT_EQ(launchImage.size(), QSizeF(750, 1334));
     EXPECT_TRUE(launchImage.covers());
     EXPECT_EQ(advert()->skipBtn(), nullptr);
-    // Nobody is logged in: the login screen comes at once, over the advertisement.
-    EXPECT_TRUE(loginShown());
+    // Nobody is logged in: the login screen comes over the advertisement, built once the first
+    // frame is out (it slides up from below the window, so that frame shows nothing of it).
+    EXPECT_FALSE(loginShown());
+    ASSERT_TRUE(waitUntil([this] { return loginShown(); }));
+    EXPECT_TRUE(FirstFrame::isShown());
 
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryRecToApp"), 1));
     EXPECT_EQ(server.lastRequest(QStringLiteral("QueryRecToApp")).params,
