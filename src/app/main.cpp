@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -90,6 +91,12 @@ bool handOver(const Options& options)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's raster engine hands every fill of more than about a hundred spans (a gradient icon, the
+    // launch image) to the global thread pool, one worker per core, and waits for them. In a
+    // phone-sized window that gains nothing (the launch image paints as fast with one worker as
+    // with eight), while every worker started costs a thread start on the way to the first frame
+    // and keeps its stack and malloc arena through the pool's half minute of idling: one worker.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     // Opt-in start-up measure (MIRELO_STARTUP_PROBE, see bench/startup/measure); idle otherwise.
     StartupProbe::installIfRequested(app);
     QApplication::setApplicationName(QStringLiteral("Mirelo"));
