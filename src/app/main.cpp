@@ -97,6 +97,9 @@ int main(int argc, char** argv)
     // with eight), while every worker started costs a thread start on the way to the first frame
     // and keeps its stack and malloc arena through the pool's half minute of idling: one worker.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
+    // The first gradient the start draws goes to that worker: it starts now, while this thread
+    // loads the fonts, rather than then.
+    QThreadPool::globalInstance()->start([] {});
     // Opt-in start-up measure (MIRELO_STARTUP_PROBE, see bench/startup/measure); idle otherwise.
     StartupProbe::installIfRequested(app);
     QApplication::setApplicationName(QStringLiteral("Mirelo"));
