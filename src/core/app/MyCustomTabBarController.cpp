@@ -22,6 +22,19 @@ constexpr double kMiddleItemWidth = 41;
 const QColor kItemTitleColor = Palette::kTabTitle;
 const QColor kItemSelectedTitleColor = Palette::kTabSelectedTitle;
 
+struct ItemLook
+{
+    const char* image;
+    const char* selectedImage;
+    const char* title;
+};
+constexpr int kItemCount = 3;
+constexpr ItemLook kItemLooks[kItemCount] = {
+    { "tabbar_icon_home.png", "tabbar_icon_home_selected.png", "首页" },
+    { "tabbar_icon_search_selected.png", "tabbar_icon_search_selected.png", "" },
+    { "tabbar_icon_find.png", "tabbar_icon_find_selected.png", "发现" },
+};
+
 // A tab button: its icon 5 points below the top and its title 5 points above the bottom, both
 // centred (insets in the button's side-by-side layout: each takes back the room of the other).
 void placeIconAboveTitle(Button* button)
@@ -93,7 +106,6 @@ void MyCustomTabBarController::viewDidLoad()
 
     auto* barBackground = new ImageView(tabBar()->bounds(), tabBar());
     barBackground->setObjectName(QStringLiteral("tabBarBackground"));
-    barBackground->setImage(ImageLibrary::named(QStringLiteral("tabbar_bg.png")));
     barBackground->lower();
     tabBar()->setBackgroundColor(Qt::transparent);
     tabBar()->installEventFilter(this);
@@ -103,28 +115,13 @@ void MyCustomTabBarController::viewDidLoad()
         tabs << viewControllerWithName(destination, QString(), QString(), QString());
     setViewControllers(tabs);
 
-    setNavBarBackground();
-
-    struct ItemLook
-    {
-        const char* image;
-        const char* selectedImage;
-        const char* title;
-    };
-    static const ItemLook looks[] = {
-        { "tabbar_icon_home.png", "tabbar_icon_home_selected.png", "首页" },
-        { "tabbar_icon_search_selected.png", "tabbar_icon_search_selected.png", "" },
-        { "tabbar_icon_find.png", "tabbar_icon_find_selected.png", "发现" },
-    };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kItemCount; ++i) {
         auto* button = new Button(tabBar());
         button->setObjectName(QStringLiteral("tabItemButton%1").arg(i));
         button->setTag(kFirstItemTag + i);
         button->setBackgroundColor(Qt::transparent);
-        button->setImage(ImageLibrary::named(QString::fromLatin1(looks[i].image)), Button::Normal);
-        button->setImage(ImageLibrary::named(QString::fromLatin1(looks[i].selectedImage)), Button::Selected);
-        if (*looks[i].title) {
-            button->setTitle(QString::fromUtf8(looks[i].title));
+        if (*kItemLooks[i].title) {
+            button->setTitle(QString::fromUtf8(kItemLooks[i].title));
             button->setTitleFontSize(12);
             button->setTitleColor(kItemTitleColor, Button::Normal);
             button->setTitleColor(kItemSelectedTitleColor, Button::Selected);
@@ -136,8 +133,30 @@ void MyCustomTabBarController::viewDidLoad()
     layoutItemButtons();
     itemBtnClick(m_itemButtons.value(0));
 
+    // At the launch the guide or the advertisement covers the whole window, so the first frame
+    // shows nothing of the bars: their pictures are drawn once that frame is out.
+    if (FirstFrame::isShown())
+        loadBarPictures();
+    else
+        FirstFrame::whenShown(this, [this] { loadBarPictures(); });
+
     loadGuideView();
     loadAdvertisingView();
+}
+
+void MyCustomTabBarController::loadBarPictures()
+{
+    setNavBarBackground();
+    if (auto* background = tabBar()->findChild<ImageView*>(QStringLiteral("tabBarBackground"), Qt::FindDirectChildrenOnly))
+        background->setImage(ImageLibrary::named(QStringLiteral("tabbar_bg.png")));
+    for (int i = 0; i < m_itemButtons.size() && i < kItemCount; ++i) {
+        Button* button = m_itemButtons.at(i);
+        if (!button)
+            continue;
+        button->setImage(ImageLibrary::named(QString::fromLatin1(kItemLooks[i].image)), Button::Normal);
+        button->setImage(ImageLibrary::named(QString::fromLatin1(kItemLooks[i].selectedImage)), Button::Selected);
+    }
+    layoutItemButtons();
 }
 
 void MyCustomTabBarController::viewDidAppear(bool animated)

@@ -54,6 +54,7 @@ protected:
 
 private:
     void layoutItemButtons();
+    void loadBarPictures();
     void guideGone();
     void advertisementGone();
 

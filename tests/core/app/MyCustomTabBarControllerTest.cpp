@@ -155,6 +155,14 @@ void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget
 TEST_F(TabBarTest, ThreeTabsEachInItsOwnStackUnderOurOwnButtons)
 {
     launch(true);
+    // The advertisement covers the bars in the launch's first frame: their pictures come once it
+    // is out.
+    const QList<Button*> unpictured = tabs->itemButtons();
+    ASSERT_EQ(unpictured.size(), 3);
+    EXPECT_TRUE(unpictured[0]->image(Button::Normal).isNull());
+    ASSERT_TRUE(waitUntil([&] { return !unpictured[0]->image(Button::Normal).isNull(); }));
+    EXPECT_TRUE(FirstFrame::isShown());
+
     ASSERT_EQ(tabs->viewControllers().size(), 3);
     for (int i = 0; i < 3; ++i) {
         auto* stack = qobject_cast<BaseNavigationController*>(tabs->viewControllers().at(i));
