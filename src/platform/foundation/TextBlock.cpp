@@ -58,8 +58,9 @@ void TextBlock::add(QString& text, QString read)
         auto [block, start] = Header::allocate(blockSize);
         Q_CHECK_PTR(block);
         // Every text takes at least two characters (one and its null), so the block holds no
-        // more texts than half its size; the counts not used are taken back by settle().
-        m_counted = int(blockSize / 2 + 1);
+        // more texts than half its size; the counts not used are taken back by settle(). A block
+        // larger than kLargestBlock holds the one text it was made for.
+        m_counted = int(std::min(blockSize / 2 + 1, kLargestBlock));
         m_handed = 0;
         block->ref_.storeRelaxed(m_counted);
         m_block = block;
