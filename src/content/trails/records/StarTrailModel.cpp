@@ -34,6 +34,8 @@ const TrailKeys& trailKeys()
 
 } // namespace
 
+StarTrailModel::~StarTrailModel() { TextBlock::release(texts()); }
+
 StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value)
 {
     JsonKeys::Places places;
@@ -55,28 +57,38 @@ void StarTrailModel::setAttributeFromDic(const QJsonValue& value)
 
 void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places)
 {
+    TextBlock block;
+    setAttributeFromDic(value, places, block);
+}
+
+void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places, TextBlock& block)
+{
     const TrailKeys& keys = trailKeys();
     const JsonMembers members(value, keys, places);
     if (!members.isObject())
         return;
-    starTrailInfoID = members.describe(keys.starTrailInfoId);
-    title = members.asSent(keys.title);
-    viceTitle = members.asSent(keys.viceTitle);
-    starIDs = members.asSent(keys.starIds);
+    block.add(starTrailInfoID, members.describe(keys.starTrailInfoId));
+    block.add(title, members.asSent(keys.title));
+    block.add(viceTitle, members.asSent(keys.viceTitle));
+    block.add(starIDs, members.asSent(keys.starIds));
     // The list shows the day only: "yyyy-MM-dd" of a "yyyy-MM-dd HH:mm:ss" time.
-    holdTime = members.asSent(keys.holdTime);
-    if (holdTime.size() > 10)
-        holdTime.truncate(10);
-    starID = members.describe(keys.starId);
-    province = members.asSent(keys.province);
-    city = members.asSent(keys.city);
-    headImg = members.asSent(keys.headImg);
-    imgURL = members.asSent(keys.img);
-    collectStatus = members.describe(keys.collectStatus);
-    collectCount = members.describe(keys.collectCount);
-    address = members.asSent(keys.address);
-    isRec = members.describe(keys.isRec);
-    // A list keeps its trails until the next page replaces them: one block per trail to keep and free.
-    TextBlock::gather({ &starTrailInfoID, &title, &viceTitle, &starIDs, &holdTime, &starID, &province, &city, &headImg, &imgURL, &collectStatus,
-        &collectCount, &address, &isRec });
+    QString time = members.asSent(keys.holdTime);
+    if (time.size() > 10)
+        time.truncate(10);
+    block.add(holdTime, std::move(time));
+    block.add(starID, members.describe(keys.starId));
+    block.add(province, members.asSent(keys.province));
+    block.add(city, members.asSent(keys.city));
+    block.add(headImg, members.asSent(keys.headImg));
+    block.add(imgURL, members.asSent(keys.img));
+    block.add(collectStatus, members.describe(keys.collectStatus));
+    block.add(collectCount, members.describe(keys.collectCount));
+    block.add(address, members.asSent(keys.address));
+    block.add(isRec, members.describe(keys.isRec));
+}
+
+std::array<QString*, StarTrailModel::kTexts> StarTrailModel::texts()
+{
+    return { &starTrailInfoID, &title, &viceTitle, &starIDs, &holdTime, &starID, &province, &city, &headImg, &imgURL, &collectStatus, &collectCount,
+        &address, &isRec };
 }
