@@ -135,10 +135,7 @@ void MyCustomTabBarController::viewDidLoad()
 
     // At the launch the guide or the advertisement covers the whole window, so the first frame
     // shows nothing of the bars: their pictures are drawn once that frame is out.
-    if (FirstFrame::isShown())
-        loadBarPictures();
-    else
-        FirstFrame::whenShown(this, [this] { loadBarPictures(); });
+    FirstFrame::atOnceOrWhenShown(this, [this] { loadBarPictures(); });
 
     loadGuideView();
     loadAdvertisingView();
@@ -162,15 +159,10 @@ void MyCustomTabBarController::loadBarPictures()
 void MyCustomTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
-    if (!GuideView::hasSeenGuide())
-        return;
-    if (FirstFrame::isShown()) {
-        LoginInfo::isNeedLogin();
-        return;
-    }
     // At the launch the login screen slides up from below the window, so the first frame shows
     // nothing of it: it is built once that frame is out, which then comes that much sooner.
-    FirstFrame::whenShown(this, [] { LoginInfo::isNeedLogin(); });
+    if (GuideView::hasSeenGuide())
+        FirstFrame::atOnceOrWhenShown(this, [] { LoginInfo::isNeedLogin(); });
 }
 
 bool MyCustomTabBarController::eventFilter(QObject* watched, QEvent* event)

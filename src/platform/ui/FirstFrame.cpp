@@ -65,6 +65,14 @@ void FirstFrame::whenShown(QObject* context, std::function<void()> work)
     watcher->watch();
 }
 
+void FirstFrame::atOnceOrWhenShown(QObject* context, std::function<void()> work)
+{
+    if (work && isShown())
+        work();
+    else
+        whenShown(context, std::move(work));
+}
+
 void FirstFrame::watch()
 {
     if (m_watching)

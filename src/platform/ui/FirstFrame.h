@@ -19,6 +19,9 @@ class FirstFrame : public QObject
 {
 public:
     static void whenShown(QObject* context, std::function<void()> work);
+    // The same, but at once when the first frame is out already: for work the launch puts off
+    // that later calls want done before they return.
+    static void atOnceOrWhenShown(QObject* context, std::function<void()> work);
     // Whether a window of the application has been put on screen.
     static bool isShown();
     // Forgets the first frame and drops the work waiting for it, as a new launch would.

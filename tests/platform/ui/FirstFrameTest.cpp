@@ -43,6 +43,22 @@ TEST_F(FirstFrameTest, WorkWaitsUntilTheWindowIsOnScreen)
     EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 200));
 }
 
+TEST_F(FirstFrameTest, AtOnceOrWhenShownWaitsOnlyBeforeTheFrame)
+{
+    QWidget window;
+    window.resize(375, 667);
+    window.show();
+    bool before = false;
+    FirstFrame::atOnceOrWhenShown(&window, [&] { before = true; });
+    EXPECT_FALSE(before);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return before; }, 2000));
+    EXPECT_TRUE(FirstFrame::isShown());
+
+    bool after = false;
+    FirstFrame::atOnceOrWhenShown(&window, [&] { after = true; });
+    EXPECT_TRUE(after) << "the frame is out: the work runs within the call";
+}
+
 TEST_F(FirstFrameTest, WithoutAWindowTheWorkRunsFromTheRunLoop)
 {
     QObject context;

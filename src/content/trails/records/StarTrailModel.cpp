@@ -38,25 +38,14 @@ StarTrailModel::~StarTrailModel() { TextBlock::release(texts()); }
 
 StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value)
 {
-    JsonKeys::Places places;
-    return instanceFromDict(value, places);
-}
-
-StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value, JsonKeys::Places& places)
-{
     StarTrailModel record;
-    record.setAttributeFromDic(value, places);
+    record.setAttributeFromDic(value);
     return record;
 }
 
 void StarTrailModel::setAttributeFromDic(const QJsonValue& value)
 {
     JsonKeys::Places places;
-    setAttributeFromDic(value, places);
-}
-
-void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places)
-{
     TextBlock block;
     setAttributeFromDic(value, places, block);
 }

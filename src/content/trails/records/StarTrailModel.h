@@ -37,11 +37,9 @@ struct StarTrailModel
 
     // A record filled from one JSON object; every field stays without a value for anything else.
     static StarTrailModel instanceFromDict(const QJsonValue& value);
-    // The same for an element of a list, read where the list's last element held its keys.
-    static StarTrailModel instanceFromDict(const QJsonValue& value, JsonKeys::Places& places);
     void setAttributeFromDic(const QJsonValue& value);
-    void setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places);
-    // The same, the texts kept in the blocks of the list's TextBlock.
+    // The same for an element of a list, read where the list's last element held its keys, the
+    // texts kept in the blocks of the list's TextBlock.
     void setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places, TextBlock& texts);
 
     bool operator==(const StarTrailModel&) const = default;
