@@ -3,6 +3,5 @@
 JsonKeys::Key JsonKeys::add(QLatin1StringView name)
 {
     m_names.push_back(name);
-    m_texts.emplace_back(name);
     return Key{ int(m_names.size()) - 1 };
 }

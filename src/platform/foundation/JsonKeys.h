@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCborValue>
 #include <QLatin1StringView>
 #include <QtGlobal>
 
@@ -44,13 +43,10 @@ public:
 
     // (Named so that a record's keys, which are members of the derived set, hide neither.)
     QLatin1StringView nameOf(Key key) const { return m_names[std::size_t(key.index)]; }
-    // The name as a CBOR text, the form a parsed object's keys are compared with in place.
-    const QCborValue& textOf(Key key) const { return m_texts[std::size_t(key.index)]; }
 
     // Names one more key.
     Key add(QLatin1StringView name);
 
 private:
     std::vector<QLatin1StringView> m_names;
-    std::vector<QCborValue> m_texts;
 };

@@ -1,6 +1,8 @@
 #include "platform/foundation/JsonMembers.h"
 
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/StoredText.h"
+#include "platform/foundation/TextBlock.h"
 
 JsonMembers::JsonMembers(const QJsonValue& value, const JsonKeys& keys, JsonKeys::Places& places)
     : m_keys(keys)
@@ -14,38 +16,59 @@ JsonMembers::JsonMembers(const QJsonValue& value, const JsonKeys& keys, JsonKeys
     m_size = m_members.size();
 }
 
-QJsonObject::const_iterator JsonMembers::find(JsonKeys::Key key) const
+qsizetype JsonMembers::find(JsonKeys::Key key) const
 {
     // A parsed object holds each key once, so the key found at the remembered place is the member
     // a search would find.
     const qsizetype at = m_places.at(key);
-    if (at >= 0 && at < m_size && (m_members.constBegin() + at).key() == m_keys.textOf(key))
-        return m_object.constBegin() + at;
+    if (at >= 0 && at < m_size && StoredText::keyOf(m_members, at).is(m_keys.nameOf(key)))
+        return at;
     const auto member = m_object.constFind(m_keys.nameOf(key));
-    m_places.remember(key, member == m_object.constEnd() ? -1 : member - m_object.constBegin());
-    return member;
+    const qsizetype found = member == m_object.constEnd() ? -1 : member - m_object.constBegin();
+    m_places.remember(key, found);
+    return found;
 }
 
 QString JsonMembers::describe(JsonKeys::Key key) const
 {
-    const auto member = find(key);
-    return member == m_object.constEnd() ? JsonText::describe(QJsonValue(QJsonValue::Undefined)) : JsonText::describe(*member);
+    const qsizetype at = find(key);
+    return at < 0 ? JsonText::describe(QJsonValue(QJsonValue::Undefined)) : JsonText::describe(valueAt(at));
 }
 
 QString JsonMembers::asSent(JsonKeys::Key key) const
 {
-    const auto member = find(key);
-    return member == m_object.constEnd() ? QString() : JsonText::asSent(*member);
+    const qsizetype at = find(key);
+    return at < 0 ? QString() : JsonText::asSent(valueAt(at));
+}
+
+// A text of one character or more reads as itself by every rule: it goes into the block as the
+// parser stored it. Anything else takes the rule's own way.
+void JsonMembers::describe(JsonKeys::Key key, QString& text, TextBlock& block) const
+{
+    const qsizetype at = find(key);
+    if (const StoredText stored = StoredText::valueOf(m_members, at); stored.isText())
+        block.add(text, stored);
+    else
+        block.add(text, at < 0 ? JsonText::describe(QJsonValue(QJsonValue::Undefined)) : JsonText::describe(valueAt(at)));
+}
+
+void JsonMembers::asSent(JsonKeys::Key key, QString& text, TextBlock& block) const
+{
+    const qsizetype at = find(key);
+    if (const StoredText stored = StoredText::valueOf(m_members, at); stored.isText())
+        block.add(text, stored);
+    else
+        block.add(text, at < 0 ? QString() : JsonText::asSent(valueAt(at)));
 }
 
 qint64 JsonMembers::integer(JsonKeys::Key key) const
 {
-    const auto member = find(key);
-    return member == m_object.constEnd() ? 0 : JsonText::integer(*member);
+    const qsizetype at = find(key);
+    return at < 0 ? 0 : JsonText::integer(valueAt(at));
 }
 
 bool JsonMembers::flag(JsonKeys::Key key) const
 {
-    const auto member = find(key);
-    return member != m_object.constEnd() && JsonText::flag(*member);
+    const qsizetype at = find(key);
+    return at >= 0 && JsonText::flag(valueAt(at));
 }

@@ -7,15 +7,18 @@
 
 #include "platform/foundation/JsonKeys.h"
 
+class TextBlock;
+
 // The members of one object of a reply, read by JsonText's rules under the keys of a JsonKeys set.
 //
 // QJsonObject::constFind is a binary search that compares texts at every step: for a record of a
 // dozen fields built by the thousand from one list reply, the searches were about 40 % of its
 // cost. The objects of one list hold the same keys, and the parser keeps each object's keys
 // sorted, so a key mostly sits where it sat in the list's last object. With the list's places each
-// key is tried there first, with one comparison made in the object's own storage (through
-// QCborMap, which shares it: QJsonObject hands out its keys only as new QStrings); only an object
-// of another shape is searched. Every member reads exactly as JsonText reads it.
+// key is tried there first, with one comparison of the bytes the parser stored (StoredText, through
+// QCborMap, which shares the object's storage); only an object of another shape is searched. A
+// record's texts can be read straight into its TextBlock, without a QString of their own. Every
+// member reads exactly as JsonText reads it.
 class JsonMembers
 {
 public:
@@ -26,12 +29,16 @@ public:
 
     QString describe(JsonKeys::Key key) const;
     QString asSent(JsonKeys::Key key) const;
+    // The same texts, kept in `block` (TextBlock::add) as `text`.
+    void describe(JsonKeys::Key key, QString& text, TextBlock& block) const;
+    void asSent(JsonKeys::Key key, QString& text, TextBlock& block) const;
     qint64 integer(JsonKeys::Key key) const;
     bool flag(JsonKeys::Key key) const;
 
 private:
-    // The member under `key`, or m_object.constEnd().
-    QJsonObject::const_iterator find(JsonKeys::Key key) const;
+    // The index of the member under `key`, or -1.
+    qsizetype find(JsonKeys::Key key) const;
+    QJsonValueConstRef valueAt(qsizetype index) const { return *(m_object.constBegin() + index); }
 
     QJsonObject m_object;
     QCborMap m_members;

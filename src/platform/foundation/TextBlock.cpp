@@ -1,5 +1,7 @@
 #include "platform/foundation/TextBlock.h"
 
+#include "platform/foundation/StoredText.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -51,26 +53,48 @@ void TextBlock::add(QString& text, QString read)
         return;
     }
     const qsizetype size = read.size();
-    if (size + 1 > m_left) {
-        settle();
-        const qsizetype blockSize = std::max(m_nextSize, size + 1);
-        m_nextSize = std::min(m_nextSize * 2, kLargestBlock);
-        auto [block, start] = Header::allocate(blockSize);
-        Q_CHECK_PTR(block);
-        // Every text takes at least two characters (one and its null), so the block holds no
-        // more texts than half its size; the counts not used are taken back by settle(). A block
-        // larger than kLargestBlock holds the one text it was made for.
-        m_counted = int(std::min(blockSize / 2 + 1, kLargestBlock));
-        m_handed = 0;
-        block->ref_.storeRelaxed(m_counted);
-        m_block = block;
-        m_free = start;
-        m_left = blockSize;
-    }
+    makeRoom(size);
     std::copy_n(reinterpret_cast<const char16_t*>(read.constData()), size, m_free);
-    m_free[size] = u'\0';
     // The text read was ours alone: nobody else can be counting its references.
     Header::deallocate(letGo(read));
+    hand(text, size);
+}
+
+void TextBlock::add(QString& text, const StoredText& stored)
+{
+    // Only a text of one character or more may take room: the block's counts are made for texts
+    // of at least two characters with the null.
+    if (!stored.isText()) {
+        text = QString();
+        return;
+    }
+    makeRoom(stored.mostLength());
+    hand(text, stored.writeTo(m_free));
+}
+
+void TextBlock::makeRoom(qsizetype size)
+{
+    if (size + 1 <= m_left)
+        return;
+    settle();
+    const qsizetype blockSize = std::max(m_nextSize, size + 1);
+    m_nextSize = std::min(m_nextSize * 2, kLargestBlock);
+    auto [block, start] = Header::allocate(blockSize);
+    Q_CHECK_PTR(block);
+    // Every text takes at least two characters (one and its null), so the block holds no more
+    // texts than half its size; the counts not used are taken back by settle(). A block larger
+    // than kLargestBlock holds the one text it was made for.
+    m_counted = int(std::min(blockSize / 2 + 1, kLargestBlock));
+    m_handed = 0;
+    block->ref_.storeRelaxed(m_counted);
+    m_block = block;
+    m_free = start;
+    m_left = blockSize;
+}
+
+void TextBlock::hand(QString& text, qsizetype size)
+{
+    m_free[size] = u'\0';
     ++m_handed;
     text = QString(QString::DataPointer(m_block, m_free, size));
     m_free += size + 1;

@@ -4,6 +4,8 @@
 
 #include <span>
 
+class StoredText;
+
 // The texts of records kept in a few large allocations that they share.
 //
 // A record read from a list reply holds a dozen texts, each read into its own QString: a dozen
@@ -35,6 +37,9 @@ public:
     // next text read. Null and empty texts, literals and texts shared with others are kept as
     // they are.
     void add(QString& text, QString read);
+    // `text` takes the value of a parsed document's text, decoded straight into the block; null
+    // when `stored` holds no text.
+    void add(QString& text, const StoredText& stored);
 
     // For a record's destructor: lets go of `texts` (leaving them null) with one count-down for
     // the texts that view the same memory, instead of one each; memory is freed with the last
@@ -45,6 +50,10 @@ public:
     static constexpr qsizetype kLargestBlock = 16 * 1024;
 
 private:
+    // Room for `size` characters and their null at m_free, in a new block when this one is full.
+    void makeRoom(qsizetype size);
+    // `text` views the `size` characters written at m_free.
+    void hand(QString& text, qsizetype size);
     // Takes back the counts of the current block not handed out to texts.
     void settle();
 

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/JsonMembers.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/TextBlock.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +32,14 @@ void expectReadsAsJsonText(const JsonMembers& members, const QJsonObject& object
         EXPECT_EQ(sent.isNull(), JsonText::asSent(object, name).isNull());
         EXPECT_EQ(members.integer(key), JsonText::integer(object, name));
         EXPECT_EQ(members.flag(key), JsonText::flag(object, name));
+        // Kept in a list's blocks, as a record keeps them.
+        TextBlock block;
+        QString kept = u"an earlier value"_s;
+        members.describe(key, kept, block);
+        EXPECT_EQ(kept, JsonText::describe(object, name));
+        members.asSent(key, kept, block);
+        EXPECT_EQ(kept, JsonText::asSent(object, name));
+        EXPECT_EQ(kept.isNull(), JsonText::asSent(object, name).isNull());
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCborMap>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/foundation/StoredText.h"
 #include "platform/foundation/TextBlock.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -174,4 +178,38 @@ TEST(TextBlockTest, AListsTextsFillBlockAfterBlock)
         records[std::size_t(i)].reset();
     records.clear();
     EXPECT_EQ(keptFromTheMiddle, u"工人体育场"_s);
+}
+
+// A parsed document's texts go into the blocks as they are stored, whatever their storage, and
+// read as Qt reads them; a text too long for any block gets one of its own. Something that is no
+// text takes no room and leaves the text null.
+TEST(TextBlockTest, StoredTextsAreDecodedStraightIntoTheBlocks)
+{
+    const QString longText = QString(u"很长的地址"_s).repeated(40);
+    const QByteArray json = QStringLiteral(R"({"a":"2001","b":"朝阳区","c":"\u5de5\u4eba","d":"%1","e":3,"f":"x"})").arg(longText).toUtf8();
+    const QJsonObject object = QJsonDocument::fromJson(json).object();
+    ASSERT_EQ(object.size(), 6);
+    const QCborMap stored = QCborMap::fromJsonObject(object);
+    std::vector<QString> texts(std::size_t(stored.size()) * 3, u"an earlier value"_s);
+    {
+        TextBlock block(16);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            block.add(texts[i], StoredText::valueOf(stored, qsizetype(i) % stored.size()));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QJsonValue value = object.value(object.keys().at(qsizetype(i) % stored.size()));
+        SCOPED_TRACE(i);
+        if (value.isString()) {
+            EXPECT_EQ(texts[i], value.toString());
+            expectEndsWithNull(texts[i]);
+        } else {
+            EXPECT_TRUE(texts[i].isNull());
+        }
+    }
+    EXPECT_TRUE(shareMemory(texts[0], texts[1]));
+    EXPECT_FALSE(shareMemory(texts[0], texts.back())) << "one block for all";
+    std::vector<QString*> all;
+    for (QString& text : texts)
+        all.push_back(&text);
+    TextBlock::release(all);
 }

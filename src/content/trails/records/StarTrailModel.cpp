@@ -56,24 +56,24 @@ void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Plac
     const JsonMembers members(value, keys, places);
     if (!members.isObject())
         return;
-    block.add(starTrailInfoID, members.describe(keys.starTrailInfoId));
-    block.add(title, members.asSent(keys.title));
-    block.add(viceTitle, members.asSent(keys.viceTitle));
-    block.add(starIDs, members.asSent(keys.starIds));
+    members.describe(keys.starTrailInfoId, starTrailInfoID, block);
+    members.asSent(keys.title, title, block);
+    members.asSent(keys.viceTitle, viceTitle, block);
+    members.asSent(keys.starIds, starIDs, block);
     // The list shows the day only: "yyyy-MM-dd" of a "yyyy-MM-dd HH:mm:ss" time.
     QString time = members.asSent(keys.holdTime);
     if (time.size() > 10)
         time.truncate(10);
     block.add(holdTime, std::move(time));
-    block.add(starID, members.describe(keys.starId));
-    block.add(province, members.asSent(keys.province));
-    block.add(city, members.asSent(keys.city));
-    block.add(headImg, members.asSent(keys.headImg));
-    block.add(imgURL, members.asSent(keys.img));
-    block.add(collectStatus, members.describe(keys.collectStatus));
-    block.add(collectCount, members.describe(keys.collectCount));
-    block.add(address, members.asSent(keys.address));
-    block.add(isRec, members.describe(keys.isRec));
+    members.describe(keys.starId, starID, block);
+    members.asSent(keys.province, province, block);
+    members.asSent(keys.city, city, block);
+    members.asSent(keys.headImg, headImg, block);
+    members.asSent(keys.img, imgURL, block);
+    members.describe(keys.collectStatus, collectStatus, block);
+    members.describe(keys.collectCount, collectCount, block);
+    members.asSent(keys.address, address, block);
+    members.describe(keys.isRec, isRec, block);
 }
 
 std::array<QString*, StarTrailModel::kTexts> StarTrailModel::texts()
