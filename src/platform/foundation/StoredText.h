@@ -9,7 +9,7 @@
 // Qt's public API hands out a parsed text only as a new QString, and compares a member's key in
 // place only through a reference-counted value: two atomic instructions for every key checked.
 // A list reply of a thousand records checks and copies some fourteen thousand of them, and the
-// counting and the copies were a third of reading the records. Qt's container keeps each text as
+// counting and the copies were nearly half the time its records took to read. Qt's container keeps each text as
 // UTF-8, ASCII or UTF-16 bytes; this class reads those bytes through QtCore's private interface,
 // which ties it to the Qt it is built with (the build takes Qt's private headers of the same
 // version, so a change of layout fails the build rather than the reading).
@@ -26,7 +26,7 @@ public:
     // Holds a text of at least one character; anything else (another type, the empty text) holds
     // none and is read the ordinary way.
     bool isText() const { return m_form != Form::None; }
-    // The text is `name` (a member name, never empty).
+    // The text is `name`, in Latin-1 (a member name, never empty).
     bool is(QLatin1StringView name) const;
     // The most UTF-16 code units the text takes.
     qsizetype mostLength() const { return m_form == Form::Utf16 ? m_bytes / 2 : m_bytes; }
