@@ -13,15 +13,14 @@ JsonMembers::JsonMembers(const QJsonValue& value, const JsonKeys& keys, JsonKeys
     m_isObject = true;
     m_object = value.toObject();
     m_members = QCborMap::fromJsonObject(m_object);
-    m_size = m_members.size();
 }
 
 qsizetype JsonMembers::find(JsonKeys::Key key) const
 {
     // A parsed object holds each key once, so the key found at the remembered place is the member
-    // a search would find.
+    // a search would find. A place the object does not have holds no key.
     const qsizetype at = m_places.at(key);
-    if (at >= 0 && at < m_size && StoredText::keyOf(m_members, at).is(m_keys.nameOf(key)))
+    if (StoredText::keyOf(m_members, at).is(m_keys.nameOf(key)))
         return at;
     const auto member = m_object.constFind(m_keys.nameOf(key));
     const qsizetype found = member == m_object.constEnd() ? -1 : member - m_object.constBegin();
@@ -29,36 +28,29 @@ qsizetype JsonMembers::find(JsonKeys::Key key) const
     return found;
 }
 
-QString JsonMembers::describe(JsonKeys::Key key) const
+QString JsonMembers::describe(JsonKeys::Key key) const { return describeAt(find(key)); }
+
+QString JsonMembers::asSent(JsonKeys::Key key) const { return asSentAt(find(key)); }
+
+void JsonMembers::describe(JsonKeys::Key key, QString& text, TextBlock& block) const { keep(find(key), text, block, &JsonMembers::describeAt); }
+
+void JsonMembers::asSent(JsonKeys::Key key, QString& text, TextBlock& block) const { keep(find(key), text, block, &JsonMembers::asSentAt); }
+
+QString JsonMembers::describeAt(qsizetype at) const
 {
-    const qsizetype at = find(key);
     return at < 0 ? JsonText::describe(QJsonValue(QJsonValue::Undefined)) : JsonText::describe(valueAt(at));
 }
 
-QString JsonMembers::asSent(JsonKeys::Key key) const
-{
-    const qsizetype at = find(key);
-    return at < 0 ? QString() : JsonText::asSent(valueAt(at));
-}
+QString JsonMembers::asSentAt(qsizetype at) const { return at < 0 ? QString() : JsonText::asSent(valueAt(at)); }
 
 // A text of one character or more reads as itself by every rule: it goes into the block as the
 // parser stored it. Anything else takes the rule's own way.
-void JsonMembers::describe(JsonKeys::Key key, QString& text, TextBlock& block) const
+void JsonMembers::keep(qsizetype at, QString& text, TextBlock& block, QString (JsonMembers::*read)(qsizetype) const) const
 {
-    const qsizetype at = find(key);
     if (const StoredText stored = StoredText::valueOf(m_members, at); stored.isText())
         block.add(text, stored);
     else
-        block.add(text, at < 0 ? JsonText::describe(QJsonValue(QJsonValue::Undefined)) : JsonText::describe(valueAt(at)));
-}
-
-void JsonMembers::asSent(JsonKeys::Key key, QString& text, TextBlock& block) const
-{
-    const qsizetype at = find(key);
-    if (const StoredText stored = StoredText::valueOf(m_members, at); stored.isText())
-        block.add(text, stored);
-    else
-        block.add(text, at < 0 ? QString() : JsonText::asSent(valueAt(at)));
+        block.add(text, (this->*read)(at));
 }
 
 qint64 JsonMembers::integer(JsonKeys::Key key) const

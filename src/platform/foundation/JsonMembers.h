@@ -39,10 +39,14 @@ private:
     // The index of the member under `key`, or -1.
     qsizetype find(JsonKeys::Key key) const;
     QJsonValueConstRef valueAt(qsizetype index) const { return *(m_object.constBegin() + index); }
+    // The readings of the member at `at` (-1: none).
+    QString describeAt(qsizetype at) const;
+    QString asSentAt(qsizetype at) const;
+    // `text` takes the member at `at` as `read` reads it, kept in `block`.
+    void keep(qsizetype at, QString& text, TextBlock& block, QString (JsonMembers::*read)(qsizetype) const) const;
 
     QJsonObject m_object;
     QCborMap m_members;
-    qsizetype m_size = 0;
     bool m_isObject = false;
     const JsonKeys& m_keys;
     JsonKeys::Places& m_places;

@@ -42,7 +42,7 @@ StoredText StoredText::at(QCborValueConstRef element)
 {
     const OpenedRef ref(element);
     const QCborContainerPrivate* container = ref.container();
-    if (!container || ref.index() < 0 || ref.index() >= container->elements.size())
+    if (!container)
         return {};
     const QtCbor::Element& stored = container->elements.at(ref.index());
     if (stored.type != QCborValue::String)
