@@ -34,8 +34,8 @@ void readRecord(const QJsonValue& value)
         FuzzSupport::fail("the list record and the detail read the shared keys differently");
     const ImageTextModel post = ImageTextModel::instanceFromDict(value);
     expectFilled(value, { post.imageTextID, post.title, post.imgURL, post.createTime });
-    for (const QString& shown : { room.title, room.vedioUrlRtmp, room.vedioUrlHdl, room.vedioUrlHls, room.vedioPlaybackURL, room.vedioWebpageUrlIframe,
-             post.title }) {
+    for (const QString& shown :
+        { room.title, room.vedioUrlRtmp, room.vedioUrlHdl, room.vedioUrlHls, room.vedioPlaybackURL, room.vedioWebpageUrlIframe, post.title }) {
         if (shown.contains(LineBreakMarkup::kTag))
             FuzzSupport::fail("a text read without breaks still holds one");
     }

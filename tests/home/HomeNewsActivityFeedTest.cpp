@@ -65,8 +65,8 @@ TEST_F(HomeNewsActivityFeedTest, AChannelIsOnTheGridWhenItsRecommendationReadsTr
     QJsonArray list;
     const QList<QJsonValue> flags{ QStringLiteral("true"), true, QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("no"), QJsonValue::Null };
     for (int i = 0; i < flags.size(); ++i)
-        list.append(QJsonObject{ { "imageUrl", "" }, { "newsTypeId", QStringLiteral("c%1").arg(i) }, { "newsTypeName", QStringLiteral("频道%1").arg(i) },
-            { "isRecommend", flags.at(i) } });
+        list.append(QJsonObject{ { "imageUrl", "" }, { "newsTypeId", QStringLiteral("c%1").arg(i) },
+            { "newsTypeName", QStringLiteral("频道%1").arg(i) }, { "isRecommend", flags.at(i) } });
     server.setReply(QStringLiteral("QueryNewsTypeList"), envelope(list));
     openNews();
     EXPECT_EQ(gridNames(), (QStringList{ "频道0", "频道1", "频道2", "更多频道" }));

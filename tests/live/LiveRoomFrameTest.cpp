@@ -10,6 +10,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/media/FFmpegStreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
+#include "platform/net/image/TestPictures.h"
 #include "platform/services/ApplicationState.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocalShareService.h"
@@ -19,8 +20,6 @@
 #include "platform/ui/widgets/Label.h"
 #include "platform/ui/widgets/Slider.h"
 #include "support/WaitUntil.h"
-
-#include <QBuffer>
 
 namespace {
 
@@ -352,13 +351,8 @@ TEST_F(LiveRoomFrameTest, ASubscribeReplyAfterThePopStillReachesTheOpener)
 TEST_F(LiveRoomFrameTest, TheSharedPictureIsFetchedFromTheRoomsAddress)
 {
     auto* share = static_cast<LocalShareService*>(ShareService::shared());
-    QImage red(40, 30, QImage::Format_RGB32);
-    red.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "PNG");
-    server.setReply(QStringLiteral("room.png"), { .body = png, .contentType = "image/png", .delayMs = 300 });
+    server.setReply(
+        QStringLiteral("room.png"), { .body = TestPictures::encoded(Qt::red, "PNG", QSize(40, 30)), .contentType = "image/png", .delayMs = 300 });
     open(room(0, QJsonObject{ { "img", server.baseUrl() + QStringLiteral("room.png") } }));
     ASSERT_TRUE(waitUntil([this] { return screen->liveShareBtn() && screen->detailModel(); }));
     tapView(screen->liveShareBtn());

@@ -8,8 +8,8 @@
 #include "search/history/DBHandle.h"
 #include "search/history/DBManager.h"
 
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -195,8 +195,9 @@ TEST_F(SearchHistoryStoreTest, ATriggerThatNeverEndsCannotHoldTheApplication)
     {
         SqliteDatabase db(folder.databasePath());
         ASSERT_TRUE(db.open());
-        ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON SearchHistoryTable BEGIN "
-                                                    "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n); END")));
+        ASSERT_TRUE(db.executeUpdate(
+            QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON SearchHistoryTable BEGIN "
+                           "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n); END")));
     }
     QElapsedTimer timer;
     timer.start();

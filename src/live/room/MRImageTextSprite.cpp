@@ -16,10 +16,7 @@ constexpr double kUnboundedWidth = 1.0e6;
 // before it is measured or laid out, and elided at the pill's end like any comment too wide.
 constexpr qsizetype kMaxShownCharacters = 400;
 
-QString shownText(const QString& text)
-{
-    return text.size() > kMaxShownCharacters ? text.left(kMaxShownCharacters) + QStringLiteral("…") : text;
-}
+QString shownText(const QString& text) { return text.size() > kMaxShownCharacters ? text.left(kMaxShownCharacters) + QStringLiteral("…") : text; }
 } // namespace
 
 double MRImageTextSprite::maxTextWidth() { return Screen::width() - kHeight / 2 - kTextPadding; }

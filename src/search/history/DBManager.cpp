@@ -25,7 +25,8 @@ SqliteDatabase* openHandle()
 // harm) is neither read nor written nor emptied.
 bool isOwnTable(SqliteDatabase* db)
 {
-    SqliteResultSet columns = db->executeQuery(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), { DBManager::tableName() });
+    SqliteResultSet columns
+        = db->executeQuery(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), { DBManager::tableName() });
     QStringList found;
     while (columns.next())
         found << QStringLiteral("%1 %2 %3")

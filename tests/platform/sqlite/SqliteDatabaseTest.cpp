@@ -120,7 +120,9 @@ TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
 
     // A smaller budget stops a statement sooner.
     db.setInstructionLimit(1000);
-    EXPECT_FALSE(db.executeQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT count(*) FROM n")).next());
+    EXPECT_FALSE(
+        db.executeQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT count(*) FROM n"))
+            .next());
 }
 
 } // namespace
