@@ -33,13 +33,21 @@ void BM_SearchHistoryThroughDBManager(benchmark::State& state)
 }
 BENCHMARK(BM_SearchHistoryThroughDBManager)->Unit(benchmark::kMicrosecond);
 
-// The same work by hand: open, settings, table check, one transaction of select, delete, insert,
-// the trimming query and its deletes, commit, close; then open, settings, table check, the read,
-// close.
+// The same work by hand: open with the statement budget's progress handler, settings, table check
+// (and the check of its columns when it is there), one transaction of select, delete, insert, the
+// trimming query and its deletes, commit, close; then open, settings, table check, the read, close.
+int countProgress(void* ticks)
+{
+    ++*static_cast<long long*>(ticks);
+    return 0;
+}
+
 sqlite3* openRaw(const std::string& path)
 {
+    static long long ticks = 0;
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_progress_handler(db, 1000, &countProgress, &ticks);
     sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + SqliteSettings::kJournalMode).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, (std::string("PRAGMA synchronous=") + SqliteSettings::kSynchronous).c_str(), nullptr, nullptr, nullptr);
     sqlite3_stmt* exists = nullptr;
@@ -47,6 +55,13 @@ sqlite3* openRaw(const std::string& path)
     sqlite3_bind_text(exists, 1, "SearchHistoryTable", -1, SQLITE_STATIC);
     const bool found = sqlite3_step(exists) == SQLITE_ROW;
     sqlite3_finalize(exists);
+    if (found) {
+        sqlite3_stmt* columns = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid", -1, &columns, nullptr);
+        sqlite3_bind_text(columns, 1, "SearchHistoryTable", -1, SQLITE_STATIC);
+        while (sqlite3_step(columns) == SQLITE_ROW) {}
+        sqlite3_finalize(columns);
+    }
     if (!found)
         sqlite3_exec(db, "CREATE TABLE SearchHistoryTable(id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,KeyWord TEXT)", nullptr, nullptr, nullptr);
     return db;

@@ -1,8 +1,9 @@
 // The live comment record read from a barrage-list reply: the document itself, each element of a
 // list and each member of an object go through BarrageModel::instanceFromDict. Anything but an
 // object gives an empty record; an object fills every field with a text ("(null)" for a missing
-// key).
+// key), and the content holds no "<br/>".
 #include "core/records/BarrageModel.h"
+#include "core/records/LineBreakMarkup.h"
 #include "support/FuzzSupport.h"
 
 #include <QJsonObject>
@@ -17,6 +18,8 @@ void readRecord(const QJsonValue& value)
         if (field.isNull() == value.isObject())
             FuzzSupport::fail("an object left a field without text, or something else filled one");
     }
+    if (record.content.contains(LineBreakMarkup::kTag))
+        FuzzSupport::fail("the content still holds a break");
 }
 
 } // namespace

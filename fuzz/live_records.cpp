@@ -1,7 +1,9 @@
 // The live room's records read from room, detail and post replies: the document itself, each
 // element of a list and each member of an object go through the three readers. Anything but an
 // object gives an empty record; an object fills every field with a text ("(null)" for a missing
-// key); the list record and the detail read the keys they share alike.
+// key); the list record and the detail read the keys they share alike; no text shown without
+// breaks still holds one.
+#include "core/records/LineBreakMarkup.h"
 #include "live/records/ImageTextModel.h"
 #include "live/records/LiveDetailModel.h"
 #include "support/FuzzSupport.h"
@@ -32,6 +34,11 @@ void readRecord(const QJsonValue& value)
         FuzzSupport::fail("the list record and the detail read the shared keys differently");
     const ImageTextModel post = ImageTextModel::instanceFromDict(value);
     expectFilled(value, { post.imageTextID, post.title, post.imgURL, post.createTime });
+    for (const QString& shown :
+        { room.title, room.vedioUrlRtmp, room.vedioUrlHdl, room.vedioUrlHls, room.vedioPlaybackURL, room.vedioWebpageUrlIframe, post.title }) {
+        if (shown.contains(LineBreakMarkup::kTag))
+            FuzzSupport::fail("a text read without breaks still holds one");
+    }
 }
 
 } // namespace

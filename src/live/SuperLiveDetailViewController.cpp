@@ -18,6 +18,7 @@
 #include "platform/media/FFmpegStreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
 #include "platform/net/WebAddress.h"
+#include "platform/net/image/ImageDownloader.h"
 #include "platform/services/ApplicationState.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/UsageAnalytics.h"
@@ -66,6 +67,8 @@ SuperLiveDetailViewController::SuperLiveDetailViewController(QObject* parent)
 
 SuperLiveDetailViewController::~SuperLiveDetailViewController()
 {
+    if (m_shareImageTicket)
+        ImageDownloader::shared()->cancel(m_shareImageTicket);
     destroyQKMediaPlay();
     NotificationCenter::defaultCenter()->removeObserver(this);
     // The screen held dimming off for its video; the application dims again once it is gone.
@@ -124,6 +127,8 @@ void SuperLiveDetailViewController::viewWillAppear(bool animated)
     // again: leaving the screen stopped the timer.
     if (m_player && !m_isLiving && m_player->isPlaying())
         startPlayTime();
+    // The room keeps the screen from dimming while it shows, from its first appearance on.
+    IdleTimer::shared()->setIdleTimerDisabled(true);
 }
 
 void SuperLiveDetailViewController::viewWillDisappear(bool animated)
@@ -133,8 +138,8 @@ void SuperLiveDetailViewController::viewWillDisappear(bool animated)
     if (navigation && !qobject_cast<SuperLiveDetailViewController*>(navigation->topViewController()))
         navigation->setNavigationBarHidden(false, animated);
     UsageAnalytics::shared()->endLogPageView(pageName());
-    if (isLeftForGood())
-        IdleTimer::shared()->setIdleTimerDisabled(false);
+    // Covered by another screen or left: the screen dims again as anywhere else.
+    IdleTimer::shared()->setIdleTimerDisabled(false);
 }
 
 bool SuperLiveDetailViewController::isLeftForGood() const
@@ -580,7 +585,9 @@ void SuperLiveDetailViewController::applicationDidBecomeActive()
     // a replay that ended or failed stays as it is.
     if (m_player || std::exchange(m_tornDownInBackground, false))
         startPlay();
-    IdleTimer::shared()->setIdleTimerDisabled(true);
+    // Only while the room shows: a screen over it dims as anywhere else.
+    if (isVisible())
+        IdleTimer::shared()->setIdleTimerDisabled(true);
 }
 
 // ---- Subscribing and sharing --------------------------------------------------------------------
@@ -630,9 +637,27 @@ void SuperLiveDetailViewController::liveShareBtnClick()
 {
     if (!m_detailModel)
         return;
+    if (m_shareImageTicket)
+        ImageDownloader::shared()->cancel(std::exchange(m_shareImageTicket, 0));
+    // The sheet carries the room's picture, fetched from its address before the sheet opens.
+    const QUrl address(m_detailModel->imgURL);
+    if (!ImageDownloader::isFetchable(address)) {
+        presentShareSheet(QImage());
+        return;
+    }
+    m_shareImageTicket = ImageDownloader::shared()->downloadImage(address, guardedCallback(this, [this](const ImageDownloader::Result& result) {
+        m_shareImageTicket = 0;
+        presentShareSheet(result.image);
+    }));
+}
+
+void SuperLiveDetailViewController::presentShareSheet(const QImage& fetched)
+{
+    if (!m_detailModel)
+        return;
     const LiveDetailModel& room = *m_detailModel;
-    // The cover as it shows now: the placeholder while the picture has not come.
-    const QImage cover = m_imgView ? m_imgView->image().toImage() : QImage();
+    // Without the fetched picture, the cover as it shows now (the placeholder while it has not come).
+    const QImage cover = !fetched.isNull() ? fetched : (m_imgView ? m_imgView->image().toImage() : QImage());
     ShareProcedure::share(view(), { .title = room.title,
                                       .shareText = shareText(room.title),
                                       .sheetText = kPromotion + shareSignature(),

@@ -127,6 +127,7 @@ private:
     void layoutFullScreen();
     void cancelTimers();
     void rssAnswered(bool wasSubscribed);
+    void presentShareSheet(const QImage& fetched);
 
     QString m_liveID;
     std::function<void()> m_rssLiveSucceed;
@@ -137,6 +138,8 @@ private:
     bool m_observesApplication = false;
     // The player went with the application to the background: becoming active brings it back.
     bool m_tornDownInBackground = false;
+    // The room's picture on its way for the share sheet; 0 when none is.
+    quint64 m_shareImageTicket = 0;
     QPointer<StreamPlayer> m_player;
     QPointer<Timer> m_playTimer;
     QPointer<Timer> m_hidBottomTimer;

@@ -246,13 +246,15 @@ void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiR
             break;
         }
     }
-    showRows(kind);
+    // A tab the user has left keeps its rows for later; the list shows the current tab's.
+    if (kind == m_currentSearchTypew)
+        showRows(kind);
     endLoadData();
 }
 
 void SearchResultViewController::showRows(int kind)
 {
-    if (!m_searchResultView)
+    if (!m_searchResultView || kind != m_currentSearchTypew)
         return;
     m_searchResultView->emptyLabel()->setHidden(rowCount(kind) > 0);
     m_searchResultView->searchResultTabView()->reloadData();
@@ -276,7 +278,8 @@ void SearchResultViewController::passTouchesThroughAnEmptyList()
 void SearchResultViewController::kindFailed(int kind, qint64 offset)
 {
     endLoadData();
-    if (offset == 0)
+    // Only the tab on screen speaks of its failure.
+    if (offset == 0 && kind == m_currentSearchTypew)
         showNoNetView(true);
 }
 
@@ -310,8 +313,12 @@ void SearchResultViewController::searchTypeChanged(SearchResultView*, int type)
 {
     showNoNetView(false);
     m_currentSearchTypew = type;
-    if (m_searchResultView)
+    if (m_searchResultView) {
         m_searchResultView->searchResultTabView()->reloadData();
+        // A tab that holds rows says nothing of an empty answer another tab had; an empty one
+        // says so once its own answer is in.
+        m_searchResultView->emptyLabel()->setHidden(rowCount(type) > 0 || hasKeyWord());
+    }
     if (rowCount(type) == 0) {
         if (hasKeyWord())
             MyTools::showHUDInView(MyTools::getMainWindow(), this);

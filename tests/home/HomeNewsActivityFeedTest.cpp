@@ -58,6 +58,20 @@ TEST_F(HomeNewsActivityFeedTest, ThreeChannelsGetNoMoreEntryAndTheLastOpensItsLi
     EXPECT_EQ(opened.first(), Route::newsList("c2", "频道2"));
 }
 
+// The recommendation is a truth value, read as every flag of a reply is.
+TEST_F(HomeNewsActivityFeedTest, AChannelIsOnTheGridWhenItsRecommendationReadsTrue)
+{
+    scriptNewsFeed(3, 0);
+    QJsonArray list;
+    const QList<QJsonValue> flags{ QStringLiteral("true"), true, QStringLiteral("Y"), QStringLiteral("0"), QStringLiteral("no"), QJsonValue::Null };
+    for (int i = 0; i < flags.size(); ++i)
+        list.append(QJsonObject{ { "imageUrl", "" }, { "newsTypeId", QStringLiteral("c%1").arg(i) },
+            { "newsTypeName", QStringLiteral("频道%1").arg(i) }, { "isRecommend", flags.at(i) } });
+    server.setReply(QStringLiteral("QueryNewsTypeList"), envelope(list));
+    openNews();
+    EXPECT_EQ(gridNames(), (QStringList{ "频道0", "频道1", "频道2", "更多频道" }));
+}
+
 TEST_F(HomeNewsActivityFeedTest, FourChannelsNoneRecommendedShowTheMoreEntryAloneOpeningAll)
 {
     scriptNewsFeed(4, 0);

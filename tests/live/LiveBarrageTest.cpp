@@ -11,6 +11,7 @@
 #include "platform/foundation/DelayedCalls.h"
 #include "platform/foundation/TextMetrics.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
@@ -20,6 +21,8 @@
 #include "support/WaitUntil.h"
 
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -264,6 +267,29 @@ TEST_F(LiveBarrageTest, TheCommentSpriteIsAPillAsLongAsItsText)
         // The head lies over the label's left end.
         const QObjectList children = sprite.view()->children();
         EXPECT_LT(children.indexOf(sprite.contentLab()), children.indexOf(sprite.headImgView()));
+    }
+}
+
+// Any viewer can post a comment of thousands of characters: its pill stays within the screen's
+// width (the text elided), so that every viewer's app draws a small picture and the pill leaves its
+// track within seconds.
+TEST_F(LiveBarrageTest, ACommentWiderThanTheScreenIsElidedToIt)
+{
+    MRImageTextSprite::registerKind();
+    const double bound = Screen::width();
+    for (const QString& text : { QString(12000, QChar(u'长')), QStringLiteral("今晚").repeated(40) }) {
+        MRImageTextSprite sprite;
+        SpriteDescriptor descriptor;
+        descriptor.kind = QLatin1String(MRImageTextSprite::kKind);
+        descriptor.text = text;
+        sprite.configure(descriptor);
+        sprite.prepare();
+        EXPECT_DOUBLE_EQ(sprite.size().width(), bound) << text.size();
+        EXPECT_EQ(sprite.contentLab()->frame(), QRectF(13.5, 0, bound - 13.5, 27));
+        EXPECT_TRUE(sprite.contentLab()->isTruncatingText());
+        EXPECT_TRUE(sprite.contentLab()->truncatedLastLine().endsWith(QStringLiteral("…")));
+        sprite.renderPicture(1);
+        EXPECT_LE(sprite.picture().width(), int(std::ceil(bound)));
     }
 }
 

@@ -1,4 +1,4 @@
-// A post row's heights and layout at two screen widths: a picture alone, a text alone, both, and a
+// A post row's heights and layout at two screen widths: a picture alone, a text alone, both, neither, and a
 // picture address of "(null)", which counts as a picture and shows the placeholder.
 #include "live/cells/LiveImageTextCell.h"
 #include "core/tools/MyTools.h"
@@ -39,8 +39,8 @@ TEST_P(LiveImageTextCellTest, HeightAndBubbleFollowTheTitleAndThePicture)
     double bubble = 0;
     if (c.title.isEmpty()) {
         height = picture + 26;
-        // Without an address either the row lays out as if both were there.
-        bubble = c.imgURL.isEmpty() ? qCeil(text) + picture + 24 : picture + 16;
+        // Without an address either, the placeholder alone: the bubble fits the row.
+        bubble = picture + 16;
     } else if (c.imgURL.isEmpty()) {
         height = text + 26;
         bubble = qCeil(text) + 16;
@@ -56,6 +56,8 @@ TEST_P(LiveImageTextCellTest, HeightAndBubbleFollowTheTitleAndThePicture)
     EXPECT_EQ(cell.bgImgView()->frameWidth(), c.width - 53);
     EXPECT_EQ(cell.contentLab()->text(), c.title);
     EXPECT_DOUBLE_EQ(cell.separateLine()->frameHeight(), cell.bgImgView()->bottom());
+    // The bubble ends where the row leaves its 10-point margin.
+    EXPECT_LE(cell.bgImgView()->bottom(), qCeil(height));
     EXPECT_EQ(cell.imgView()->isHidden(), !c.title.isEmpty() && c.imgURL.isEmpty());
     if (!cell.imgView()->isHidden()) {
         EXPECT_DOUBLE_EQ(cell.imgView()->frameHeight(), picture);

@@ -321,22 +321,45 @@ TEST_F(LivePublishTest, NeitherTextNorPicturePublishesAnEmptyPost)
     EXPECT_EQ(server.requestCount(kUpload), 0);
 }
 
-TEST_F(LivePublishTest, ARefusedUploadPublishesNothingAndKeepsTextAndPicture)
+struct UploadCase
+{
+    const char* name;
+    QJsonObject reply;
+    QString toast;
+};
+
+class LivePublishUploadTest : public LivePublishTest, public ::testing::WithParamInterface<UploadCase>
+{
+};
+
+// An upload that does not say it stored the picture, or gives no address for it, publishes
+// nothing: the post never goes out without its picture.
+TEST_P(LivePublishUploadTest, AnUploadWithoutAStoredPicturePublishesNothingAndKeepsTextAndPicture)
 {
     openAsAnchor();
     openPublishView();
     choosePicture(photo(600, 400));
     publisher()->pushTextView()->setText(QStringLiteral("看这里"));
-    server.setJsonReply(kUpload, QJsonObject{ { "errorid", 3 }, { "message", "图片太大" } });
+    server.setJsonReply(kUpload, GetParam().reply);
     tapView(publisher()->sendBtn());
     ASSERT_TRUE(waitForAnswered(kUpload, 1));
-    EXPECT_TRUE(toasts().contains(QStringLiteral("图片太大")));
+    EXPECT_TRUE(toasts().contains(GetParam().toast)) << toasts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(hudShowsOnceSettled());
     EXPECT_EQ(server.requestCount(kPublish), 0);
     EXPECT_EQ(publisher()->pushTextView()->text(), QStringLiteral("看这里"));
     EXPECT_FALSE(publisher()->selectedImage().isNull());
     EXPECT_TRUE(screen->isPush());
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, LivePublishUploadTest,
+    ::testing::Values(UploadCase{ "refused", QJsonObject{ { "errorid", 3 }, { "message", "图片太大" } }, QStringLiteral("图片太大") },
+        UploadCase{ "without errorid", QJsonObject{ { "relurls", "http://media.example/p.png" } }, LivePublisher::uploadFailedText() },
+        UploadCase{ "errorid null", QJsonObject{ { "errorid", QJsonValue::Null }, { "relurls", "http://media.example/p.png" } },
+            LivePublisher::uploadFailedText() },
+        UploadCase{ "without relurls", QJsonObject{ { "errorid", 0 }, { "message", "ok" } }, LivePublisher::uploadFailedText() },
+        UploadCase{ "empty relurls", QJsonObject{ { "errorid", 0 }, { "relurls", "" } }, LivePublisher::uploadFailedText() },
+        UploadCase{ "an empty list of relurls", QJsonObject{ { "errorid", 0 }, { "relurls", QJsonArray() } }, LivePublisher::uploadFailedText() }),
+    RowNamed());
 
 TEST_F(LivePublishTest, APublicationTheServerRefusesKeepsThePublishView)
 {
@@ -381,6 +404,30 @@ TEST_F(LivePublishTest, ASuccessUploadsThePngPublishesItsAddressClearsAndFlipsBa
     EXPECT_FALSE(screen->isPush());
     EXPECT_FALSE(screen->liveView()->isHidden());
     EXPECT_FALSE(hudShows());
+}
+
+// The user turned back to the content while the post was on its way: the success shows, and the
+// view stays on the content.
+TEST_F(LivePublishTest, APublicationThatSucceedsAfterCancelToastsWithoutTurningTheViewAgain)
+{
+    openAsAnchor();
+    openPublishView();
+    publisher()->pushTextView()->setText(QStringLiteral("开场啦"));
+    ScriptedReply slow = envelope(QJsonValue());
+    slow.delayMs = 300;
+    server.setReply(kPublish, slow);
+    tapView(publisher()->sendBtn());
+    ASSERT_TRUE(server.waitForRequests(kPublish, 1));
+    tapView(publisher()->cancelBtn());
+    finishFlip();
+    ASSERT_FALSE(screen->isPush());
+    ASSERT_TRUE(waitUntil([&] { return toasts().contains(LivePublisher::publishedText()); }));
+    EXPECT_TRUE(publisher()->pushTextView()->text().isEmpty());
+    EXPECT_FALSE(publisher()->isFlipping());
+    clock.advance(1000);
+    EXPECT_FALSE(screen->isPush());
+    EXPECT_FALSE(screen->liveView()->isHidden());
+    EXPECT_TRUE(publisher()->pushView()->isHidden());
 }
 
 TEST_F(LivePublishTest, CancelKeepsTextAndPictureForTheNextTime)

@@ -10,6 +10,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/media/FFmpegStreamPlayer.h"
 #include "platform/media/StreamPlayerView.h"
+#include "platform/net/image/TestPictures.h"
 #include "platform/services/ApplicationState.h"
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocalShareService.h"
@@ -251,6 +252,27 @@ TEST_F(LiveRoomFrameTest, ALiveRoomTearsDownOnPauseAndTheBackgroundAndComesBackW
     EXPECT_FALSE(IdleTimer::shared()->isIdleTimerDisabled());
 }
 
+// The room keeps the screen from dimming from its first appearance, and lets it dim while another
+// screen covers it (the application coming back meanwhile included) and once it is left.
+TEST_F(LiveRoomFrameTest, TheScreenDoesNotDimWhileTheRoomShows)
+{
+    IdleTimer::shared()->setIdleTimerDisabled(false);
+    open(room(0));
+    ASSERT_FALSE(screen->player());
+    EXPECT_TRUE(IdleTimer::shared()->isIdleTimerDisabled());
+
+    frame->stack(0)->pushViewController(new ViewController, false);
+    EXPECT_FALSE(IdleTimer::shared()->isIdleTimerDisabled());
+    ApplicationState::shared()->setForTesting(Qt::ApplicationInactive);
+    ApplicationState::shared()->setForTesting(Qt::ApplicationActive);
+    EXPECT_FALSE(IdleTimer::shared()->isIdleTimerDisabled());
+    frame->stack(0)->popViewControllerAnimated(false);
+    EXPECT_TRUE(IdleTimer::shared()->isIdleTimerDisabled());
+
+    frame->stack(0)->popViewControllerAnimated(false);
+    EXPECT_FALSE(IdleTimer::shared()->isIdleTimerDisabled());
+}
+
 TEST_F(LiveRoomFrameTest, AnEndedReplayDoesNotRestartWhenTheApplicationComesBack)
 {
     open(room(2));
@@ -322,6 +344,30 @@ TEST_F(LiveRoomFrameTest, ASubscribeReplyAfterThePopStillReachesTheOpener)
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&told] { return told == 1; }));
     EXPECT_FALSE(hudShowsOnceSettled());
+}
+
+// The sheet's picture is the room's picture fetched from its address, not the cover as it shows at
+// the tap (the placeholder while the cover is on its way); the cover only when the fetch fails.
+TEST_F(LiveRoomFrameTest, TheSharedPictureIsFetchedFromTheRoomsAddress)
+{
+    auto* share = static_cast<LocalShareService*>(ShareService::shared());
+    server.setReply(
+        QStringLiteral("room.png"), { .body = TestPictures::encoded(Qt::red, "PNG", QSize(40, 30)), .contentType = "image/png", .delayMs = 300 });
+    open(room(0, QJsonObject{ { "img", server.baseUrl() + QStringLiteral("room.png") } }));
+    ASSERT_TRUE(waitUntil([this] { return screen->liveShareBtn() && screen->detailModel(); }));
+    tapView(screen->liveShareBtn());
+    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 1; }, 3000));
+    EXPECT_EQ(share->presentedSheets().constLast().image.pixelColor(5, 5), QColor(Qt::red));
+    ASSERT_TRUE(share->cancelShareSheet());
+    advance(500);
+
+    // An address that gives no picture: the cover as it shows.
+    screen->setDetailModel(LiveDetailModel::instanceFromDict(room(0, QJsonObject{ { "img", server.baseUrl() + QStringLiteral("missing.png") } })));
+    server.setReply(QStringLiteral("missing.png"), { .body = "no", .contentType = "text/plain", .status = 404 });
+    tapView(screen->liveShareBtn());
+    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 2; }, 3000));
+    EXPECT_EQ(share->presentedSheets().constLast().image, screen->imgView()->image().toImage());
+    ASSERT_TRUE(share->cancelShareSheet());
 }
 
 TEST_F(LiveRoomFrameTest, SharingNeedsTheDetailAndReportsOnlyACompletedShare)

@@ -45,6 +45,7 @@ QString MediaFixtureFiles::folder()
         run({ QStringLiteral("vod-hls"), dir->filePath(QStringLiteral("vod")), QStringLiteral("10") });
         run({ QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("10") });
         run({ QStringLiteral("sound-mp4"), dir->filePath(QStringLiteral("sound.mp4")), QStringLiteral("3") });
+        run({ QStringLiteral("pictures-mp4"), dir->filePath(QStringLiteral("silent.mp4")), QStringLiteral("6") });
         run({ QStringLiteral("sound-first-ts"), dir->filePath(QStringLiteral("sound-first.ts")), QStringLiteral("8") });
         return dir;
     }();

@@ -7,8 +7,8 @@
 
 // The streams the player tests play, made by tools/media-fixtures once per test program into a
 // temporary folder that lives until the program ends: "vod/index.m3u8" (10 s of one-second
-// segments seg0.ts ... seg9.ts), "clip.mp4" (10 s), "sound.mp4" (3 s of sound alone) and
-// "sound-first.ts" (8 s whose pictures come 3 s of sound later in the file than their time).
+// segments seg0.ts ... seg9.ts), "clip.mp4" (10 s), "sound.mp4" (3 s of sound alone),
+// "silent.mp4" (6 s of pictures alone) and "sound-first.ts" (8 s whose pictures come 3 s of sound later in the file than their time).
 class MediaFixtureFiles
 {
 public:

@@ -28,6 +28,8 @@ double dueAt(int number)
 
 // In frames: how far `clock` is from frame `number`'s time.
 int framesOff(int number, double clock) { return std::abs(int(std::lround((clock - dueAt(number)) * 25))); }
+// In seconds: how long before frame `number`'s time `clock` stands (negative once it is due).
+double earlyBy(int number, double clock) { return dueAt(number) - clock; }
 
 // ---- seeks are exact to the frame
 
@@ -113,6 +115,8 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     // Each frame is measured against the player's clock as it stood then (at the paint, or as the
     // player read it at the hand-over), never against wall time: the sound's clock stands still
     // while its thread is held, and the pictures are to follow it, not the wall.
+    // Early is another matter: a held machine makes frames late, never early. No frame on the
+    // clock, held or not, is handed over or painted more than half a frame before its time.
     bool onTheClock = false;
     int startUp = 0;
     QElapsedTimer sincePaint;
@@ -129,6 +133,8 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     int worstHandedOver = 0;
     QString worstHandedOverAt;
     int lastNumber = -1;
+    double worstEarly = -1;
+    QString worstEarlyAt;
     paints->painted = [&](int number) {
         const bool repaint = std::exchange(lastNumber, number) == number;
         // From the player's hand-over to now, in seconds: the screen's thread alone held the frame.
@@ -146,6 +152,15 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
             return;
         }
         const double handedOverClock = played->view()->clockAtHandOver();
+        const double early = std::max(earlyBy(number, clock), repaint || std::isnan(handedOverClock) ? -1.0 : earlyBy(number, handedOverClock));
+        if (early > worstEarly) {
+            worstEarly = early;
+            worstEarlyAt = QStringLiteral("frame %1 painted at %2 s of the clock, handed over at %3 s, due at %4 s")
+                               .arg(number)
+                               .arg(clock)
+                               .arg(handedOverClock)
+                               .arg(dueAt(number));
+        }
         if (screenHeld) {
             const int handedOver = std::isnan(handedOverClock) ? std::numeric_limits<int>::max() : framesOff(number, handedOverClock);
             if (handedOver > worstHandedOver)
@@ -176,6 +191,7 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
         MachineLoad::scaled(8000)));
     EXPECT_LE(worst, 2) << "frames painted within two frames of their time on the clock; worst: " << worstAt.toStdString();
     EXPECT_LE(worstHandedOver, 2) << "frames the screen held handed over within two frames of their time; worst: " << worstHandedOverAt.toStdString();
+    EXPECT_LE(worstEarly, 0.5 / 25) << "no frame handed over or painted more than half a frame early; worst: " << worstEarlyAt.toStdString();
     // Start-up is short and the machine rarely holds the program: most paints are measured.
     EXPECT_GE(count, int(paints->numbers.size()) * 3 / 4)
         << startUp << " paints in start-up and " << heldBack << " held back by the machine, of " << paints->numbers.size();
@@ -191,6 +207,39 @@ TEST_F(StreamPlayerClockTest, FramesFollowTheAudioClockAndPauseHoldsIt)
     EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 0.001 || paints->numbers.size() != shown; }, 400));
     played->play();
     ASSERT_TRUE(waitUntil([&] { return played->currentTime() > held + 0.2; }, MachineLoad::scaled(5000)));
+}
+
+// Without sound the player's clock is the wall's, from the first picture on: paused for a second
+// it stands still within a frame, and playing again it goes on from where it stopped.
+TEST_F(StreamPlayerClockTest, WithoutSoundThePausedClockHoldsAndResumesWhereItStopped)
+{
+    const QString file = QStringLiteral("silent.mp4");
+    const double picturesStart = MediaFixtureFiles::picturesStart(MediaFixtureFiles::folder() + QLatin1Char('/') + file);
+    ASSERT_FALSE(std::isnan(picturesStart));
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(file), StreamPlayerOptions::defaults());
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return played->currentTime() > 1.0; }, MachineLoad::scaled(8000)));
+    played->pause();
+    // A frame handed to the view before the pause may still be on its way: it lands, and nothing
+    // comes after it.
+    ASSERT_TRUE(waitForQueuedCalls());
+    const double held = played->currentTime();
+    const size_t shown = paints->numbers.size();
+    QElapsedTimer paused;
+    paused.start();
+    EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 1 / 25.0 || paints->numbers.size() != shown; }, 1000));
+    EXPECT_GE(paused.elapsed(), 1000);
+
+    played->play();
+    EXPECT_NEAR(played->currentTime(), held, 1 / 25.0);
+    ASSERT_TRUE(waitUntil([&] { return paints->numbers.size() > shown; }, MachineLoad::scaled(3000)));
+    // The first frame painted after the pause is the one due where the clock stopped, not one a
+    // second later.
+    const int next = paints->numbers.at(shown);
+    EXPECT_LE(std::abs(picturesStart + next / 25.0 - held), 3 / 25.0) << "frame " << next << " after pausing at " << held << " s";
+    ASSERT_TRUE(waitUntil([&] { return played->currentTime() > held + 0.2; }, MachineLoad::scaled(3000)));
+    EXPECT_LT(played->currentTime(), held + 1.0);
 }
 
 // ---- dropping late frames

@@ -240,5 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Unions, MessageCentreUnionTest,
         UnionRow{ "trail as number", 1, 77, Route::trailDetail(u"77"_s) }, UnionRow{ "news", u"2"_s, u"n3"_s, Route::newsDetail(u"n3"_s) },
         UnionRow{ "another type", u"3"_s, u"x"_s, std::nullopt },
         UnionRow{ "missing type", QJsonValue(QJsonValue::Undefined), u"a1"_s, std::nullopt }, UnionRow{ "empty type", u""_s, u"a1"_s, std::nullopt },
-        UnionRow{ "missing id", u"1"_s, QJsonValue(QJsonValue::Undefined), std::nullopt }, UnionRow{ "empty id", u"1"_s, u""_s, std::nullopt }),
+        UnionRow{ "missing id", u"1"_s, QJsonValue(QJsonValue::Undefined), std::nullopt }, UnionRow{ "empty id", u"1"_s, u""_s, std::nullopt },
+        UnionRow{ "null type", QJsonValue(QJsonValue::Null), u"a1"_s, std::nullopt },
+        UnionRow{ "null id", u"1"_s, QJsonValue(QJsonValue::Null), std::nullopt }),
     RowNamed());

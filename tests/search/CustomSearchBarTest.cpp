@@ -106,6 +106,25 @@ TEST_F(CustomSearchBarTest, EditingTwiceShrinksTheFieldOnceAndCancelRestoresIt)
     bar->setDelegate(nullptr);
 }
 
+// A tap on the field while the bar still widens after 取消: the active layout is the bar's width
+// less the cancel button's room, not the half-widened field's.
+TEST_F(CustomSearchBarTest, EditingThatStartsWhileCancelStillAnimatesGetsTheFullActiveWidth)
+{
+    Answers answers;
+    bar->setDelegate(&answers);
+    ASSERT_TRUE(bar->searchTF()->becomeFirstResponder());
+    settle();
+    QTest::mouseClick(bar->cancelBtn(), Qt::LeftButton);
+    clock.advance(50);
+    ASSERT_GT(bar->searchTF()->frameWidth(), barWidth() - 42);
+    ASSERT_LT(bar->searchTF()->frameWidth(), barWidth());
+    ASSERT_TRUE(bar->searchTF()->becomeFirstResponder());
+    settle();
+    EXPECT_DOUBLE_EQ(bar->searchTF()->frameWidth(), barWidth() - 42);
+    EXPECT_DOUBLE_EQ(bar->placeholderdView()->left(), 8);
+    bar->setDelegate(nullptr);
+}
+
 TEST_F(CustomSearchBarTest, ThePlaceholderFollowsTypingAndTheClearButtonEmptiesTheField)
 {
     Answers answers;

@@ -8,6 +8,7 @@
 #include "search/history/DBHandle.h"
 #include "search/history/DBManager.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -146,6 +147,64 @@ TEST_F(SearchHistoryStoreTest, AFileThatIsNoDatabaseAnswersNoAndNothing)
     EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k")));
     EXPECT_FALSE(DBManager::querySearchHistoryTableByDesc().has_value());
     EXPECT_FALSE(DBManager::deleteAllSearchHistory());
+}
+
+// A table under the store's name that another program made (or that was made to harm) is never
+// read, written or emptied: each operation answers no and the file keeps what it held.
+struct ForeignTable
+{
+    const char* name;
+    const char* create;
+};
+
+class ForeignTableTest : public SearchHistoryStoreTest, public ::testing::WithParamInterface<ForeignTable>
+{
+};
+
+TEST_P(ForeignTableTest, IsLeftAloneAndAnswersNo)
+{
+    {
+        SqliteDatabase db(folder.databasePath());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.executeUpdate(QString::fromLatin1(GetParam().create)));
+        ASSERT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO SearchHistoryTable(rowid) VALUES(7)")));
+    }
+    EXPECT_FALSE(DBManager::querySearchHistoryTableByDesc().has_value());
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k")));
+    EXPECT_FALSE(DBManager::deleteAllSearchHistory());
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+    SqliteDatabase db(folder.databasePath());
+    ASSERT_TRUE(db.open());
+    SqliteResultSet rows = db.executeQuery(QStringLiteral("SELECT count(*) AS n FROM SearchHistoryTable"));
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.longLongForColumn(QStringLiteral("n")), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, ForeignTableTest,
+    ::testing::Values(ForeignTable{ "other columns", "CREATE TABLE SearchHistoryTable(name TEXT, visits INTEGER)" },
+        ForeignTable{ "a text id", "CREATE TABLE SearchHistoryTable(id TEXT, KeyWord TEXT)" },
+        ForeignTable{ "an extra column", "CREATE TABLE SearchHistoryTable(id INTEGER PRIMARY KEY, KeyWord TEXT, owner TEXT)" },
+        ForeignTable{ "keyword as a number", "CREATE TABLE SearchHistoryTable(id INTEGER PRIMARY KEY, KeyWord INTEGER)" }),
+    RowNamed());
+
+// A trigger that never ends, written into the file: the store's statement is cut short and fails,
+// and the history stays as it was.
+TEST_F(SearchHistoryStoreTest, ATriggerThatNeverEndsCannotHoldTheApplication)
+{
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("kept")));
+    {
+        SqliteDatabase db(folder.databasePath());
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(db.executeUpdate(
+            QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON SearchHistoryTable BEGIN "
+                           "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n); END")));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("new")));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(history(), Keys{ "kept" });
+    EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 #include "search/page/SearchRecordView.h"
 
 #include <QJsonDocument>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -90,6 +93,32 @@ TEST_F(SearchPageTest, TheReturnKeySearchesTheTrimmedTextOnTheTrailTab)
     EXPECT_EQ(stored(), QStringList{ "周 杰伦" });
     ASSERT_TRUE(server.waitForRequests(kTrails, 1));
     EXPECT_EQ(server.lastRequest(kTrails).params.value(QStringLiteral("keyword")), QStringLiteral("周 杰伦"));
+}
+
+// Return pressed again, or a chip tapped, while the results still slide up: one results screen
+// opens, and the ones refused are gone without asking for anything.
+TEST_F(SearchPageTest, ReturnTwiceOrAChipWhileTheResultsSlideUpOpensOneResultsScreen)
+{
+    QList<QPointer<ViewController>> made;
+    const ScreenRegistry::Factory real = ScreenRegistry::factory(Destination::SearchResults);
+    ScopedScreenFactory counting(Destination::SearchResults, [&](const Route& route) {
+        ViewController* screen = real(route);
+        made << screen;
+        return screen;
+    });
+    SearchViewController* page = openPage();
+    ASSERT_TRUE(waitUntil([&] { return page->hotKeyWordAry().size() == 1; }));
+    page->searchBar()->searchTF()->setText(QStringLiteral("演唱会"));
+    EXPECT_EQ(page->customSearchBarShouldReturn(page->searchBar()), std::optional<bool>(true));
+    page->customSearchBarShouldReturn(page->searchBar());
+    page->didSelectItemAtIndexPath(page->searchRecordView()->hotKeyWordCollectionView(), IndexPath::forItem(0, 0));
+    settle();
+    ASSERT_NE(presentedResults(), nullptr);
+    EXPECT_EQ(presentedResults()->currentKeyWord(), QStringLiteral("演唱会"));
+    ASSERT_EQ(made.size(), 3);
+    EXPECT_EQ(std::count_if(made.cbegin(), made.cend(), [](const QPointer<ViewController>& screen) { return !screen.isNull(); }), 1);
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kTrails), 1);
 }
 
 TEST_F(SearchPageTest, TheHistoryShowsNewestFirstWithTheClearRowAndIsEmptiedByIt)

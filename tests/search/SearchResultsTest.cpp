@@ -299,6 +299,51 @@ TEST_F(SearchResultsTest, TheNoNetworkViewTakesThePlaceOfTheEmptyText)
     ASSERT_TRUE(waitUntil([&] { return !screen->searchResultView()->emptyLabel()->isHidden(); }));
 }
 
+// A reply for a tab the user has left, empty or failed, keeps its rows for that tab and says
+// nothing over the tab on screen.
+TEST_F(SearchResultsTest, AReplyForATabTheUserHasLeftLeavesTheShownTabAlone)
+{
+    ScriptedReply slowEmpty;
+    slowEmpty.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", QJsonArray() } }).toJson();
+    slowEmpty.delayMs = 300;
+    server.enqueueReply(kTrails, slowEmpty);
+    server.setEnvelope(kNews, 0, news(2));
+    SearchResultViewController* screen = open(QStringLiteral("k"), 1);
+    ASSERT_TRUE(server.waitForRequests(kTrails, 1));
+    tapTab(screen, 0);
+    ASSERT_TRUE(waitUntil([&] { return screen->newsAry().size() == 2; }));
+    ASSERT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
+    EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 2);
+
+    ScriptedReply slowDrop;
+    slowDrop.drop = ScriptedReply::Drop::BeforeReply;
+    slowDrop.delayMs = 300;
+    server.setReply(kActs, slowDrop);
+    tapTab(screen, 2);
+    ASSERT_TRUE(server.waitForRequests(kActs, 1));
+    tapTab(screen, 0);
+    ASSERT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(!screen->noNetView() || screen->noNetView()->isHidden());
+    EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
+    EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(SearchResultsTest, BackOnATabThatHoldsRowsTheEmptyTextOfAnotherGoes)
+{
+    server.setEnvelope(kTrails, 0, trails(2));
+    server.setEnvelope(kNews, 0, QJsonArray());
+    SearchResultViewController* screen = open(QStringLiteral("k"), 1);
+    ASSERT_TRUE(waitUntil([&] { return screen->starTrailAry().size() == 2; }));
+    tapTab(screen, 0);
+    ASSERT_TRUE(waitUntil([&] { return !screen->searchResultView()->emptyLabel()->isHidden(); }));
+    tapTab(screen, 1);
+    EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
+    EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 2);
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kTrails), 1);
+}
+
 TEST_F(SearchResultsTest, WithoutKeywordNothingIsSentAndTheEmptyTextShows)
 {
     SearchResultViewController* screen = open(QString(), 1);

@@ -59,6 +59,8 @@ public:
 
     // Sound alone: no picture track at all.
     void setSoundOnly(bool soundOnly) { m_soundOnly = soundOnly; }
+    // Pictures alone: no sound track at all.
+    void setPicturesOnly(bool picturesOnly) { m_picturesOnly = picturesOnly; }
     // Each picture written this many seconds of sound later than its time (0: interleaved).
     void setPicturesBehind(double seconds) { m_picturesBehind = seconds; }
 
@@ -80,7 +82,7 @@ public:
         while (m_video.next < lastFrame) {
             const double videoTime = double(m_video.next) / kFrameRate;
             const double audioTime = double(m_audio.next) / kSampleRate;
-            if (audioTime <= videoTime) {
+            if (!m_picturesOnly && audioTime <= videoTime) {
                 if (!encodeAudio(error))
                     return false;
                 continue;
@@ -92,7 +94,7 @@ public:
             if (!encodeVideo(error))
                 return false;
         }
-        return flush(&m_video, error) && flush(&m_audio, error) && finish(error);
+        return flush(&m_video, error) && (m_picturesOnly || flush(&m_audio, error)) && finish(error);
     }
 
 private:
@@ -119,7 +121,7 @@ private:
         if (result < 0 || !m_output)
             return fail(error, "making the muxer", result);
         m_packet = av_packet_alloc();
-        if (!m_packet || (!m_soundOnly && !addVideo(error)) || !addAudio(error))
+        if (!m_packet || (!m_soundOnly && !addVideo(error)) || (!m_picturesOnly && !addAudio(error)))
             return false;
         if (!(m_output->oformat->flags & AVFMT_NOFILE)) {
             result = avio_open(&m_output->pb, target.c_str(), AVIO_FLAG_WRITE);
@@ -297,6 +299,7 @@ private:
     Track m_audio;
     bool m_opened = false;
     bool m_soundOnly = false;
+    bool m_picturesOnly = false;
     double m_picturesBehind = 0;
     std::deque<AVPacket*> m_heldPictures;
 };
@@ -333,6 +336,17 @@ bool writeSoundMp4(const std::string& file, double seconds, std::string* error)
     Writer writer;
     writer.setSoundOnly(true);
     return writer.run("mp4", file, nullptr, seconds, {}, false, error);
+}
+
+bool writePicturesMp4(const std::string& file, double seconds, std::string* error)
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    Writer writer;
+    writer.setPicturesOnly(true);
+    const bool done = writer.run("mp4", file, &options, seconds, {}, false, error);
+    av_dict_free(&options);
+    return done;
 }
 
 bool writeSoundFirstTs(const std::string& file, double seconds, double picturesBehind, std::string* error)

@@ -17,6 +17,8 @@ bool writeVodHls(const std::string& folder, double seconds, std::string* error);
 bool writeMp4(const std::string& file, double seconds, std::string* error);
 // An MP4 file of sound alone (the tone), with its index in front.
 bool writeSoundMp4(const std::string& file, double seconds, std::string* error);
+// An MP4 file of pictures alone (no sound track), with its index in front.
+bool writePicturesMp4(const std::string& file, double seconds, std::string* error);
 // An MPEG-TS file whose pictures come `picturesBehind` seconds of sound later in the file than
 // their time, as a badly interleaved stream has them.
 bool writeSoundFirstTs(const std::string& file, double seconds, double picturesBehind, std::string* error);

@@ -2,6 +2,7 @@
 //   mirelo-media-fixtures vod-hls FOLDER [SECONDS]   a finished HLS stream (10 s)
 //   mirelo-media-fixtures mp4 FILE [SECONDS]         an MP4 file with its index in front (10 s)
 //   mirelo-media-fixtures sound-mp4 FILE [SECONDS]   the same with sound alone (10 s)
+//   mirelo-media-fixtures pictures-mp4 FILE [SECONDS]  the same with pictures alone (10 s)
 //   mirelo-media-fixtures sound-first-ts FILE [SECONDS]  an MPEG-TS file (10 s) whose pictures
 //                                                    come 3 s of sound later than their time
 //   mirelo-media-fixtures live-hls FOLDER [WINDOW]   a live HLS stream in real time over WINDOW (3)
@@ -27,6 +28,7 @@ namespace {
 int usage()
 {
     std::cerr << "usage: mirelo-media-fixtures vod-hls FOLDER [SECONDS] | mp4 FILE [SECONDS] | sound-mp4 FILE [SECONDS] | "
+                 "pictures-mp4 FILE [SECONDS] | "
                  "sound-first-ts FILE [SECONDS] | live-hls FOLDER [WINDOW] | rtmp URL\n";
     return 2;
 }
@@ -62,6 +64,8 @@ int main(int argc, char** argv)
         done = MediaFixtures::writeMp4(target, number > 0 ? number : 10, &error);
     else if (command == "sound-mp4")
         done = MediaFixtures::writeSoundMp4(target, number > 0 ? number : 10, &error);
+    else if (command == "pictures-mp4")
+        done = MediaFixtures::writePicturesMp4(target, number > 0 ? number : 10, &error);
     else if (command == "sound-first-ts")
         done = MediaFixtures::writeSoundFirstTs(target, number > 0 ? number : 10, 3, &error);
     else if (command == "live-hls")

@@ -36,7 +36,13 @@ ViewController* Router::open(const Route& route, NavigationController* navigatio
         stack->navigationBar()->setTranslucent(false);
         stack->setNavigationBarHidden(true);
         stack->navigationBar()->setBackgroundImage(ImageLibrary::imageNamed(QStringLiteral("NavBar.png")));
-        navigation->presentViewController(stack, true);
+        // Refused while something is already presented (a second Return, or a tap while the
+        // first screen still slides up): what was built goes, and nothing opens.
+        if (!navigation->presentViewController(stack, true)) {
+            qWarning() << "not opened, another screen is presented:" << route;
+            delete stack;
+            return nullptr;
+        }
         return screen;
     }
     screen->setHidesBottomBarWhenPushed(true);

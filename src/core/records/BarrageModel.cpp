@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "core/records/LineBreakMarkup.h"
 #include "platform/foundation/JsonText.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,7 +21,7 @@ void BarrageModel::setAttributeFromDic(const QJsonValue& value)
     const QJsonObject object = value.toObject();
     liveCommentID = JsonText::describe(object, "liveCommentId"_L1);
     // Breaks are removed from the formatted text, so a number or "(null)" stays as it reads.
-    content = JsonText::describe(object, "content"_L1).remove(u"<br/>"_s);
+    content = LineBreakMarkup::removedFrom(JsonText::describe(object, "content"_L1));
     reminderUserID = JsonText::describe(object, "reminderUserId"_L1);
     parentID = JsonText::describe(object, "parentId"_L1);
     createTime = JsonText::describe(object, "createTime"_L1);

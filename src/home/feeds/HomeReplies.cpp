@@ -32,7 +32,8 @@ std::optional<HomeReplies::Channels> HomeReplies::channels(const ApiReply& reply
     Channels channels;
     for (const QJsonValue& entry : *entries) {
         const NewsTypeModel channel = NewsTypeModel::instanceFromDict(entry);
-        if (JsonText::integerFromText(channel.isRecommend) != 0)
+        // A truth value, as every flag of a reply is read: "1", true and "true" alike.
+        if (JsonText::flagFromText(channel.isRecommend))
             channels.grid.append(channel);
         channels.all.append(channel);
     }

@@ -87,7 +87,9 @@ void LiveImageTextCell::setDataByTitle(const QString& title, const QString& imgU
     m_contentLab->setText(title);
     double bubble = 0;
     bool loadsPicture = true;
-    if (title.isEmpty() && !imgURL.isEmpty()) {
+    // Without a title the picture fills the bubble; without an address as well, the placeholder
+    // does, so that the bubble fits the row measured for an empty title.
+    if (title.isEmpty()) {
         m_contentLab->setHeight(0);
         m_imgView->setFrame(QRectF(kInnerLeft, kInnerTop, m_imgView->frameWidth(), picture));
         bubble = picture + 16;

@@ -259,12 +259,21 @@ void LivePublisher::uploadLiveImage()
 void LivePublisher::uploadDidArrive(const ApiReply& reply)
 {
     const QJsonObject& envelope = reply.envelope();
-    if (JsonText::integer(envelope, QStringLiteral("errorid")) != 0) {
+    const QJsonValue errorID = envelope.value(QStringLiteral("errorid"));
+    const bool answered = !errorID.isUndefined() && !errorID.isNull();
+    if (answered && JsonText::integer(errorID) != 0) {
         MyTools::dismissHUDShownFor(m_room);
         toast(JsonText::asSent(envelope, QStringLiteral("message")));
         return;
     }
-    pushImageTextWithImgURL(relurlsText(envelope.value(QStringLiteral("relurls"))));
+    // Only a picture the server says it stored, at an address it gives, goes into the post: any
+    // other answer fails the publication rather than posting the text without its picture.
+    const QString address = relurlsText(envelope.value(QStringLiteral("relurls")));
+    if (!answered || address.isEmpty()) {
+        requestFailed();
+        return;
+    }
+    pushImageTextWithImgURL(address);
 }
 
 void LivePublisher::pushImageTextWithImgURL(const QString& imgURL)
@@ -291,7 +300,9 @@ void LivePublisher::pushDidArrive(const ApiReply& reply)
     if (m_pushTextView)
         m_pushTextView->setText(QString());
     deleteBtnClick();
-    transitionLiveView();
+    // The user may have turned back to the content with 取消 while the post was on its way.
+    if (m_isPush)
+        transitionLiveView();
 }
 
 void LivePublisher::requestFailed()

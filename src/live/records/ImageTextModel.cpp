@@ -1,5 +1,6 @@
 #include "live/records/ImageTextModel.h"
 
+#include "core/records/LineBreakMarkup.h"
 #include "platform/foundation/JsonText.h"
 
 #include <QJsonObject>
@@ -19,7 +20,7 @@ void ImageTextModel::setAttributeFromDic(const QJsonValue& value)
         return;
     const QJsonObject object = value.toObject();
     imageTextID = JsonText::describe(object, "imageTextId"_L1);
-    title = JsonText::describe(object, "title"_L1).remove(u"<br/>"_s);
+    title = LineBreakMarkup::removedFrom(JsonText::describe(object, "title"_L1));
     imgURL = JsonText::describe(object, "imgUrl"_L1);
     createTime = JsonText::describe(object, "createTime"_L1);
 }

@@ -1,5 +1,6 @@
 #include "live/records/LiveDetailModel.h"
 
+#include "core/records/LineBreakMarkup.h"
 #include "platform/foundation/JsonText.h"
 
 #include <QJsonObject>
@@ -8,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString withoutBreaks(const QJsonObject& object, QLatin1StringView key) { return JsonText::describe(object, key).remove(u"<br/>"_s); }
+QString withoutBreaks(const QJsonObject& object, QLatin1StringView key) { return LineBreakMarkup::removedFrom(JsonText::describe(object, key)); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "live/records/LiveModel.h"
 
+#include "core/records/LineBreakMarkup.h"
 #include "platform/foundation/JsonText.h"
 
 #include <QJsonObject>
@@ -13,7 +14,7 @@ void LiveModel::setAttributeFromDic(const QJsonValue& value)
     const QJsonObject object = value.toObject();
     liveInfoID = JsonText::describe(object, "liveInfoId"_L1);
     // Breaks are removed from the formatted text, so a number or "(null)" stays as it reads.
-    title = JsonText::describe(object, "title"_L1).remove(u"<br/>"_s);
+    title = LineBreakMarkup::removedFrom(JsonText::describe(object, "title"_L1));
     imgURL = JsonText::describe(object, "img"_L1);
     type = JsonText::describe(object, "type"_L1);
     city = JsonText::describe(object, "city"_L1);

@@ -17,6 +17,8 @@ public:
     // Room to the right of the text, past the head's half.
     static constexpr double kTextPadding = 30;
     static constexpr double kTextFontSize = 15;
+    // The widest text a pill shows (elided beyond): the whole pill is at most the screen's width.
+    static double maxTextWidth();
 
     // Makes the kind known to barrage canvases; once is enough, more does no harm.
     static void registerKind();

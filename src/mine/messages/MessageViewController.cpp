@@ -39,8 +39,8 @@ constexpr double kTitleGap = 35;
 constexpr double kMarkerStep = 69;
 constexpr double kMarkerStart = 8;
 
-// A union field that was missing ("(null)") or empty names nothing to open.
-bool names(const QString& field) { return !field.isEmpty() && field != "(null)"_L1; }
+// A union field that was missing ("(null)"), JSON null ("<null>") or empty names nothing to open.
+bool names(const QString& field) { return !field.isEmpty() && field != "(null)"_L1 && field != "<null>"_L1; }
 
 } // namespace
 

@@ -80,10 +80,6 @@ AttributedString MyCommentCell::setAttributeWithContent(const QString& content, 
     whole.fontSize = MyCommentModel::kFontSize;
     styled.addRun(whole);
 
-    // The name part ends at the first "："; a "：" inside the key itself does not end it.
-    const qsizetype keyAt = key.isEmpty() ? -1 : content.indexOf(key);
-    const qsizetype colon = content.indexOf(u"："_s, keyAt >= 0 ? keyAt + key.size() : 0);
-    const qsizetype headEnd = colon >= 0 ? colon : content.size();
     const auto colour = [&styled](qsizetype start, qsizetype length) {
         AttributedString::Run run;
         run.start = int(start);
@@ -91,10 +87,17 @@ AttributedString MyCommentCell::setAttributeWithContent(const QString& content, 
         run.color = kKeyColor;
         styled.addRun(run);
     };
-    const qsizetype me = content.indexOf(u'我');
-    if (me >= 0 && me < headEnd)
-        colour(me, 1);
-    if (keyAt >= 0 && keyAt + key.size() <= headEnd)
-        colour(keyAt, key.size());
+    // "我" and the name stand where the row's wording puts them ("我回复NAME：…" or "NAME回复我：…"),
+    // whatever the name or the text hold: a name such as "复" or "我是谁" is not looked for.
+    const QString iReplied = u"我回复"_s + key + u"："_s;
+    const QString repliedToMe = key + u"回复我："_s;
+    if (content.startsWith(iReplied)) {
+        colour(0, 1);
+        if (!key.isEmpty())
+            colour(3, key.size());
+    } else if (!key.isEmpty() && content.startsWith(repliedToMe)) {
+        colour(key.size() + 2, 1);
+        colour(0, key.size());
+    }
     return styled;
 }

@@ -6,9 +6,23 @@
 #include <QDebug>
 #include <sqlite3.h>
 
+namespace {
+// How many instructions run between two calls of the progress handler.
+constexpr int kProgressStep = 1000;
+} // namespace
+
 SqliteDatabase::SqliteDatabase(const QString& path)
     : m_path(path)
+    , m_instructionLimit(SqliteSettings::kStatementInstructionLimit)
 {
+}
+
+int SqliteDatabase::progressed(void* database)
+{
+    auto* self = static_cast<SqliteDatabase*>(database);
+    self->m_instructionsRun += kProgressStep;
+    // Non-zero interrupts the statement, which then fails with SQLITE_INTERRUPT.
+    return self->m_instructionsRun > self->m_instructionLimit ? 1 : 0;
 }
 
 SqliteDatabase::~SqliteDatabase() { close(); }
@@ -31,6 +45,7 @@ bool SqliteDatabase::open()
         return false;
     }
     m_db = db;
+    sqlite3_progress_handler(m_db, kProgressStep, &SqliteDatabase::progressed, this);
     // A file that is not a database fails here, on its first read, rather than later.
     const QString settings = QStringLiteral("PRAGMA journal_mode=%1").arg(QLatin1String(SqliteSettings::kJournalMode));
     SqliteResultSet journal = executeQuery(settings);
@@ -119,6 +134,8 @@ std::shared_ptr<SqliteStatement> SqliteDatabase::prepare(const QString& sql, con
             m_cache.insert(sql, statement);
     }
     statement->inUse = true;
+    // Its budget starts now and covers every row read from it.
+    m_instructionsRun = 0;
     if (!bind(*statement, values)) {
         statement->reset();
         return {};

@@ -13,7 +13,9 @@ class SqliteStatement;
 // A thin handle on one SQLite file: open and close, an optional cache of prepared statements,
 // updates and queries whose values are always bound (never written into the SQL text), and
 // transactions. Failures are logged with SQLite's message and the SQL text, never with the bound
-// values, and reported as false or an empty result set.
+// values, and reported as false or an empty result set. Every statement runs within a budget of
+// instructions (SqliteSettings::kStatementInstructionLimit, or setInstructionLimit): one that
+// would run longer is interrupted and fails like any other.
 class SqliteDatabase
 {
 public:
@@ -48,7 +50,12 @@ public:
 
     QString lastErrorMessage() const;
 
+    // The budget of each statement that starts from now on, in instructions.
+    void setInstructionLimit(qint64 instructions) { m_instructionLimit = instructions; }
+    qint64 instructionLimit() const { return m_instructionLimit; }
+
 private:
+    static int progressed(void* database);
     std::shared_ptr<SqliteStatement> prepare(const QString& sql, const QVariantList& values);
     bool bind(SqliteStatement& statement, const QVariantList& values);
     void logFailure(const char* what, const QString& sql, int rc) const;
@@ -57,4 +64,7 @@ private:
     sqlite3* m_db = nullptr;
     bool m_cacheStatements = false;
     QHash<QString, std::shared_ptr<SqliteStatement>> m_cache;
+    qint64 m_instructionLimit;
+    // Instructions the statement started last has run, counted by the progress handler.
+    qint64 m_instructionsRun = 0;
 };

@@ -168,32 +168,32 @@ Window* ViewController::presentationWindow() const
     return Window::keyWindow();
 }
 
-void ViewController::presentViewController(ViewController* controller, bool animated, std::function<void()> completion)
+bool ViewController::presentViewController(ViewController* controller, bool animated, std::function<void()> completion)
 {
     if (!controller || controller == this) {
         qWarning() << "presentViewController: nothing to present on" << this;
-        return;
+        return false;
     }
     if (m_presented) {
         qWarning() << "presentViewController:" << this << "already presents" << m_presented.data() << "and cannot also present" << controller;
-        return;
+        return false;
     }
     if (m_dismissing) {
         qWarning() << "presentViewController:" << this << "is being dismissed";
-        return;
+        return false;
     }
     if (controller->m_presenting || controller->m_parent) {
         qWarning() << "presentViewController:" << controller << "is already on screen elsewhere";
-        return;
+        return false;
     }
     Window* window = presentationWindow();
     if (!window) {
         qWarning() << "presentViewController: no window to present" << controller << "in";
-        return;
+        return false;
     }
     if (controller == window->rootViewController() || window->presentedViewControllers().contains(controller)) {
         qWarning() << "presentViewController:" << controller << "is already on screen";
-        return;
+        return false;
     }
 
     if (!controller->parent())
@@ -234,6 +234,7 @@ void ViewController::presentViewController(ViewController* controller, bool anim
         slide(controller->view(), QPoint(0, window->height()), QPoint(0, 0), QEasingCurve::OutCubic, controller, finish);
     else
         finish();
+    return true;
 }
 
 ViewController* ViewController::dismissalTarget() const

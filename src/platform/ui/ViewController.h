@@ -46,9 +46,10 @@ public:
 
     // Presents `controller` over the whole window, above everything presented there before; the
     // content it covers disappears and leaves the screen. Refused (with a log line, and no
-    // completion) while this controller already presents another one. The presenting controller
-    // owns it (it becomes its QObject child unless it has a parent already).
-    void presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
+    // completion, answering false) while this controller already presents another one. The
+    // presenting controller owns it (it becomes its QObject child unless it has a parent already);
+    // a refused controller stays the caller's.
+    bool presentViewController(ViewController* controller, bool animated, std::function<void()> completion = {});
     // On a presented controller: dismisses it and everything presented above it. On a presenting
     // controller: dismisses what it presents. A screen inside a presented container dismisses the
     // container; a window's root dismisses everything presented over it. Dismissed controllers are

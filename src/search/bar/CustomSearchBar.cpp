@@ -84,9 +84,11 @@ void CustomSearchBar::showOrHiddenCancelBtn(bool hidden)
     m_cancelBtn->setHidden(hidden);
     QPointer<TextField> field = m_searchTF;
     QPointer<View> placeholder = m_placeholderdView;
+    // Both layouts follow from the bar's width, never from the field's frame, which an animation
+    // still running (a tap just after 取消) holds somewhere between the two.
     const double barWidth = frameWidth();
-    const double fieldWidth = hidden ? barWidth : m_searchTF->frameWidth() - kActiveShrink;
-    const double placeholderLeft = hidden ? (Screen::width() - 20 - kPlaceholderWidth) / 2 : kActivePlaceholderLeft;
+    const double fieldWidth = hidden ? barWidth : barWidth - kActiveShrink;
+    const double placeholderLeft = hidden ? (barWidth - kPlaceholderWidth) / 2 : kActivePlaceholderLeft;
     Animation::animate(kLayoutSeconds, [field, placeholder, fieldWidth, placeholderLeft] {
         if (field)
             field->setWidth(fieldWidth);

@@ -3,6 +3,7 @@
 #include "platform/sqlite/SqliteDatabase.h"
 #include "search/history/DBHandle.h"
 
+#include <QDebug>
 #include <QList>
 
 namespace {
@@ -19,11 +20,30 @@ SqliteDatabase* openHandle()
     return db;
 }
 
-// The table on an open handle: made when missing. The handle stays open for the caller.
+// Whether the table found under the store's name is the one the store makes: an "id" that is the
+// integer primary key and a "KeyWord" text, nothing else. Another program's table (or one made to
+// harm) is neither read nor written nor emptied.
+bool isOwnTable(SqliteDatabase* db)
+{
+    SqliteResultSet columns
+        = db->executeQuery(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"), { DBManager::tableName() });
+    QStringList found;
+    while (columns.next())
+        found << QStringLiteral("%1 %2 %3")
+                     .arg(columns.stringForColumn(QStringLiteral("name")).toLower(), columns.stringForColumn(QStringLiteral("type")).toUpper(),
+                         columns.stringForColumn(QStringLiteral("pk")));
+    const bool own = found == QStringList{ QStringLiteral("id INTEGER 1"), QStringLiteral("keyword TEXT 0") };
+    if (!own)
+        qWarning() << "search history: the table in" << db->databasePath() << "is not the store's own; the history is left alone";
+    return own;
+}
+
+// The table on an open handle: made when missing, refused when it is not the store's own. The
+// handle stays open for the caller.
 bool ensureTable(SqliteDatabase* db)
 {
     if (db->tableExists(DBManager::tableName()))
-        return true;
+        return isOwnTable(db);
     return db->executeUpdate(
         QStringLiteral("CREATE TABLE %1(id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,KeyWord TEXT)").arg(DBManager::tableName()));
 }
@@ -91,8 +111,12 @@ std::optional<QStringList> DBManager::querySearchHistoryTableByDesc()
     SqliteDatabase* db = openHandle();
     if (!db)
         return std::nullopt;
+    if (!ensureTable(db)) {
+        db->close();
+        return std::nullopt;
+    }
     QStringList keyWords;
-    if (ensureTable(db)) {
+    {
         SqliteResultSet rows = db->executeQuery(QStringLiteral("SELECT * FROM %1 ORDER  BY id DESC").arg(tableName()));
         while (rows.next())
             keyWords.append(rows.stringForColumn(QStringLiteral("KeyWord")));
@@ -109,6 +133,10 @@ bool DBManager::deleteAllSearchHistory()
     if (!db->tableExists(tableName())) {
         db->close();
         return true;
+    }
+    if (!isOwnTable(db)) {
+        db->close();
+        return false;
     }
     const bool deleted = db->executeUpdate(QStringLiteral("DELETE FROM %1").arg(tableName()));
     db->close();

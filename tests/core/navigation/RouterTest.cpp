@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 
 #include "core/app/AppDelegate.h"
@@ -26,11 +27,13 @@ protected:
             made << route;
             auto* screen = new ViewController;
             screen->setObjectName(QString::fromLatin1(name));
+            screens << screen;
             return screen;
         };
     }
 
     QList<Route> made;
+    QList<QPointer<ViewController>> screens;
     ScopedScreenFactory trail{ Destination::TrailDetail, standIn("trail") };
     ScopedScreenFactory results{ Destination::SearchResults, standIn("results") };
     ScopedScreenFactory page{ Destination::WebPage, standIn("page") };
@@ -77,6 +80,22 @@ TEST_F(RouterTest, APresentedRouteGetsAStackOfItsOwnOverTheTopStack)
     EXPECT_FALSE(opened->hidesBottomBarWhenPushed());
     EXPECT_EQ(frame.stack(0)->viewControllers().size(), 1);
     EXPECT_FALSE(frame.tabs()->isTabBarHidden());
+}
+
+// A second presentation while the first still slides up (Return pressed twice, a chip tapped
+// meanwhile) is refused: what it built goes, and the first stays the only one presented.
+TEST_F(RouterTest, APresentationRefusedWhileAnotherIsPresentedOpensNothingAndLeavesNothing)
+{
+    AppFrame frame;
+    ViewController* first = Router::open(Route::searchResults(QStringLiteral("a"), 1), frame.stack(0));
+    ASSERT_NE(first, nullptr);
+    ViewController* presented = frame.stack(0)->presentedViewController();
+    EXPECT_EQ(Router::open(Route::searchResults(QStringLiteral("b"), 1), frame.stack(0)), nullptr);
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_TRUE(screens.at(0));
+    EXPECT_FALSE(screens.at(1)) << "the refused screen is deleted with its stack";
+    EXPECT_EQ(frame.stack(0)->presentedViewController(), presented);
+    EXPECT_EQ(qobject_cast<NavigationController*>(presented)->viewControllers(), QList<ViewController*>{ first });
 }
 
 TEST_F(RouterTest, WithoutAStackNothingIsMade)

@@ -4,6 +4,7 @@
 
 #include "platform/sqlite/SqliteDatabase.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +99,30 @@ TEST_F(SqliteDatabaseTest, FailuresAreReportedAndClosedHandlesRunNothing)
     EXPECT_FALSE(db.isOpen());
     EXPECT_FALSE(db.executeUpdate(QStringLiteral("DELETE FROM t")));
     EXPECT_FALSE(db.tableExists(QStringLiteral("t")));
+}
+
+// A statement that would run for ever (here a query, or a trigger that an insert fires) is cut
+// short within its budget and fails; the next statement gets a budget of its own.
+TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) AS c FROM n");
+    QElapsedTimer timer;
+    timer.start();
+    SqliteResultSet rows = db.executeQuery(endless);
+    EXPECT_FALSE(rows.next());
+    rows.close();
+    ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON t BEGIN SELECT count(*) FROM (%1); END").arg(endless)));
+    EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("x") }));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("DROP TRIGGER forever")));
+    EXPECT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("y") }));
+    EXPECT_EQ(values(), QStringList{ "y" });
+
+    // A smaller budget stops a statement sooner.
+    db.setInstructionLimit(1000);
+    EXPECT_FALSE(
+        db.executeQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT count(*) FROM n"))
+            .next());
 }
 
 } // namespace
