@@ -6,7 +6,6 @@
 // The replies are made once from a fixed seed: Chinese names, every twelfth star followed, about
 // one in twenty-five starting with a digit. The screen's own request goes to a local server that
 // accepts and never answers, so only the held reply reaches it.
-#include "content/stars/records/StarListReply.h"
 #include "core/network/ApiReply.h"
 #include "platform/ui/View.h"
 #include "platform/ui/scroll/TableView.h"
@@ -97,9 +96,8 @@ struct Directory
         v->setFrame(QRectF(0, kBarsHeight, kScreenWidth, kScreenHeight - kBarsHeight));
         v->show();
         window->show();
-        // The held bytes read as the directory's request reads its reply's body.
-        const StarListReply stars = StarListReply::read(heldReply(count));
-        screen->starListDidArrive(ApiReply::fromEnvelope(stars.envelope()), stars, QString());
+        // The held bytes parsed as every reply's body is.
+        screen->starListDidArrive(parsedReply(heldReply(count)), QString());
         paint();
     }
 
@@ -185,22 +183,13 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
-// Qt's JSON reader alone on the held bytes, freeing the document included: what the reply to the
-// first screenful cost before the list was read lean.
+// The part of the reply to the first screenful that is Qt's JSON reader alone on the held bytes,
+// freeing the document included.
 void BM_DirectoryReplyParse(benchmark::State& state)
 {
     const QByteArray& bytes = heldReply(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(parsedReply(bytes).list());
-}
-
-// The part of the reply to the first screenful that is the lean reading of the held bytes: the
-// check of the whole body, the envelope and where each star lies.
-void BM_DirectoryReplyRead(benchmark::State& state)
-{
-    const QByteArray& bytes = heldReply(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(StarListReply::read(bytes).size());
 }
 
 // What the first paint leaves for right after it: reading the records of the rows not shown.
@@ -225,7 +214,6 @@ BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kM
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryReplyParse)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectoryReplyRead)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryRestAfterFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 
 } // namespace

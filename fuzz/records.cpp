@@ -41,8 +41,8 @@ void readAsEveryRecord(const QJsonValue& value)
     RecommendModel::instanceFromDict(value);
 }
 
-// The list screens read a list's trails where the element before held its keys. A trail's texts
-// share one block, so a text kept after its list is gone must still read the same.
+// The list screens read a list's trails through ApiReply::recordsOf: each reads as the trail read
+// alone, and a text kept after its list is gone still reads the same.
 void readAsTrailList(const QJsonArray& list)
 {
     auto listed = std::make_optional(ApiReply::recordsOf<StarTrailModel>(list));

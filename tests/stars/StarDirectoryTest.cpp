@@ -24,7 +24,6 @@
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -69,12 +68,10 @@ protected:
 
     bool waitForRows(int rows) { return waitUntil([&] { return rowCount() == rows; }); }
 
-    // A list reply handed to the screen at once, read from its bytes as the request reads them.
+    // A list reply handed to the screen at once.
     void arrive(const QJsonArray& elements)
     {
-        const StarListReply list
-            = StarListReply::read(QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }).toJson(QJsonDocument::Compact));
-        screen->starListDidArrive(ApiReply::fromEnvelope(list.envelope()), list, QString());
+        screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
     }
 
     void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }

@@ -8,9 +8,6 @@
 
 #include <optional>
 
-#include "platform/foundation/JsonKeys.h"
-#include "platform/foundation/TextBlock.h"
-
 // One reply of the API server, read once where it arrives: the envelope's `errorcode`, `errorid`,
 // `message` and `datastr`, the whole envelope for the few actions that put further keys beside
 // `datastr`, and whether the client ended an expired session with it. A value missing from the
@@ -45,9 +42,7 @@ public:
     std::optional<QJsonArray> nonEmptyList() const;
 
     // One record per element of the payload list, in the server's order; none when there is no
-    // list. An element that is no object gives an empty record, as the records' reader does. A
-    // record that can read a list's elements by their places (JsonKeys::Places) is given them,
-    // and a TextBlock shared by the whole list for its texts.
+    // list. An element that is no object gives an empty record, as the records' reader does.
     template<typename Model>
     QList<Model> records() const
     {
@@ -59,15 +54,8 @@ public:
     {
         QList<Model> models;
         models.reserve(elements.size());
-        JsonKeys::Places places;
-        TextBlock texts;
-        for (const QJsonValue& element : elements) {
-            // Read in place: no record is built aside and moved into the list.
-            if constexpr (requires(Model& model) { model.setAttributeFromDic(element, places, texts); })
-                models.emplaceBack().setAttributeFromDic(element, places, texts);
-            else
-                models.append(Model::instanceFromDict(element));
-        }
+        for (const QJsonValue& element : elements)
+            models.append(Model::instanceFromDict(element));
         return models;
     }
 

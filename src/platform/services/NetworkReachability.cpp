@@ -1,10 +1,23 @@
 #include "platform/services/NetworkReachability.h"
 
-#include "platform/services/reachability/KernelRouteMonitor.h"
 #include "platform/ui/FirstFrame.h"
 
 #include <QCoreApplication>
+#include <QNetworkInformation>
 #include <QPointer>
+
+namespace {
+
+QNetworkInformation* systemInformation()
+{
+    // Loaded once, by name: NetworkManager's backend talks to the system bus and loads nothing
+    // else. A machine without it keeps answering null, quietly, and the app hears of a lost
+    // network only from a request that fails.
+    static const bool loaded = QNetworkInformation::loadBackendByName(u"networkmanager");
+    return loaded ? QNetworkInformation::instance() : nullptr;
+}
+
+} // namespace
 
 NetworkReachability::NetworkReachability(QObject* parent)
     : QObject(parent)
@@ -21,31 +34,43 @@ NetworkReachability* NetworkReachability::sharedManager()
 
 void NetworkReachability::setReachabilityStatusChangeBlock(StatusBlock block) { m_block = std::move(block); }
 
-bool NetworkReachability::hasSystemMonitor() const { return m_system && m_system->isWatching(); }
+bool NetworkReachability::hasSystemMonitor() const { return m_systemConnected; }
 
 NetworkReachability::Status NetworkReachability::systemStatus() const
 {
-    if (!hasSystemMonitor())
+    QNetworkInformation* information = m_systemConnected ? QNetworkInformation::instance() : nullptr;
+    if (!information)
         return Status::Unknown;
-    // The kernel's tables do not tell a phone's mobile data from any other link.
-    return m_system->isReachable() ? Status::ReachableViaWiFi : Status::NotReachable;
+    switch (information->reachability()) {
+    case QNetworkInformation::Reachability::Unknown:
+        return Status::Unknown;
+    case QNetworkInformation::Reachability::Disconnected:
+        return Status::NotReachable;
+    case QNetworkInformation::Reachability::Local:
+    case QNetworkInformation::Reachability::Site:
+    case QNetworkInformation::Reachability::Online:
+        break;
+    }
+    return information->transportMedium() == QNetworkInformation::TransportMedium::Cellular ? Status::ReachableViaWWAN : Status::ReachableViaWiFi;
 }
 
 void NetworkReachability::connectSystemMonitor()
 {
-    if (m_system)
+    if (m_systemConnected)
         return;
-    m_system = new KernelRouteMonitor(this);
-    if (!m_system->start())
+    QNetworkInformation* information = systemInformation();
+    if (!information)
         return;
-    // Queued, as a system's report would come: never inside the call that changed something.
-    connect(
-        m_system, &KernelRouteMonitor::reachabilityChanged, this,
-        [this] {
-            if (const Status now = systemStatus(); now != m_status)
-                reportStatus(now);
-        },
-        Qt::QueuedConnection);
+    m_systemConnected = true;
+    // Queued: the system may report from its own thread, and a report never arrives inside the
+    // call that changed something. Medium and reachability often change together; one report per
+    // new status.
+    const auto changed = [this] {
+        if (const Status now = systemStatus(); now != m_status)
+            reportStatus(now);
+    };
+    connect(information, &QNetworkInformation::reachabilityChanged, this, changed, Qt::QueuedConnection);
+    connect(information, &QNetworkInformation::transportMediumChanged, this, changed, Qt::QueuedConnection);
 }
 
 void NetworkReachability::startMonitoring()
@@ -53,8 +78,9 @@ void NetworkReachability::startMonitoring()
     if (m_monitoring)
         return;
     m_monitoring = true;
-    // Reading the kernel's tables is work the first screen can do without: it waits until that
-    // screen is out, and then reports the status it finds. Never inside this call, either way.
+    // Loading the system's monitor (a plugin, a call on the system bus) is work the first screen
+    // can do without: it waits until that screen is out, and then reports the status it finds.
+    // Never inside this call, either way.
     FirstFrame::whenShown(this, [this] {
         if (!m_monitoring)
             return;

@@ -3,12 +3,10 @@
 #include <QObject>
 #include <functional>
 
-class KernelRouteMonitor;
-
 // The process's network-reachability monitor. Once started it reports the current status and
-// then every change, on the main thread, to the one status callback. It watches the kernel's
-// routing tables (KernelRouteMonitor): reachable while a route leads out through a link that is
-// up. Where the tables cannot be read it reports nothing; tests report statuses through
+// then every change, on the main thread, to the one status callback. It listens to Qt's network
+// information through its NetworkManager backend; where that backend does not load it reports
+// nothing (a lost network shows as a failed request), and tests report statuses through
 // reportStatus().
 class NetworkReachability : public QObject
 {
@@ -26,7 +24,7 @@ public:
     bool isMonitoring() const { return m_monitoring; }
     // The status last reported.
     Status status() const { return m_status; }
-    // Whether the system's routing tables are being watched.
+    // Whether the system's network information is being listened to.
     bool hasSystemMonitor() const;
 
     // Reports a status as the system's monitor would; ignored while not monitoring.
@@ -41,5 +39,5 @@ private:
     StatusBlock m_block;
     Status m_status = Status::Unknown;
     bool m_monitoring = false;
-    KernelRouteMonitor* m_system = nullptr;
+    bool m_systemConnected = false;
 };

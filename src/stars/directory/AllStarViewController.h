@@ -1,6 +1,5 @@
 #pragma once
 
-#include "content/stars/records/StarListReply.h"
 #include "content/stars/records/StarModel.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
@@ -10,6 +9,7 @@
 #include "stars/directory/AllStarView.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -55,12 +55,11 @@ public:
 
     void requestData();
     // What the star list's reply does: a refusal toasts the server's message, a list replaces the
-    // groups (and is kept as the region's list when it was asked for without a keyword). The
-    // reply's rules are read from its envelope, the stars from the list read with it.
-    void starListDidArrive(const ApiReply& reply, const StarListReply& stars, const QString& sentKeyword);
+    // groups (and is kept as the region's list when it was asked for without a keyword).
+    void starListDidArrive(const ApiReply& reply, const QString& sentKeyword);
     // Files the list's stars in heading order ("已关注", "A" to "Z", "#"), their headings to
     // titleArr; the records of the rows are read later (starAt, readRemainingStars).
-    void makeGroupWithArray(const StarListReply& list);
+    void makeGroupWithArray(const QJsonArray& list);
     void changeIndexTableViewFrame();
 
     // AllStarViewDelegate
@@ -117,11 +116,11 @@ private:
     // The page size of the last list taken; a pull-up asks for the rows held and a step more.
     int m_pageSize = 0;
     QHash<int, RegionCopy> m_copies;
-    // The list whose records are not all read yet: the reply they are read from and, row by row in
-    // each group, the element the row shows (-1 once read).
+    // The list whose records are not all read yet: its elements and, row by row in each group,
+    // the element the row shows (-1 once read).
     struct UnreadStars
     {
-        StarListReply elements;
+        QJsonArray elements;
         QList<QList<qsizetype>> elementOfRow;
         // The region whose copy the list becomes once read (-1: none).
         int keptForRegion = -1;

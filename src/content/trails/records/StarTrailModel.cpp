@@ -1,40 +1,10 @@
 #include "content/trails/records/StarTrailModel.h"
 
-#include "platform/foundation/JsonMembers.h"
-#include "platform/foundation/TextBlock.h"
+#include <QJsonObject>
+
+#include "platform/foundation/JsonText.h"
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The members a trail is read from; the server sends a few more that the lists do not show.
-struct TrailKeys : JsonKeys
-{
-    const Key starTrailInfoId = add("starTrailInfoId"_L1);
-    const Key title = add("title"_L1);
-    const Key viceTitle = add("viceTitle"_L1);
-    const Key starIds = add("starIds"_L1);
-    const Key holdTime = add("holdTime"_L1);
-    const Key starId = add("starId"_L1);
-    const Key province = add("province"_L1);
-    const Key city = add("city"_L1);
-    const Key headImg = add("headImg"_L1);
-    const Key img = add("img"_L1);
-    const Key collectStatus = add("collectStatus"_L1);
-    const Key collectCount = add("collectCount"_L1);
-    const Key address = add("address"_L1);
-    const Key isRec = add("isRec"_L1);
-};
-
-const TrailKeys& trailKeys()
-{
-    static const TrailKeys keys;
-    return keys;
-}
-
-} // namespace
-
-StarTrailModel::~StarTrailModel() { TextBlock::release(texts()); }
 
 StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value)
 {
@@ -45,39 +15,24 @@ StarTrailModel StarTrailModel::instanceFromDict(const QJsonValue& value)
 
 void StarTrailModel::setAttributeFromDic(const QJsonValue& value)
 {
-    JsonKeys::Places places;
-    TextBlock block;
-    setAttributeFromDic(value, places, block);
-}
-
-void StarTrailModel::setAttributeFromDic(const QJsonValue& value, JsonKeys::Places& places, TextBlock& block)
-{
-    const TrailKeys& keys = trailKeys();
-    const JsonMembers members(value, keys, places);
-    if (!members.isObject())
+    if (!value.isObject())
         return;
-    members.describe(keys.starTrailInfoId, starTrailInfoID, block);
-    members.asSent(keys.title, title, block);
-    members.asSent(keys.viceTitle, viceTitle, block);
-    members.asSent(keys.starIds, starIDs, block);
+    const QJsonObject object = value.toObject();
+    starTrailInfoID = JsonText::describe(object, "starTrailInfoId"_L1);
+    title = JsonText::asSent(object, "title"_L1);
+    viceTitle = JsonText::asSent(object, "viceTitle"_L1);
+    starIDs = JsonText::asSent(object, "starIds"_L1);
     // The list shows the day only: "yyyy-MM-dd" of a "yyyy-MM-dd HH:mm:ss" time.
-    QString time = members.asSent(keys.holdTime);
-    if (time.size() > 10)
-        time.truncate(10);
-    block.add(holdTime, std::move(time));
-    members.describe(keys.starId, starID, block);
-    members.asSent(keys.province, province, block);
-    members.asSent(keys.city, city, block);
-    members.asSent(keys.headImg, headImg, block);
-    members.asSent(keys.img, imgURL, block);
-    members.describe(keys.collectStatus, collectStatus, block);
-    members.describe(keys.collectCount, collectCount, block);
-    members.asSent(keys.address, address, block);
-    members.describe(keys.isRec, isRec, block);
-}
-
-std::array<QString*, StarTrailModel::kTexts> StarTrailModel::texts()
-{
-    return { &starTrailInfoID, &title, &viceTitle, &starIDs, &holdTime, &starID, &province, &city, &headImg, &imgURL, &collectStatus, &collectCount,
-        &address, &isRec };
+    holdTime = JsonText::asSent(object, "holdTime"_L1);
+    if (holdTime.size() > 10)
+        holdTime.truncate(10);
+    starID = JsonText::describe(object, "starId"_L1);
+    province = JsonText::asSent(object, "province"_L1);
+    city = JsonText::asSent(object, "city"_L1);
+    headImg = JsonText::asSent(object, "headImg"_L1);
+    imgURL = JsonText::asSent(object, "img"_L1);
+    collectStatus = JsonText::describe(object, "collectStatus"_L1);
+    collectCount = JsonText::describe(object, "collectCount"_L1);
+    address = JsonText::asSent(object, "address"_L1);
+    isRec = JsonText::describe(object, "isRec"_L1);
 }
