@@ -46,6 +46,7 @@
 #include "home/banner/POILoopScrollView.h"
 #include "home/feeds/StarTrailView.h"
 #include "live/UserLiveDetailViewController.h"
+#include "platform/ui/QuarterTurnView.h"
 #include "live/chat/BarrageViewController.h"
 #include "live/list/LiveViewController.h"
 #include "live/publish/LiveCropView.h"
@@ -606,7 +607,13 @@ void GalleryWalk::liveRooms()
         });
         if (replay)
             replay->fullBtnClick();
-        stop(QStringLiteral("14l4-replay-full-screen"), QStringLiteral("The replay in full screen"), [replay] { return replay && replay->isFull(); });
+        // Once the turn has run its half second: the header then covers the whole window.
+        stop(QStringLiteral("14l4-replay-full-screen"), QStringLiteral("The replay in full screen"), [replay] {
+            if (!replay || !replay->isFull() || !replay->headView())
+                return false;
+            QWidget* header = replay->headView();
+            return QRect(header->mapTo(header->window(), QPoint(0, 0)), header->size()) == header->window()->rect();
+        });
         if (replay && replay->isFull())
             replay->fullBtnClick();
     }
