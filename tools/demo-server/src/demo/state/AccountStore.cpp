@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int kCodeLifetimeSeconds = 15 * 60;
 QString text(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
 
 constexpr int kStateVersion = 1;
-const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
 
 // A sample points history across the last new year that lies a few days before `today`, opened
 // by the balance that makes it add up to `total`.
@@ -57,6 +58,16 @@ QJsonObject userJson(const UserRecord& user)
         { QStringLiteral("claims"), claims }, { QStringLiteral("pointLog"), log } };
 }
 
+// A whole number of points no larger than a demo ever gives, so that no sum can overflow.
+std::optional<int> pointsOf(const QJsonValue& value)
+{
+    constexpr double kMaxPoints = 1e6;
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > kMaxPoints)
+        return std::nullopt;
+    return int(number);
+}
+
 // A kept user, or nothing when a field has the wrong type or the id is missing.
 std::optional<UserRecord> userFromJson(const QJsonValue& value)
 {
@@ -69,8 +80,9 @@ std::optional<UserRecord> userFromJson(const QJsonValue& value)
         if (!object.value(QLatin1String(key)).isString())
             return std::nullopt;
     }
-    if (!object.value(QStringLiteral("userAllPoint")).isDouble() || !object.value(QStringLiteral("signInStreak")).isDouble()
-        || !object.value(QStringLiteral("claims")).isObject() || !object.value(QStringLiteral("pointLog")).isArray())
+    const std::optional<int> total = pointsOf(object.value(QStringLiteral("userAllPoint")));
+    const std::optional<int> streak = pointsOf(object.value(QStringLiteral("signInStreak")));
+    if (!total || !streak || !object.value(QStringLiteral("claims")).isObject() || !object.value(QStringLiteral("pointLog")).isArray())
         return std::nullopt;
     UserRecord user;
     user.userId = text(object, "userId");
@@ -89,7 +101,7 @@ std::optional<UserRecord> userFromJson(const QJsonValue& value)
     user.weiboId = text(object, "weiboId");
     user.qqId = text(object, "qqId");
     user.lastSignIn = QDate::fromString(text(object, "lastSignIn"), Qt::ISODate);
-    user.signInStreak = object.value(QStringLiteral("signInStreak")).toInt();
+    user.signInStreak = *streak;
     const QJsonObject claims = object.value(QStringLiteral("claims")).toObject();
     for (auto claim = claims.constBegin(); claim != claims.constEnd(); ++claim) {
         const QDate day = QDate::fromString(claim.value().toString(), Qt::ISODate);
@@ -101,11 +113,12 @@ std::optional<UserRecord> userFromJson(const QJsonValue& value)
     for (const QJsonValue& line : object.value(QStringLiteral("pointLog")).toArray()) {
         const QJsonObject entry = line.toObject();
         const QDateTime when = QDateTime::fromString(text(entry, "when"), kDateTimeFormat);
-        if (!when.isValid() || !entry.value(QStringLiteral("name")).isString() || !entry.value(QStringLiteral("points")).isDouble())
+        const std::optional<int> points = pointsOf(entry.value(QStringLiteral("points")));
+        if (!when.isValid() || !entry.value(QStringLiteral("name")).isString() || !points || !pointsOf(user.userAllPoint + *points))
             return std::nullopt;
-        user.addPoints(when, text(entry, "name"), entry.value(QStringLiteral("points")).toInt());
+        user.addPoints(when, text(entry, "name"), *points);
     }
-    if (user.userAllPoint != object.value(QStringLiteral("userAllPoint")).toInt())
+    if (user.userAllPoint != *total)
         return std::nullopt;
     return user;
 }
