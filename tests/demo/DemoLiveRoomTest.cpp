@@ -174,11 +174,11 @@ TEST_F(DemoServerTest, OnlyTheRoomsAnchorPublishesAndThePostComesWithTheNextPoll
 
 TEST_F(DemoServerTest, TheLiveListOpensWithOneRoomOfEachStateAndNoRoomTwice)
 {
-    const QJsonArray rooms = get(QStringLiteral("QueryStarTrailLiveList"), { { QStringLiteral("se"), QString() },
-                                                                              { QStringLiteral("startRow"), QStringLiteral("0") },
-                                                                              { QStringLiteral("pageSize"), QStringLiteral("10") } })
-                                 .datastr()
-                                 .toArray();
+    const QJsonArray rooms
+        = get(QStringLiteral("QueryStarTrailLiveList"), { { QStringLiteral("se"), QString() }, { QStringLiteral("startRow"), QStringLiteral("0") },
+                                                            { QStringLiteral("pageSize"), QStringLiteral("10") } })
+              .datastr()
+              .toArray();
     ASSERT_GE(rooms.size(), 3);
     // Live, upcoming, replay: the list's first screen shows every tag.
     QList<int> leading;

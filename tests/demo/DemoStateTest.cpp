@@ -2,11 +2,11 @@
 // log outlive a restart, and a broken file is reported and left aside.
 #include "DemoServerTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include "core/network/NetworkManager.h"
@@ -56,8 +56,8 @@ protected:
     {
         const QString code = get(u"UserSendCode"_s, { { "phone", kNewPhone }, { "type", "0" } }).datastr().toString();
         const Reply registered = get(u"UserRegistByMD5"_s,
-            { { "phone", kNewPhone }, { "password", NetworkManager::passwordTransferForm(kNewPassword) }, { "code", code }, { "nickName", "新来的星迷" },
-                { "deviceType", "iOS" }, { "deviceToken", "unknown" }, { "channel", "AppStore" }, { "headImg", "" } });
+            { { "phone", kNewPhone }, { "password", NetworkManager::passwordTransferForm(kNewPassword) }, { "code", code },
+                { "nickName", "新来的星迷" }, { "deviceType", "iOS" }, { "deviceToken", "unknown" }, { "channel", "AppStore" }, { "headImg", "" } });
         EXPECT_EQ(registered.errorcode(), 0) << registered.message().toStdString();
         return logIn(kNewPhone, kNewPassword);
     }
@@ -114,9 +114,7 @@ struct BrokenState
     QByteArray bytes;
 };
 
-class DemoBrokenStateTest
-    : public DemoStateTest
-    , public ::testing::WithParamInterface<BrokenState>
+class DemoBrokenStateTest : public DemoStateTest, public ::testing::WithParamInterface<BrokenState>
 {
 };
 
@@ -163,10 +161,10 @@ TEST_F(DemoStateTest, ThePointsLogAddsUpToThePointsAndANewAccountStartsEmpty)
     EXPECT_EQ(sumOf(demo.datastr().toArray()), demo.json.value("userAllPoint").toInt());
 
     // What the points pay for is in the log as well.
-    ASSERT_EQ(get(u"JoinActByPoint"_s, { { "se", session }, { "actId", "3003" }, { "ticketCount", "1" }, { "realName", "甲" },
-                                           { "phone", "13800138000" }, { "cardId", "" }, { "address", "" }, { "memo", "" },
-                                           { "actJoinId", "(null)" } })
-                  .errorcode(),
+    ASSERT_EQ(
+        get(u"JoinActByPoint"_s, { { "se", session }, { "actId", "3003" }, { "ticketCount", "1" }, { "realName", "甲" }, { "phone", "13800138000" },
+                                     { "cardId", "" }, { "address", "" }, { "memo", "" }, { "actJoinId", "(null)" } })
+            .errorcode(),
         0);
     ASSERT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 0);
     const Reply after = log(session);

@@ -119,7 +119,8 @@ void DemoServer::saveState()
     // Written aside and renamed into place: a server stopped halfway leaves the old file whole.
     QSaveFile file(m_options.stateFile);
     // Password digests are in it: for the user alone.
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) || file.write(state) != state.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(state) != state.size() || !file.commit()) {
         qCWarning(lcDemoServer).noquote() << "cannot keep the accounts in" << m_options.stateFile << ":" << file.errorString();
         return;
     }

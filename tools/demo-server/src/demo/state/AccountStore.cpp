@@ -48,12 +48,12 @@ QJsonObject userJson(const UserRecord& user)
     QJsonObject claims;
     for (auto claim = user.claims.cbegin(); claim != user.claims.cend(); ++claim)
         claims.insert(claim.key(), claim.value().toString(Qt::ISODate));
-    return { { QStringLiteral("userId"), user.userId }, { QStringLiteral("userInfoId"), user.userInfoId },
-        { QStringLiteral("phone"), user.phone }, { QStringLiteral("passwordMd5"), user.passwordMd5 },
-        { QStringLiteral("nickName"), user.nickName }, { QStringLiteral("headImg"), user.headImg }, { QStringLiteral("sex"), user.sex },
-        { QStringLiteral("borth"), user.borth }, { QStringLiteral("commonAddress"), user.commonAddress },
-        { QStringLiteral("userSetCity"), user.userSetCity }, { QStringLiteral("userAllPoint"), user.userAllPoint },
-        { QStringLiteral("weixinId"), user.weixinId }, { QStringLiteral("weiboId"), user.weiboId }, { QStringLiteral("qqId"), user.qqId },
+    return { { QStringLiteral("userId"), user.userId }, { QStringLiteral("userInfoId"), user.userInfoId }, { QStringLiteral("phone"), user.phone },
+        { QStringLiteral("passwordMd5"), user.passwordMd5 }, { QStringLiteral("nickName"), user.nickName },
+        { QStringLiteral("headImg"), user.headImg }, { QStringLiteral("sex"), user.sex }, { QStringLiteral("borth"), user.borth },
+        { QStringLiteral("commonAddress"), user.commonAddress }, { QStringLiteral("userSetCity"), user.userSetCity },
+        { QStringLiteral("userAllPoint"), user.userAllPoint }, { QStringLiteral("weixinId"), user.weixinId },
+        { QStringLiteral("weiboId"), user.weiboId }, { QStringLiteral("qqId"), user.qqId },
         { QStringLiteral("lastSignIn"), user.lastSignIn.toString(Qt::ISODate) }, { QStringLiteral("signInStreak"), user.signInStreak },
         { QStringLiteral("claims"), claims }, { QStringLiteral("pointLog"), log } };
 }
@@ -74,8 +74,8 @@ std::optional<UserRecord> userFromJson(const QJsonValue& value)
     if (!value.isObject())
         return std::nullopt;
     const QJsonObject object = value.toObject();
-    static const char* const kTexts[] = { "userId", "userInfoId", "phone", "passwordMd5", "nickName", "headImg", "sex", "borth",
-        "commonAddress", "userSetCity", "weixinId", "weiboId", "qqId", "lastSignIn" };
+    static const char* const kTexts[] = { "userId", "userInfoId", "phone", "passwordMd5", "nickName", "headImg", "sex", "borth", "commonAddress",
+        "userSetCity", "weixinId", "weiboId", "qqId", "lastSignIn" };
     for (const char* key : kTexts) {
         if (!object.value(QLatin1String(key)).isString())
             return std::nullopt;
