@@ -7,9 +7,13 @@
 //
 // --push and --open-url end at once when an instance runs; without one they start the
 // application with the push as its launch push, or open the address once it is up.
+//
+// Warnings and errors always go to stderr; debug lines (the stand-in services' diary, each HTTP
+// request, the screens' own traces) only with MIRELO_LOG=debug.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -86,11 +90,20 @@ bool handOver(const Options& options)
     return true;
 }
 
+void applyLogLevel()
+{
+    if (qEnvironmentVariable("MIRELO_LOG").trimmed().compare(QLatin1String("debug"), Qt::CaseInsensitive) == 0)
+        QLoggingCategory::setFilterRules(QStringLiteral("mirelo.*.debug=true\ndefault.debug=true"));
+    else
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    applyLogLevel();
     // Qt's raster engine hands every fill of more than about a hundred spans (a gradient icon, the
     // launch image) to the global thread pool, one worker per core, and waits for them. In a
     // phone-sized window that gains nothing (the launch image paints as fast with one worker as

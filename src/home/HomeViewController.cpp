@@ -92,14 +92,17 @@ View* HomeViewController::navItemTitleView()
 {
     if (m_navItemTitleView)
         return m_navItemTitleView;
-    auto* titleView = new View(QRectF(
-        (Screen::width() - kTitleViewWidth) / 2, NavigationController::barContentHeight - kTitleViewHeight, kTitleViewWidth, kTitleViewHeight));
+    // A widget shows nothing of a child outside its rectangle, and the underline lies 4.5 points
+    // below the 31-point title area: the view is as high as the bar's content, with the title
+    // area centred in it, where the bar would centre a view of the title area's height.
+    const double area = (NavigationController::barContentHeight - kTitleViewHeight) / 2;
+    auto* titleView = new View(QRectF((Screen::width() - kTitleViewWidth) / 2, 0, kTitleViewWidth, NavigationController::barContentHeight));
     m_navItemTitleView = titleView;
     titleView->setObjectName(QStringLiteral("navItemTitleView"));
     titleView->setBackgroundColor(Qt::transparent);
     const double third = titleView->frameWidth() / 3;
     for (int i = 0; i < 3; ++i) {
-        auto* button = new Button(QRectF(i * third, 6.5, third, 18), titleView);
+        auto* button = new Button(QRectF(i * third, area + 6.5, third, 18), titleView);
         button->setObjectName(QStringLiteral("titleButton%1").arg(kNewsTag + i));
         button->setTag(kNewsTag + i);
         button->setBackgroundColor(Qt::transparent);
@@ -112,7 +115,7 @@ View* HomeViewController::navItemTitleView()
         if (i == 1)
             btnClick(button);
     }
-    auto* cursor = new View(QRectF((third - kCursorWidth) * 0.5 + third, titleView->frameHeight() - 2 + 6.5, kCursorWidth, 2), titleView);
+    auto* cursor = new View(QRectF((third - kCursorWidth) * 0.5 + third, area + kTitleViewHeight - 2 + 6.5, kCursorWidth, 2), titleView);
     cursor->setObjectName(QStringLiteral("cursorView"));
     cursor->setBackgroundColor(kTitleSelected);
     m_cursorView = cursor;

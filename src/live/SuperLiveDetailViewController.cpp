@@ -518,6 +518,9 @@ void SuperLiveDetailViewController::fullBtnClick()
     m_isFull = !m_isFull;
     if (m_customNavView)
         m_customNavView->setHidden(m_isFull);
+    // Turned, the header is all the screen shows, whatever the room laid over it since.
+    if (m_isFull && m_headView)
+        m_headView->raise();
     Animation::animate(kFullScreenSeconds, guardedCallback(this, [this] { layoutFullScreen(); }));
 }
 

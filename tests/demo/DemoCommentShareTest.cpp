@@ -96,6 +96,8 @@ TEST_P(DemoCommentTest, ACommentAndAReplyArePublishedOnTopAndCollectingToggles)
     const QString reply = QStringLiteral("回复<font color='#00377F'>@夏天的风:</font>同去");
     const Reply published = publish(session, reply, QStringLiteral("10003"));
     ASSERT_EQ(published.errorcode(), 0);
+    // What the detail screens toast once the comment is in.
+    EXPECT_EQ(published.message(), QStringLiteral("评论成功"));
     const QString newId = published.datastr().toObject().value(QStringLiteral("userQueId")).toString();
 
     const QJsonArray top = commentPage(0, 2);

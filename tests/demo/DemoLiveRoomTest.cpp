@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <atomic>
 
@@ -169,4 +170,23 @@ TEST_F(DemoServerTest, OnlyTheRoomsAnchorPublishesAndThePostComesWithTheNextPoll
     EXPECT_EQ(post.value(QStringLiteral("imageTextId")).toString().toInt(),
         before.first().toObject().value(QStringLiteral("imageTextId")).toString().toInt() + 1);
     EXPECT_EQ(ids(after).mid(1), ids(before).mid(0, after.size() - 1));
+}
+
+TEST_F(DemoServerTest, TheLiveListOpensWithOneRoomOfEachStateAndNoRoomTwice)
+{
+    const QJsonArray rooms
+        = get(QStringLiteral("QueryStarTrailLiveList"), { { QStringLiteral("se"), QString() }, { QStringLiteral("startRow"), QStringLiteral("0") },
+                                                            { QStringLiteral("pageSize"), QStringLiteral("10") } })
+              .datastr()
+              .toArray();
+    ASSERT_GE(rooms.size(), 3);
+    // Live, upcoming, replay: the list's first screen shows every tag.
+    QList<int> leading;
+    for (int i = 0; i < 3; ++i)
+        leading << rooms.at(i).toObject().value(QStringLiteral("state")).toInt(-1);
+    EXPECT_EQ(leading, (QList<int>{ 1, 0, 2 }));
+    QSet<QString> titles;
+    for (const QJsonValue& room : rooms)
+        titles.insert(room.toObject().value(QStringLiteral("title")).toString());
+    EXPECT_EQ(titles.size(), rooms.size());
 }

@@ -81,6 +81,24 @@ TEST_F(HomeFrameTest, TheCurrentTitleDoesNothingAndASwipeActsAsATap)
     EXPECT_EQ(page(), 2);
 }
 
+TEST_F(HomeFrameTest, TheUnderlineShowsWholeBelowTheSelectedTitle)
+{
+    scriptNewsFeed();
+    open();
+    ASSERT_TRUE(settle());
+    View* cursor = home->cursorView();
+    ASSERT_TRUE(cursor);
+    // Nothing of it is cut away by the view that holds the titles.
+    EXPECT_EQ(cursor->visibleRegion().boundingRect(), cursor->rect());
+    Button* title = home->titleButton(HomeViewController::kStarTrailTag);
+    QWidget* window = cursor->window();
+    const QRect underline(cursor->mapTo(window, QPoint(0, 0)), cursor->size());
+    const QRect selected(title->mapTo(window, QPoint(0, 0)), title->size());
+    EXPECT_NEAR(underline.center().x(), selected.center().x(), 1);
+    // 35.5 points below the top of the 31-point title area centred in the 44-point bar.
+    EXPECT_NEAR(underline.top() - (selected.top() - 6.5), 35.5, 1);
+}
+
 TEST_F(HomeFrameTest, ThePlaceholderCoversTheTabThatEndedEmptyAndFollowsTheTab)
 {
     scriptNewsFeed();

@@ -15,6 +15,7 @@
 #include "platform/services/IdleTimer.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/services/ServiceLog.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
@@ -161,6 +162,22 @@ TEST_F(LiveRoomFrameTest, FullScreenTakesTheWholeScreenAndAFinishLeavesIt)
     EXPECT_TRUE(screen->customNavView()->isHidden());
     const QRectF whole = screen->view()->bounds();
     EXPECT_EQ(screen->headView()->frame(), whole);
+    // The turned header is all the window shows: nothing of the room is left around or over it.
+    QWidget* shown = screen->view()->window();
+    EXPECT_EQ(QRect(screen->headView()->mapTo(shown, QPoint(0, 0)), screen->headView()->size()), shown->rect());
+    for (int y = 5; y < shown->height(); y += 40) {
+        for (int x = 5; x < shown->width(); x += 40) {
+            QWidget* top = shown->childAt(x, y);
+            // The shared spinner and toasts lie over every screen.
+            bool hud = false;
+            for (QWidget* widget = top; widget; widget = widget->parentWidget())
+                hud = hud || qobject_cast<ProgressHUD*>(widget);
+            if (hud)
+                continue;
+            EXPECT_TRUE(top == screen->headView() || screen->headView()->isAncestorOf(top))
+                << x << "," << y << ": " << (top ? top->metaObject()->className() : "nothing") << " " << (top ? top->objectName().toStdString() : "");
+        }
+    }
     const QRectF landscape(0, 0, whole.height(), whole.width());
     EXPECT_EQ(screen->player()->view()->frame(), landscape);
     EXPECT_EQ(screen->imgView()->frame(), landscape);

@@ -2,13 +2,18 @@
 // sample content, for running the application without the real servers.
 //
 //   mirelo-demo-server [--port N] [--host ADDRESS] [--data DIR] [--upload-token TOKEN] [--session-ttl SECONDS] [--no-streams]
+//                      [--fresh]
 //
+// The accounts (registered users, their points and sign-ins) are kept in "state.json" in the
+// user's data folder for this program, so that they outlive a restart; --fresh starts from the
+// sample users alone, forgetting the kept ones.
 // Once listening it prints "LISTENING <port>" on stdout, so that a script starting it on port 0
 // learns the free port it got, and then "code for <phone>: <code>" for each verification code it
 // sends.
 #include "demo/server/DemoServer.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -35,7 +40,8 @@ int main(int argc, char** argv)
     const QCommandLineOption ttl(
         QStringLiteral("session-ttl"), QStringLiteral("Seconds a session lives; 0 = until logout."), QStringLiteral("SECONDS"), QStringLiteral("0"));
     const QCommandLineOption noStreams(QStringLiteral("no-streams"), QStringLiteral("Make no demo video under /streams/."));
-    parser.addOptions({ port, host, data, token, ttl, noStreams });
+    const QCommandLineOption fresh(QStringLiteral("fresh"), QStringLiteral("Start without the accounts kept from earlier runs."));
+    parser.addOptions({ port, host, data, token, ttl, noStreams, fresh });
     parser.process(app);
 
     bool portOk = false;
@@ -52,6 +58,9 @@ int main(int argc, char** argv)
     options.dataDir = parser.value(data);
     options.uploadToken = parser.value(token);
     options.sessionTtlSeconds = ttlSeconds;
+    options.stateFile = DemoOptions::defaultStateFile();
+    if (parser.isSet(fresh) && QFile::exists(options.stateFile) && !QFile::remove(options.stateFile))
+        std::fprintf(stderr, "mirelo-demo-server: warning: cannot remove %s\n", qPrintable(options.stateFile));
     DemoServer server(options);
     if (!server.load()) {
         for (const QString& error : server.loadErrors())

@@ -87,6 +87,8 @@ void RegisterView::build()
     m_showPswBtn->onTouchUpInside([this](Button*) { showPswBtnClick(); });
     m_pswTF->setRightView(accessory);
     m_pswTF->setRightViewMode(TextField::ViewMode::Always);
+    // The accessory's clear button is the password's one: the field shows none of its own.
+    m_pswTF->setClearButtonMode(TextField::ViewMode::Never);
 
     const double s = w * 101 / 375;
     auto* separator = new View(QRectF(10, h - 0.5 - s, w - 20, 0.5), this);

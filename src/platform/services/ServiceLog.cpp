@@ -2,7 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
+
+namespace {
+
+// The stand-ins' diary lines are for whoever debugs them: off unless the rules turn debug on.
+Q_LOGGING_CATEGORY(lcServices, "mirelo.services", QtInfoMsg)
+
+} // namespace
 
 ServiceLog* ServiceLog::shared()
 {
@@ -22,9 +30,9 @@ void ServiceLog::append(const QString& service, const QString& event, const QVar
     const ServiceEvent entry{ service, event, details };
     m_entries.append(entry);
     if (details.isEmpty())
-        qInfo().noquote() << QStringLiteral("[%1] %2").arg(service, event);
+        qCDebug(lcServices).noquote() << QStringLiteral("[%1] %2").arg(service, event);
     else
-        qInfo().noquote() << QStringLiteral("[%1] %2").arg(service, event) << details;
+        qCDebug(lcServices).noquote() << QStringLiteral("[%1] %2").arg(service, event) << details;
     // A copy: a receiver may append in turn and move the list's elements.
     Q_EMIT appended(entry);
 }

@@ -322,6 +322,26 @@ TEST_F(RegisterScreenTest, ThePasswordButtonsClearAndShowThePassword)
     EXPECT_TRUE(view->pswTF()->text().isEmpty());
 }
 
+TEST_F(RegisterScreenTest, EveryFieldShowsOneClearButtonWhileEditing)
+{
+    RegisterViewController* form = pushForm(QString());
+    RegisterView* view = form->registerView();
+    const auto clearButtonsShown = [](TextField* field) {
+        int shown = 0;
+        for (QWidget* child : field->findChildren<QWidget*>()) {
+            const QString name = child->objectName();
+            shown += (name == QLatin1String("clearButton") || name == QLatin1String("clearPswBtn")) && child->isVisibleTo(field) ? 1 : 0;
+        }
+        return shown;
+    };
+    for (TextField* field : { view->phoneTF(), view->captchaTF(), view->pswTF() }) {
+        ASSERT_TRUE(field->becomeFirstResponder());
+        ASSERT_TRUE(waitUntil([field] { return field->isFirstResponder(); }));
+        typeInto(field->findChild<QLineEdit*>(), QStringLiteral("12345"));
+        EXPECT_EQ(clearButtonsShown(field), 1) << field->objectName().toStdString();
+    }
+}
+
 TEST_F(RegisterScreenTest, TheFormLiftsSoThatTheOkButtonRestsOnTheKeyboard)
 {
     RegisterViewController* form = pushForm(QString());

@@ -234,8 +234,13 @@ QSizeF Button::titleSize(int state) const
             size = TextMetrics::layoutInBox(layout, QSizeF(1e6, 1e6));
         }
     } else if (const QString* title = lookup(m_titles, state); title && !title->isEmpty()) {
+        // A title with line breaks is as wide as its widest line and as high as its lines.
         const QFontMetricsF metrics(font());
-        size = QSizeF(metrics.horizontalAdvance(*title), metrics.lineSpacing());
+        const QStringList lines = title->split(QLatin1Char('\n'));
+        qreal width = 0;
+        for (const QString& line : lines)
+            width = qMax(width, metrics.horizontalAdvance(line));
+        size = QSizeF(width, metrics.lineSpacing() * qreal(lines.size()));
     }
     m_measuredState = state;
     m_measuredTitle = QSizeF(std::ceil(size.width()), std::ceil(size.height()));
@@ -349,6 +354,9 @@ void Button::drawContent(QPainter& painter)
             TextMetrics::layoutInBox(layout, QSizeF(1e6, 1e6));
             layout.draw(&painter, titleBox.topLeft());
             painter.restore();
+        } else if (const QString* title = lookup(m_titles, state); title && title->contains(QLatin1Char('\n'))) {
+            // Its lines, each centred under the one before.
+            painter.drawText(titleBox, Qt::AlignCenter, *title);
         } else {
             const QStaticText& text = titleText(state, titleBox.width());
             const qreal top = titleBox.y() + (titleBox.height() - text.size().height()) / 2;

@@ -133,3 +133,16 @@ TEST(ButtonTest, SizeThatFitsWrapsImageTitleAndContentInsets)
     const qreal tw = std::ceil(QFontMetricsF(button.titleFont()).horizontalAdvance("完成"));
     EXPECT_EQ(button.sizeThatFits(QSizeF()), QSizeF(10 + tw + 8, 30 + 6));
 }
+
+TEST(ButtonTest, ATitleWithALineBreakTakesTwoLinesCentredInTheButton)
+{
+    Button button(QRectF(0, 0, 52.5, 80));
+    button.setTitleFontSize(12);
+    button.setTitle("更多\nmore");
+    const QFontMetricsF metrics(button.titleFont());
+    const QRectF title = button.titleRect();
+    EXPECT_EQ(title.height(), std::ceil(2 * metrics.lineSpacing()));
+    EXPECT_EQ(title.width(), std::ceil(qMax(metrics.horizontalAdvance("更多"), metrics.horizontalAdvance("more"))));
+    EXPECT_NEAR(title.center().x(), 26.25, 0.5);
+    EXPECT_NEAR(title.center().y(), 40, 0.5);
+}

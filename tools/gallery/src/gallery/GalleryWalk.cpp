@@ -80,6 +80,7 @@
 #include "platform/services/map/MapView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/QuarterTurnView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/animation/AnimationEngine.h"
@@ -606,7 +607,13 @@ void GalleryWalk::liveRooms()
         });
         if (replay)
             replay->fullBtnClick();
-        stop(QStringLiteral("14l4-replay-full-screen"), QStringLiteral("The replay in full screen"), [replay] { return replay && replay->isFull(); });
+        // Once the turn has run its half second: the header then covers the whole window.
+        stop(QStringLiteral("14l4-replay-full-screen"), QStringLiteral("The replay in full screen"), [replay] {
+            if (!replay || !replay->isFull() || !replay->headView())
+                return false;
+            QWidget* header = replay->headView();
+            return QRect(header->mapTo(header->window(), QPoint(0, 0)), header->size()) == header->window()->rect();
+        });
         if (replay && replay->isFull())
             replay->fullBtnClick();
     }

@@ -63,7 +63,7 @@ void CommentActions::registerIn(ApiRouter& router, const DemoContext& context)
         if (!answerUserId.isEmpty() && !context.accounts.user(answerUserId))
             return Envelope::failure(QStringLiteral("回复的用户不存在"));
         const QString id = context.interactions.addComment(call.userId, type, actId, content, answerUserId);
-        return Envelope::ok(QJsonObject{ { QStringLiteral("userQueId"), id } });
+        return Envelope::ok(QJsonObject{ { QStringLiteral("userQueId"), id } }, { { QStringLiteral("message"), QStringLiteral("评论成功") } });
     });
 
     // The collect action names its user by id rather than by session token.

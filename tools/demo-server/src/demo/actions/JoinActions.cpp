@@ -76,7 +76,7 @@ QJsonObject joinActivity(const DemoContext& context, const ApiCall& call, bool w
     details.points = withPoints ? points : 0;
     details.complete = details.priceCents <= 0;
     if (withPoints)
-        user->userAllPoint -= points;
+        user->addPoints(context.now(), QStringLiteral("兑换%1").arg(activity->title.left(12)), -points);
     return Envelope::ok(joinReply(context.joins.join(details, call.param(QStringLiteral("actJoinId")))));
 }
 

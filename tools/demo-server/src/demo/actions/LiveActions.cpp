@@ -14,7 +14,8 @@
 
 namespace {
 
-// Live now first, then upcoming rooms soonest first, then replays latest first.
+// Live now first, then upcoming rooms soonest first, then replays latest first; the first room of
+// each kind leads, so that the list's first screen shows one of each.
 int rank(const LiveRecord& live)
 {
     const int day = RelativeDates::dayOffset(live.start);
@@ -32,6 +33,16 @@ void LiveActions::registerIn(ApiRouter& router, const DemoContext& context)
                 return rank(a) < rank(b);
             return rank(a) == 2 ? a.start > b.start : a.start < b.start;
         });
+        QList<LiveRecord> leaders;
+        for (auto live = lives.begin(); live != lives.end();) {
+            if (leaders.isEmpty() || rank(leaders.last()) != rank(*live)) {
+                leaders << *live;
+                live = lives.erase(live);
+            } else {
+                ++live;
+            }
+        }
+        lives = leaders + lives;
         const RecordJson json(context);
         QJsonArray page;
         for (const LiveRecord& live : PageWindow::from(call).apply(lives)) {

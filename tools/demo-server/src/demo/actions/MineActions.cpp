@@ -147,9 +147,7 @@ void registerPoints(ApiRouter& router, const DemoContext& context, const std::sh
         if (typeId == PointTasks::signInTypeId()) {
             if (!tasks->signIn(context, call.userId))
                 return Envelope::failure(QStringLiteral("今天已经签到过了"));
-            context.accounts.user(call.userId)->userAllPoint += MineActions::kSignInPoints;
-            return Envelope::ok(
-                QJsonObject(), { { QStringLiteral("message"), QStringLiteral("签到成功，积分+%1").arg(MineActions::kSignInPoints) } });
+            return Envelope::ok(QJsonObject(), { { QStringLiteral("message"), QStringLiteral("签到成功，积分+%1").arg(PointTasks::kSignInPoints) } });
         }
         int award = 0;
         switch (tasks->claim(context, call.userId, typeId, &award)) {

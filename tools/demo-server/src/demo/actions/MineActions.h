@@ -12,7 +12,6 @@ class MineActions
 public:
     static void registerIn(ApiRouter& router, const DemoContext& context);
 
-    static constexpr int kSignInPoints = 5;
     // The user who answers every private message of the demo.
     static QString partnerId() { return QStringLiteral("10002"); }
 };

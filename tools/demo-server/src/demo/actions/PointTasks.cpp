@@ -20,7 +20,7 @@ QList<PointTask> PointTasks::progress(const DemoContext& context, const QString&
         collected = collected || !context.interactions.collectedIds(userId, QLatin1String(kind)).isEmpty();
     const bool signedIn = user && user->lastSignIn == today;
     QList<PointTask> tasks{
-        { signInTypeId(), QStringLiteral("签到"), QStringLiteral("每日签到，连续签到不断"), 3, 5, 1, signedIn ? 1 : 0, signedIn },
+        { signInTypeId(), QStringLiteral("签到"), QStringLiteral("每日签到，连续签到不断"), 3, kSignInPoints, 1, signedIn ? 1 : 0, signedIn },
         { QStringLiteral("2"), QStringLiteral("登录"), QStringLiteral("每天登录一次，可得2积分"), 0, 2, 1, user ? 1 : 0, false },
         { QStringLiteral("3"), QStringLiteral("发表评论"), QStringLiteral("每天评论3次，可得3积分"), 0, 3, 3, commentsToday, false },
         { QStringLiteral("4"), QStringLiteral("分享内容"), QStringLiteral("每天分享2次，可得5积分"), 0, 5, 2,
@@ -73,9 +73,9 @@ bool PointTasks::signIn(const DemoContext& context, const QString& userId)
     if (!user || user->lastSignIn == today)
         return false;
     const bool inARow = user->lastSignIn.isValid() && user->lastSignIn.addDays(1) == today;
-    m_streaks[userId] = inARow ? m_streaks.value(userId) + 1 : 1;
+    user->signInStreak = inARow ? user->signInStreak + 1 : 1;
     user->lastSignIn = today;
-    m_log[userId].append({ context.now(), QStringLiteral("每日签到"), 5 });
+    user->addPoints(context.now(), QStringLiteral("每日签到"), kSignInPoints);
     return true;
 }
 
@@ -85,12 +85,13 @@ int PointTasks::streak(const DemoContext& context, const QString& userId) const
     // A day without a sign-in breaks the streak.
     if (!user || !user->lastSignIn.isValid() || user->lastSignIn.addDays(1) < context.today())
         return 0;
-    return m_streaks.value(userId);
+    return user->signInStreak;
 }
 
 bool PointTasks::claimed(const DemoContext& context, const QString& userId, const PointTask& task) const
 {
-    const QDate day = m_claims.value(userId).value(task.typeId);
+    const UserRecord* user = context.accounts.user(userId);
+    const QDate day = user ? user->claims.value(task.typeId) : QDate();
     if (!day.isValid())
         return false;
     return task.type == 1 || day == context.today();
@@ -105,11 +106,12 @@ PointTasks::Claim PointTasks::claim(const DemoContext& context, const QString& u
             return Claim::NotDone;
         if (claimed(context, userId, task))
             return Claim::AlreadyClaimed;
-        m_claims[userId][typeId] = context.today();
-        if (UserRecord* user = context.accounts.user(userId))
-            user->userAllPoint += task.award;
+        UserRecord* user = context.accounts.user(userId);
+        if (!user)
+            return Claim::Unknown;
+        user->claims[typeId] = context.today();
+        user->addPoints(context.now(), task.name, task.award);
         *award = task.award;
-        m_log[userId].append({ context.now(), task.name, task.award });
         return Claim::Granted;
     }
     return Claim::Unknown;
@@ -118,22 +120,12 @@ PointTasks::Claim PointTasks::claim(const DemoContext& context, const QString& u
 QJsonArray PointTasks::logFor(const DemoContext& context, const QString& userId, int* todayPoints) const
 {
     const QDate today = context.today();
-    // The last new year that lies a few days back, so that the sample spans it.
-    const int year = today.dayOfYear() > 6 ? today.year() : today.year() - 1;
-    QList<LogEntry> entries{
-        { QDateTime(QDate(year - 1, 12, 27), QTime(9, 12)), QStringLiteral("每日签到"), 5 },
-        { QDateTime(QDate(year - 1, 12, 28), QTime(20, 5)), QStringLiteral("发表评论"), 3 },
-        { QDateTime(QDate(year - 1, 12, 31), QTime(23, 40)), QStringLiteral("分享内容"), 5 },
-        { QDateTime(QDate(year - 1, 12, 31), QTime(8, 30)), QStringLiteral("每日签到"), 5 },
-        { QDateTime(QDate(year, 1, 1), QTime(10, 0)), QStringLiteral("兑换活动入场券"), -50 },
-        { QDateTime(QDate(year, 1, 2), QTime(7, 45)), QStringLiteral("每日签到"), 5 },
-        { QDateTime(QDate(year, 1, 5), QTime(12, 0)), QStringLiteral("首次收藏"), 10 },
-    };
-    entries.append(m_log.value(userId));
-    std::stable_sort(entries.begin(), entries.end(), [](const LogEntry& a, const LogEntry& b) { return a.when > b.when; });
+    const UserRecord* user = context.accounts.user(userId);
+    QList<PointEntry> entries = user ? user->pointLog : QList<PointEntry>();
+    std::stable_sort(entries.begin(), entries.end(), [](const PointEntry& a, const PointEntry& b) { return a.when > b.when; });
     QJsonArray rows;
     *todayPoints = 0;
-    for (const LogEntry& entry : entries) {
+    for (const PointEntry& entry : entries) {
         if (entry.when.date() == today)
             *todayPoints += entry.points;
         rows.append(QJsonObject{ { QStringLiteral("createTime"), entry.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) },

@@ -1,6 +1,6 @@
 // The points tasks of the demo: what each user has done today (signed in, commented, shared) or
-// ever (collected something, followed somebody), the rewards they claimed and their sign-in
-// streak. Done counts come from what the user did on the server; claims are kept here.
+// ever (collected something, followed somebody). Done counts come from what the user did on the
+// server; claims, the sign-in streak and the points log are kept with the user's account.
 #pragma once
 
 #include "demo/actions/DemoContext.h"
@@ -27,6 +27,7 @@ class PointTasks
 {
 public:
     static constexpr int kTaskCount = 6;
+    static constexpr int kSignInPoints = 5;
     static QString signInTypeId() { return QStringLiteral("1"); }
 
     // Every task with the user's progress and claims, sign-in first.
@@ -39,8 +40,8 @@ public:
     bool signIn(const DemoContext& context, const QString& userId);
     int streak(const DemoContext& context, const QString& userId) const;
 
-    // The user's points log, newest first: a sample history across the last new year, then what
-    // the user signed in and claimed here. `todayPoints` sums today's entries.
+    // The user's points log, newest first; it adds up to the user's points. `todayPoints` sums
+    // today's entries.
     QJsonArray logFor(const DemoContext& context, const QString& userId, int* todayPoints) const;
 
     enum class Claim { Granted, Unknown, NotDone, AlreadyClaimed };
@@ -50,14 +51,4 @@ public:
 private:
     static QList<PointTask> progress(const DemoContext& context, const QString& userId);
     bool claimed(const DemoContext& context, const QString& userId, const PointTask& task) const;
-
-    QHash<QString, QHash<QString, QDate>> m_claims; // user -> task id -> the day claimed
-    QHash<QString, int> m_streaks;                  // user -> days in a row up to the last sign-in
-    struct LogEntry
-    {
-        QDateTime when;
-        QString name;
-        int points = 0;
-    };
-    QHash<QString, QList<LogEntry>> m_log; // user -> entries made here, oldest first
 };

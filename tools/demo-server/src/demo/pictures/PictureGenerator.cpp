@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStringList>
 
 namespace {
 
@@ -17,6 +18,13 @@ QColor colourFrom(const QByteArray& digest, int offset, int lightness)
 {
     const int hue = ((quint8(digest.at(offset)) << 8) | quint8(digest.at(offset + 1))) % 360;
     return QColor::fromHsl(hue, 150 + quint8(digest.at(offset + 2)) % 80, lightness);
+}
+
+bool carriesLabel(const QString& kind)
+{
+    static const QStringList kLabelled{ QStringLiteral("user"), QStringLiteral("star"), QStringLiteral("task"), QStringLiteral("channel"),
+        QStringLiteral("tag"), QStringLiteral("ad") };
+    return kLabelled.contains(kind);
 }
 
 } // namespace
@@ -70,7 +78,7 @@ QByteArray PictureGenerator::png(const QString& kind, const QString& seed, const
         painter.drawEllipse(centre, radius, radius);
     }
 
-    const QString text = label.trimmed().left(24);
+    const QString text = carriesLabel(kind) ? label.trimmed().left(24) : QString();
     if (!text.isEmpty()) {
         QFont font(fontFamily());
         font.setPixelSize(qMax(6, qMin(size.height() / 4, size.width() * 5 / 6 / qMax<int>(1, int(text.size())))));

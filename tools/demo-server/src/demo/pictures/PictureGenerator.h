@@ -1,5 +1,8 @@
 // The server's own pictures: a diagonal gradient whose colours follow from the picture's kind
-// and seed, with a label drawn across it in a CJK font, at any requested size up to kMaxSide.
+// and seed, at any requested size up to kMaxSide. Faces and badges (users, stars, tasks,
+// channels, tags) and the launch advertisement carry their label across them in a CJK font;
+// photographs (covers, banners, trail and post pictures) carry none, since the screens print
+// their titles beside them and lay their own marks over them.
 // Recently drawn pictures are kept, so lists that show the same faces again cost nothing.
 #pragma once
 

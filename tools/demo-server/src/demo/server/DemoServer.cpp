@@ -26,7 +26,12 @@
 #include "demo/server/DemoLog.h"
 #include "demo/server/PublicUrls.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 const QString DemoServer::kApiSegment = QStringLiteral("mirelo-war-2.0.0");
 
@@ -69,10 +74,57 @@ bool DemoServer::load() { return load(ChinaTime::today(m_options.clock)); }
 bool DemoServer::load(const QDate& today)
 {
     const bool loaded = m_content.load(m_options.dataDir, today);
-    m_accounts.seed(m_content.seedUsers());
+    m_accounts.seed(m_content.seedUsers(), today);
     m_interactions.seed(m_content.seedUsers(), m_content.seedComments(), m_content.seedTips(), m_content.seedKeywords());
     m_joins.seed(m_content.seedUsers());
+    restoreState();
     return loaded;
+}
+
+void DemoServer::restoreState()
+{
+    m_savedState.clear();
+    m_stateErrors.clear();
+    if (m_options.stateFile.isEmpty())
+        return;
+    QFile file(m_options.stateFile);
+    if (!file.exists())
+        return;
+    // The file is this server's own and small; one a hundred times larger is not.
+    constexpr qint64 kMaxStateBytes = 16 * 1024 * 1024;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxStateBytes) {
+        m_stateErrors << QStringLiteral("cannot read the kept accounts in %1; starting without them").arg(m_options.stateFile);
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    QString error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                    : !document.isObject()                       ? QStringLiteral("not a JSON object")
+                                                                 : QString();
+    if (error.isEmpty() && m_accounts.restore(document.object(), &error)) {
+        m_savedState = QJsonDocument(m_accounts.saved()).toJson(QJsonDocument::Compact);
+        return;
+    }
+    m_stateErrors << QStringLiteral("the kept accounts in %1 are broken (%2); starting without them").arg(m_options.stateFile, error);
+}
+
+void DemoServer::saveState()
+{
+    if (m_options.stateFile.isEmpty())
+        return;
+    const QByteArray state = QJsonDocument(m_accounts.saved()).toJson(QJsonDocument::Compact);
+    if (state == m_savedState)
+        return;
+    QDir().mkpath(QFileInfo(m_options.stateFile).absolutePath());
+    // Written aside and renamed into place: a server stopped halfway leaves the old file whole.
+    QSaveFile file(m_options.stateFile);
+    // Password digests are in it: for the user alone.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(state) != state.size() || !file.commit()) {
+        qCWarning(lcDemoServer).noquote() << "cannot keep the accounts in" << m_options.stateFile << ":" << file.errorString();
+        return;
+    }
+    m_savedState = state;
 }
 
 quint16 DemoServer::listen(const QHostAddress& address, quint16 port)
@@ -120,6 +172,7 @@ DemoResponse DemoServer::handle(const DemoRequest& request)
 DemoResponse DemoServer::answerApi(const DemoRequest& request, const QString& action)
 {
     const QJsonObject reply = m_router->answer(action, request.method, request.params);
+    saveState();
     qCInfo(lcDemoServer).noquote() << request.method << action << "->" << reply.value(QStringLiteral("errorcode")).toInt();
     return DemoResponse::json(PublicUrls::resolve(reply, request.baseUrl).toObject());
 }

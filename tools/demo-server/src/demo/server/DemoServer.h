@@ -35,11 +35,13 @@ public:
     ~DemoServer() override;
 
     // Reads the sample content once, dated relative to `today` (today in China by the server's
-    // clock when not given). False when it holds no trails or no stars; loadErrors() says what
-    // went wrong.
+    // clock when not given), then the accounts kept in the state file, if any. False when the
+    // content holds no trails or no stars; loadErrors() says what went wrong. A state file that
+    // cannot be read is reported there and left aside: the server starts with the sample users
+    // and replaces the file at the first change.
     bool load();
     bool load(const QDate& today);
-    QStringList loadErrors() const { return m_content.errors(); }
+    QStringList loadErrors() const { return m_content.errors() + m_stateErrors; }
 
     // Starts listening; the port (a free one for 0), or 0 when it cannot listen.
     quint16 listen(const QHostAddress& address = QHostAddress::LocalHost, quint16 port = 0);
@@ -69,6 +71,9 @@ private:
     DemoResponse answerArticle(const DemoRequest& request) const;
     DemoResponse answerAdmin(const DemoRequest& request);
     DemoResponse answerIndex() const;
+    void restoreState();
+    // Writes the accounts to the state file when they changed since they were last read or written.
+    void saveState();
 
     DemoOptions m_options;
     ContentStore m_content;
@@ -82,4 +87,6 @@ private:
     DemoHttpServer* m_http;
     QHostAddress m_address;
     quint16 m_port = 0;
+    QStringList m_stateErrors;
+    QByteArray m_savedState; // what the state file holds, as far as this server knows
 };

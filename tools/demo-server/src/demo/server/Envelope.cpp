@@ -5,7 +5,9 @@ QJsonObject Envelope::ok(const QJsonValue& datastr, const QJsonObject& extras)
     QJsonObject reply = extras;
     reply.insert(QStringLiteral("errorcode"), kSucceeded);
     reply.insert(QStringLiteral("errorid"), 0);
-    reply.insert(QStringLiteral("message"), QStringLiteral("成功"));
+    // An action's own message (a sign-in's points, say) is what the user sees; others say "成功".
+    if (!reply.contains(QStringLiteral("message")))
+        reply.insert(QStringLiteral("message"), QStringLiteral("成功"));
     reply.insert(QStringLiteral("datastr"), datastr);
     return reply;
 }

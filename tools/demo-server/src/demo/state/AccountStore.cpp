@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -12,6 +13,115 @@ namespace {
 constexpr int kCodeLifetimeSeconds = 15 * 60;
 
 QString text(const QJsonObject& object, const char* key) { return object.value(QLatin1String(key)).toString(); }
+
+constexpr int kStateVersion = 1;
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss");
+
+// A sample points history across the last new year that lies a few days before `today`, opened
+// by the balance that makes it add up to `total`.
+QList<PointEntry> sampleLog(const QDate& today, int total)
+{
+    const int year = today.dayOfYear() > 6 ? today.year() : today.year() - 1;
+    QList<PointEntry> entries{
+        { QDateTime(QDate(year - 1, 12, 27), QTime(9, 12)), QStringLiteral("每日签到"), 5 },
+        { QDateTime(QDate(year - 1, 12, 28), QTime(20, 5)), QStringLiteral("发表评论"), 3 },
+        { QDateTime(QDate(year - 1, 12, 31), QTime(8, 30)), QStringLiteral("每日签到"), 5 },
+        { QDateTime(QDate(year - 1, 12, 31), QTime(23, 40)), QStringLiteral("分享内容"), 5 },
+        { QDateTime(QDate(year, 1, 1), QTime(10, 0)), QStringLiteral("兑换活动入场券"), -50 },
+        { QDateTime(QDate(year, 1, 2), QTime(7, 45)), QStringLiteral("每日签到"), 5 },
+        { QDateTime(QDate(year, 1, 5), QTime(12, 0)), QStringLiteral("首次收藏"), 10 },
+    };
+    int sum = 0;
+    for (const PointEntry& entry : entries)
+        sum += entry.points;
+    entries.prepend({ QDateTime(QDate(year - 1, 12, 1), QTime(9, 0)), QStringLiteral("往期积分"), total - sum });
+    return entries;
+}
+
+QJsonObject userJson(const UserRecord& user)
+{
+    QJsonArray log;
+    for (const PointEntry& entry : user.pointLog) {
+        log.append(QJsonObject{ { QStringLiteral("when"), entry.when.toString(kDateTimeFormat) }, { QStringLiteral("name"), entry.name },
+            { QStringLiteral("points"), entry.points } });
+    }
+    QJsonObject claims;
+    for (auto claim = user.claims.cbegin(); claim != user.claims.cend(); ++claim)
+        claims.insert(claim.key(), claim.value().toString(Qt::ISODate));
+    return { { QStringLiteral("userId"), user.userId }, { QStringLiteral("userInfoId"), user.userInfoId }, { QStringLiteral("phone"), user.phone },
+        { QStringLiteral("passwordMd5"), user.passwordMd5 }, { QStringLiteral("nickName"), user.nickName },
+        { QStringLiteral("headImg"), user.headImg }, { QStringLiteral("sex"), user.sex }, { QStringLiteral("borth"), user.borth },
+        { QStringLiteral("commonAddress"), user.commonAddress }, { QStringLiteral("userSetCity"), user.userSetCity },
+        { QStringLiteral("userAllPoint"), user.userAllPoint }, { QStringLiteral("weixinId"), user.weixinId },
+        { QStringLiteral("weiboId"), user.weiboId }, { QStringLiteral("qqId"), user.qqId },
+        { QStringLiteral("lastSignIn"), user.lastSignIn.toString(Qt::ISODate) }, { QStringLiteral("signInStreak"), user.signInStreak },
+        { QStringLiteral("claims"), claims }, { QStringLiteral("pointLog"), log } };
+}
+
+// A whole number of points no larger than a demo ever gives, so that no sum can overflow.
+std::optional<int> pointsOf(const QJsonValue& value)
+{
+    constexpr double kMaxPoints = 1e6;
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > kMaxPoints)
+        return std::nullopt;
+    return int(number);
+}
+
+// A kept user, or nothing when a field has the wrong type or the id is missing.
+std::optional<UserRecord> userFromJson(const QJsonValue& value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject object = value.toObject();
+    static const char* const kTexts[] = { "userId", "userInfoId", "phone", "passwordMd5", "nickName", "headImg", "sex", "borth", "commonAddress",
+        "userSetCity", "weixinId", "weiboId", "qqId", "lastSignIn" };
+    for (const char* key : kTexts) {
+        if (!object.value(QLatin1String(key)).isString())
+            return std::nullopt;
+    }
+    const std::optional<int> total = pointsOf(object.value(QStringLiteral("userAllPoint")));
+    const std::optional<int> streak = pointsOf(object.value(QStringLiteral("signInStreak")));
+    if (!total || !streak || !object.value(QStringLiteral("claims")).isObject() || !object.value(QStringLiteral("pointLog")).isArray())
+        return std::nullopt;
+    UserRecord user;
+    user.userId = text(object, "userId");
+    if (user.userId.isEmpty())
+        return std::nullopt;
+    user.userInfoId = text(object, "userInfoId");
+    user.phone = text(object, "phone");
+    user.passwordMd5 = text(object, "passwordMd5");
+    user.nickName = text(object, "nickName");
+    user.headImg = text(object, "headImg");
+    user.sex = text(object, "sex");
+    user.borth = text(object, "borth");
+    user.commonAddress = text(object, "commonAddress");
+    user.userSetCity = text(object, "userSetCity");
+    user.weixinId = text(object, "weixinId");
+    user.weiboId = text(object, "weiboId");
+    user.qqId = text(object, "qqId");
+    user.lastSignIn = QDate::fromString(text(object, "lastSignIn"), Qt::ISODate);
+    user.signInStreak = *streak;
+    const QJsonObject claims = object.value(QStringLiteral("claims")).toObject();
+    for (auto claim = claims.constBegin(); claim != claims.constEnd(); ++claim) {
+        const QDate day = QDate::fromString(claim.value().toString(), Qt::ISODate);
+        if (!day.isValid())
+            return std::nullopt;
+        user.claims.insert(claim.key(), day);
+    }
+    // The total is the log's sum, so that the two cannot disagree.
+    for (const QJsonValue& line : object.value(QStringLiteral("pointLog")).toArray()) {
+        const QJsonObject entry = line.toObject();
+        const QDateTime when = QDateTime::fromString(text(entry, "when"), kDateTimeFormat);
+        const std::optional<int> points = pointsOf(entry.value(QStringLiteral("points")));
+        if (!when.isValid() || !entry.value(QStringLiteral("name")).isString() || !points || !pointsOf(user.userAllPoint + *points))
+            return std::nullopt;
+        user.addPoints(when, text(entry, "name"), *points);
+    }
+    if (user.userAllPoint != *total)
+        return std::nullopt;
+    return user;
+}
 
 } // namespace
 
@@ -23,7 +133,7 @@ AccountStore::AccountStore(int sessionTtlSeconds, Clock clock)
 
 QDateTime AccountStore::now() const { return m_clock ? m_clock() : QDateTime::currentDateTimeUtc(); }
 
-void AccountStore::seed(const QJsonArray& users)
+void AccountStore::seed(const QJsonArray& users, const QDate& today)
 {
     for (const QJsonValue& value : users) {
         const QJsonObject object = value.toObject();
@@ -40,12 +150,49 @@ void AccountStore::seed(const QJsonArray& users)
         user.borth = text(object, "borth");
         user.commonAddress = text(object, "commonAddress");
         user.userSetCity = text(object, "userSetCity");
-        user.userAllPoint = object.value(QStringLiteral("userAllPoint")).toInt();
+        const int points = object.value(QStringLiteral("userAllPoint")).toInt();
+        if (points != 0) {
+            for (const PointEntry& entry : sampleLog(today, points))
+                user.addPoints(entry.when, entry.name, entry.points);
+        }
         user.weixinId = text(object, "weixinId");
         user.weiboId = text(object, "weiboId");
         user.qqId = text(object, "qqId");
         m_users << user;
     }
+}
+
+QJsonObject AccountStore::saved() const
+{
+    QJsonArray users;
+    for (const UserRecord& user : m_users)
+        users.append(userJson(user));
+    return { { QStringLiteral("version"), kStateVersion }, { QStringLiteral("users"), users } };
+}
+
+bool AccountStore::restore(const QJsonObject& state, QString* error)
+{
+    if (state.value(QStringLiteral("version")).toInt() != kStateVersion || !state.value(QStringLiteral("users")).isArray()) {
+        *error = QStringLiteral("not a state of this demo server");
+        return false;
+    }
+    QList<UserRecord> kept;
+    const QJsonArray users = state.value(QStringLiteral("users")).toArray();
+    for (qsizetype i = 0; i < users.size(); ++i) {
+        std::optional<UserRecord> user = userFromJson(users.at(i));
+        if (!user) {
+            *error = QStringLiteral("user %1 is malformed").arg(i + 1);
+            return false;
+        }
+        kept << *user;
+    }
+    for (const UserRecord& user : kept) {
+        if (UserRecord* seeded = this->user(user.userId))
+            *seeded = user;
+        else
+            m_users << user;
+    }
+    return true;
 }
 
 UserRecord* AccountStore::user(const QString& userId)

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -23,7 +24,15 @@ public:
 
     explicit AccountStore(int sessionTtlSeconds = 0, Clock clock = {});
 
-    void seed(const QJsonArray& users);
+    // The sample users. One who starts with points gets a log that adds up to them: a sample
+    // history across the last new year before `today`, after an opening balance.
+    void seed(const QJsonArray& users, const QDate& today);
+
+    // The accounts as kept across restarts (every user with points, log and sign-ins; no
+    // sessions or codes), and back. restore() takes all or nothing: on a malformed state it
+    // changes nothing and says why in `error`. A kept user replaces the seeded one of its id.
+    QJsonObject saved() const;
+    bool restore(const QJsonObject& state, QString* error);
 
     // Told of each code sent (the phone and the code), so that the demo's own terminal can show
     // it: the demo sends no text messages.

@@ -3,7 +3,18 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QString>
+
+// One line of a user's points log: when, what for, and the points won (or spent, below 0).
+struct PointEntry
+{
+    QDateTime when;
+    QString name;
+    int points = 0;
+};
 
 struct UserRecord
 {
@@ -21,5 +32,15 @@ struct UserRecord
     QString weixinId;
     QString weiboId;
     QString qqId;
-    QDate lastSignIn; // the day of the last daily sign-in
+    QDate lastSignIn;             // the day of the last daily sign-in
+    int signInStreak = 0;         // days in a row up to the last sign-in
+    QHash<QString, QDate> claims; // points task id -> the day its reward was claimed
+    QList<PointEntry> pointLog;   // oldest first; its points always add up to userAllPoint
+
+    // Wins (or spends) points: the total and the log move together.
+    void addPoints(const QDateTime& when, const QString& name, int points)
+    {
+        userAllPoint += points;
+        pointLog.append({ when, name, points });
+    }
 };
