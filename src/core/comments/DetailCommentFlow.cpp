@@ -153,7 +153,7 @@ void DetailCommentFlow::commentReloadDataEnd()
         }
         table->reloadData();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(m_screen);
 }
 
 void DetailCommentFlow::cancelCommentList()
@@ -232,14 +232,14 @@ void DetailCommentFlow::publishComment()
 {
     if (!m_host)
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), m_screen);
     const QString typed = m_host->editBoxView()->textView()->text();
     // The answer goes to the replied comment's author, not to the comment.
     const QString answered = m_replyModel ? m_replyModel->userID : QString();
     const QString content = m_replyModel ? ReplyMarkup::replyContent(m_replyModel->nickName, typed) : ReplyMarkup::plainContent(typed);
     m_requests.keep(NetworkManager::getRequestForPublishCommentWithContent(content, LoginInfo::sharedInstance().session(), m_parameters.kind.code(),
         m_parameters.contentID, answered, m_requests.guard([this, content](const ApiReply& reply) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(m_screen);
             if (reply.isSessionExpired())
                 return;
             // A refusal keeps the text and the reply target for another try.
@@ -251,7 +251,7 @@ void DetailCommentFlow::publishComment()
         }),
         m_requests.guardFailure([this](const HttpError&) {
             // The text, the reply mode and the keyboard stay, so the user can send again.
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(m_screen);
             showToast(unsteadyNetworkText());
         })));
 }
@@ -329,7 +329,7 @@ void DetailCommentFlow::attentionNews()
 {
     if (m_collect.isRunning(QString()))
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), m_screen);
     const QString userID = sessionUserID();
     const QString kind = m_parameters.kind.code();
     const QString contentID = m_parameters.contentID;
@@ -344,8 +344,8 @@ void DetailCommentFlow::attentionNews()
                     const bool collected = JsonText::flagFromText(m_parameters.isCollect());
                     m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
                 },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
-            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(m_screen); },
+            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(m_screen); } });
 }
 
 void DetailCommentFlow::shareBtnClick()

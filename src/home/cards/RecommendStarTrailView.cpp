@@ -87,8 +87,13 @@ void RecommendStarTrailView::build()
 
 void RecommendStarTrailView::setValueForRecommendStarTrailView(const std::optional<StarTrailModel>& model)
 {
-    if (!model)
+    if (!model) {
+        // No trip: the card is as it was built, empty (a picture still on its way is let go).
+        m_headImgView->setImageWithURL(QString(), QImage());
+        for (Label* label : { m_nameLab, m_titleLab, m_addressLab, m_dateLab })
+            label->setText(QString());
         return;
+    }
     m_headImgView->setImageWithURL(model->headImg, ImageLibrary::imageNamed(QStringLiteral("User_Head_Default.png")));
     m_nameLab->setText(model->starIDs);
     m_titleLab->setText(model->title);

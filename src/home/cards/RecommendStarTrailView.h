@@ -19,7 +19,7 @@ public:
     // Keeps the frame's origin; the card sizes itself to the screen.
     explicit RecommendStarTrailView(const QRectF& frame, QWidget* parent = nullptr);
 
-    // Fills the card; with no trip it keeps what it shows.
+    // Fills the card; with no trip it shows an empty card, as built.
     void setValueForRecommendStarTrailView(const std::optional<StarTrailModel>& model);
 
     Button* starBtn() const { return m_starBtn; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/SingleSend.h"
 #include "live/publish/LiveCropView.h"
 #include "platform/ui/dialogs/ActionSheetDelegate.h"
 #include "platform/ui/dialogs/PhotoPickerDelegate.h"
@@ -13,7 +14,6 @@
 
 class ApiReply;
 struct Notification;
-class RequestScope;
 class SuperLiveDetailViewController;
 
 // The anchor's second face of a live room: the publish view, reached from the post list's
@@ -79,14 +79,14 @@ private:
     void showCropView(const QImage& picture);
     void setSelectedImage(const QImage& picture);
     void uploadDidArrive(const ApiReply& reply);
-    void pushDidArrive(const ApiReply& reply);
+    void pushDidArrive(const ApiReply& reply, const QString& title);
     void requestFailed();
     void toast(const QString& text);
     double restingTop() const;
 
     QPointer<SuperLiveDetailViewController> m_room;
     QPointer<View> m_liveView;
-    RequestScope& m_requests;
+    SingleSend m_sends;
     bool m_isPush = false;
     bool m_hasCamera = false;
     QImage m_selectedImage;
