@@ -173,7 +173,7 @@ void HomeViewController::dropLatestTripOfAnotherAccount()
     m_latelySatrTrailModel.reset();
     m_latelySatrTrailSession.clear();
     if (m_starTrailView)
-        m_starTrailView->recStarTrailView()->setValueForRecommendStarTrailView(m_latelySatrTrailModel);
+        m_starTrailView->recStarTrailView()->clearTrip();
 }
 
 void HomeViewController::getTodaySatrTrailData()

@@ -87,13 +87,8 @@ void RecommendStarTrailView::build()
 
 void RecommendStarTrailView::setValueForRecommendStarTrailView(const std::optional<StarTrailModel>& model)
 {
-    if (!model) {
-        // No trip: the card is as it was built, empty (a picture still on its way is let go).
-        m_headImgView->setImageWithURL(QString(), QImage());
-        for (Label* label : { m_nameLab, m_titleLab, m_addressLab, m_dateLab })
-            label->setText(QString());
+    if (!model)
         return;
-    }
     m_headImgView->setImageWithURL(model->headImg, ImageLibrary::imageNamed(QStringLiteral("User_Head_Default.png")));
     m_nameLab->setText(model->starIDs);
     m_titleLab->setText(model->title);
@@ -104,4 +99,11 @@ void RecommendStarTrailView::setValueForRecommendStarTrailView(const std::option
     m_titleLab->setHeight(qMin(fitted, twoLines));
     m_addressLab->setText(model->city);
     m_dateLab->setText(model->holdTime);
+}
+
+void RecommendStarTrailView::clearTrip()
+{
+    m_headImgView->setImageWithURL(QString(), QImage());
+    for (Label* label : { m_nameLab, m_titleLab, m_addressLab, m_dateLab })
+        label->setText(QString());
 }

@@ -19,8 +19,10 @@ public:
     // Keeps the frame's origin; the card sizes itself to the screen.
     explicit RecommendStarTrailView(const QRectF& frame, QWidget* parent = nullptr);
 
-    // Fills the card; with no trip it shows an empty card, as built.
+    // Fills the card; with no trip it keeps what it shows.
     void setValueForRecommendStarTrailView(const std::optional<StarTrailModel>& model);
+    // Empties the card, as it was built (a picture still on its way is let go).
+    void clearTrip();
 
     Button* starBtn() const { return m_starBtn; }
     ImageView* headImgView() const { return m_headImgView; }

@@ -245,22 +245,25 @@ void LivePublisher::sendBtnClick()
     if (m_sends.isRunning(kPublishKey))
         return;
     MyTools::showHUDInView(MyTools::getMainWindow(), m_room);
+    // The title is what the box holds at the tap: what is typed while the picture uploads is not
+    // part of this post.
+    const QString title = m_pushTextView ? m_pushTextView->text() : QString();
     if (!m_selectedImage.isNull()) {
-        uploadLiveImage();
+        uploadLiveImage(title);
         return;
     }
-    pushImageTextWithImgURL(QString());
+    pushImageTextWithImgURL(QString(), title);
 }
 
-void LivePublisher::uploadLiveImage()
+void LivePublisher::uploadLiveImage(const QString& title)
 {
     m_sends.send(
         kPublishKey,
         [picture = pngData(m_selectedImage)](auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(picture, succeed, failed); },
-        [this](const ApiReply& reply) { uploadDidArrive(reply); }, [this](const HttpError&) { requestFailed(); });
+        [this, title](const ApiReply& reply) { uploadDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
 }
 
-void LivePublisher::uploadDidArrive(const ApiReply& reply)
+void LivePublisher::uploadDidArrive(const ApiReply& reply, const QString& title)
 {
     const QJsonObject& envelope = reply.envelope();
     if (JsonText::integer(envelope, QStringLiteral("errorid")) != 0) {
@@ -268,14 +271,13 @@ void LivePublisher::uploadDidArrive(const ApiReply& reply)
         toast(JsonText::asSent(envelope, QStringLiteral("message")));
         return;
     }
-    pushImageTextWithImgURL(relurlsText(envelope.value(QStringLiteral("relurls"))));
+    pushImageTextWithImgURL(relurlsText(envelope.value(QStringLiteral("relurls"))), title);
 }
 
-void LivePublisher::pushImageTextWithImgURL(const QString& imgURL)
+void LivePublisher::pushImageTextWithImgURL(const QString& imgURL, const QString& title)
 {
     if (!m_room)
         return;
-    const QString title = m_pushTextView ? m_pushTextView->text() : QString();
     const QString liveID = m_room->liveID();
     m_sends.send(
         kPublishKey,

@@ -66,8 +66,8 @@ public:
     void deleteBtnClick();
     void cancelBtnClick();
     void sendBtnClick();
-    void uploadLiveImage();
-    void pushImageTextWithImgURL(const QString& imgURL);
+    void uploadLiveImage(const QString& title);
+    void pushImageTextWithImgURL(const QString& imgURL, const QString& title);
 
     // While the publish view shows, it rides on the keyboard that its text brings up.
     void keyboardWillShow(const Notification& notification);
@@ -78,7 +78,7 @@ private:
     void openPicker(bool camera);
     void showCropView(const QImage& picture);
     void setSelectedImage(const QImage& picture);
-    void uploadDidArrive(const ApiReply& reply);
+    void uploadDidArrive(const ApiReply& reply, const QString& title);
     void pushDidArrive(const ApiReply& reply, const QString& title);
     void requestFailed();
     void toast(const QString& text);
