@@ -16,6 +16,7 @@
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -135,37 +136,28 @@ TEST_F(MyPageTest, ALateDetailsReplyStillReachesTheSessionAfterThePageHasGone)
 
 TEST_F(MyPageTest, ALateDetailsReplyForAnEarlierSessionWritesNothing)
 {
-    struct Case
-    {
-        const char* name;
-        bool anotherLogin;
-    };
-    for (const Case& c : { Case{ "logged out", false }, Case{ "another account", true } }) {
-        SCOPED_TRACE(c.name);
-        logIn(u"S-1"_s, u"u1"_s);
-        server.setReply(kDetails,
-            ScriptedReply{ R"({"errorcode":0,"datastr":{"userId":"u1","nickName":"一号","phone":"13800000001","isSignIn":1}})", "text/html", 200, 300 });
-        MyViewController* page = show();
-        ASSERT_TRUE(server.waitForRequests(kDetails, 1));
-        LoginInfo::exitLogin();
-        if (c.anotherLogin) {
-            logIn(u"S-2"_s, u"u2"_s);
-            LoginInfo::sharedInstance().setNickName(u"二号"_s);
-        }
-        ASSERT_TRUE(waitForIdleNetwork());
-        const LoginInfo& session = LoginInfo::sharedInstance();
-        EXPECT_EQ(session.userID(), c.anotherLogin ? u"u2"_s : u""_s);
-        EXPECT_EQ(session.nickName(), c.anotherLogin ? u"二号"_s : u""_s);
-        EXPECT_EQ(session.userPhone(), u""_s);
-        EXPECT_NE(page->myName()->text(), u"一号"_s);
-        EXPECT_TRUE(page->signInBtn()->isEnabled());
-        // Nor on disk: the next launch finds nothing of the first account.
-        LoginInfo::reloadForTesting();
-        EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), u""_s);
-        EXPECT_EQ(LoginInfo::sharedInstance().userID(), c.anotherLogin ? u"u2"_s : u""_s);
-        frame->stack(0)->popViewControllerAnimated(false);
-        server.clearRequests();
-    }
+    server.setReply(kDetails,
+        ScriptedReply{ R"({"errorcode":0,"datastr":{"userId":"u1","nickName":"一号","phone":"13800000001","isSignIn":1}})", "text/html", 200, 300 });
+    QPointer<MyViewController> page;
+    whileAReplyIsHeldTheSessionEnds(
+        kDetails, [&] { page = show(); },
+        [](bool anotherLogin) {
+            if (anotherLogin)
+                LoginInfo::sharedInstance().setNickName(u"二号"_s);
+        },
+        [&](bool anotherLogin) {
+            const LoginInfo& session = LoginInfo::sharedInstance();
+            EXPECT_EQ(session.userID(), anotherLogin ? u"u2"_s : u""_s);
+            EXPECT_EQ(session.nickName(), anotherLogin ? u"二号"_s : u""_s);
+            EXPECT_EQ(session.userPhone(), u""_s);
+            ASSERT_TRUE(page);
+            EXPECT_NE(page->myName()->text(), u"一号"_s);
+            EXPECT_TRUE(page->signInBtn()->isEnabled());
+            // Nor on disk: the next launch finds nothing of the first account.
+            LoginInfo::reloadForTesting();
+            EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), u""_s);
+            EXPECT_EQ(LoginInfo::sharedInstance().userID(), anotherLogin ? u"u2"_s : u""_s);
+        });
 }
 
 TEST_F(MyPageTest, TheDetailsFailureIsToldOnTheMainWindow)

@@ -296,28 +296,17 @@ TEST_F(TaskListTest, ALateLoadStillReachesTheSessionAfterTheScreenHasGone)
 
 TEST_F(TaskListTest, ALatePointsReplyForAnEarlierSessionWritesNothing)
 {
-    struct Case
-    {
-        const char* name;
-        bool anotherLogin;
-    };
-    for (const Case& c : { Case{ "logged out", false }, Case{ "another account", true } }) {
-        SCOPED_TRACE(c.name);
-        logIn(u"S-1"_s, u"u1"_s);
-        server.setReply(kTasks, json(load({}, 0, 777), 300));
-        frame->stack(0)->pushViewController(new TaskListVC, false);
-        ASSERT_TRUE(server.waitForRequests(kTasks, 1));
-        LoginInfo::exitLogin();
-        if (c.anotherLogin) {
-            logIn(u"S-2"_s, u"u2"_s);
-            LoginInfo::sharedInstance().setUserAllPoint(u"5"_s);
-        }
-        ASSERT_TRUE(waitForIdleNetwork());
-        const QString kept = c.anotherLogin ? u"5"_s : u""_s;
-        EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), kept);
-        LoginInfo::reloadForTesting();
-        EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), c.anotherLogin ? u"5"_s : u"0"_s);
-        frame->stack(0)->popViewControllerAnimated(false);
-        server.clearRequests();
-    }
+    server.setReply(kTasks, json(load({}, 0, 777), 300));
+    whileAReplyIsHeldTheSessionEnds(
+        kTasks, [&] { frame->stack(0)->pushViewController(new TaskListVC, false); },
+        [](bool anotherLogin) {
+            if (anotherLogin)
+                LoginInfo::sharedInstance().setUserAllPoint(u"5"_s);
+        },
+        [](bool anotherLogin) {
+            EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), anotherLogin ? u"5"_s : u""_s);
+            // Nor on disk: a missing total loads as "0".
+            LoginInfo::reloadForTesting();
+            EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), anotherLogin ? u"5"_s : u"0"_s);
+        });
 }
