@@ -145,8 +145,7 @@ private:
     void openRoute(const Route& route);
 
     using RequestBuilder = std::function<DataTask(std::function<void(const ApiReply&)>, std::function<void(const HttpError&)>)>;
-    void sendInGroup(
-        const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
+    void sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
         std::function<void(const HttpError&)> failed = {}, std::function<void()> ended = {});
 
     // The star-trail feed.

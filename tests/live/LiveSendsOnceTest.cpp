@@ -74,12 +74,6 @@ public:
         server.setReply(QStringLiteral("QueryLiveCommentList"), envelope(QJsonArray()));
         server.setReply(kPublish, envelope(QJsonValue()));
     }
-    void TearDown() override
-    {
-        PhotoPicker::clearScriptedResultForTesting();
-        localCamera()->reset();
-        LiveRoomScreen::TearDown();
-    }
 
     int toastsOf(const QString& text) const { return int(toasts().count(text)); }
 
@@ -91,8 +85,8 @@ public:
         clock.advance(1000);
         EXPECT_TRUE(waitForAnswered(QStringLiteral("QueryLiveCommentList"), 1));
         return { list->barrageToolbar()->sendBtn(), list->barrageToolbar()->chatTextView(), [this] {
-                    return int(std::count_if(list->barrageAry().cbegin(), list->barrageAry().cend(),
-                        [](const BarrageModel& row) { return row.content == kTyped; }));
+                    return int(std::count_if(
+                        list->barrageAry().cbegin(), list->barrageAry().cend(), [](const BarrageModel& row) { return row.content == kTyped; }));
                 } };
     }
 

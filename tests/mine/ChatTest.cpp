@@ -195,7 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Dates, ChatSendTest,
 
 TEST_F(ChatTest, AMessageSentBeforeTheHistoryArrivesStaysBelowIt)
 {
-    server.setReply(kIdeas, ScriptedReply{ .body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", messages(2) } }).toJson(), .delayMs = 400 });
+    server.setReply(
+        kIdeas, ScriptedReply{ .body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", messages(2) } }).toJson(), .delayMs = 400 });
     server.setEnvelope(kInsertIdea, 0);
     auto* screen = new FeedbackViewController;
     screen->setMsgType(1);

@@ -7,7 +7,8 @@ bool ServerToggle::toggle(const QString& key, const Start& start, Handlers handl
     if (m_sends.isRunning(key) || !start)
         return false;
     const Mark sent = ++m_sent;
-    return m_sends.send(key, start, [this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }, handlers.failed);
+    return m_sends.send(
+        key, start, [this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }, handlers.failed);
 }
 
 void ServerToggle::answer(const QString& key, Mark sent, const Handlers& handlers, const ApiReply& reply)

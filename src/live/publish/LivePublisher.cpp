@@ -259,7 +259,8 @@ void LivePublisher::uploadLiveImage(const QString& title)
 {
     m_sends.send(
         kPublishKey,
-        [picture = pngData(m_selectedImage)](auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(picture, succeed, failed); },
+        [picture = pngData(m_selectedImage)](
+            auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(picture, succeed, failed); },
         [this, title](const ApiReply& reply) { uploadDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
 }
 
@@ -281,9 +282,8 @@ void LivePublisher::pushImageTextWithImgURL(const QString& imgURL, const QString
     const QString liveID = m_room->liveID();
     m_sends.send(
         kPublishKey,
-        [liveID, title, imgURL](auto succeed, auto failed) {
-            return NetworkManager::getRequestForPushImageTextListWithLiveID(liveID, title, imgURL, succeed, failed);
-        },
+        [liveID, title, imgURL](
+            auto succeed, auto failed) { return NetworkManager::getRequestForPushImageTextListWithLiveID(liveID, title, imgURL, succeed, failed); },
         [this, title](const ApiReply& reply) { pushDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
 }
 

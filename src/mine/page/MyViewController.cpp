@@ -199,7 +199,8 @@ void MyViewController::signInBtnClick()
 {
     const QString session = LoginInfo::sharedInstance().session();
     m_sends.send(
-        u"signIn"_s, [session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, session, succeed, failed); },
+        u"signIn"_s,
+        [session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, session, succeed, failed); },
         [this](const ApiReply& reply) { signInArrived(reply); },
         [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"签到失败"_s); });
 }
