@@ -611,7 +611,12 @@ void SuperLiveDetailViewController::rssBtnClick()
         if (!reply.isSuccess() && !reply.isSessionExpired() && navigationController())
             MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
     });
-    const bool sent = roomSubscriptions().toggle(liveID,
+    ServerToggle& subscriptions = roomSubscriptions();
+    // A room reads its subscription from its own detail and never hands the switch a reload:
+    // once nothing runs, what the switch confirmed so far is not kept for one.
+    if (subscriptions.isIdle())
+        subscriptions.recordsReplaced(subscriptions.markReload());
+    const bool sent = subscriptions.toggle(liveID,
         [liveID](auto ok, auto failed) { return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveID, ok, failed); },
         { .turn =
                 [room = guardedCallback(this, [this, wasSubscribed] { rssAnswered(wasSubscribed); }), succeed](const QString&) {
