@@ -127,11 +127,9 @@ void HomeViewController::getNewsListData()
     sendInGroup(
         m_newsLoadGroup,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed); },
-        [this, offset](const ApiReply& reply) {
-            newsPageDidArrive(reply, offset);
-            endNewsPage(offset);
-        },
-        [this, offset](const HttpError&) { endNewsPage(offset); });
+        [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {},
+        // A page left unanswered when the screen's requests were cancelled ends its footer too.
+        [this, offset] { endNewsPage(offset); });
 }
 
 void HomeViewController::newsPageDidArrive(const ApiReply& reply, qint64 offset)
@@ -156,7 +154,7 @@ void HomeViewController::endNewsPage(qint64 offset)
 
 void HomeViewController::finishNewsLoad()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_newsAry.isEmpty() && m_newsTypeAry.isEmpty() && m_newsFocalAry.isEmpty()) {
         m_newsLoadGroup.reset();
         showNoNetView(true);
@@ -336,7 +334,7 @@ void HomeViewController::activityPageDidArrive(const ApiReply& reply, qint64 off
 
 void HomeViewController::endLoadActivityData()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_activityAry.isEmpty()) {
         showNoNetView(true);
         endRefreshing(m_activityTabView);

@@ -82,6 +82,7 @@ StarTrailView* HomeViewController::starTrailView()
 
 void HomeViewController::loadStarTrailData()
 {
+    dropLatestTripOfAnotherAccount();
     auto group = DispatchGroup::create();
     m_starTrailLoadGroup = group;
     getRecommendSatrTrailsData();
@@ -95,21 +96,29 @@ void HomeViewController::loadStarTrailData()
 
 // The request enters `group` and leaves exactly that group, whatever load the field holds by then:
 // on its reply, on a failure, or when its callbacks are let go unrun (cancelled with the screen's
-// requests). The reply is read only while the screen lives.
+// requests). The reply is read only while the screen's requests are wanted; `ended` runs, while
+// the screen lives, however the request ends, a cancellation included, so that whatever the
+// request started (a footer spinning) ends with it.
 void HomeViewController::sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder,
-    std::function<void(const ApiReply&)> fill, std::function<void(const HttpError&)> failed)
+    std::function<void(const ApiReply&)> fill, std::function<void(const HttpError&)> failed, std::function<void()> ended)
 {
     const std::shared_ptr<DispatchGroup::Member> member = DispatchGroup::join(group);
-    m_requests.keep(builder(m_requests.guard([member, fill = std::move(fill)](const ApiReply& reply) {
-        fill(reply);
+    const auto end = [member, ended = guardedCallback(this, [ended = std::move(ended)] {
+        if (ended)
+            ended();
+    })] {
+        ended();
         if (member)
             member->leave();
-    }),
-        [member, failed = guardedCallback(this, std::move(failed))](const HttpError& error) {
-            if (!error.isCancelled())
-                failed(error);
-            if (member)
-                member->leave();
+    };
+    m_requests.keep(builder(
+        [end, fill = m_requests.guard(std::move(fill))](const ApiReply& reply) {
+            fill(reply);
+            end();
+        },
+        [end, failed = m_requests.guardFailure(std::move(failed))](const HttpError& error) {
+            failed(error);
+            end();
         }));
 }
 
@@ -143,14 +152,28 @@ void HomeViewController::getLatelySatrTrailData()
     sendInGroup(
         m_starTrailLoadGroup,
         [session](auto ok, auto failed) { return NetworkManager::getRequestForLatelySatrTrailWithSession(session, ok, failed); },
-        [this](const ApiReply& reply) {
+        [this, session](const ApiReply& reply) {
+            // A trip asked for another account than the one logged in now is nobody's.
+            if (session != LoginInfo::sharedInstance().session())
+                return;
             if (std::optional<StarTrailModel> trip = HomeReplies::latestTrip(reply)) {
                 m_latelySatrTrailModel = std::move(trip);
+                m_latelySatrTrailSession = session;
                 // The card shows the trip as soon as it comes, when the page is there.
                 if (m_starTrailView)
                     m_starTrailView->recStarTrailView()->setValueForRecommendStarTrailView(m_latelySatrTrailModel);
             }
         });
+}
+
+void HomeViewController::dropLatestTripOfAnotherAccount()
+{
+    if (!m_latelySatrTrailModel || m_latelySatrTrailSession == LoginInfo::sharedInstance().session())
+        return;
+    m_latelySatrTrailModel.reset();
+    m_latelySatrTrailSession.clear();
+    if (m_starTrailView)
+        m_starTrailView->recStarTrailView()->clearTrip();
 }
 
 void HomeViewController::getTodaySatrTrailData()
@@ -179,7 +202,7 @@ void HomeViewController::getHotSatrTrailData()
 
 void HomeViewController::finishStarTrailLoad()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     const bool empty = !m_latelySatrTrailModel && m_starTrailFocalAry.isEmpty() && m_todaySatrTrailAry.isEmpty() && m_hotStarTrailAry.isEmpty()
                        && m_hardStarAry.isEmpty() && m_historyStarTrailAry.isEmpty();
     if (empty) {

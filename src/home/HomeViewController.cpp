@@ -155,7 +155,7 @@ void HomeViewController::btnClick(Button* button)
             const int tag = kNewsTag + k;
             if (isTabLoaded(tag) || (tag == kStarTrailTag && !LoginInfo::isLogin()))
                 return;
-            MyTools::showHUDInView(MyTools::getMainWindow());
+            MyTools::showHUDInView(MyTools::getMainWindow(), this);
             loadTab(tag);
         }));
 }
@@ -222,15 +222,22 @@ void HomeViewController::showNoNetView(bool show)
 
 void HomeViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadTab(m_tagBtn ? m_tagBtn->tag() : kStarTrailTag);
 }
 
 void HomeViewController::loginSucceedNotificat()
 {
     btnClick(titleButton(kStarTrailTag));
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     loadStarTrailData();
+}
+
+void HomeViewController::viewWillAppear(bool animated)
+{
+    ViewController::viewWillAppear(animated);
+    // Back after a logout or another login: the card of the account before goes.
+    dropLatestTripOfAnotherAccount();
 }
 
 void HomeViewController::viewDidAppear(bool animated)

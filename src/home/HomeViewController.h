@@ -134,6 +134,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
@@ -144,15 +145,16 @@ private:
     void openRoute(const Route& route);
 
     using RequestBuilder = std::function<DataTask(std::function<void(const ApiReply&)>, std::function<void(const HttpError&)>)>;
-    void sendInGroup(
-        const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
-        std::function<void(const HttpError&)> failed = [](const HttpError&) {});
+    void sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
+        std::function<void(const HttpError&)> failed = {}, std::function<void()> ended = {});
 
     // The star-trail feed.
     void getRecommendSatrTrailsData();
     void hardStarData();
     void historyStarTrailData();
     void getLatelySatrTrailData();
+    // The latest-trip card is the account's own: another account, or none, shows no card.
+    void dropLatestTripOfAnotherAccount();
     void getTodaySatrTrailData();
     void getHotSatrTrailData();
     void finishStarTrailLoad();
@@ -197,6 +199,8 @@ private:
     QList<RecommendModel> m_historyStarTrailAry;
     QList<StarTrailModel> m_hotStarTrailAry;
     std::optional<StarTrailModel> m_latelySatrTrailModel;
+    // The session the latest trip was asked with.
+    QString m_latelySatrTrailSession;
     QString m_todaySatrTrailCount;
     QList<RecommendModel> m_newsFocalAry;
     QList<NewsTypeModel> m_newsTypeAry;

@@ -3,6 +3,7 @@
 #include "core/config/AppConfig.h"
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/ServerToggle.h"
 #include "core/records/ContentKind.h"
 #include "core/share/ShareProcedure.h"
 #include "core/style/Metrics.h"
@@ -39,6 +40,15 @@
 
 namespace {
 
+// The rooms' subscriptions, by room id. They outlive the rooms: the server turns a subscription
+// whether or not the room that asked is still there, and its opener must learn of it.
+ServerToggle& roomSubscriptions()
+{
+    static RequestScope requests;
+    static ServerToggle subscriptions(requests);
+    return subscriptions;
+}
+
 constexpr double kStatusBand = 20;
 constexpr double kInfoHeight = 72;
 constexpr double kPromptHeight = 40;
@@ -70,6 +80,7 @@ SuperLiveDetailViewController::~SuperLiveDetailViewController()
     if (m_shareImageTicket)
         ImageDownloader::shared()->cancel(m_shareImageTicket);
     destroyQKMediaPlay();
+    MyTools::dismissHUDShownFor(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
     // The screen held dimming off for its video; the application dims again once it is gone.
     IdleTimer::shared()->setIdleTimerDisabled(false);
@@ -599,33 +610,38 @@ void SuperLiveDetailViewController::rssBtnClick()
 {
     if (!m_detailModel)
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
     const bool wasSubscribed = JsonText::flagFromText(m_detailModel->isSubscibe);
-    QPointer<SuperLiveDetailViewController> self(this);
+    const QString liveID = m_liveID;
     const std::function<void()> succeed = m_rssLiveSucceed;
-    // The reply belongs to the toggle, not to the screen: a room left meanwhile still has its
-    // record turned and its opener told, as the server has turned the subscription.
-    NetworkManager::getRequestForSubscibeLiveWithLiveID(
-        m_liveID,
-        [self, wasSubscribed, succeed](const ApiReply& reply) {
-            MyTools::dismissHUD();
-            if (reply.isSessionExpired())
-                return;
-            if (!reply.isSuccess()) {
-                if (self && self->navigationController())
-                    MyTools::showTextHUDInView(self->view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
-                return;
-            }
-            if (self)
-                self->rssAnswered(wasSubscribed);
-            if (succeed)
-                succeed();
-        },
-        [self](const HttpError&) {
-            MyTools::dismissHUD();
-            if (self && self->navigationController())
-                MyTools::showTextHUDInView(self->view(), QStringLiteral("网络不太稳定哟~"));
-        });
+    // The reply belongs to the switch, not to the screen: a room left meanwhile still has its
+    // opener told, as the server has turned the subscription. Only the screen's own part waits
+    // for the screen.
+    const auto refused = guardedCallback(this, [this, wasSubscribed](const ApiReply& reply) {
+        MyTools::dismissHUDShownFor(this);
+        if (!reply.isSuccess() && !reply.isSessionExpired() && navigationController())
+            MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
+    });
+    ServerToggle& subscriptions = roomSubscriptions();
+    // A room reads its subscription from its own detail and never hands the switch a reload:
+    // once nothing runs, what the switch confirmed so far is not kept for one.
+    if (subscriptions.isIdle())
+        subscriptions.recordsReplaced(subscriptions.markReload());
+    const bool sent = subscriptions.toggle(liveID,
+        [liveID](auto ok, auto failed) { return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveID, ok, failed); },
+        { .turn =
+                [room = guardedCallback(this, [this, wasSubscribed] { rssAnswered(wasSubscribed); }), succeed](const QString&) {
+                    room();
+                    if (succeed)
+                        succeed();
+                },
+            .answered = refused,
+            .failed = guardedCallback(this, [this](const HttpError&) {
+                MyTools::dismissHUDShownFor(this);
+                if (navigationController())
+                    MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
+            }) });
+    if (sent)
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }
 
 void SuperLiveDetailViewController::rssAnswered(bool wasSubscribed)

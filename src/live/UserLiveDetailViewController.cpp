@@ -5,6 +5,7 @@
 #include "core/navigation/Router.h"
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "core/style/Palette.h"
 #include "core/style/PaletteLive.h"
 #include "core/tools/MyTools.h"
@@ -242,7 +243,7 @@ void UserLiveDetailViewController::sendFlower()
             flowerSent();
     }),
         m_requests.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), unstableNetworkText());
         })));
 }
@@ -510,17 +511,25 @@ void UserLiveDetailViewController::sendBarrage()
 {
     if (!m_inputView)
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow(), this);
-    // Sends overlap freely, each running to its answer; leaving the room ends them and takes the
-    // spinner along.
-    m_requests.keep(NetworkManager::getRequestForSendBarrageWithLiveID(liveID(), m_inputView->textView()->text(), QString(), QString(),
-        m_requests.guard([this](const ApiReply& reply) { barrageSent(reply); }), m_requests.guardFailure([this](const HttpError&) {
+    // One comment at a time: a tap while it runs sends nothing more. Leaving the room ends it
+    // and takes the spinner along.
+    const QString content = m_inputView->textView()->text();
+    const QString room = liveID();
+    const bool sent = m_sends.send(
+        QStringLiteral("comment"),
+        [room, content](auto succeed, auto failed) {
+            return NetworkManager::getRequestForSendBarrageWithLiveID(room, content, QString(), QString(), succeed, failed);
+        },
+        [this, content](const ApiReply& reply) { barrageSent(reply, content); },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), unstableNetworkText());
-        })));
+        });
+    if (sent)
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }
 
-void UserLiveDetailViewController::barrageSent(const ApiReply& reply)
+void UserLiveDetailViewController::barrageSent(const ApiReply& reply, const QString& content)
 {
     if (reply.isSessionExpired())
         return;
@@ -528,11 +537,13 @@ void UserLiveDetailViewController::barrageSent(const ApiReply& reply)
     if (!reply.isSuccess() || !m_inputView)
         return;
     MyTools::showTextHUDInView(view(), sentText());
-    m_inputView->textView()->setText(QString());
+    // What was typed after the tap stays for the next send.
+    TextView* text = m_inputView->textView();
+    text->setText(SingleSend::textLeftAfterSending(text->text(), content));
     m_inputView->updateForText();
     if (m_placeholderLab)
-        m_placeholderLab->setHidden(false);
-    m_inputView->textView()->resignFirstResponder();
+        m_placeholderLab->setHidden(!text->text().isEmpty());
+    text->resignFirstResponder();
 }
 
 // ---- Posts --------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/comments/EditBoxView.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "core/records/BarrageModel.h"
 #include "live/SuperLiveDetailViewController.h"
 #include "live/records/ImageTextModel.h"
@@ -186,7 +187,7 @@ private:
     bool isEditingRoomText() const;
     // The comment box on the keyboard whose end frame is `keyboard`, or below the bottom edge.
     void moveInputViewWithKeyboard(const QRectF& keyboard, double duration);
-    void barrageSent(const ApiReply& reply);
+    void barrageSent(const ApiReply& reply, const QString& content);
     void removeInputView();
     void buildPublishing();
 
@@ -208,5 +209,6 @@ private:
     QPointer<Label> m_placeholderLab;
     QPointer<Button> m_maskBtn;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
     QPointer<LivePublisher> m_publisher;
 };

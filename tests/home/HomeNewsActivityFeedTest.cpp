@@ -2,6 +2,8 @@
 // by offset with replies in either order, the activity feed's failures and placeholder.
 #include "HomeScreen.h"
 
+#include "core/navigation/BaseNavigationController.h"
+
 #include "core/chrome/NoNetworkView.h"
 #include "home/HomeViewController.h"
 #include "home/cards/NewsListCategoryCell.h"
@@ -180,6 +182,25 @@ TEST_F(HomeNewsActivityFeedTest, ActivityPagesAppendAndAPullDownReplacesOnlyWith
     ASSERT_TRUE(waitUntil([&] { return !table->refreshHeader()->isRefreshing(); }));
     EXPECT_EQ(home->activityPage(), 0);
     EXPECT_EQ(home->activityAry().size(), 13);
+}
+
+TEST_F(HomeNewsActivityFeedTest, LeavingDuringANewsPullUpEndsItsFooterAndTheNextPullUpLoads)
+{
+    scriptNewsFeed();
+    openNews();
+    server.setReply("QueryAllNewsList", envelope(news(10, 10), 0, 3000));
+    home->newsTabViewIfMade()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("QueryAllNewsList") == 2; }));
+    home->goToNewsDetail(QStringLiteral("n1"));
+    ASSERT_TRUE(waitUntil([&] { return !home->newsTabViewIfMade()->refreshFooter()->isRefreshing(); }));
+
+    frame->stack(0)->popToRootViewControllerAnimated(false);
+    server.setReply("QueryAllNewsList", envelope(news(10, 10)));
+    home->newsTabViewIfMade()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return server.requestCount("QueryAllNewsList") == 3; }));
+    EXPECT_EQ(server.lastRequest("QueryAllNewsList").params.value("startRow"), "10");
+    ASSERT_TRUE(waitUntil([&] { return home->newsAry().size() == 20; }));
+    EXPECT_FALSE(home->newsTabViewIfMade()->refreshFooter()->isRefreshing());
 }
 
 TEST_F(HomeNewsActivityFeedTest, LeavingDuringTheActivityRequestEndsItWithoutAToast)

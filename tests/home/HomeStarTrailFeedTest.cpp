@@ -2,6 +2,12 @@
 // sections and the taps.
 #include "HomeScreen.h"
 
+#include "platform/ui/ViewController.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+#include "core/session/LoginInfo.h"
+
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "home/HomeViewController.h"
@@ -9,6 +15,8 @@
 #include "home/cards/RecommendStarTrailView.h"
 #include "home/feeds/StarTrailHeaderView.h"
 #include "home/feeds/StarTrailView.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
@@ -102,6 +110,39 @@ TEST_F(HomeStarTrailFeedTest, OnlyALatestTripFillsTheCardAndShowsOnlyTheHotHeade
         EXPECT_EQ(table()->rectForHeaderInSection(section).height(), 0) << section;
     EXPECT_EQ(table()->rectForHeaderInSection(3).height(), 41);
     EXPECT_EQ(home->todaySectionTitle(), QStringLiteral("今日推荐"));
+}
+
+TEST_F(HomeStarTrailFeedTest, TheLatestTripCardGoesWithItsAccount)
+{
+    const auto cardName = [this] { return home->starTrailViewIfMade()->recStarTrailView()->nameLab()->text(); };
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    scriptStarTrailFeed();
+    openLoaded();
+    ASSERT_EQ(cardName(), QStringLiteral("叶书遥"));
+
+    // Logged out, the home shows again: no card of the account before.
+    LoginInfo::exitLogin();
+    frame->stack(0)->pushViewController(new ViewController, false);
+    frame->stack(0)->popToRootViewControllerAnimated(false);
+    ASSERT_TRUE(waitUntil([&] { return cardName().isEmpty(); }));
+
+    // Another account logs in while the first account's trip is still on its way: the home's
+    // reload shows none of it, nor does the late reply.
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    table()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitUntil([&] { return cardName() == QStringLiteral("叶书遥"); }));
+    ASSERT_TRUE(settle());
+    server.setReply("QueryLatestStarJourneyByUser", envelope(trail("late"), 0, 300));
+    table()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests("QueryLatestStarJourneyByUser", 3));
+    logIn(QStringLiteral("S-2"), QStringLiteral("u2"));
+    server.setReply("QueryLatestStarJourneyByUser", envelope(QJsonArray()));
+    NotificationCenter::defaultCenter()->postNotification(HomeViewController::kLoginSucceed);
+    EXPECT_TRUE(cardName().isEmpty());
+    ASSERT_TRUE(server.waitForRequests("QueryLatestStarJourneyByUser", 4));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(cardName().isEmpty());
+    EXPECT_FALSE(home->latelySatrTrailModel());
 }
 
 TEST_F(HomeStarTrailFeedTest, AnUnusableReplyLeavesTheListItFilledBefore)

@@ -47,12 +47,6 @@ protected:
         server.setReply(QStringLiteral("QueryLiveCommentList"), envelope(QJsonArray()));
         server.setReply(kPublish, envelope(QJsonValue()));
     }
-    void TearDown() override
-    {
-        PhotoPicker::clearScriptedResultForTesting();
-        localCamera()->reset();
-        LiveRoomScreen::TearDown();
-    }
 
     // The anchor's own live room, once its first posts are in and the spinner shown while they
     // load has gone: on a busy machine they may come after the publish view has opened, and the

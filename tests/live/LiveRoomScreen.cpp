@@ -4,8 +4,10 @@
 #include "live/UserLiveDetailViewController.h"
 #include "live/room/PlayerBottomView.h"
 #include "platform/services/LocalShareService.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/ScriptedCamera.h"
 #include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
@@ -69,6 +71,9 @@ void LiveRoomScreen::SetUp()
 
 void LiveRoomScreen::TearDown()
 {
+    // A picture or a camera one test scripted is not the next test's.
+    PhotoPicker::clearScriptedResultForTesting();
+    localCamera()->reset();
     frame.reset();
     static_cast<LocalShareService*>(ShareService::shared())->reset();
     ApiTestFixture::TearDown();

@@ -23,6 +23,7 @@
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -192,6 +193,23 @@ INSTANTIATE_TEST_SUITE_P(Dates, ChatSendTest,
         SendRow{ "feedback on the last of december", 1, QDateTime(QDate(2018, 12, 31), QTime(9, 5), QTimeZone(8 * 3600)), u"2018-12-31 09:05"_s }),
     RowNamed());
 
+TEST_F(ChatTest, AMessageSentBeforeTheHistoryArrivesStaysBelowIt)
+{
+    server.setReply(
+        kIdeas, ScriptedReply{ .body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", messages(2) } }).toJson(), .delayMs = 400 });
+    server.setEnvelope(kInsertIdea, 0);
+    auto* screen = new FeedbackViewController;
+    screen->setMsgType(1);
+    push(screen);
+    ASSERT_TRUE(server.waitForRequests(kIdeas, 1));
+    bar(screen)->chatTextView()->setText(u"抢先"_s);
+    QTest::mouseClick(bar(screen)->sendBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->chatArr().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return screen->chatArr().size() == 3; }));
+    EXPECT_EQ(screen->chatArr().first().content, u"消息0"_s);
+    EXPECT_EQ(screen->chatArr().last().content, u"抢先"_s);
+}
+
 TEST_F(ChatTest, SendingGoesAsTypedAndARefusalOrFailureKeepsTheText)
 {
     LoginInfo::sharedInstance().setNickName(QString());
@@ -203,6 +221,8 @@ TEST_F(ChatTest, SendingGoesAsTypedAndARefusalOrFailureKeepsTheText)
     ASSERT_TRUE(server.waitForRequests(kSendPrivate, 1));
     EXPECT_EQ(
         server.lastRequest(kSendPrivate).params, (QMap<QString, QString>{ { "userId", "" }, { "se", "S-1" }, { "content", "" }, { "title", "" } }));
+    // Each send once the one before has been answered: a tap while one runs sends nothing.
+    ASSERT_TRUE(waitForIdleNetwork());
 
     bar(screen)->chatTextView()->setText(u"留着"_s);
     QTest::mouseClick(bar(screen)->sendBtn(), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "MineScreen.h"
 
 #include "core/navigation/BaseNavigationController.h"
+#include "core/session/LoginInfo.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -56,5 +57,24 @@ void MineScreen::recordRoutes(std::initializer_list<Destination> destinations)
             opened << route;
             return new ViewController;
         }));
+    }
+}
+
+void MineScreen::whileAReplyIsHeldTheSessionEnds(const QString& action, const std::function<void()>& start,
+    const std::function<void(bool anotherLogin)>& afterwards, const std::function<void(bool anotherLogin)>& check)
+{
+    for (const bool anotherLogin : { false, true }) {
+        SCOPED_TRACE(anotherLogin ? "another account" : "logged out");
+        logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+        start();
+        ASSERT_TRUE(server.waitForRequests(action, 1));
+        LoginInfo::exitLogin();
+        if (anotherLogin)
+            logIn(QStringLiteral("S-2"), QStringLiteral("u2"));
+        afterwards(anotherLogin);
+        ASSERT_TRUE(waitForIdleNetwork());
+        check(anotherLogin);
+        frame->stack(0)->popToRootViewControllerAnimated(false);
+        server.clearRequests();
     }
 }

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -42,6 +43,12 @@ protected:
     void backTo(ViewController* screen);
     // Taps the tab and waits for the pager under the tabs to come to rest on its page.
     void showPage(Button* tab, ScrollView* pager, int page);
+    // The two ways a session ends while a reply asked for it is held: a logout, and another
+    // account's login (session "S-2", user "u2"). For each, logs in as "S-1", runs `start` (which
+    // asks for `action`, held by the server), ends the session that way, runs `afterwards` with
+    // whether another account came, waits for every reply and runs `check` with the same.
+    void whileAReplyIsHeldTheSessionEnds(const QString& action, const std::function<void()>& start,
+        const std::function<void(bool anotherLogin)>& afterwards, const std::function<void(bool anotherLogin)>& check);
     // From now on each of the destinations opens a bare page, its route noted in `opened`.
     void recordRoutes(std::initializer_list<Destination> destinations);
 

@@ -16,6 +16,7 @@
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
+#include <QPointer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,6 +132,32 @@ TEST_F(MyPageTest, ALateDetailsReplyStillReachesTheSessionAfterThePageHasGone)
     ASSERT_TRUE(server.waitForRequests(kDetails, 1));
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&] { return LoginInfo::sharedInstance().nickName() == u"晚到"_s; }));
+}
+
+TEST_F(MyPageTest, ALateDetailsReplyForAnEarlierSessionWritesNothing)
+{
+    server.setReply(kDetails,
+        ScriptedReply{ R"({"errorcode":0,"datastr":{"userId":"u1","nickName":"一号","phone":"13800000001","isSignIn":1}})", "text/html", 200, 300 });
+    QPointer<MyViewController> page;
+    whileAReplyIsHeldTheSessionEnds(
+        kDetails, [&] { page = show(); },
+        [](bool anotherLogin) {
+            if (anotherLogin)
+                LoginInfo::sharedInstance().setNickName(u"二号"_s);
+        },
+        [&](bool anotherLogin) {
+            const LoginInfo& session = LoginInfo::sharedInstance();
+            EXPECT_EQ(session.userID(), anotherLogin ? u"u2"_s : u""_s);
+            EXPECT_EQ(session.nickName(), anotherLogin ? u"二号"_s : u""_s);
+            EXPECT_EQ(session.userPhone(), u""_s);
+            ASSERT_TRUE(page);
+            EXPECT_NE(page->myName()->text(), u"一号"_s);
+            EXPECT_TRUE(page->signInBtn()->isEnabled());
+            // Nor on disk: the next launch finds nothing of the first account.
+            LoginInfo::reloadForTesting();
+            EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), u""_s);
+            EXPECT_EQ(LoginInfo::sharedInstance().userID(), anotherLogin ? u"u2"_s : u""_s);
+        });
 }
 
 TEST_F(MyPageTest, TheDetailsFailureIsToldOnTheMainWindow)

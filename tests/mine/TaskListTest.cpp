@@ -293,3 +293,20 @@ TEST_F(TaskListTest, ALateLoadStillReachesTheSessionAfterTheScreenHasGone)
     frame->stack(0)->popViewControllerAnimated(false);
     ASSERT_TRUE(waitUntil([&] { return LoginInfo::sharedInstance().userAllPoint() == u"777"_s; }));
 }
+
+TEST_F(TaskListTest, ALatePointsReplyForAnEarlierSessionWritesNothing)
+{
+    server.setReply(kTasks, json(load({}, 0, 777), 300));
+    whileAReplyIsHeldTheSessionEnds(
+        kTasks, [&] { frame->stack(0)->pushViewController(new TaskListVC, false); },
+        [](bool anotherLogin) {
+            if (anotherLogin)
+                LoginInfo::sharedInstance().setUserAllPoint(u"5"_s);
+        },
+        [](bool anotherLogin) {
+            EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), anotherLogin ? u"5"_s : u""_s);
+            // Nor on disk: a missing total loads as "0".
+            LoginInfo::reloadForTesting();
+            EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), anotherLogin ? u"5"_s : u"0"_s);
+        });
+}

@@ -74,14 +74,14 @@ void CityListViewController::loadUI() { requestData(); }
 
 void CityListViewController::requestData()
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString action = m_urlType.isEmpty() ? kDefaultAction : m_urlType;
     m_requests.keep(NetworkManager::getRequestQueryCitiesWithUrlType(action, m_requests.guard([this](const ApiReply& reply) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         citiesArrived(reply);
     }),
         m_requests.guardFailure([this](const HttpError& error) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             qWarning().noquote() << "the city list failed:" << error.description;
             MyTools::showTextHUDInView(mainWindowOr(view()), QStringLiteral("获取城市信息失败"));
         })));

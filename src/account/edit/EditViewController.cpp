@@ -516,7 +516,7 @@ void EditViewController::uploadHeadImg()
     ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
         ticket.guardFailure([this](const HttpError& error) {
             qWarning().noquote() << "the avatar upload failed:" << error.description;
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), uploadFailedText());
         })));
 }
@@ -529,7 +529,7 @@ void EditViewController::uploadDidArrive(const ApiReply& reply)
     // failed, like a refusal.
     const QString address = relurlsText(envelope.value(QStringLiteral("relurls")));
     if (JsonText::integer(errorid) != 0 || address.isEmpty()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         MyTools::showTextHUDInView(view(), uploadFailedText());
         return;
     }
@@ -545,14 +545,14 @@ void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
         present(m_nameTextField->text()), sex, present(m_cityLabel->text()), present(m_birthdayLabel->text()),
         ticket.guard([this](const ApiReply& reply) { updateDidArrive(reply); }), ticket.guardFailure([this](const HttpError& error) {
             qWarning().noquote() << "the profile update failed:" << error.description;
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), saveFailedText());
         })));
 }
 
 void EditViewController::updateDidArrive(const ApiReply& reply)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (reply.message() == kSuccessMessage) {
         MyTools::showTextHUDInView(view(), savedText());
         Clock::singleShot(1500, this, [this] { backButtonClick(); });

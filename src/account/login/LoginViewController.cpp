@@ -46,7 +46,7 @@ LoginViewController::~LoginViewController()
 {
     // A login cut short takes its spinner with it.
     if (m_requests.isRunning(kLoginSlot))
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
@@ -88,7 +88,7 @@ void LoginViewController::toast(const QString& text) { MyTools::showTextHUDInVie
 
 void LoginViewController::loginFailed()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     toast(kLoginFailed);
 }
 
@@ -128,15 +128,15 @@ void LoginViewController::okBtnClick()
         return;
     }
     showOrHiddenLoginInfoErrorPrompt(false);
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(kLoginSlot);
     ticket.keep(NetworkManager::getRequestForLoginWithPhone(phone, password, ticket.guard([this](const ApiReply& reply) {
         if (reply.isSessionExpired()) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             return;
         }
         if (!reply.isSuccess()) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             toast(reply.message());
             return;
         }
@@ -156,7 +156,7 @@ void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
     const RequestTicket ticket = m_requests.renew(kLoginSlot);
     ticket.keep(NetworkManager::getRequestQueryUserInfoDetailsWithSe(textOf(loginData, QStringLiteral("se")), QStringLiteral(""), QStringLiteral(""),
         ticket.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             if (reply.isSessionExpired())
                 return;
             if (!reply.isSuccess()) {
@@ -214,11 +214,11 @@ void LoginViewController::thirdLoginRequest(const SocialAccount& account, int ty
     ticket.keep(NetworkManager::getRequestForThirdLoginWithDeviceToken(stored.isEmpty() ? QStringLiteral("unknown") : stored, QStringLiteral("ios"),
         account.usid, serverTypeForTypeNum(typeNum), account.userName, account.iconURL, ticket.guard([this](const ApiReply& reply) {
             if (reply.isSessionExpired()) {
-                MyTools::dismissHUD();
+                MyTools::dismissHUDShownFor(this);
                 return;
             }
             if (!reply.isSuccess()) {
-                MyTools::dismissHUD();
+                MyTools::dismissHUDShownFor(this);
                 toast(reply.message());
                 return;
             }

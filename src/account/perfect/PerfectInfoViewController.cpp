@@ -49,7 +49,7 @@ PerfectInfoViewController::PerfectInfoViewController(QObject* parent)
 PerfectInfoViewController::~PerfectInfoViewController()
 {
     if (m_registering)
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
 }
 
 void PerfectInfoViewController::viewDidLoad()
@@ -136,7 +136,7 @@ void PerfectInfoViewController::okBtnClick()
     }
     showOrHiddenLoginInfoErrorPrompt(false);
     m_registering = true;
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     if (m_headImg.isNull())
         registerRequest(QString());
     else
@@ -151,7 +151,7 @@ void PerfectInfoViewController::uploadHead()
     m_headImg.save(&buffer, "PNG");
     const RequestTicket ticket = m_requests.renew(QStringLiteral("upload"));
     ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(png, ticket.guard([this](const ApiReply& reply) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         // An accepted upload must name the picture; one that names none failed like the others.
         const QString address = headImgAddressFromUpload(reply.envelope());
         if (address.isEmpty())
@@ -159,7 +159,7 @@ void PerfectInfoViewController::uploadHead()
         registerRequest(address);
     }),
         ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             registerRequest(QString());
             MyTools::showTextHUDInView(view(), kUploadFailed);
         })));
@@ -168,13 +168,13 @@ void PerfectInfoViewController::uploadHead()
 void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
 {
     m_registering = true;
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString deviceToken = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
     const RequestTicket ticket = m_requests.renew(QStringLiteral("register"));
     ticket.keep(NetworkManager::getRequestForRegisterWithPhone(m_infoDic.value(kPhoneKey).toString(), m_infoDic.value(kPswKey).toString(),
         m_infoDic.value(kCaptchaKey).toString(), m_perfectInfoView->nickNameTF()->text(), QStringLiteral("iOS"), deviceToken,
         QStringLiteral("AppStore"), headImgAddress.isNull() ? QStringLiteral("") : headImgAddress, ticket.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             m_registering = false;
             if (reply.isSessionExpired())
                 return;
@@ -186,7 +186,7 @@ void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
             MyTools::showTextHUDInView(view(), QStringLiteral("注册成功!"));
         }),
         ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             m_registering = false;
             MyTools::showTextHUDInView(view(), kRegisterFailed);
         })));

@@ -48,7 +48,7 @@ RegisterViewController::~RegisterViewController()
 {
     // The code request's spinner must not outlive the form.
     if (m_requests.isRunning(kCaptchaSlot))
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
 }
 
 void RegisterViewController::viewDidLoad()
@@ -122,12 +122,12 @@ void RegisterViewController::captchaBtnClick()
         m_captchaTimer->invalidate();
     m_captchaTimer = Timer::scheduledTimer(this, 1.0, true, [this](Timer*) { captchaTimerFire(); });
     m_surplusTime = kCountdownSeconds;
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
 
     const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
     ticket.keep(NetworkManager::getRequestForCaptchaWithPhone(phone, m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0"),
         ticket.guard([this](const ApiReply& reply) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             if (reply.isSessionExpired()) {
                 cancelTimer();
                 return;
@@ -140,7 +140,7 @@ void RegisterViewController::captchaBtnClick()
             m_captchaStr = captchaFromReply(reply.data());
         }),
         ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             toast(QStringLiteral("获取验证码失败!"));
             cancelTimer();
         })));

@@ -47,7 +47,7 @@ InfoEditViewController::~InfoEditViewController()
     // Released without having left the stack first (the whole window goes): the spinner of a step
     // still running goes with the screen, and nothing more is said.
     if (m_state == State::LoadingFields || m_state == State::Joining || m_state == State::Signing)
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
@@ -141,7 +141,7 @@ void InfoEditViewController::toast(const QString& text) const { MyTools::showTex
 void InfoEditViewController::getJoinWriteInfoData()
 {
     setState(State::LoadingFields);
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("writeInfo"));
     ticket.keep(NetworkManager::getRequestForActJoinWriteInfoWithActID(sent(m_infoEditView->actModel()->actInfoID),
         ticket.guard([this](const ApiReply& reply) {
@@ -158,7 +158,7 @@ void InfoEditViewController::getJoinWriteInfoData()
 
 void InfoEditViewController::loadJoinWriteInfoDataEnd()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     m_infoEditView->refreshContactInfoView(m_requiredFieldAry);
     for (TextField* field : { m_infoEditView->nameTF(), m_infoEditView->phoneTF(), m_infoEditView->addressTF() }) {
         if (field)
@@ -204,7 +204,7 @@ void InfoEditViewController::submitBtnClick()
     // The quantity being typed counts as it will stand once its editing ends.
     TextInput::endEditing(m_infoEditView, true);
     if (m_state == State::Editing && m_joinAwaitsSigning) {
-        MyTools::showHUDInView(MyTools::getMainWindow());
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
         orderSigner();
         return;
     }
@@ -220,7 +220,7 @@ void InfoEditViewController::submitBtnClick()
 void InfoEditViewController::joinActivity()
 {
     setState(State::Joining);
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const ActDetailModel& model = *m_infoEditView->actModel();
     const RequestTicket ticket = m_requests.renew(QStringLiteral("join"));
     ticket.keep(NetworkManager::getRequestForJoinActWithActID(sent(model.actInfoID), m_infoEditView->numTF()->text(),
@@ -237,7 +237,7 @@ void InfoEditViewController::joinReplied(const ApiReply& reply)
         return;
     }
     if (!reply.isSuccess()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         toast(reply.message());
         setState(State::Editing);
         return;
@@ -258,7 +258,7 @@ void InfoEditViewController::joinReplied(const ApiReply& reply)
         orderSigner();
         return;
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     toast(QStringLiteral("报名成功!"));
     NotificationCenter::defaultCenter()->postNotification(kPayFinish);
     close();
@@ -266,7 +266,7 @@ void InfoEditViewController::joinReplied(const ApiReply& reply)
 
 void InfoEditViewController::joinFailed(const HttpError&)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     toast(kNetworkTrouble);
     setState(State::Editing);
 }
@@ -278,7 +278,7 @@ void InfoEditViewController::orderSigner()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("sign"));
     ticket.keep(NetworkManager::getRequestForOrderSignerWithTitle(sent(model.goods), sent(model.memo), YuanAmount::text(m_submittedPriceCents),
         sent(model.actJoinID), ticket.guard([this](const ApiReply& reply) { signReplied(reply); }), ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             toast(kNetworkTrouble);
             setState(State::Editing);
         })));
@@ -290,7 +290,7 @@ void InfoEditViewController::signReplied(const ApiReply& reply)
         setState(State::Closed);
         return;
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess()) {
         toast(reply.message());
         setState(State::Editing);
@@ -337,13 +337,14 @@ void InfoEditViewController::payFinish(const Notification& notification)
 
 void InfoEditViewController::orderPayBack()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // Not kept: the report goes out even when the user leaves; its end hides the spinner anyway.
     const auto closeScreen = guardedCallback(this, [this] { close(); });
     // The join is the server's once it has the report: only then does the activity show it, so
     // the notice that ends a join goes out again when the report has ended.
-    const auto reported = [closeScreen] {
-        MyTools::dismissHUD();
+    const auto reported = [closeScreen, owner = static_cast<const QObject*>(this)] {
+        // Only compared: a screen gone meanwhile has taken its spinner along.
+        MyTools::dismissHUDShownFor(owner);
         NotificationCenter::defaultCenter()->postNotification(kPayFinish);
         closeScreen();
     };
@@ -364,10 +365,10 @@ void InfoEditViewController::endStepOnLeaving()
     switch (m_state) {
     case State::LoadingFields:
     case State::Signing:
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         break;
     case State::Joining:
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         toast(kNetworkTrouble);
         break;
     case State::Editing:

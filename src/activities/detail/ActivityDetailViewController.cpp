@@ -147,13 +147,13 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply, Server
 {
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         return;
     }
     if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         return;
     }
     showNoNetView(false);
@@ -170,13 +170,13 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply, Server
         m_commentFlow->setPage(0);
         m_commentFlow->getCommentList();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void ActivityDetailViewController::detailDidFail()
 {
     showNoNetView(true);
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void ActivityDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }

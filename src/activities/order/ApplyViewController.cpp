@@ -73,7 +73,7 @@ void ApplyViewController::getOrderDetail()
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("order"));
     ticket.keep(NetworkManager::getRequestForActOrderDetailWithActID(m_actID, ticket.guard([this](const ApiReply& reply) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         if (reply.isSessionExpired())
             return;
         // The order is laid out once; a second answer (a reload raced by a late reply) adds nothing.
@@ -84,7 +84,7 @@ void ApplyViewController::getOrderDetail()
         showNoNetView(!reply.isSuccess() && !m_goodsBlock);
     }),
         ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(this);
             showNoNetView(!m_goodsBlock);
         })));
 }

@@ -35,6 +35,8 @@
 namespace {
 
 const QString kListSlot = QStringLiteral("commentList");
+// The publication of a comment: one at a time.
+const QString kPublishKey = QStringLiteral("publishComment");
 // Set on a head button once it carries the flow's action, so that a reused row is not connected
 // twice.
 const char* const kHeadActionProperty = "mireloCommentHeadAction";
@@ -153,7 +155,7 @@ void DetailCommentFlow::commentReloadDataEnd()
         }
         table->reloadData();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(m_screen);
 }
 
 void DetailCommentFlow::cancelCommentList()
@@ -230,16 +232,24 @@ void DetailCommentFlow::didSelectRowAtIndexPath(TableView* tableView, const Inde
 
 void DetailCommentFlow::publishComment()
 {
-    if (!m_host)
+    // One comment at a time: a tap while it runs sends nothing more.
+    if (!m_host || m_sends.isRunning(kPublishKey))
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
     const QString typed = m_host->editBoxView()->textView()->text();
     // The answer goes to the replied comment's author, not to the comment.
     const QString answered = m_replyModel ? m_replyModel->userID : QString();
     const QString content = m_replyModel ? ReplyMarkup::replyContent(m_replyModel->nickName, typed) : ReplyMarkup::plainContent(typed);
-    m_requests.keep(NetworkManager::getRequestForPublishCommentWithContent(content, LoginInfo::sharedInstance().session(), m_parameters.kind.code(),
-        m_parameters.contentID, answered, m_requests.guard([this, content](const ApiReply& reply) {
-            MyTools::dismissHUD();
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString kind = m_parameters.kind.code();
+    const QString contentID = m_parameters.contentID;
+    MyTools::showHUDInView(MyTools::getMainWindow(), m_screen);
+    m_sends.send(
+        kPublishKey,
+        [=](auto succeed, auto failed) {
+            return NetworkManager::getRequestForPublishCommentWithContent(content, session, kind, contentID, answered, succeed, failed);
+        },
+        [this, content](const ApiReply& reply) {
+            MyTools::dismissHUDShownFor(m_screen);
             if (reply.isSessionExpired())
                 return;
             // A refusal keeps the text and the reply target for another try.
@@ -248,12 +258,12 @@ void DetailCommentFlow::publishComment()
                 insertPublished(reply, content);
             if (!accepted || m_parameters.showsAcceptedMessage)
                 showToast(reply.message());
-        }),
-        m_requests.guardFailure([this](const HttpError&) {
+        },
+        [this](const HttpError&) {
             // The text, the reply mode and the keyboard stay, so the user can send again.
-            MyTools::dismissHUD();
+            MyTools::dismissHUDShownFor(m_screen);
             showToast(unsteadyNetworkText());
-        })));
+        });
 }
 
 void DetailCommentFlow::insertPublished(const ApiReply& reply, const QString& content)
@@ -329,7 +339,7 @@ void DetailCommentFlow::attentionNews()
 {
     if (m_collect.isRunning(QString()))
         return;
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), m_screen);
     const QString userID = sessionUserID();
     const QString kind = m_parameters.kind.code();
     const QString contentID = m_parameters.contentID;
@@ -344,8 +354,8 @@ void DetailCommentFlow::attentionNews()
                     const bool collected = JsonText::flagFromText(m_parameters.isCollect());
                     m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
                 },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
-            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(m_screen); },
+            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(m_screen); } });
 }
 
 void DetailCommentFlow::shareBtnClick()

@@ -3,6 +3,7 @@
 #include "core/comments/CommentModel.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
+#include "core/network/SingleSend.h"
 #include "core/records/ContentKind.h"
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -148,4 +149,5 @@ private:
     ImageDownloader::Ticket m_coverTicket = 0;
     RequestScope m_requests;
     ServerToggle m_collect{ m_requests };
+    SingleSend m_sends{ m_requests };
 };

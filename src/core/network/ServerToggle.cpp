@@ -4,22 +4,15 @@
 
 bool ServerToggle::toggle(const QString& key, const Start& start, Handlers handlers)
 {
-    if (m_running.contains(key) || !start)
+    if (m_sends.isRunning(key) || !start)
         return false;
-    m_running.insert(key);
     const Mark sent = ++m_sent;
-    m_requests.keep(start(m_requests.guard([this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }),
-        m_requests.guardFailure([this, key, handlers](const HttpError& error) {
-            m_running.remove(key);
-            if (handlers.failed)
-                handlers.failed(error);
-        })));
-    return true;
+    return m_sends.send(
+        key, start, [this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }, handlers.failed);
 }
 
 void ServerToggle::answer(const QString& key, Mark sent, const Handlers& handlers, const ApiReply& reply)
 {
-    m_running.remove(key);
     // A request the records held already show by themselves is not turned twice.
     if (reply.isSuccess() && sent > m_shown && handlers.turn) {
         m_turned.append(Turned{ sent, key, handlers.turn });

@@ -2,9 +2,9 @@
 
 #include "core/network/ApiReply.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -14,9 +14,9 @@
 // turns its state over on every request it takes, so the app knows the state only by counting the
 // requests the server confirmed. Every toggle of the app goes through one of these, by one rule:
 //
-//   - One request per record at a time. A tap on a record whose request is still running is
-//     ignored, so that a quick second tap never sends a request whose direction the screen cannot
-//     know yet.
+//   - One request per record at a time (a `SingleSend` of the record's key). A tap on a record
+//     whose request is still running is ignored, so that a quick second tap never sends a request
+//     whose direction the screen cannot know yet.
 //   - Every confirmed reply (`isSuccess()`) turns over the record it was made for, once; a refused
 //     reply, an expired session and a failure turn nothing.
 //   - A holder that loads its records anew tells the toggle when it asks (`markReload`) and when
@@ -34,8 +34,8 @@
 //     m_follow.toggle(star.starInfoId,
 //         [&](auto succeed, auto failed) { return NetworkManager::getRequestX(star.starInfoId, succeed, failed); },
 //         { .turn = [this](const QString& id) { flip the row of id },
-//           .answered = [this](const ApiReply&) { MyTools::dismissHUD(); },
-//           .failed = [this](const HttpError&) { MyTools::dismissHUD(); toast(); } });
+//           .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
+//           .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); toast(); } });
 class ServerToggle
 {
 public:
@@ -57,7 +57,7 @@ public:
     };
 
     explicit ServerToggle(RequestScope& requests)
-        : m_requests(requests)
+        : m_sends(requests)
     {
     }
     ServerToggle(const ServerToggle&) = delete;
@@ -65,8 +65,8 @@ public:
 
     // Sends the key's request unless one is running; answers whether it was sent.
     bool toggle(const QString& key, const Start& start, Handlers handlers);
-    bool isRunning(const QString& key) const { return m_running.contains(key); }
-    bool isIdle() const { return m_running.isEmpty(); }
+    bool isRunning(const QString& key) const { return m_sends.isRunning(key); }
+    bool isIdle() const { return m_sends.isIdle(); }
 
     // A reload of the records is asked for now; hand the mark to `recordsReplaced` with its rows.
     Mark markReload() const { return m_sent; }
@@ -85,8 +85,7 @@ private:
 
     void answer(const QString& key, Mark sent, const Handlers& handlers, const ApiReply& reply);
 
-    RequestScope& m_requests;
-    QSet<QString> m_running;
+    SingleSend m_sends;
     QList<Turned> m_turned;
     // Requests sent so far, and the first so many of them the loaded records show by themselves.
     Mark m_sent = 0;

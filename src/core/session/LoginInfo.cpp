@@ -132,6 +132,8 @@ void LoginInfo::exitLogin()
         defaults.removeObject(keyOf(field));
 }
 
+bool LoginInfo::isCurrentSession(const QString& session) { return !session.isEmpty() && sharedInstance().session() == session; }
+
 bool LoginInfo::isLogin() { return !sharedInstance().session().isEmpty(); }
 
 bool LoginInfo::isNeedLogin()

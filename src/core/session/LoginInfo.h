@@ -50,6 +50,9 @@ public:
     // Ends the session: every field empty, every key removed.
     static void exitLogin();
     static bool isLogin();
+    // Whether `session`, the token a request was asked with, is still the session: a reply to a
+    // request asked before a logout or another login belongs to nobody now and writes nothing.
+    static bool isCurrentSession(const QString& session);
     // When nobody is logged in, presents the login screen over everything (unless it already
     // shows); answers whether somebody is logged in afterwards.
     static bool isNeedLogin();

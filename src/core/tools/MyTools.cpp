@@ -31,11 +31,18 @@ QPointer<ProgressHUD>& sharedHUD()
     return hud;
 }
 
-// Whose work the shared spinner shows for, when it was shown for an owner.
-QPointer<QObject>& spinnerOwner()
+// Whose work the shared spinner shows for, when it was shown for an owner. Only compared, never
+// followed: the owner's going hides the spinner and clears it.
+const QObject*& spinnerOwner()
 {
-    static QPointer<QObject> owner;
+    static const QObject* owner = nullptr;
     return owner;
+}
+
+QMetaObject::Connection& ownerGoing()
+{
+    static QMetaObject::Connection connection;
+    return connection;
 }
 } // namespace
 
@@ -45,8 +52,17 @@ void MyTools::showHUDInView(QWidget* view, const QObject* owner)
     const bool showing = hud && hud->state() != ProgressHUD::State::Hidden;
     showHUDInView(view);
     // A spinner already up stays with whoever showed it.
-    if (!showing && view)
-        spinnerOwner() = const_cast<QObject*>(owner);
+    if (showing || !view || !owner || !sharedHUD())
+        return;
+    spinnerOwner() = owner;
+    // An owner that goes before its work ends takes its spinner along.
+    ownerGoing() = QObject::connect(owner, &QObject::destroyed, sharedHUD(), [owner] { dismissHUDShownFor(owner); });
+}
+
+void MyTools::forgetSpinnerOwner()
+{
+    spinnerOwner() = nullptr;
+    QObject::disconnect(ownerGoing());
 }
 
 void MyTools::dismissHUDShownFor(const QObject* owner)
@@ -64,7 +80,7 @@ void MyTools::showHUDInView(QWidget* view)
         hud = new ProgressHUD();
     if (hud->state() != ProgressHUD::State::Hidden)
         return;
-    spinnerOwner() = nullptr;
+    forgetSpinnerOwner();
     hud->setMode(ProgressHUD::Mode::Spinner);
     hud->setLabelText({});
     hud->setPosition(ProgressHUD::Position::Center);
@@ -74,7 +90,7 @@ void MyTools::showHUDInView(QWidget* view)
 
 void MyTools::dismissHUD()
 {
-    spinnerOwner() = nullptr;
+    forgetSpinnerOwner();
     if (ProgressHUD* hud = sharedHUD())
         hud->hideAnimated(true);
 }

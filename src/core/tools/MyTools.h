@@ -90,5 +90,6 @@ public:
     static void getImageSizeWithURL(const QVariant& address, std::function<void(QSize)> completion);
 
 private:
+    static void forgetSpinnerOwner();
     static void showToast(QWidget* view, const QString& text, bool atBottom);
 };

@@ -100,3 +100,10 @@ void RecommendStarTrailView::setValueForRecommendStarTrailView(const std::option
     m_addressLab->setText(model->city);
     m_dateLab->setText(model->holdTime);
 }
+
+void RecommendStarTrailView::clearTrip()
+{
+    m_headImgView->setImageWithURL(QString(), QImage());
+    for (Label* label : { m_nameLab, m_titleLab, m_addressLab, m_dateLab })
+        label->setText(QString());
+}

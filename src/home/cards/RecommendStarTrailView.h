@@ -21,6 +21,8 @@ public:
 
     // Fills the card; with no trip it keeps what it shows.
     void setValueForRecommendStarTrailView(const std::optional<StarTrailModel>& model);
+    // Empties the card, as it was built (a picture still on its way is let go).
+    void clearTrip();
 
     Button* starBtn() const { return m_starBtn; }
     ImageView* headImgView() const { return m_headImgView; }

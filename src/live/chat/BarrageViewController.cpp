@@ -5,6 +5,7 @@
 #include "core/comments/CommentCell.h"
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
@@ -200,18 +201,24 @@ void BarrageViewController::sendBtnClick()
 
 void BarrageViewController::sendBarrage()
 {
-    // Sent as typed, blanks and all.
+    // Sent as typed, blanks and all; a tap while it runs sends nothing more.
     const QString content = m_barrageToolbar->chatTextView()->text();
-    MyTools::showHUDInView(MyTools::getMainWindow(), this);
-    // Each send runs to its answer; leaving the screen ends it.
-    m_requests.keep(NetworkManager::getRequestForSendBarrageWithLiveID(m_liveID, content, QString(), QString(),
-        m_requests.guard([this](const ApiReply& reply) { barrageSent(reply); }), m_requests.guardFailure([this](const HttpError&) {
+    const QString liveID = m_liveID;
+    const bool sent = m_sends.send(
+        QStringLiteral("barrage"),
+        [liveID, content](auto succeed, auto failed) {
+            return NetworkManager::getRequestForSendBarrageWithLiveID(liveID, content, QString(), QString(), succeed, failed);
+        },
+        [this, content](const ApiReply& reply) { barrageSent(reply, content); },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), failureText());
-        })));
+        });
+    if (sent)
+        MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }
 
-void BarrageViewController::barrageSent(const ApiReply& reply)
+void BarrageViewController::barrageSent(const ApiReply& reply, const QString& content)
 {
     if (reply.isSessionExpired())
         return;
@@ -222,13 +229,14 @@ void BarrageViewController::barrageSent(const ApiReply& reply)
     const LoginInfo& session = LoginInfo::sharedInstance();
     TextView* text = m_barrageToolbar->chatTextView();
     const QJsonObject local{ { QStringLiteral("liveCommentId"), QString() }, { QStringLiteral("reminderUserId"), QString() },
-        { QStringLiteral("parentId"), QString() }, { QStringLiteral("content"), text->text() },
+        { QStringLiteral("parentId"), QString() }, { QStringLiteral("content"), content },
         { QStringLiteral("createTime"), MyTools::dateFormat(QDateTime::currentDateTime()) }, { QStringLiteral("userId"), session.userID() },
         { QStringLiteral("nickName"), session.nickName() }, { QStringLiteral("headImg"), session.headImgUrl() } };
     m_barrageAry.prepend(BarrageModel::instanceFromDict(local));
     if (m_barrageTabView)
         m_barrageTabView->reloadData();
-    text->setText(QString());
+    // What was typed after the tap stays for the next send.
+    text->setText(SingleSend::textLeftAfterSending(text->text(), content));
     text->resignFirstResponder();
 }
 

@@ -3,6 +3,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "core/records/BarrageModel.h"
 #include "live/chat/BarrageToolbar.h"
 #include "platform/ui/ViewController.h"
@@ -67,7 +68,8 @@ private:
     void barrageDataArrived(const ApiReply& reply);
     void barrageDataFailed();
     void endLoadData(bool noMoreData);
-    void barrageSent(const ApiReply& reply);
+    // The reply to the send of `content`: the row added shows what was sent.
+    void barrageSent(const ApiReply& reply, const QString& content);
     void showNoNetView(bool show);
     void toolbarHeightChanged();
 
@@ -79,4 +81,5 @@ private:
     QPointer<Button> m_maskBtn;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
 };

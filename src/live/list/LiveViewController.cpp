@@ -91,7 +91,7 @@ void LiveViewController::getLiveData()
 void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, ServerToggle::Mark asked)
 {
     if (reply.isSessionExpired()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         return;
     }
     const std::optional<QJsonArray> rooms = reply.isSuccess() ? reply.nonEmptyList() : std::nullopt;
@@ -112,7 +112,7 @@ void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, Ser
 
 void LiveViewController::endLoadDataWithNoMore(bool noMore)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (!m_liveTabView)
         return;
     RefreshHeader* header = m_liveTabView->refreshHeader();
@@ -159,13 +159,13 @@ void LiveViewController::rssBtnClick(Button* button)
         { .turn = [this](const QString& id) { turnSubscription(id); },
             .answered =
                 [this, wasSubscribed](const ApiReply& reply) {
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     if (!reply.isSuccess() && !reply.isSessionExpired())
                         MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
                 },
             .failed =
                 [this](const HttpError&) {
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     MyTools::showTextHUDInView(view(), failureText());
                 } });
 }

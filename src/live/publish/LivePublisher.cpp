@@ -3,6 +3,7 @@
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "core/style/Palette.h"
 #include "core/style/PaletteLive.h"
 #include "core/tools/MyTools.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-const QString kUploadSlot = QStringLiteral("publishUpload");
-const QString kPushSlot = QStringLiteral("publishPost");
+// The picture's upload and the post that follows it are one publication.
+const QString kPublishKey = QStringLiteral("publish");
 constexpr double kMargin = 10;
 constexpr QSizeF kActionButtonSize(70, 40);
 // The publish button stands this far left of the cancel button.
@@ -60,7 +61,7 @@ LivePublisher::LivePublisher(SuperLiveDetailViewController* room, View* liveView
     : QObject(room)
     , m_room(room)
     , m_liveView(liveView)
-    , m_requests(requests)
+    , m_sends(requests)
 {
     setObjectName(QStringLiteral("livePublisher"));
     NotificationCenter* center = NotificationCenter::defaultCenter();
@@ -240,23 +241,30 @@ void LivePublisher::sendBtnClick()
 {
     if (m_pushTextView)
         m_pushTextView->resignFirstResponder();
+    // One publication at a time, its picture's upload included: a tap while it runs sends nothing.
+    if (m_sends.isRunning(kPublishKey))
+        return;
+    MyTools::showHUDInView(MyTools::getMainWindow(), m_room);
+    // The title is what the box holds at the tap: what is typed while the picture uploads is not
+    // part of this post.
+    const QString title = m_pushTextView ? m_pushTextView->text() : QString();
     if (!m_selectedImage.isNull()) {
-        uploadLiveImage();
+        uploadLiveImage(title);
         return;
     }
-    MyTools::showHUDInView(MyTools::getMainWindow(), m_room);
-    pushImageTextWithImgURL(QString());
+    pushImageTextWithImgURL(QString(), title);
 }
 
-void LivePublisher::uploadLiveImage()
+void LivePublisher::uploadLiveImage(const QString& title)
 {
-    MyTools::showHUDInView(MyTools::getMainWindow(), m_room);
-    const RequestTicket upload = m_requests.renew(kUploadSlot);
-    upload.keep(NetworkManager::uploadRequestForLiveWithImg(pngData(m_selectedImage),
-        upload.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }), upload.guardFailure([this](const HttpError&) { requestFailed(); })));
+    m_sends.send(
+        kPublishKey,
+        [picture = pngData(m_selectedImage)](
+            auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(picture, succeed, failed); },
+        [this, title](const ApiReply& reply) { uploadDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
 }
 
-void LivePublisher::uploadDidArrive(const ApiReply& reply)
+void LivePublisher::uploadDidArrive(const ApiReply& reply, const QString& title)
 {
     const QJsonObject& envelope = reply.envelope();
     const QJsonValue errorID = envelope.value(QStringLiteral("errorid"));
@@ -273,20 +281,22 @@ void LivePublisher::uploadDidArrive(const ApiReply& reply)
         requestFailed();
         return;
     }
-    pushImageTextWithImgURL(address);
+    pushImageTextWithImgURL(address, title);
 }
 
-void LivePublisher::pushImageTextWithImgURL(const QString& imgURL)
+void LivePublisher::pushImageTextWithImgURL(const QString& imgURL, const QString& title)
 {
     if (!m_room)
         return;
-    const QString title = m_pushTextView ? m_pushTextView->text() : QString();
-    const RequestTicket push = m_requests.renew(kPushSlot);
-    push.keep(NetworkManager::getRequestForPushImageTextListWithLiveID(m_room->liveID(), title, imgURL,
-        push.guard([this](const ApiReply& reply) { pushDidArrive(reply); }), push.guardFailure([this](const HttpError&) { requestFailed(); })));
+    const QString liveID = m_room->liveID();
+    m_sends.send(
+        kPublishKey,
+        [liveID, title, imgURL](
+            auto succeed, auto failed) { return NetworkManager::getRequestForPushImageTextListWithLiveID(liveID, title, imgURL, succeed, failed); },
+        [this, title](const ApiReply& reply) { pushDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
 }
 
-void LivePublisher::pushDidArrive(const ApiReply& reply)
+void LivePublisher::pushDidArrive(const ApiReply& reply, const QString& title)
 {
     // After an expired session the client returns to the root screen: nothing more here.
     if (reply.isSessionExpired())
@@ -297,8 +307,9 @@ void LivePublisher::pushDidArrive(const ApiReply& reply)
         return;
     }
     toast(publishedText());
+    // What was typed after the tap stays.
     if (m_pushTextView)
-        m_pushTextView->setText(QString());
+        m_pushTextView->setText(SingleSend::textLeftAfterSending(m_pushTextView->text(), title));
     deleteBtnClick();
     // The user may have turned back to the content with 取消 while the post was on its way.
     if (m_isPush)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/SingleSend.h"
 #include "live/publish/LiveCropView.h"
 #include "platform/ui/dialogs/ActionSheetDelegate.h"
 #include "platform/ui/dialogs/PhotoPickerDelegate.h"
@@ -13,7 +14,6 @@
 
 class ApiReply;
 struct Notification;
-class RequestScope;
 class SuperLiveDetailViewController;
 
 // The anchor's second face of a live room: the publish view, reached from the post list's
@@ -66,8 +66,8 @@ public:
     void deleteBtnClick();
     void cancelBtnClick();
     void sendBtnClick();
-    void uploadLiveImage();
-    void pushImageTextWithImgURL(const QString& imgURL);
+    void uploadLiveImage(const QString& title);
+    void pushImageTextWithImgURL(const QString& imgURL, const QString& title);
 
     // While the publish view shows, it rides on the keyboard that its text brings up.
     void keyboardWillShow(const Notification& notification);
@@ -78,15 +78,15 @@ private:
     void openPicker(bool camera);
     void showCropView(const QImage& picture);
     void setSelectedImage(const QImage& picture);
-    void uploadDidArrive(const ApiReply& reply);
-    void pushDidArrive(const ApiReply& reply);
+    void uploadDidArrive(const ApiReply& reply, const QString& title);
+    void pushDidArrive(const ApiReply& reply, const QString& title);
     void requestFailed();
     void toast(const QString& text);
     double restingTop() const;
 
     QPointer<SuperLiveDetailViewController> m_room;
     QPointer<View> m_liveView;
-    RequestScope& m_requests;
+    SingleSend m_sends;
     bool m_isPush = false;
     bool m_hasCamera = false;
     QImage m_selectedImage;

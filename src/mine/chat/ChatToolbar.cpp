@@ -1,5 +1,6 @@
 #include "mine/chat/ChatToolbar.h"
 
+#include "core/network/SingleSend.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -122,9 +123,11 @@ void ChatToolbar::layoutForInputHeight(double height)
     m_sendBtn->setTop(frameHeight() - 39);
 }
 
-void ChatToolbar::afterSendMessageSuccess()
+void ChatToolbar::afterSendMessageSuccess(const QString& sent)
 {
-    m_placeholderLab->setHidden(false);
-    m_chatTextView->setText(QString());
-    setInputHeight(m_originalHeight);
+    const QString left = SingleSend::textLeftAfterSending(m_chatTextView->text(), sent);
+    m_chatTextView->setText(left);
+    m_placeholderLab->setHidden(!left.isEmpty());
+    if (left.isEmpty())
+        setInputHeight(m_originalHeight);
 }

@@ -24,8 +24,9 @@ public:
     void sendMessageClick();
     // Sets the input's height and lays the bar out around it.
     void setInputHeight(double height);
-    // After a message went: placeholder back, input empty, the bar at its resting size.
-    void afterSendMessageSuccess();
+    // After the message `sent` went: the input keeps only what was typed after the tap; an
+    // input left empty shows its placeholder and the bar comes back to its resting size.
+    void afterSendMessageSuccess(const QString& sent);
 
     void setDelegate(ChatToolbarDelegate* delegate) { m_delegate = delegate; }
     ImageView* textBgImgView() const { return m_textBgImgView; }

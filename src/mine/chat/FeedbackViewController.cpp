@@ -114,7 +114,8 @@ void FeedbackViewController::loadArrived(const ApiReply& reply)
     // A private exchange comes newest first; the chat reads from the oldest.
     if (m_msgType == 0)
         std::reverse(loaded.begin(), loaded.end());
-    m_chatArr.append(loaded);
+    // What was sent before the history came is newer than all of it: it stays below.
+    m_chatArr = loaded + m_chatArr;
     m_chatView->chatTabView()->reloadData();
     scrollToLastMessage();
 }
@@ -168,20 +169,21 @@ void FeedbackViewController::sendMessageClick()
         return;
     const QString content = m_chatView->chatToolbar()->chatTextView()->text();
     const QString se = LoginInfo::sharedInstance().session();
-    const RequestTicket ticket = m_requests.renew(u"send"_s);
-    auto sent = ticket.guard([this, content](const ApiReply& reply) {
-        if (reply.isSuccess())
-            addNewMsg(content);
-    });
-    auto failed = ticket.guardFailure([this](const HttpError&) { MyTools::showTextHUDInView(view(), u"发送失败"_s); });
-    if (m_msgType != 0) {
-        ticket.keep(NetworkManager::getRequestUserInsertIdeaWithSe(se, content, sent, failed));
-        return;
-    }
     // Every value must be set: an unknown recipient or name goes as an empty text.
     const QString userId = m_sender.isNull() ? u""_s : m_sender;
-    const QString nickName = LoginInfo::sharedInstance().nickName();
-    ticket.keep(NetworkManager::getRequestUserSendMessageWithUserId(userId, se, content, nickName.isNull() ? u""_s : nickName, sent, failed));
+    const QString nickName = LoginInfo::sharedInstance().nickName().isNull() ? u""_s : LoginInfo::sharedInstance().nickName();
+    const bool feedback = m_msgType != 0;
+    m_sends.send(
+        u"send"_s,
+        [=](auto sent, auto failed) {
+            return feedback ? NetworkManager::getRequestUserInsertIdeaWithSe(se, content, sent, failed)
+                            : NetworkManager::getRequestUserSendMessageWithUserId(userId, se, content, nickName, sent, failed);
+        },
+        [this, content](const ApiReply& reply) {
+            if (reply.isSuccess())
+                addNewMsg(content);
+        },
+        [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"发送失败"_s); });
 }
 
 void FeedbackViewController::addNewMsg(const QString& content)
@@ -196,10 +198,8 @@ void FeedbackViewController::addNewMsg(const QString& content)
     m_chatArr.append(message);
     m_chatView->chatTabView()->reloadData();
     scrollToLastMessage();
-    afterSendMessageSuccess();
+    m_chatView->chatToolbar()->afterSendMessageSuccess(content);
 }
-
-void FeedbackViewController::afterSendMessageSuccess() { m_chatView->chatToolbar()->afterSendMessageSuccess(); }
 
 QString FeedbackViewController::getCurrentDate() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "mine/chat/ChatToolbarDelegate.h"
 #include "mine/chat/FeedbackModel.h"
 #include "platform/ui/ViewController.h"
@@ -62,7 +63,6 @@ private:
     void scrollToLastMessage();
     void keyboardWillHide(const QVariantMap& userInfo);
     void addNewMsg(const QString& content);
-    void afterSendMessageSuccess();
     void leftBarButtonItemClick();
 
     int m_msgType = 0;
@@ -71,4 +71,5 @@ private:
     QList<FeedbackModel> m_chatArr;
     QPointer<ChatView> m_chatView;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
 };

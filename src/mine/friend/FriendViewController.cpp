@@ -61,7 +61,7 @@ FriendViewController::FriendViewController(QObject* parent)
 FriendViewController::~FriendViewController()
 {
     if (!m_follow.isIdle())
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     if (m_friendTableView) {
         m_friendTableView->setDataSource(nullptr);
         m_friendTableView->setDelegate(nullptr);
@@ -184,7 +184,7 @@ void FriendViewController::requestData()
         m_userInfoId.isNull() ? u""_s : m_userInfoId, profile.guard([this, asked](const ApiReply& reply) { profileArrived(reply, asked); }),
         profile.guardFailure([this](const HttpError&) {
             if (m_follow.isIdle())
-                MyTools::dismissHUD();
+                MyTools::dismissHUDShownFor(this);
         })));
 }
 
@@ -192,7 +192,7 @@ void FriendViewController::profileArrived(const ApiReply& reply, ServerToggle::M
 {
     // The spinner is the follow toggle's: it goes once no toggle waits any more.
     if (m_follow.isIdle())
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess() || !reply.data().isObject())
         return;
     m_hisModel = HisInfoDetailModel::instanceFromDic(reply.data());
@@ -212,7 +212,7 @@ void FriendViewController::followHimBtnClick()
 {
     if (m_follow.isRunning(QString()))
         return;
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString userId = m_userId;
     const QString session = LoginInfo::sharedInstance().session();
     // The button and the counts come from the profile loaded again, never from a local flip.
@@ -221,8 +221,8 @@ void FriendViewController::followHimBtnClick()
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
         },
         { .turn = [this](const QString&) { requestData(); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
-            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
+            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
 }
 
 void FriendViewController::sendToHimBtnClick()

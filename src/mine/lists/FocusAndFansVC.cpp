@@ -38,7 +38,7 @@ FocusAndFansVC::~FocusAndFansVC()
 {
     MyTools::dismissHUDShownFor(this);
     if (!m_follow.isIdle())
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     if (m_fFTableView) {
         m_fFTableView->setDataSource(nullptr);
         m_fFTableView->setDelegate(nullptr);
@@ -128,7 +128,7 @@ void FocusAndFansVC::stateBtnClick(Button*, const MyStarModel& model)
     const QString userId = model.userId;
     if (m_follow.isRunning(userId))
         return;
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString session = LoginInfo::sharedInstance().session();
     // The tapped button is not flipped: by the answer its row may show another user. The record
     // the request was made for turns, and its row with it where shown.
@@ -137,8 +137,8 @@ void FocusAndFansVC::stateBtnClick(Button*, const MyStarModel& model)
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
         },
         { .turn = [this](const QString& id) { turnFollow(id); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
-            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
+            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
 }
 
 void FocusAndFansVC::turnFollow(const QString& userId)

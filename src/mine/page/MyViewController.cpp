@@ -162,17 +162,18 @@ void MyViewController::requestData()
 {
     const QString session = LoginInfo::sharedInstance().session();
     if (session.isEmpty()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         MyTools::showTextHUDInView(MyTools::getMainWindow(), u"请登录"_s);
         return;
     }
     // The session takes the details even when the reply comes after the page has gone: that is
-    // how a profile saved elsewhere reaches it. Only the page's own part waits for the page.
+    // how a profile saved elsewhere reaches it. Only the page's own part waits for the page. A
+    // reply that comes after a logout or another login belongs to nobody and writes nothing.
     auto showOnPage = m_requests.guard([this](const QJsonObject& details) { showDetails(details); });
     NetworkManager::getRequestQueryUserInfoDetailsWithSe(
         session, u""_s, u""_s,
-        [showOnPage](const ApiReply& reply) {
-            if (!reply.isSuccess() || !reply.data().isObject())
+        [showOnPage, session](const ApiReply& reply) {
+            if (!reply.isSuccess() || !reply.data().isObject() || !LoginInfo::isCurrentSession(session))
                 return;
             const QJsonObject details = reply.data().toObject();
             LoginInfo::loginSucceed(details);
@@ -196,10 +197,12 @@ void MyViewController::showDetails(const QJsonObject& details)
 
 void MyViewController::signInBtnClick()
 {
-    const RequestTicket ticket = m_requests.renew(u"signIn"_s);
-    ticket.keep(NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, LoginInfo::sharedInstance().session(),
-        ticket.guard([this](const ApiReply& reply) { signInArrived(reply); }),
-        ticket.guardFailure([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"签到失败"_s); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_sends.send(
+        u"signIn"_s,
+        [session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, session, succeed, failed); },
+        [this](const ApiReply& reply) { signInArrived(reply); },
+        [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"签到失败"_s); });
 }
 
 void MyViewController::signInArrived(const ApiReply& reply)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
@@ -79,6 +80,8 @@ private:
     void backButtonClick();
 
     RequestScope m_requests;
+    // The sign-in goes once per tap.
+    SingleSend m_sends{ m_requests };
     QList<QStringList> m_dataArray;
     QList<QStringList> m_imageArr;
     QPointer<TableView> m_tableView;

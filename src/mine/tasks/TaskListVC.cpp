@@ -185,13 +185,14 @@ std::optional<QString> TaskListVC::pointsTotalOf(const QJsonObject& envelope)
 void TaskListVC::requestData()
 {
     MyTools::showHUDInView(view(), this);
-    // The points total reaches the session even when the reply comes after the screen has gone;
-    // only the screen's own part waits for the screen.
+    // The points total reaches the session even when the reply comes after the screen has gone,
+    // but only the session it was asked for; only the screen's own part waits for the screen.
     auto showOnScreen = m_requests.guard([this](const ApiReply& reply) { showLoad(reply); });
+    const QString session = LoginInfo::sharedInstance().session();
     NetworkManager::getRequestScoreForTaskWithSe(
-        LoginInfo::sharedInstance().session(),
-        [showOnScreen](const ApiReply& reply) {
-            if (reply.isSuccess()) {
+        session,
+        [showOnScreen, session](const ApiReply& reply) {
+            if (reply.isSuccess() && LoginInfo::isCurrentSession(session)) {
                 if (const std::optional<QString> total = pointsTotalOf(reply.envelope()))
                     LoginInfo::sharedInstance().setUserAllPoint(*total);
             }
@@ -265,9 +266,13 @@ void TaskListVC::getAwardClickWithModel(const TaskListModel& model)
     const QString typeId = model.claimableTypeId().isEmpty() && signIn ? kSignInTypeId : model.claimableTypeId();
     if (typeId.isEmpty())
         return;
-    m_requests.keep(NetworkManager::getRequestGetAwardWithPointTypeId(typeId, LoginInfo::sharedInstance().session(),
-        m_requests.guard([this, signIn](const ApiReply& reply) { claimArrived(reply, signIn); }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"失败"_s); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    // One claim per task at a time: a quick second tap while the first runs claims nothing more.
+    m_sends.send(
+        typeId,
+        [typeId, session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(typeId, session, succeed, failed); },
+        [this, signIn](const ApiReply& reply) { claimArrived(reply, signIn); },
+        [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"失败"_s); });
 }
 
 void TaskListVC::claimArrived(const ApiReply& reply, bool signIn)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "mine/tasks/TaskListCellDelegate.h"
 #include "mine/tasks/TaskListModel.h"
 #include "platform/foundation/AttributedString.h"
@@ -76,6 +77,8 @@ private:
     void backButtonClick();
 
     RequestScope m_requests;
+    // The sign-in and every reward claim go once per tap.
+    SingleSend m_sends{ m_requests };
     QPointer<TableView> m_taskTableView;
     View* m_tableHeadView = nullptr;
     FindTableFootView* m_tableFootView = nullptr;

@@ -63,7 +63,7 @@ NewsDetailViewController::NewsDetailViewController(QObject* parent)
 
 NewsDetailViewController::~NewsDetailViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     // The body view may outlive the screen by a moment while the view goes: its tables and the
     // strip must not ask the screen for anything any more.
     if (NewsDetailView* v = m_newsDetailView.data()) {
@@ -141,7 +141,7 @@ void NewsDetailViewController::leftBarButtonItemClick()
 
 void NewsDetailViewController::getNewsDetail()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket detail = m_requests.renew(kDetailSlot);
     const ServerToggle::Mark asked = m_commentFlow ? m_commentFlow->markRecordReload() : ServerToggle::Mark{};
     detail.keep(NetworkManager::getRequestForNewsDetailWithNewsInfoID(m_newsID,
@@ -153,7 +153,7 @@ void NewsDetailViewController::detailDidArrive(const ApiReply& reply, ServerTogg
 {
     // The client has ended the session and returns to the root screen: nothing changes here.
     if (reply.isSessionExpired()) {
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
         return;
     }
     if (!reply.isSuccess()) {
@@ -202,7 +202,7 @@ void NewsDetailViewController::articleLoadEnded(WebLoadResult result)
 
 void NewsDetailViewController::runFollowUps()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     getPerformerData();
     if (m_commentFlow) {
         // The comments are asked for from the first row every time, so they are replaced, never
@@ -266,7 +266,7 @@ void NewsDetailViewController::showNoNetView(bool show)
 {
     NoNetworkView::setShown(m_noNetView, show, view(), this);
     if (show)
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
 }
 
 void NewsDetailViewController::reloadNetworkBtnClick() { getNewsDetail(); }

@@ -28,7 +28,7 @@ CoverPageListController::CoverPageListController(QObject* parent)
 
 CoverPageListController::~CoverPageListController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_tableView) {
         m_tableView->setDataSource(nullptr);
         m_tableView->setDelegate(nullptr);
@@ -76,7 +76,7 @@ void CoverPageListController::backButtonClick()
 
 void CoverPageListController::requestData()
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const qsizetype startRow = m_startRow;
     m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), newsTypeId(), m_requests.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
@@ -115,12 +115,12 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
     }
     if (table && table->refreshHeader())
         table->refreshHeader()->endRefreshing();
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void CoverPageListController::pageDidFail()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (TableView* table = m_tableView.data()) {
         if (table->refreshHeader())
             table->refreshHeader()->endRefreshing();

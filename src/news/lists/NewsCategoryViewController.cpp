@@ -25,7 +25,7 @@ NewsCategoryViewController::NewsCategoryViewController(QObject* parent)
 
 NewsCategoryViewController::~NewsCategoryViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_newsCategoryTabView) {
         m_newsCategoryTabView->setDataSource(nullptr);
         m_newsCategoryTabView->setDelegate(nullptr);

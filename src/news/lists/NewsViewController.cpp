@@ -32,7 +32,7 @@ NewsViewController::NewsViewController(QObject* parent)
 
 NewsViewController::~NewsViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_newsTabView) {
         m_newsTabView->setDataSource(nullptr);
         m_newsTabView->setDelegate(nullptr);
@@ -68,7 +68,7 @@ void NewsViewController::viewDidLoad()
     footer->setAutomaticallyHidden(true);
     table->setRefreshFooter(footer);
 
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getNewsData();
 }
 
@@ -108,7 +108,7 @@ void NewsViewController::newsDidArrive(const ApiReply& reply, qsizetype startRow
 
 void NewsViewController::endLoadData()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     TableView* table = m_newsTabView.data();
     if (m_newsAry.isEmpty()) {
         showNoNetView(true);
@@ -128,7 +128,7 @@ void NewsViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_no
 
 void NewsViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getNewsData();
 }
 

@@ -53,7 +53,7 @@ StarDetailViewController::StarDetailViewController(QObject* parent)
 
 StarDetailViewController::~StarDetailViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_starDetailView) {
         m_starDetailView->starTabView()->setDataSource(nullptr);
         m_starDetailView->starTabView()->setDelegate(nullptr);
@@ -100,7 +100,7 @@ void StarDetailViewController::toastUnsteadyNetwork() { MyTools::showTextHUDInVi
 
 void StarDetailViewController::getStarDetailData()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const RequestTicket star = m_requests.renew(kStarRequest);
     const ServerToggle::Mark asked = m_starFollow.markReload();
     star.keep(NetworkManager::getRequestForStarDetailWithUserID(LoginInfo::sharedInstance().userID(), JsonText::asSent(m_concernedStar.starInfoID),
@@ -216,7 +216,7 @@ void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceTyp
 
 void StarDetailViewController::endLoadData()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (!m_starDetailModel) {
         showNoNetView(true);
         return;
@@ -236,7 +236,7 @@ void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShow
 
 void StarDetailViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getStarDetailData();
 }
 
@@ -309,7 +309,7 @@ void StarDetailViewController::btnClick(Button* button)
         list->reloadData();
         return;
     }
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getStarResource();
 }
 
@@ -341,8 +341,8 @@ void StarDetailViewController::attentionStar()
 {
     if (!m_starDetailModel || m_starFollow.isRunning(QString()))
         return;
-    MyTools::dismissHUD();
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::dismissHUDShownFor(this);
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString userID = LoginInfo::sharedInstance().userID();
     const QString session = LoginInfo::sharedInstance().session();
     const QString starID = JsonText::asSent(m_starDetailModel->starInfoID);
@@ -351,10 +351,10 @@ void StarDetailViewController::attentionStar()
             return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnStarFollow(); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
             .failed =
                 [this](const HttpError&) {
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     toastUnsteadyNetwork();
                 } });
 }
@@ -388,18 +388,18 @@ void StarDetailViewController::attentionUser(const StarFansModel& fan)
     const QString userID = JsonText::asSent(fan.userID);
     if (m_fanFollow.isRunning(userID))
         return;
-    MyTools::dismissHUD();
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::dismissHUDShownFor(this);
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString session = LoginInfo::sharedInstance().session();
     m_fanFollow.toggle(userID,
         [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true, succeed, failed);
         },
         { .turn = [this](const QString& id) { turnFanFollow(id); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
             .failed =
                 [this](const HttpError&) {
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     toastUnsteadyNetwork();
                 } });
 }

@@ -47,7 +47,7 @@ AllStarViewController::AllStarViewController(QObject* parent)
 
 AllStarViewController::~AllStarViewController()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     // The tables may outlive the screen by a moment while the view goes: they must not ask it for
     // rows any more.
     if (m_starView) {
@@ -103,7 +103,7 @@ void AllStarViewController::requestData() { requestPage(m_pageSize > 0 ? m_pageS
 
 void AllStarViewController::requestPage(int pageSize)
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString area = m_index == 0 ? QString() : QString::number(m_index);
     const QString keyword = m_keyword;
     // The session token is handed over and not sent: the server cannot tell whom it answers.
@@ -155,13 +155,13 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
     } else {
         endFooterRefreshing();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void AllStarViewController::starListDidFail()
 {
     MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     endFooterRefreshing();
 }
 
@@ -301,7 +301,7 @@ void AllStarViewController::itemBtnClick(int index)
     // The reply on its way belongs to the region left: it is dropped, and the spinner it would have
     // hidden goes with it.
     if (m_requests.isRunning(kListRequest))
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     m_requests.cancel(kListRequest);
     letUnreadStarsGo();
     m_keyword = searchText();

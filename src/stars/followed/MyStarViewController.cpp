@@ -35,7 +35,7 @@ MyStarViewController::MyStarViewController(QObject* parent)
 MyStarViewController::~MyStarViewController()
 {
     if (!m_follow.isIdle())
-        MyTools::dismissHUD();
+        MyTools::dismissHUDShownFor(this);
     if (m_myStarTableView) {
         m_myStarTableView->setDataSource(nullptr);
         m_myStarTableView->setDelegate(nullptr);
@@ -190,7 +190,7 @@ void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& mode
         }
         m_pendingUnfollows.insert(starInfoId);
     }
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const QString session = LoginInfo::sharedInstance().session();
     m_follow.toggle(starInfoId,
         [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
@@ -200,12 +200,12 @@ void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& mode
             .answered =
                 [this, starInfoId](const ApiReply&) {
                     m_pendingUnfollows.remove(starInfoId);
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                 },
             .failed =
                 [this, starInfoId](const HttpError&) {
                     m_pendingUnfollows.remove(starInfoId);
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     MyTools::showTextHUDInView(view(), QStringLiteral("关注失败"));
                 } });
 }

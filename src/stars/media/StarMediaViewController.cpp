@@ -33,7 +33,7 @@ StarMediaViewController::StarMediaViewController(QObject* parent)
 StarMediaViewController::~StarMediaViewController()
 {
     // The scope cancels the page still on its way.
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_starMediaCollectionView) {
         m_starMediaCollectionView->setDataSource(nullptr);
         m_starMediaCollectionView->setDelegate(nullptr);
@@ -50,7 +50,7 @@ void StarMediaViewController::viewDidLoad()
 
     buildGrid();
     m_page = 0;
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getMediaResource();
 }
 
@@ -113,7 +113,7 @@ void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64
 
 void StarMediaViewController::endLoadData()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (!m_starMediaCollectionView)
         return;
     if (m_resourceAry.isEmpty()) {
@@ -131,7 +131,7 @@ void StarMediaViewController::showNoNetView(bool show) { NoNetworkView::setShown
 
 void StarMediaViewController::reloadNetworkBtnClick()
 {
-    MyTools::showHUDInView(MyTools::getMainWindow());
+    MyTools::showHUDInView(MyTools::getMainWindow(), this);
     getMediaResource();
 }
 

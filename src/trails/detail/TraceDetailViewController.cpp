@@ -134,7 +134,7 @@ void TraceDetailViewController::requestData()
 
 void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     // The client has ended the session and returns to the root screen: nothing more here.
     if (reply.isSessionExpired())
         return;
@@ -152,7 +152,7 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerTog
 
 void TraceDetailViewController::detailDidFail()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     showNoNetView(true);
 }
 
@@ -360,8 +360,8 @@ void TraceDetailViewController::attentionBtnClick()
             return NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnCollect(); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
-            .failed = [](const HttpError&) { MyTools::dismissHUD(); } });
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
+            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
 }
 
 void TraceDetailViewController::turnCollect()

@@ -104,7 +104,7 @@ void TravelListViewController::travelDataArrived(const ApiReply& reply)
 
 void TravelListViewController::travelDataLoadEnd()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (TravelListViewControllerDelegate* target = m_delegate.get(); target && !m_travelAry.isEmpty()) {
         const int latest = ItineraryDates::latestTripIndex(m_travelAry, WallClock::nowUtc());
         target->travelListViewControllerGetFirstTravel(this, m_travelAry.at(latest < 0 ? 0 : latest));

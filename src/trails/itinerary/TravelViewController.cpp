@@ -109,7 +109,7 @@ void TravelViewController::calendarDataArrived(const ApiReply& reply)
 
 void TravelViewController::calendarDataLoadEnd()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_calendarAry.size() < 3) {
         MyTools::showTextHUDInView(view(), failureText());
         showNoNetView(true);
@@ -269,10 +269,10 @@ void TravelViewController::attentionBtnClick()
             return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnFollowBar(); },
-            .answered = [](const ApiReply&) { MyTools::dismissHUD(); },
+            .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
             .failed =
                 [this](const HttpError&) {
-                    MyTools::dismissHUD();
+                    MyTools::dismissHUDShownFor(this);
                     MyTools::showTextHUDInView(view(), failureText());
                 } });
 }

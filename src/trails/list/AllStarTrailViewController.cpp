@@ -206,7 +206,7 @@ void AllStarTrailViewController::loadStarTrailListDataEnd()
             footer->endRefreshing();
         table->reloadData();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void AllStarTrailViewController::openTrail(int row)

@@ -30,7 +30,7 @@ AddressListVC::AddressListVC(QObject* parent)
 
 AddressListVC::~AddressListVC()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_addressListTabView) {
         m_addressListTabView->setDataSource(nullptr);
         m_addressListTabView->setDelegate(nullptr);
@@ -125,7 +125,7 @@ void AddressListVC::onGetReverseGeoCodeResult(GeoCodeSearch* search, const Rever
 
 void AddressListVC::searchNearby()
 {
-    MyTools::showHUDInView(m_addressListTabView);
+    MyTools::showHUDInView(m_addressListTabView, this);
     delete m_poiSearch.data();
     m_poiSearch = new PoiSearch(this);
     m_poiSearch->setDelegate(this);
@@ -140,7 +140,7 @@ void AddressListVC::searchNearby()
     }
     qInfo().noquote() << notSentText();
     MyTools::showTextHUDInView(view(), notSentText());
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void AddressListVC::onGetPoiResult(PoiSearch* search, const PoiResult& result, MapSearchError error)
@@ -164,7 +164,7 @@ void AddressListVC::onGetPoiResult(PoiSearch* search, const PoiResult& result, M
         if (m_addressListTabView)
             m_addressListTabView->reloadData();
     }
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
 }
 
 void AddressListVC::viewDidDisappear(bool animated)

@@ -133,7 +133,7 @@ void BrokeListViewController::brokeDataArrived(const ApiReply& reply, qint64 pag
 
 void BrokeListViewController::endLoadDataWithNoMore(bool noMore)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (!m_brokeTabView)
         return;
     RefreshHeader* header = m_brokeTabView->refreshHeader();

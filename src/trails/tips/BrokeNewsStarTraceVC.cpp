@@ -52,7 +52,7 @@ BrokeNewsStarTraceVC::BrokeNewsStarTraceVC(QObject* parent)
 
 BrokeNewsStarTraceVC::~BrokeNewsStarTraceVC()
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (m_textView) {
         m_textView->setDelegate(nullptr);
         m_textView->setText(QString());
@@ -325,7 +325,7 @@ void BrokeNewsStarTraceVC::commitNews()
 
 void BrokeNewsStarTraceVC::commitPicture()
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     QByteArray data;
     QBuffer buffer(&data);
     buffer.open(QIODevice::WriteOnly);
@@ -358,14 +358,14 @@ void BrokeNewsStarTraceVC::uploadDidArrive(const ApiReply& reply)
 
 void BrokeNewsStarTraceVC::submissionFailed(const QString& text)
 {
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     MyTools::showTextHUDInView(view(), text);
     showMask(false);
 }
 
 void BrokeNewsStarTraceVC::uploadStarNewsWithImgUrl(const QString& imgUrl)
 {
-    MyTools::showHUDInView(view());
+    MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(QStringLiteral("post"));
     ticket.keep(NetworkManager::postRequestBrokeNewsStarTrailWithContent(m_textView->text(), m_adsName, QString(), QString(), QString(), m_adsCity,
         imgUrl, QString(), ticket.guard([this](const ApiReply& reply) { postDidArrive(reply); }),
@@ -376,7 +376,7 @@ void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
 {
     const QString message = JsonText::asSent(reply.envelope(), QStringLiteral("message"));
     MyTools::showTextHUDInView(MyTools::getMainWindow(), message);
-    MyTools::dismissHUD();
+    MyTools::dismissHUDShownFor(this);
     if (reply.isSuccess()) {
         // The mask stays until the form has gone.
         Clock::singleShot(1000, this, [this] { backAfterUploadComplete(); });

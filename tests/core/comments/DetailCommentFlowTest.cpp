@@ -35,6 +35,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -479,6 +480,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, Publishing,
                 "回复<font color='#00377F'>@小<" + kInert + "/font>星:</font>好", QStringLiteral("u7"), QStringLiteral("回复@小</font>星:好"), 2,
                 11 })),
     ScreenAndRowNamed());
+
+TEST_P(DetailCommentFlowTest, ASecondTapWhileThePublicationIsHeldSendsNothing)
+{
+    openWith({ comment("c0", "u7", QStringLiteral("小星")) });
+    ASSERT_TRUE(textView()->becomeFirstResponder());
+    keyboard()->finishAnimation();
+    type(QStringLiteral("一次"));
+    server.setReply(kPublish, envelope(QJsonObject{ { "userQueId", "new1" } }, 0, {}, 400));
+    clock.advance(500);
+    QTest::mouseClick(box()->sendBtn(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(kPublish, 1));
+    QTest::mouseClick(box()->sendBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return flow->commentAry().size() == 2; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kPublish), 1);
+    EXPECT_EQ(flow->commentAry().size(), 2);
+}
 
 struct FailedPublishRow
 {

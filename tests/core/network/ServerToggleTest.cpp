@@ -6,6 +6,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
+#include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
@@ -142,3 +143,49 @@ const ReloadRow kReloadRows[] = {
 INSTANTIATE_TEST_SUITE_P(Orders, ServerToggleReloadTest, testing::ValuesIn(kReloadRows), RowNamed());
 
 } // namespace
+
+// The one-at-a-time rule beneath the toggles and the sends: a request cancelled with its holder's
+// requests frees its key (the holder still lives and takes the next tap), and the late end of the
+// cancelled request frees nothing of the request sent after it.
+TEST_F(ServerToggleTest, ACancelledRequestFreesItsKeyAndOnlyItsOwn)
+{
+    SingleSend sends{ requests };
+    int answered = 0;
+    const auto send = [&] {
+        return sends.send(
+            QStringLiteral("k"),
+            [](SingleSend::Succeed succeed, SingleSend::Failed failed) {
+                return NetworkManager::get(NetworkManager::urlForAction(kToggle), {}, succeed, failed);
+            },
+            [&](const ApiReply&) { ++answered; });
+    };
+    server.setReply(kToggle, answer(0, 300));
+    EXPECT_TRUE(send());
+    ASSERT_TRUE(server.waitForRequests(kToggle, 1));
+    requests.cancelAll();
+    ASSERT_TRUE(waitUntil([&] { return !sends.isRunning(QStringLiteral("k")); }));
+    EXPECT_TRUE(send());
+    EXPECT_FALSE(send());
+    ASSERT_TRUE(waitUntil([&] { return answered == 1; }));
+    EXPECT_TRUE(sends.isIdle());
+    EXPECT_EQ(server.requestCount(kToggle), 2);
+
+    // The same through a toggle: its switch is not stuck after a cancellation.
+    server.setReply(kToggle, answer(0, 300));
+    EXPECT_TRUE(tap("a"));
+    ASSERT_TRUE(server.waitForRequests(kToggle, 3));
+    requests.cancelAll();
+    ASSERT_TRUE(waitUntil([&] { return toggle.isIdle(); }));
+    EXPECT_TRUE(tap("a"));
+    ASSERT_TRUE(waitForAnswers(1));
+    EXPECT_TRUE(shown.value("a"));
+}
+
+TEST(SentTextTest, OnlyTheTextSentLeavesTheInput)
+{
+    EXPECT_EQ(SingleSend::textLeftAfterSending(QStringLiteral("你好，还有"), QStringLiteral("你好")), QStringLiteral("，还有"));
+    EXPECT_EQ(SingleSend::textLeftAfterSending(QStringLiteral("你好"), QStringLiteral("你好")), QString());
+    // Edited meanwhile: all of it stays.
+    EXPECT_EQ(SingleSend::textLeftAfterSending(QStringLiteral("您好"), QStringLiteral("你好")), QStringLiteral("您好"));
+    EXPECT_EQ(SingleSend::textLeftAfterSending(QString(), QStringLiteral("你好")), QString());
+}

@@ -63,6 +63,35 @@ TEST_F(MyToolsHudTest, SpinnerShownTwiceIsOnePanelAndOneDismissHidesIt)
     EXPECT_EQ(panels().size(), 1); // the shared spinner stays for the next use
 }
 
+TEST_F(MyToolsHudTest, AScreenHidesOnlyTheSpinnerItShowedAndTakesItAlongWhenItGoes)
+{
+    auto stacked = std::make_unique<QObject>();
+    auto pushed = std::make_unique<QObject>();
+    MyTools::showHUDInView(host.get(), pushed.get());
+    ASSERT_EQ(panels().size(), 1);
+    ProgressHUD* hud = panels().first();
+    ASSERT_TRUE(waitForState(hud, State::Shown));
+
+    // The screen beneath, its own reply landing, leaves the pushed screen's spinner alone.
+    MyTools::dismissHUDShownFor(stacked.get());
+    clock.advance(1000);
+    EXPECT_EQ(hud->state(), State::Shown);
+
+    // The pushed screen goes before its reply: its spinner goes with it.
+    pushed.reset();
+    EXPECT_TRUE(waitForState(hud, State::Hidden));
+
+    // A spinner shown again for the other screen is not hidden by the going of the first.
+    auto again = std::make_unique<QObject>();
+    MyTools::showHUDInView(host.get(), stacked.get());
+    ASSERT_TRUE(waitForState(hud, State::Shown));
+    again.reset();
+    clock.advance(1000);
+    EXPECT_EQ(hud->state(), State::Shown);
+    MyTools::dismissHUDShownFor(stacked.get());
+    EXPECT_TRUE(waitForState(hud, State::Hidden));
+}
+
 TEST_F(MyToolsHudTest, DismissDuringFadeInWaitsForTheFadeInToEnd)
 {
     MyTools::showHUDInView(host.get());

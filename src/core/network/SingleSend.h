@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/network/ApiReply.h"
+#include "core/network/RequestScope.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// A request that must reach the server once per tap: a message, a comment, a post, a sign-in, a
+// reward claim, a switch. While the request of a key runs, another send of that key is ignored,
+// so that a quick second tap sends nothing; the key is free again once its request has been
+// answered, has failed or was cancelled. (A load, where only the latest request counts, renews a
+// slot of the `RequestScope` instead.)
+//
+// The requests run in the holder's `RequestScope`, which must outlive this object (declare it
+// after the scope): the callbacks are guarded by the scope, so nothing reaches a holder that is
+// gone.
+//
+//     m_sends.send(u"comment"_s,
+//         [text](auto succeed, auto failed) { return NetworkManager::getRequestX(text, succeed, failed); },
+//         [this, text](const ApiReply& reply) { ... }, [this](const HttpError&) { ... });
+class SingleSend
+{
+public:
+    using Succeed = std::function<void(const ApiReply& reply)>;
+    using Failed = std::function<void(const HttpError& error)>;
+    // Starts the client request with the two callbacks given and answers its task.
+    using Start = std::function<DataTask(Succeed succeed, Failed failed)>;
+
+    explicit SingleSend(RequestScope& requests)
+        : m_requests(requests)
+    {
+    }
+    SingleSend(const SingleSend&) = delete;
+    SingleSend& operator=(const SingleSend&) = delete;
+
+    // Sends the key's request unless one is running; answers whether it was sent. `failed`
+    // never sees a cancellation.
+    bool send(const QString& key, const Start& start, Succeed succeed, Failed failed = {});
+    bool isRunning(const QString& key) const { return m_running->contains(key); }
+    bool isIdle() const { return m_running->isEmpty(); }
+
+    // What an input holds once `sent` has gone from it: the text typed after the tap stays. An
+    // input that no longer begins with the text sent was edited meanwhile and keeps all it has.
+    static QString textLeftAfterSending(const QString& input, const QString& sent);
+
+private:
+    RequestScope& m_requests;
+    // The running request of each key, by its serial: a late end of an earlier request of the
+    // key frees nothing. Shared with the callbacks, which may end after this object is gone.
+    std::shared_ptr<QHash<QString, quint64>> m_running = std::make_shared<QHash<QString, quint64>>();
+    quint64 m_serial = 0;
+};
