@@ -170,8 +170,9 @@ TEST_P(LiveSendsOnceTest, ASecondTapWhileTheFirstIsHeldSendsNothing)
     EXPECT_EQ(server.requestCount(row.held), 1);
     EXPECT_EQ(server.requestCount(row.last), 1);
     EXPECT_EQ(send.shown(), 1);
-    if (send.box)
+    if (send.box) {
         EXPECT_EQ(send.box->text(), kTypedMeanwhile);
+    }
     EXPECT_FALSE(hudShowsOnceSettled());
 }
 
