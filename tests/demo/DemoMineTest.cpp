@@ -46,21 +46,43 @@ TEST_F(DemoServerTest, APrivateMessageIsAnsweredAndShowsAsAConversation)
         = get(u"QueryUserNoticeGroup"_s, { { "se", session }, { "startRow", "0" }, { "pageSize", "1000" }, { "sender", "10002" }, { "type", "3" } })
               .datastr()
               .toArray();
-    ASSERT_EQ(lines.size(), 2);
-    // Newest first: the answer, then what the user wrote.
+    // Newest first: the answer, then what the user wrote, then the sample exchange of the days before.
+    ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines.at(0).toObject().value("sender").toString(), u"10002"_s);
     EXPECT_EQ(lines.at(1).toObject().value("content").toString(), u"你好"_s);
+    EXPECT_EQ(lines.at(4).toObject().value("sender").toString(), u"10002"_s);
+}
+
+TEST_F(DemoServerTest, OnlyTheSampleAccountStartsWithAnExchange)
+{
+    const QString sample = logInDemoAccount();
+    const auto ideas = [&](const QString& session) {
+        return get(u"QueryIdeaList"_s, { { "se", session }, { "pageSize", "1000" }, { "startRow", "0" } }).datastr().toArray();
+    };
+    EXPECT_EQ(get(u"QueryMessageList"_s, { { "se", sample } }).datastr().toArray().size(), 1);
+    EXPECT_EQ(ideas(sample).size(), 2);
+
+    const Reply other = get(u"UserThirdLogin"_s, { { "uuid", "qq-new-fan" }, { "type", "qq" } });
+    ASSERT_EQ(other.errorcode(), 0);
+    const QString newcomer = other.datastr().toObject().value("se").toString();
+    EXPECT_TRUE(get(u"QueryMessageList"_s, { { "se", newcomer } }).datastr().toArray().isEmpty());
+    EXPECT_TRUE(ideas(newcomer).isEmpty());
 }
 
 TEST_F(DemoServerTest, FeedbackIsAnsweredByAnOperator)
 {
     const QString session = logInDemoAccount();
-    EXPECT_TRUE(get(u"QueryIdeaList"_s, { { "se", session }, { "pageSize", "1000" }, { "startRow", "0" } }).datastr().toArray().isEmpty());
+    const auto ideas = [&] {
+        return get(u"QueryIdeaList"_s, { { "se", session }, { "pageSize", "1000" }, { "startRow", "0" } }).datastr().toArray();
+    };
+    const qsizetype before = ideas().size();
     EXPECT_EQ(get(u"UserInsertIdea"_s, { { "se", session }, { "content", "闪退了" } }).errorcode(), 0);
-    const QJsonArray lines = get(u"QueryIdeaList"_s, { { "se", session }, { "pageSize", "1000" }, { "startRow", "0" } }).datastr().toArray();
-    ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines.at(0).toObject().value("isUserIdea").toInt(), 1);
-    EXPECT_EQ(lines.at(1).toObject().value("isUserIdea").toInt(), 0);
+    // Oldest first: what the user wrote, then the operator's answer.
+    const QJsonArray lines = ideas();
+    ASSERT_EQ(lines.size(), before + 2);
+    EXPECT_EQ(lines.at(before).toObject().value("content").toString(), u"闪退了"_s);
+    EXPECT_EQ(lines.at(before).toObject().value("isUserIdea").toInt(), 1);
+    EXPECT_EQ(lines.at(before + 1).toObject().value("isUserIdea").toInt(), 0);
 }
 
 TEST_F(DemoServerTest, CommentsAndTheirRepliesMakeNoticesAndCommentRows)

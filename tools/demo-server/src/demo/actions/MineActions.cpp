@@ -251,11 +251,32 @@ void registerFeedback(ApiRouter& router, const DemoContext& context, const std::
     });
 }
 
+// The sample account's earlier exchanges, so that its message centre and chats open on something:
+// a few lines with the partner over the last two days, and one piece of feedback answered.
+std::shared_ptr<Conversations> sampleConversations(const DemoContext& context)
+{
+    auto talk = std::make_shared<Conversations>();
+    const QString me = MineActions::sampleUserId();
+    const QString partner = MineActions::partnerId();
+    const QDateTime now = context.now();
+    const QDateTime yesterday = now.addDays(-1).addSecs(-2 * 3600);
+    talk->privateLines = {
+        { partner, me, QStringLiteral("你好呀，明天的发布会你也去吗？"), yesterday },
+        { me, partner, QStringLiteral("去的！我在机场接机，到时候一起～"), yesterday.addSecs(300) },
+        { partner, me, QStringLiteral("好的，到了给我发消息。"), now.addSecs(-1800) },
+    };
+    talk->feedback[me] = {
+        { me, QString(), QStringLiteral("星踪列表能按城市筛选吗？"), yesterday },
+        { QString(), me, QStringLiteral("可以的，在星踪页点“城市”就能筛选啦。"), yesterday.addSecs(3600) },
+    };
+    return talk;
+}
+
 } // namespace
 
 void MineActions::registerIn(ApiRouter& router, const DemoContext& context)
 {
-    const auto talk = std::make_shared<Conversations>();
+    const auto talk = sampleConversations(context);
     registerPoints(router, context, std::make_shared<PointTasks>());
     registerMessageCentre(router, context, talk);
     registerPrivateMessages(router, context, talk);

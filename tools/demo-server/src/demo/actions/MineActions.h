@@ -14,4 +14,6 @@ public:
 
     // The user who answers every private message of the demo.
     static QString partnerId() { return QStringLiteral("10002"); }
+    // The sample account the demo logs in with.
+    static QString sampleUserId() { return QStringLiteral("10001"); }
 };
