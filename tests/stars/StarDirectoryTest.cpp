@@ -24,6 +24,7 @@
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -71,7 +72,9 @@ protected:
     // A list reply handed to the screen at once.
     void arrive(const QJsonArray& elements)
     {
-        screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+        StarListReader stars = StarListReader::read(QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }).toJson());
+        const ApiReply reply = ApiReply::fromEnvelope(stars.envelope());
+        screen->starListDidArrive(reply, std::move(stars), QString());
     }
 
     void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }
