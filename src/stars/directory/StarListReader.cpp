@@ -14,9 +14,15 @@ namespace {
 // Qt's reader refuses deeper documents.
 constexpr int kDeepest = 1024;
 
-// A number read as zero that is written as zero: one too small to be told from zero, which Qt's
-// reader refuses, is not.
-bool zeroAsWritten(std::string_view token) { return token.substr(0, token.find_first_of("eE")).find_first_of("123456789") == std::string_view::npos; }
+// A number as Qt's reader takes it; one too small to be told from zero, which it refuses, is not
+// taken.
+bool readNumber(ondemand::value value, double* number)
+{
+    const std::string_view token = value.raw_json_token();
+    if (value.get_double().get(*number))
+        return false;
+    return *number != 0 || token.substr(0, token.find_first_of("eE")).find_first_of("123456789") == std::string_view::npos;
+}
 
 // The value read to its end, every scalar checked; depth is its level in the document (the
 // envelope 1), deeper than Qt's reader goes is refused.
@@ -53,7 +59,7 @@ bool walk(ondemand::value value, int depth)
     }
     case ondemand::json_type::number: {
         double number;
-        return !value.get_double().get(number) && (number != 0 || zeroAsWritten(value.raw_json_token()));
+        return readNumber(value, &number);
     }
     case ondemand::json_type::string: {
         std::string_view text;
@@ -136,8 +142,7 @@ bool fileStar(ondemand::document& document, ondemand::value value, QString* head
             ondemand::json_type memberType;
             if (member.type().get(memberType))
                 return false;
-            if (memberType != ondemand::json_type::number || member.get_double().get(flag)
-                || (flag == 0 && !zeroAsWritten(member.raw_json_token()))) {
+            if (memberType != ondemand::json_type::number || !readNumber(member, &flag)) {
                 plain = false;
                 if (!walk(member, 4))
                     return false;
