@@ -11,7 +11,6 @@
 #include "platform/ui/scroll/TableView.h"
 #include "stars/directory/AllStarView.h"
 #include "stars/directory/AllStarViewController.h"
-#include "stars/directory/StarListReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -70,15 +69,6 @@ const QByteArray& heldReply(int count)
 // Qt's parse of the whole reply, as every other reply is read.
 ApiReply parsedReply(const QByteArray& bytes) { return ApiReply::fromEnvelope(QJsonDocument::fromJson(bytes).object()); }
 
-// The held bytes as the directory's request hands them over: read by the star list's reader, its
-// envelope taken as every reply's is.
-void deliver(AllStarViewController& screen, const QByteArray& bytes)
-{
-    StarListReader stars = StarListReader::read(bytes);
-    const ApiReply reply = ApiReply::fromEnvelope(stars.envelope());
-    screen.starListDidArrive(reply, std::move(stars), QString());
-}
-
 QTcpServer* silentApiServer()
 {
     static QTcpServer* server = [] {
@@ -106,7 +96,8 @@ struct Directory
         v->setFrame(QRectF(0, kBarsHeight, kScreenWidth, kScreenHeight - kBarsHeight));
         v->show();
         window->show();
-        deliver(*screen, heldReply(count));
+        // The held bytes parsed as every reply's body is.
+        screen->starListDidArrive(parsedReply(heldReply(count)), QString());
         paint();
     }
 
@@ -192,16 +183,8 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
-// The part of the reply to the first screenful that is the star list's reader alone on the held
-// bytes: every value checked, each star's heading, freeing included.
-void BM_DirectoryReplyRead(benchmark::State& state)
-{
-    const QByteArray& bytes = heldReply(int(state.range(0)));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(StarListReader::read(bytes).size());
-}
-
-// What the reader spares: Qt's JSON reader alone on the held bytes, freeing the document included.
+// The part of the reply to the first screenful that is Qt's JSON reader alone on the held bytes,
+// freeing the document included.
 void BM_DirectoryReplyParse(benchmark::State& state)
 {
     const QByteArray& bytes = heldReply(int(state.range(0)));
@@ -230,7 +213,6 @@ void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
 BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectoryReplyRead)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryReplyParse)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryRestAfterFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 

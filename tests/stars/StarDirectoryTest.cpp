@@ -25,7 +25,6 @@
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
-#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -73,9 +72,7 @@ protected:
     // A list reply handed to the screen at once.
     void arrive(const QJsonArray& elements)
     {
-        StarListReader stars = StarListReader::read(QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }).toJson());
-        const ApiReply reply = ApiReply::fromEnvelope(stars.envelope());
-        screen->starListDidArrive(reply, std::move(stars), QString());
+        screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
     }
 
     void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }

@@ -4,7 +4,6 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/RandomText.h"
-#include "platform/net/HttpReplyDecoder.h"
 
 namespace {
 
@@ -46,25 +45,6 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
             if (!reply.isObject())
                 return failWith(failed, kNotAnObject);
             takeEnvelope(reply.toObject(), succeed, events());
-        },
-        failed);
-}
-
-DataTask NetworkManager::getRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed)
-{
-    return sharedHttpManager()->GETBody(
-        url, parameters,
-        [read = std::move(read), succeed, failed](const QByteArray& body, int status) {
-            QJsonParseError error{};
-            const std::optional<QJsonObject> envelope = read(body, &error);
-            if (error.error != QJsonParseError::NoError) {
-                if (failed)
-                    failed(HttpReplyDecoder::notJson(error, status));
-                return;
-            }
-            if (!envelope)
-                return failWith(failed, kNotAnObject);
-            takeEnvelope(*envelope, succeed, events());
         },
         failed);
 }
@@ -124,11 +104,6 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
     return get(urlForAction(action), parameters, std::move(succeed), std::move(failed));
-}
-
-DataTask NetworkManager::getActionRead(const QString& action, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed)
-{
-    return getRead(urlForAction(action), parameters, std::move(read), std::move(succeed), std::move(failed));
 }
 
 DataTask NetworkManager::postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)

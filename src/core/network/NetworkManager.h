@@ -6,11 +6,9 @@
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpSessionManager.h"
 
-#include <QJsonParseError>
 #include <QMap>
 #include <QString>
 #include <functional>
-#include <optional>
 
 // The API client. Never instantiated: every operation is a class operation. Three transport
 // operations carry every exchange with the two servers (a GET and a POST to the API server and an
@@ -25,10 +23,6 @@ public:
     // application ends the session.
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = std::function<void(const HttpError& error)>;
-    // A reader of a reply's body of the caller's own, for a reply too large to be parsed whole
-    // before anything is shown: the envelope it read, or nothing, with the parser's error for a
-    // body that is no JSON document (no error: a document that is no object).
-    using EnvelopeReader = std::function<std::optional<QJsonObject>(const QByteArray& body, QJsonParseError* error)>;
 
     NetworkManager() = delete;
 
@@ -37,8 +31,6 @@ public:
     static ApiEvents* events();
 
     static DataTask get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
-    // A GET whose body the reader reads; its envelope is then taken as get() takes a parsed one.
-    static DataTask getRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed = {});
     static DataTask post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
     static DataTask uploadFile(const QByteArray& imageData, const QString& url, SucceedCallback succeed, FailedCallback failed = {});
 
@@ -229,9 +221,8 @@ public:
 
     // ---- Stars and following ---------------------------------------------------------------
     // The session token is taken and never sent: the directory is the same for everyone.
-    // With a reader, the body is read by it (getRead).
     static DataTask getRequestAllStarWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& keyword,
-        const QString& area, SucceedCallback succeed, FailedCallback failed = {}, EnvelopeReader read = {});
+        const QString& area, SucceedCallback succeed, FailedCallback failed = {});
     static DataTask getRequestQueryStarGuideWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed = {});
     // `starInfoIds`: the stars' ids joined by commas.
@@ -313,7 +304,6 @@ public:
 
 private:
     // Sends an action to the API server by GET: the common last step of every builder.
-    static DataTask getActionRead(const QString& action, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed);
     static DataTask getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
     static DataTask postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
     static QString session();

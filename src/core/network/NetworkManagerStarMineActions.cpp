@@ -7,12 +7,11 @@
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
 DataTask NetworkManager::getRequestAllStarWithSe(const QString& /*se*/, const QString& startRow, const QString& pageSize, const QString& keyword,
-    const QString& area, SucceedCallback succeed, FailedCallback failed, EnvelopeReader read)
+    const QString& area, SucceedCallback succeed, FailedCallback failed)
 {
-    const Parameters parameters{ { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("keyword"), keyword }, { KEY("area"), area } };
-    if (read)
-        return getActionRead(KEY("QueryAllStarList"), parameters, std::move(read), std::move(succeed), std::move(failed));
-    return getAction(KEY("QueryAllStarList"), parameters, std::move(succeed), std::move(failed));
+    return getAction(KEY("QueryAllStarList"),
+        { { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("keyword"), keyword }, { KEY("area"), area } }, std::move(succeed),
+        std::move(failed));
 }
 
 DataTask NetworkManager::getRequestQueryStarGuideWithSe(

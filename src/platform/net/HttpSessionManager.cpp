@@ -133,16 +133,10 @@ QNetworkRequest HttpSessionManager::makeRequest(const QUrl& url) const
 
 DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameters, Success success, Failure failure)
 {
-    // Made before the call: an argument moved from the failure callback may be made first.
-    BodySuccess decoded = decodingJson(std::move(success), failure);
-    return GETBody(url, parameters, std::move(decoded), std::move(failure));
-}
-
-DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
-{
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
     QNetworkReply* reply = m_network->get(makeRequest(address));
-    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(success), std::move(failure));
+    BodySuccess decoded = decodingJson(std::move(success), failure);
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(decoded), std::move(failure));
 }
 
 DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)

@@ -23,9 +23,6 @@ class HttpSessionManager : public QObject
 public:
     using Parameters = FormEncoder::Parameters;
     using Success = std::function<void(const QJsonValue& reply)>;
-    // The body as it came, for a caller that reads it with a reader of its own, and the status
-    // its decoding failure should carry.
-    using BodySuccess = std::function<void(const QByteArray& body, int status)>;
     using Failure = std::function<void(const HttpError& error)>;
 
     struct UploadPart
@@ -40,8 +37,6 @@ public:
     static HttpSessionManager* shared();
 
     DataTask GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
-    // A GET whose body, once its status and content type are accepted, is handed over undecoded.
-    DataTask GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure);
     DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
 
@@ -74,6 +69,10 @@ public:
     static QByteArray acceptLanguage(const QStringList& languages);
 
 private:
+    // The body of a reply whose status and content type were accepted, and the status its decoding
+    // failure should carry.
+    using BodySuccess = std::function<void(const QByteArray& body, int status)>;
+
     explicit HttpSessionManager(QObject* parent);
     QNetworkRequest makeRequest(const QUrl& url) const;
     DataTask track(QNetworkReply* reply, const QString& logLine, BodySuccess success, Failure failure);

@@ -18,7 +18,6 @@
 #include "platform/ui/widgets/Label.h"
 #include "stars/cells/StarCell.h"
 #include "stars/directory/IndexCell.h"
-#include "stars/directory/StarListReader.h"
 
 #include <QLabel>
 
@@ -109,26 +108,15 @@ void AllStarViewController::requestPage(int pageSize)
     const QString keyword = m_keyword;
     // The session token is handed over and not sent: the server cannot tell whom it answers.
     const RequestTicket list = m_requests.renew(kListRequest);
-    // The body is read in one lean pass (a list of thousands is not parsed whole before the first
-    // paint); the envelope it gives goes the way of every reply's.
-    auto stars = std::make_shared<StarListReader>();
-    const NetworkManager::EnvelopeReader read = [stars](const QByteArray& body, QJsonParseError* error) -> std::optional<QJsonObject> {
-        *stars = StarListReader::read(body);
-        if (stars->body() == StarListReader::Body::NotJson)
-            *error = stars->parseError();
-        if (stars->body() != StarListReader::Body::Object)
-            return std::nullopt;
-        return stars->envelope();
-    };
     list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), QString::number(pageSize), keyword,
-        area, list.guard([this, keyword, pageSize, stars](const ApiReply& reply) {
+        area, list.guard([this, keyword, pageSize](const ApiReply& reply) {
             // Only a list taken makes its size the page size: after a refusal or a failure the
             // next pull-up asks for the same rows again.
             if (reply.list())
                 m_pageSize = pageSize;
-            starListDidArrive(reply, std::move(*stars), keyword);
+            starListDidArrive(reply, keyword);
         }),
-        list.guardFailure([this](const HttpError&) { starListDidFail(); }), read));
+        list.guardFailure([this](const HttpError&) { starListDidFail(); })));
 }
 
 void AllStarViewController::loadMoreStars()
@@ -145,15 +133,15 @@ qsizetype AllStarViewController::heldRows() const
     return rows;
 }
 
-void AllStarViewController::starListDidArrive(const ApiReply& reply, StarListReader stars, const QString& sentKeyword)
+void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
 {
+    const std::optional<QJsonArray> list = reply.list();
     if (!reply.isSessionExpired() && !reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         endFooterRefreshing();
-    } else if (reply.list() && stars.hasList()) {
+    } else if (list) {
         letUnreadStarsGo();
-        const qsizetype rows = stars.size();
-        makeGroupWithStars(std::make_shared<const StarListReader>(std::move(stars)));
+        makeGroupWithArray(*list);
         // Only an unfiltered list is kept, and only the region's first one: later loads leave it.
         // A search result is never kept, even when the field was cleared while it was on its way.
         // The copy is taken once every record is read.
@@ -162,7 +150,7 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, StarListRea
         m_readRest.start();
         if (m_starView)
             m_starView->starTabView()->reloadData();
-        placeFooterForRows(rows);
+        placeFooterForRows(list->size());
         changeIndexTableViewFrame();
     } else {
         endFooterRefreshing();
@@ -199,16 +187,15 @@ void AllStarViewController::placeFooterForRows(qsizetype rows)
 
 // ---- Groups and region copies -------------------------------------------------------------------
 
-void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListReader> stars)
+void AllStarViewController::makeGroupWithArray(const QJsonArray& list)
 {
-    const QStringList& headings = stars->headings();
     // One pass files every star under its heading, in the server's order; only the name and the
     // follow flag are read.
     QHash<QString, qsizetype> slotOf;
     QStringList letters;
     QList<QList<qsizetype>> filed;
-    for (qsizetype i = 0; i < headings.size(); ++i) {
-        const QString& heading = headings.at(i);
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString heading = StarModel::headingOf(list.at(i));
         auto found = slotOf.constFind(heading);
         if (found == slotOf.constEnd()) {
             found = slotOf.insert(heading, letters.size());
@@ -235,7 +222,7 @@ void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListRea
     // Every row gets an empty record until its element is read.
     m_dataArr.clear();
     m_dataArr.reserve(titles.size());
-    m_unread = UnreadStars{ std::move(stars), {}, -1 };
+    m_unread = UnreadStars{ list, {}, -1 };
     m_unread.elementOfRow.reserve(titles.size());
     for (const QString& title : titles) {
         QList<qsizetype>& members = filed[slotOf.value(title)];
@@ -252,7 +239,7 @@ const StarModel& AllStarViewController::starAt(int section, int row)
     if (section < m_unread.elementOfRow.size() && row < m_unread.elementOfRow.at(section).size()) {
         qsizetype& element = m_unread.elementOfRow[section][row];
         if (element >= 0) {
-            m_dataArr[section][row] = m_unread.stars->recordAt(element);
+            m_dataArr[section][row] = StarModel::instanceFromDict(m_unread.elements.at(element));
             element = -1;
         }
     }
