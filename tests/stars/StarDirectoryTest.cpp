@@ -6,6 +6,7 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/ApiReply.h"
+#include "core/network/NetworkManager.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
 #include "platform/ui/input/Keyboard.h"
@@ -449,6 +450,27 @@ TEST_F(StarDirectoryTest, RefusalsAndFailuresKeepTheListAndSaySo)
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowCount(), 3);
     EXPECT_TRUE(waitForHudGone());
+}
+
+TEST_F(StarDirectoryTest, AnExpiredSessionWithAListFilesNothingSaysNothingAndEndsTheSession)
+{
+    server.setReply(kList, envelope(stars(3)));
+    open();
+    ASSERT_TRUE(waitForRows(3));
+    bool expired = false;
+    int rowsAtExpiry = -1;
+    QObject probe;
+    QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &probe, [&] {
+        expired = true;
+        rowsAtExpiry = screen ? rowCount() : -1;
+    });
+    server.setReply(kList, envelope(stars(5), 1, 0, QStringLiteral("登录已过期")));
+    screen->requestData();
+    ASSERT_TRUE(waitUntil([&] { return expired; }));
+    // The screen heard the expiry before the session ended: the list it had stayed as it was.
+    EXPECT_EQ(rowsAtExpiry, 3);
+    // The server's message is not the screen's to show (the session's end says its own).
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("登录已过期")));
 }
 
 TEST_F(StarDirectoryTest, AListWithEscapesRepeatedKeysAndLooseTypesIsFiledAsItsParsedStarsWouldBe)
