@@ -10,9 +10,10 @@ namespace {
 
 QNetworkInformation* systemInformation()
 {
-    // Loaded once, by name: NetworkManager's backend talks to the system bus and loads nothing
-    // else. A machine without it keeps answering null, quietly, and the app hears of a lost
-    // network only from a request that fails.
+    // Loaded once, by name, after the first frame: finding a backend by its name makes Qt's
+    // loader map every network-information plugin (the GLib one too, a few megabytes), but only
+    // NetworkManager's is used. A machine without it keeps answering null, quietly, and the app
+    // hears of a lost network only from a request that fails.
     static const bool loaded = QNetworkInformation::loadBackendByName(u"networkmanager");
     return loaded ? QNetworkInformation::instance() : nullptr;
 }
