@@ -42,6 +42,7 @@ const QRectF kAvatarFrame(10, 17, kSmallAvatar, kSmallAvatar);
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDefaultBirthday = QStringLiteral("2000-01-01");
 const QString kSuccessMessage = QStringLiteral("成功");
+const QString kSaveKey = QStringLiteral("save");
 constexpr double kSpringSeconds = 0.75;
 constexpr double kSpringDamping = 0.5;
 constexpr double kFadeSeconds = 0.25;
@@ -502,6 +503,10 @@ void EditViewController::datePikerRemove(View* overlay)
 void EditViewController::savePersonalData()
 {
     TextInput::endEditing(view());
+    // One save at a time, and none once saved: each would upload the picture and save the fields
+    // again.
+    if (m_saved || m_sends.isRunning(kSaveKey))
+        return;
     if (m_notOriginalImg)
         uploadHeadImg();
     else
@@ -512,13 +517,14 @@ void EditViewController::uploadHeadImg()
 {
     const QByteArray data = encodedImage(m_headImgView->image().toImage());
     MyTools::showHUDInView(view(), this);
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
-    ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
-        ticket.guardFailure([this](const HttpError& error) {
+    m_sends.send(
+        kSaveKey, [data](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(data, succeed, failed); },
+        [this](const ApiReply& reply) { uploadDidArrive(reply); },
+        [this](const HttpError& error) {
             qWarning().noquote() << "the avatar upload failed:" << error.description;
             MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), uploadFailedText());
-        })));
+        });
 }
 
 void EditViewController::uploadDidArrive(const ApiReply& reply)
@@ -540,20 +546,28 @@ void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
 {
     MyTools::showHUDInView(view(), this);
     const QString sex = m_isBoy ? QStringLiteral("1") : QStringLiteral("2");
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("save"));
-    ticket.keep(NetworkManager::postRequestUserUpdateInfoWithhHeadImg(present(headImg), present(LoginInfo::sharedInstance().session()),
-        present(m_nameTextField->text()), sex, present(m_cityLabel->text()), present(m_birthdayLabel->text()),
-        ticket.guard([this](const ApiReply& reply) { updateDidArrive(reply); }), ticket.guardFailure([this](const HttpError& error) {
+    const QString session = present(LoginInfo::sharedInstance().session());
+    const QString nickName = present(m_nameTextField->text());
+    const QString address = present(m_cityLabel->text());
+    const QString borth = present(m_birthdayLabel->text());
+    m_sends.send(
+        kSaveKey,
+        [headImg = present(headImg), session, nickName, sex, address, borth](auto succeed, auto failed) {
+            return NetworkManager::postRequestUserUpdateInfoWithhHeadImg(headImg, session, nickName, sex, address, borth, succeed, failed);
+        },
+        [this](const ApiReply& reply) { updateDidArrive(reply); },
+        [this](const HttpError& error) {
             qWarning().noquote() << "the profile update failed:" << error.description;
             MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), saveFailedText());
-        })));
+        });
 }
 
 void EditViewController::updateDidArrive(const ApiReply& reply)
 {
     MyTools::dismissHUDShownFor(this);
     if (reply.message() == kSuccessMessage) {
+        m_saved = true;
         MyTools::showTextHUDInView(view(), savedText());
         Clock::singleShot(1500, this, [this] { backButtonClick(); });
         return;

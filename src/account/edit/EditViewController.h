@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/PhotoPickerDelegate.h"
 #include "platform/ui/input/TextField.h"
@@ -109,7 +110,11 @@ private:
     bool m_isBoy = false;
     bool m_notOriginalImg = false;
     QString m_dateStr;
+    // The profile has been saved and the screen is about to close.
+    bool m_saved = false;
     RequestScope m_requests;
+    // The save: the avatar's upload, then the profile, one after the other under one key.
+    SingleSend m_sends{ m_requests };
     // The page whose touches end editing.
     QPointer<QObject> m_touchArea;
 };

@@ -25,7 +25,7 @@
 
 namespace {
 
-const QString kLoginSlot = QStringLiteral("login");
+const QString kLoginKey = QStringLiteral("login");
 
 // A value of the reply's data as the session keeps it: a text as sent, a number as its digits.
 QString textOf(const QJsonObject& data, const QString& key)
@@ -45,7 +45,7 @@ LoginViewController::LoginViewController(QObject* parent)
 LoginViewController::~LoginViewController()
 {
     // A login cut short takes its spinner with it.
-    if (m_requests.isRunning(kLoginSlot))
+    if (m_sends.isRunning(kLoginKey))
         MyTools::dismissHUDShownFor(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
@@ -92,6 +92,13 @@ void LoginViewController::loginFailed()
     toast(kLoginFailed);
 }
 
+bool LoginViewController::isLoggingIn() const { return m_loginEnded || m_platformLoginRunning || m_sends.isRunning(kLoginKey); }
+
+void LoginViewController::sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed)
+{
+    m_sends.send(kLoginKey, start, std::move(succeed), [this](const HttpError&) { loginFailed(); });
+}
+
 // ---- The error panel -----------------------------------------------------------------------------
 
 void LoginViewController::showOrHiddenLoginInfoErrorPrompt(bool show)
@@ -117,6 +124,9 @@ void LoginViewController::showError(const QString& text)
 void LoginViewController::okBtnClick()
 {
     TextInput::endEditing(m_loginView);
+    // One login at a time: a second would leave the first one's session behind on the server.
+    if (isLoggingIn())
+        return;
     const QString phone = m_loginView->phoneTF()->text();
     const QString password = m_loginView->pswTF()->text();
     if (!MyTools::validatePhone(phone)) {
@@ -129,38 +139,47 @@ void LoginViewController::okBtnClick()
     }
     showOrHiddenLoginInfoErrorPrompt(false);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
-    const RequestTicket ticket = m_requests.renew(kLoginSlot);
-    ticket.keep(NetworkManager::getRequestForLoginWithPhone(phone, password, ticket.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired()) {
-            MyTools::dismissHUDShownFor(this);
-            return;
-        }
-        if (!reply.isSuccess()) {
-            MyTools::dismissHUDShownFor(this);
-            toast(reply.message());
-            return;
-        }
-        const QJsonObject data = reply.data().toObject();
-        LoginInfo& session = LoginInfo::sharedInstance();
-        session.setSession(textOf(data, QStringLiteral("se")));
-        session.setUserID(textOf(data, QStringLiteral("userId")));
-        getUserInfoDetailWithDic(data);
-    }),
-        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+    sendLoginStep(
+        [phone, password](auto succeed, auto failed) { return NetworkManager::getRequestForLoginWithPhone(phone, password, succeed, failed); },
+        [this](const ApiReply& reply) {
+            if (reply.isSessionExpired()) {
+                MyTools::dismissHUDShownFor(this);
+                return;
+            }
+            if (!reply.isSuccess()) {
+                MyTools::dismissHUDShownFor(this);
+                toast(reply.message());
+                return;
+            }
+            const QJsonObject data = reply.data().toObject();
+            LoginInfo& session = LoginInfo::sharedInstance();
+            session.setSession(textOf(data, QStringLiteral("se")));
+            session.setUserID(textOf(data, QStringLiteral("userId")));
+            getUserInfoDetailWithDic(data);
+        });
 }
 
 // ---- The user's details --------------------------------------------------------------------------
 
 void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
 {
-    const RequestTicket ticket = m_requests.renew(kLoginSlot);
-    ticket.keep(NetworkManager::getRequestQueryUserInfoDetailsWithSe(textOf(loginData, QStringLiteral("se")), QStringLiteral(""), QStringLiteral(""),
-        ticket.guard([this](const ApiReply& reply) {
+    const QString session = textOf(loginData, QStringLiteral("se"));
+    sendLoginStep(
+        [session](auto succeed, auto failed) {
+            return NetworkManager::getRequestQueryUserInfoDetailsWithSe(session, QStringLiteral(""), QStringLiteral(""), succeed, failed);
+        },
+        [this, session](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
             if (reply.isSessionExpired())
                 return;
             if (!reply.isSuccess()) {
                 toast(reply.message());
+                return;
+            }
+            // The session this login made has ended meanwhile (a logout, an expiry, another
+            // login): the details belong to nobody now, and the login did not come about.
+            if (!LoginInfo::isCurrentSession(session)) {
+                toast(kLoginFailed);
                 return;
             }
             const QJsonObject details = reply.data().toObject();
@@ -171,12 +190,12 @@ void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
                 return;
             }
             Router::open(Route::to(Destination::StarGuide), navigationController());
-        }),
-        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+        });
 }
 
 void LoginViewController::endLogin()
 {
+    m_loginEnded = true;
     NotificationCenter::defaultCenter()->postNotification(kLoginSucceed, this);
     if (!isBeingDismissed())
         dismissViewController(true);
@@ -192,8 +211,12 @@ void LoginViewController::qqBtnClick() { thirdLoginWithType(ShareService::kLogin
 
 void LoginViewController::thirdLoginWithType(const QString& platformName, int typeNum)
 {
+    if (isLoggingIn())
+        return;
+    m_platformLoginRunning = true;
     ShareService::shared()->loginWithPlatform(
         platformName, view(), guardedCallback(this, [this, platformName, typeNum](const SocialLoginResponse& response) {
+            m_platformLoginRunning = false;
             if (!response.isSuccess()) {
                 toast(kLoginFailed);
                 return;
@@ -210,9 +233,14 @@ void LoginViewController::thirdLoginWithType(const QString& platformName, int ty
 void LoginViewController::thirdLoginRequest(const SocialAccount& account, int typeNum)
 {
     const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
-    const RequestTicket ticket = m_requests.renew(kLoginSlot);
-    ticket.keep(NetworkManager::getRequestForThirdLoginWithDeviceToken(stored.isEmpty() ? QStringLiteral("unknown") : stored, QStringLiteral("ios"),
-        account.usid, serverTypeForTypeNum(typeNum), account.userName, account.iconURL, ticket.guard([this](const ApiReply& reply) {
+    const QString deviceToken = stored.isEmpty() ? QStringLiteral("unknown") : stored;
+    const QString type = serverTypeForTypeNum(typeNum);
+    sendLoginStep(
+        [deviceToken, account, type](auto succeed, auto failed) {
+            return NetworkManager::getRequestForThirdLoginWithDeviceToken(
+                deviceToken, QStringLiteral("ios"), account.usid, type, account.userName, account.iconURL, succeed, failed);
+        },
+        [this](const ApiReply& reply) {
             if (reply.isSessionExpired()) {
                 MyTools::dismissHUDShownFor(this);
                 return;
@@ -226,8 +254,7 @@ void LoginViewController::thirdLoginRequest(const SocialAccount& account, int ty
             const QJsonObject data = reply.data().toObject();
             LoginInfo::sharedInstance().setSession(textOf(data, QStringLiteral("se")));
             getUserInfoDetailWithDic(data);
-        }),
-        ticket.guardFailure([this](const HttpError&) { loginFailed(); })));
+        });
 }
 
 // ---- Registration and password reset -------------------------------------------------------------

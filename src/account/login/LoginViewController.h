@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/services/SocialAccount.h"
 #include "platform/ui/ViewController.h"
 
@@ -60,7 +61,18 @@ private:
     void toast(const QString& text);
     void loginFailed();
     void endLogin();
+    // Whether a login is on its way (the platform's, the server's or the details step) or has
+    // ended: a tap then starts none.
+    bool isLoggingIn() const;
+    // Sends one step of the login; the steps follow each other under one key, so that no tap
+    // comes between them.
+    void sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed);
 
     LoginView* m_loginView = nullptr;
+    // A platform login runs (before the server's social login).
+    bool m_platformLoginRunning = false;
+    // The login has ended and the screen goes.
+    bool m_loginEnded = false;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
 };

@@ -23,6 +23,15 @@ namespace {
 
 const QString kCaptchaTitle = QStringLiteral("获取验证码");
 const QString kCaptchaSlot = QStringLiteral("captcha");
+const QString kSubmitKey = QStringLiteral("submit");
+
+// The form may outlive the session it was opened under (it is presented over the settings): the
+// bound phone belongs to that session alone.
+void keepPhoneFor(const QString& session, const QString& phone)
+{
+    if (LoginInfo::isCurrentSession(session))
+        LoginInfo::sharedInstance().setUserPhone(phone);
+}
 
 } // namespace
 
@@ -124,7 +133,16 @@ void RegisterViewController::captchaBtnClick()
     m_surplusTime = kCountdownSeconds;
     MyTools::showHUDInView(view(), this);
 
+    const quint64 serial = ++m_captchaSerial;
     const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
+    const RequestTicket::FailureCallback failed = ticket.guardFailure([this](const HttpError&) {
+        MyTools::dismissHUDShownFor(this);
+        toast(QStringLiteral("获取验证码失败!"));
+        cancelTimer();
+    });
+    // A cancellation reaches no guarded callback, yet the spinner and the countdown it started
+    // must end with it.
+    const auto cancelled = guardedCallback(this, [this, serial] { captchaRequestCancelled(serial); });
     ticket.keep(NetworkManager::getRequestForCaptchaWithPhone(phone, m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0"),
         ticket.guard([this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
@@ -139,11 +157,21 @@ void RegisterViewController::captchaBtnClick()
             }
             m_captchaStr = captchaFromReply(reply.data());
         }),
-        ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            toast(QStringLiteral("获取验证码失败!"));
-            cancelTimer();
-        })));
+        [failed, cancelled](const HttpError& error) {
+            if (error.isCancelled())
+                cancelled();
+            else
+                failed(error);
+        }));
+}
+
+void RegisterViewController::captchaRequestCancelled(quint64 serial)
+{
+    // A later code request has the spinner and the button now.
+    if (serial != m_captchaSerial)
+        return;
+    MyTools::dismissHUDShownFor(this);
+    cancelTimer();
 }
 
 void RegisterViewController::captchaTimerFire()
@@ -217,61 +245,74 @@ void RegisterViewController::goNextStep()
 
 void RegisterViewController::succeeded(const QString& text)
 {
+    m_done = true;
     toast(text);
     Clock::singleShot(qRound(kCloseDelaySeconds * 1000), this, [this] { dismissBtnClick(); });
 }
 
-void RegisterViewController::okToBindingPhone()
+void RegisterViewController::submit(
+    const SingleSend::Start& start, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText)
 {
-    const QString phone = m_registerView->phoneTF()->text();
-    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
-    ticket.keep(NetworkManager::getRequestUserBindingPhoneWithSe(LoginInfo::sharedInstance().session(), phone, m_registerView->pswTF()->text(),
-        m_registerView->captchaTF()->text(), QStringLiteral("1"), ticket.guard([this, phone](const ApiReply& reply) {
+    if (m_done || m_sends.isRunning(kSubmitKey))
+        return;
+    // The form is sent with the code it holds: a new code still being asked for is not waited for.
+    m_requests.cancel(kCaptchaSlot);
+    m_sends.send(
+        kSubmitKey, start,
+        [this, onSuccess](const ApiReply& reply) {
             if (reply.isSessionExpired())
                 return;
             if (!reply.isSuccess()) {
                 toast(reply.message());
                 return;
             }
-            LoginInfo::sharedInstance().setUserPhone(phone);
+            onSuccess(reply);
+        },
+        [this, failedText](const HttpError&) { toast(failedText); });
+}
+
+void RegisterViewController::okToBindingPhone()
+{
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString phone = m_registerView->phoneTF()->text();
+    const QString password = m_registerView->pswTF()->text();
+    const QString code = m_registerView->captchaTF()->text();
+    submit(
+        [session, phone, password, code](auto ok, auto failed) {
+            return NetworkManager::getRequestUserBindingPhoneWithSe(session, phone, password, code, QStringLiteral("1"), ok, failed);
+        },
+        [this, session, phone](const ApiReply&) {
+            keepPhoneFor(session, phone);
             succeeded(QStringLiteral("绑定成功!"));
-        }),
-        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("绑定失败!")); })));
+        },
+        QStringLiteral("绑定失败!"));
 }
 
 void RegisterViewController::okToUpdateUserPhone()
 {
+    const QString session = LoginInfo::sharedInstance().session();
     const QString phone = m_registerView->phoneTF()->text();
-    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
-    ticket.keep(NetworkManager::getRequestUpdateUserPhoneWithSe(LoginInfo::sharedInstance().session(), phone, m_registerView->pswTF()->text(),
-        m_registerView->captchaTF()->text(), ticket.guard([this, phone](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
-            if (!reply.isSuccess()) {
-                toast(reply.message());
-                return;
-            }
-            LoginInfo::sharedInstance().setUserPhone(phone);
+    const QString password = m_registerView->pswTF()->text();
+    const QString code = m_registerView->captchaTF()->text();
+    submit([session, phone, password, code](
+               auto ok, auto failed) { return NetworkManager::getRequestUpdateUserPhoneWithSe(session, phone, password, code, ok, failed); },
+        [this, session, phone](const ApiReply&) {
+            keepPhoneFor(session, phone);
             succeeded(QStringLiteral("修改绑定成功!"));
-        }),
-        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("修改绑定失败!")); })));
+        },
+        QStringLiteral("修改绑定失败!"));
 }
 
 void RegisterViewController::okToResetPwd()
 {
-    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
-    ticket.keep(NetworkManager::getRequestResetUserPasswordWithCode(m_registerView->captchaTF()->text(), m_registerView->pswTF()->text(),
-        m_registerView->phoneTF()->text(), ticket.guard([this](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
-            if (!reply.isSuccess()) {
-                toast(reply.message());
-                return;
-            }
-            succeeded(QStringLiteral("密码重置成功!"));
-        }),
+    const QString code = m_registerView->captchaTF()->text();
+    const QString password = m_registerView->pswTF()->text();
+    const QString phone = m_registerView->phoneTF()->text();
+    submit([code, password, phone](
+               auto ok, auto failed) { return NetworkManager::getRequestResetUserPasswordWithCode(code, password, phone, ok, failed); },
+        [this](const ApiReply&) { succeeded(QStringLiteral("密码重置成功!")); },
         // A reset that never reached the server says so rather than leaving the user guessing.
-        ticket.guardFailure([this](const HttpError&) { toast(QStringLiteral("密码重置失败!")); })));
+        QStringLiteral("密码重置失败!"));
 }
 
 // ---- Closing -------------------------------------------------------------------------------------

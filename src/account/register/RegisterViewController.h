@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 
 class RegisterView;
@@ -72,12 +73,17 @@ private:
     void showError(const QString& text);
     void captchaTimerFire();
     void cancelTimer();
+    // The end of a code request that was cancelled before its reply.
+    void captchaRequestCancelled(quint64 serial);
     // The first failed check's message, or nothing when the form may be sent.
     std::optional<QString> failedCheck() const;
     void goNextStep();
     void okToBindingPhone();
     void okToUpdateUserPhone();
     void okToResetPwd();
+    // Sends the flow's request once: taps while it runs, or after its success while the form
+    // closes, send nothing.
+    void submit(const SingleSend::Start& start, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText);
     // A successful submit: the toast, then the close 2.5 seconds later.
     void succeeded(const QString& text);
     void toast(const QString& text);
@@ -91,5 +97,10 @@ private:
     std::optional<QString> m_captchaStr;
     Timer* m_captchaTimer = nullptr;
     unsigned m_surplusTime = 0;
+    // Counts the code requests, so that the end of one tells whether a later one has taken over.
+    quint64 m_captchaSerial = 0;
+    // The flow's request succeeded and the form is closing.
+    bool m_done = false;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
 };

@@ -162,13 +162,23 @@ void ModifyPswViewController::clearPswBtnClick(Button* button)
 void ModifyPswViewController::okBtnClick()
 {
     TextInput::endEditing(view());
-    // No check here: the server judges both passwords.
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("change"));
-    ticket.keep(NetworkManager::getRequestUpdateUserPasswordWithSe(LoginInfo::sharedInstance().session(), m_oldPswTF->text(), m_theNewPswTF->text(),
-        ticket.guard([this](const ApiReply& reply) { changeDidArrive(reply); }), ticket.guardFailure([this](const HttpError& error) {
+    if (m_changed)
+        return;
+    // No check here: the server judges both passwords. One change at a time: a second request with
+    // the same old password would be refused once the first has changed it.
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString oldPassword = m_oldPswTF->text();
+    const QString newPassword = m_theNewPswTF->text();
+    m_sends.send(
+        QStringLiteral("change"),
+        [session, oldPassword, newPassword](auto succeed, auto failed) {
+            return NetworkManager::getRequestUpdateUserPasswordWithSe(session, oldPassword, newPassword, succeed, failed);
+        },
+        [this](const ApiReply& reply) { changeDidArrive(reply); },
+        [this](const HttpError& error) {
             qWarning().noquote() << "the password change failed:" << error.description;
             MyTools::showTextHUDInView(view(), failedText());
-        })));
+        });
 }
 
 void ModifyPswViewController::changeDidArrive(const ApiReply& reply)
@@ -180,6 +190,7 @@ void ModifyPswViewController::changeDidArrive(const ApiReply& reply)
         MyTools::showTextHUDInView(view(), reply.message());
         return;
     }
+    m_changed = true;
     MyTools::showTextHUDInView(view(), succeededText());
     Clock::singleShot(kCloseMilliseconds, this, [this] { leftBarButtonItemClick(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextFieldDelegate.h"
@@ -57,6 +58,10 @@ private:
     QList<Button*> m_showButtons;
     QList<Button*> m_clearButtons;
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
+    // The change went through and the screen is about to close: the old password is no longer the
+    // one the fields hold, so another send could only be refused.
+    bool m_changed = false;
     // The page whose touches end editing.
     QPointer<QObject> m_touchArea;
 };

@@ -319,10 +319,15 @@ void SetViewController::cleanDisk()
 
 // ---- Social accounts --------------------------------------------------------------------------------
 
+bool SetViewController::isPlatformBusy(int index) const
+{
+    return m_platformLoginRunning || m_asking.contains(index) || m_sends.isRunning(QString::number(index));
+}
+
 void SetViewController::bindingOrCancel(Button* button)
 {
     const int index = button->tag() - kFirstPlatformTag;
-    if (index < 0 || index > 2)
+    if (index < 0 || index > 2 || isPlatformBusy(index))
         return;
     if (!button->isSelected()) {
         thirdLogin(button);
@@ -331,25 +336,34 @@ void SetViewController::bindingOrCancel(Button* button)
     // The id held at the moment of the tap is the one unbound.
     const QString uuid = idOf(index);
     const QPointer<Button> tapped(button);
+    m_asking.insert(index);
     auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("你已绑定了%1，是否需要取消绑定").arg(platformInfo(index).name),
         AlertController::Style::Alert, this);
-    alert->addAction(AlertAction::actionWithTitle(QStringLiteral("取消"), AlertAction::Style::Cancel));
-    alert->addAction(AlertAction::actionWithTitle(QStringLiteral("确定"), AlertAction::Style::Default, guardedCallback(this, [this, uuid, tapped] {
-        if (tapped)
-            userCancelBindingWithUuid(uuid, tapped);
-    })));
+    alert->addAction(AlertAction::actionWithTitle(
+        QStringLiteral("取消"), AlertAction::Style::Cancel, guardedCallback(this, [this, index] { m_asking.remove(index); })));
+    alert->addAction(
+        AlertAction::actionWithTitle(QStringLiteral("确定"), AlertAction::Style::Default, guardedCallback(this, [this, index, uuid, tapped] {
+            m_asking.remove(index);
+            if (tapped)
+                userCancelBindingWithUuid(uuid, tapped);
+        })));
+    // However the question goes (answered, or never shown for want of a window), it is no longer
+    // waited for.
+    connect(alert, &QObject::destroyed, this, [this, index] { m_asking.remove(index); });
     alert->presentFrom(this);
 }
 
 void SetViewController::thirdLogin(Button* button)
 {
     ShareService* share = ShareService::shared();
-    if (!share)
+    if (!share || m_platformLoginRunning)
         return;
     const int index = button->tag() - kFirstPlatformTag;
     const QString platform = platformInfo(index).shareKey;
     const QPointer<Button> tapped(button);
+    m_platformLoginRunning = true;
     share->loginWithPlatform(platform, view(), guardedCallback(this, [this, tapped](const SocialLoginResponse& response) {
+        m_platformLoginRunning = false;
         // The account is the data's first entry; without it, or without its id, the bind ends
         // silently.
         const QVariantMap account = response.data.isEmpty() ? QVariantMap() : response.data.first().toMap();
@@ -364,9 +378,14 @@ void SetViewController::userThirdBindWithUuid(const QString& uuid, Button* butto
 {
     const int index = button->tag() - kFirstPlatformTag;
     const QPointer<Button> tapped(button);
-    m_requests.keep(NetworkManager::getRequestUserThirdBindWithSe(LoginInfo::sharedInstance().session(), uuid, platformInfo(index).type, true,
-        m_requests.guard([this, index, uuid, tapped](const ApiReply& reply) { bindDidArrive(reply, index, uuid, tapped); }),
-        m_requests.guardFailure([this](const HttpError&) { toast(kNetworkFailure); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString type = platformInfo(index).type;
+    m_sends.send(
+        QString::number(index),
+        [session, uuid, type](
+            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, true, succeed, failed); },
+        [this, index, uuid, tapped](const ApiReply& reply) { bindDidArrive(reply, index, uuid, tapped); },
+        [this](const HttpError&) { toast(kNetworkFailure); });
 }
 
 void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button)
@@ -387,9 +406,14 @@ void SetViewController::userCancelBindingWithUuid(const QString& uuid, Button* b
 {
     const int index = button->tag() - kFirstPlatformTag;
     const QPointer<Button> tapped(button);
-    m_requests.keep(NetworkManager::getRequestUserThirdBindWithSe(LoginInfo::sharedInstance().session(), uuid, platformInfo(index).type, false,
-        m_requests.guard([this, index, tapped](const ApiReply& reply) { unbindDidArrive(reply, index, tapped); }),
-        m_requests.guardFailure([this](const HttpError&) { toast(kNetworkFailure); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    const QString type = platformInfo(index).type;
+    m_sends.send(
+        QString::number(index),
+        [session, uuid, type](
+            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, false, succeed, failed); },
+        [this, index, tapped](const ApiReply& reply) { unbindDidArrive(reply, index, tapped); },
+        [this](const HttpError&) { toast(kNetworkFailure); });
 }
 
 void SetViewController::unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -82,6 +84,9 @@ private:
     void openReviewPage();
     void openFeedback();
     QString& idOf(int index);
+    // Whether the platform's account is being bound or unbound (the platform's login, the question
+    // or the request): another tap on its button starts nothing then.
+    bool isPlatformBusy(int index) const;
     void bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button);
     void unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button);
     void exitLogin();
@@ -97,5 +102,11 @@ private:
     Button* m_exitButton = nullptr;
     QList<QStringList> m_dataArr;
     QList<QStringList> m_iconArr;
+    // A platform's login runs for a bind; the share service runs one at a time.
+    bool m_platformLoginRunning = false;
+    // The platforms whose unbind question shows.
+    QSet<int> m_asking;
     RequestScope m_requests;
+    // A bind or an unbind per platform, keyed by its index.
+    SingleSend m_sends{ m_requests };
 };

@@ -170,6 +170,54 @@ TEST_P(FollowGuideAfterLoginTest, AUserWhoFollowsNoStarIsLedToTheGuide)
 
 INSTANTIATE_TEST_SUITE_P(Rows, FollowGuideAfterLoginTest, testing::ValuesIn(kStarCountRows), RowNamed());
 
+struct EndedSessionRow
+{
+    const char* name;
+    bool anotherLogin;
+};
+
+class DetailsAfterTheSessionEndedTest : public LoginScreenTest, public testing::WithParamInterface<EndedSessionRow>
+{
+};
+
+// The session the login made ends while its details are on their way (a logout, or another
+// account's login): the details belong to nobody and the login did not come about.
+TEST_P(DetailsAfterTheSessionEndedTest, WriteNothingAndLeaveTheLoginScreen)
+{
+    const bool anotherLogin = GetParam().anotherLogin;
+    server.setEnvelope(QStringLiteral("UserLoginByMD5"), 0, QJsonObject{ { "se", "S-1" }, { "userId", 77 } });
+    ScriptedReply details;
+    details.body = R"({"errorcode":0,"datastr":{"nickName":"小满","userId":"77","userInfoId":"6180077","userAllPoint":5,"attentionStarCount":2}})";
+    details.delayMs = 400;
+    server.setReply(QStringLiteral("QueryUserInfoDetails"), details);
+    LoginViewController* login = presentLogin();
+    ASSERT_TRUE(login);
+    typeAndLogIn(login, QStringLiteral("13800138000"), QStringLiteral("mirelo123"));
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryUserInfoDetails"), 1));
+    LoginInfo::exitLogin();
+    if (anotherLogin)
+        logIn(QStringLiteral("S-2"), QStringLiteral("u2"));
+    ASSERT_TRUE(waitForIdleNetwork());
+
+    EXPECT_TRUE(senders.isEmpty());
+    EXPECT_EQ(loginStack(), frame->presentedLoginStack());
+    ASSERT_TRUE(loginStack());
+    EXPECT_EQ(loginStack()->topViewController(), login);
+    // Nothing in memory, nothing on disk.
+    for (int launch = 0; launch < 2; ++launch) {
+        const LoginInfo& session = LoginInfo::sharedInstance();
+        EXPECT_EQ(session.session(), anotherLogin ? QStringLiteral("S-2") : QString());
+        EXPECT_EQ(session.userID(), anotherLogin ? QStringLiteral("u2") : QString());
+        EXPECT_EQ(session.nickName(), QString());
+        EXPECT_EQ(session.userInfoId(), QString());
+        EXPECT_NE(session.userAllPoint(), QStringLiteral("5"));
+        LoginInfo::reloadForTesting();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DetailsAfterTheSessionEndedTest,
+    testing::Values(EndedSessionRow{ "logged out", false }, EndedSessionRow{ "another account", true }), RowNamed());
+
 TEST_F(LoginScreenTest, TheFormIsCheckedBeforeAnythingIsSent)
 {
     LoginViewController* login = presentLogin();

@@ -16,11 +16,13 @@
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
 #include "support/RowName.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
 
 #include <QJsonObject>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -141,6 +143,40 @@ TEST_F(RegisterScreenTest, ARefusedOrFailedCodeRequestEndsTheCountdownAtOnce)
     EXPECT_FALSE(form->isCountingDown());
 }
 
+// Sending the form while a new code is being asked for cuts that request short: its spinner and
+// its countdown end with it, and the code the form holds stays.
+TEST_F(RegisterScreenTest, ACodeRequestCutShortBySendingTheFormEndsItsSpinnerAndCountdown)
+{
+    ManualClock clock;
+    RegisterViewController* form = pushForm(RegisterViewController::kTypeForgetPwd);
+    Button* button = form->registerView()->captchaBtn();
+    askForCode(form, QStringLiteral("13800138000"), QStringLiteral("777888"));
+    fill(form, QStringLiteral("777888"), QStringLiteral("newpass1"));
+    clock.advance(RegisterViewController::kCountdownSeconds * 1000);
+    ASSERT_TRUE(button->isUserInteractionEnabled());
+
+    ScriptedReply held;
+    held.body = R"({"errorcode":0,"datastr":"999000"})";
+    held.delayMs = 400;
+    server.setReply(QStringLiteral("UserSendCode"), held);
+    server.setEnvelope(QStringLiteral("ResetUserPassword"), 0, QJsonObject());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), 2));
+    ASSERT_TRUE(form->isCountingDown());
+    ASSERT_TRUE(spinnerShowing(frame->window()));
+
+    QTest::mouseClick(form->registerView()->okBtn(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("ResetUserPassword"), 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitUntil([form] { return !form->isCountingDown(); }));
+    // Past the spinner's fade-in, which a hide waits for.
+    clock.advance(1000);
+    EXPECT_FALSE(spinnerShowing(frame->window()));
+    EXPECT_TRUE(button->isUserInteractionEnabled());
+    EXPECT_EQ(button->title(), "获取验证码");
+    EXPECT_EQ(form->captchaStr(), std::optional<QString>(QStringLiteral("777888")));
+}
+
 struct CheckRow
 {
     const char* name;
@@ -244,6 +280,50 @@ TEST_F(RegisterScreenTest, TheRebindingSendsThePasswordAsTypedAndKeepsTheNewPhon
     EXPECT_EQ(sent.params.value("code"), "333444");
     EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), "13900139002");
 }
+
+struct BindingSessionRow
+{
+    const char* name;
+    bool firstBinding;
+    const char* action;
+    const char* toast;
+    bool anotherLogin;
+};
+
+class BindingAfterTheSessionEndedTest : public RegisterScreenTest, public testing::WithParamInterface<BindingSessionRow>
+{
+};
+
+// The form is presented over the settings and may outlive the session it was opened under: the
+// phone it binds belongs to that session alone.
+TEST_P(BindingAfterTheSessionEndedTest, LeavesTheStoredPhoneAlone)
+{
+    const BindingSessionRow& row = GetParam();
+    const QString action = QString::fromLatin1(row.action);
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    RegisterViewController* form = presentForm(RegisterViewController::kTypeBinding, row.firstBinding);
+    askForCode(form, QStringLiteral("13900139005"), QStringLiteral("121212"));
+    fill(form, QStringLiteral("121212"), QStringLiteral("secret1"));
+    ScriptedReply held;
+    held.body = R"({"errorcode":0,"datastr":{}})";
+    held.delayMs = 400;
+    server.setReply(action, held);
+    QTest::mouseClick(form->registerView()->okBtn(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(action, 1));
+    EXPECT_EQ(server.lastRequest(action).params.value("se"), "S-1");
+    LoginInfo::exitLogin();
+    if (row.anotherLogin)
+        logIn(QStringLiteral("S-2"), QStringLiteral("u2"));
+    ASSERT_TRUE(waitUntil([this, &row] { return frame->toastTexts().contains(QString::fromUtf8(row.toast)); }));
+    EXPECT_EQ(LoginInfo::sharedInstance().userPhone(), QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BindingAfterTheSessionEndedTest,
+    testing::Values(BindingSessionRow{ "binding after a logout", true, "UserPhoneBind", "绑定成功!", false },
+        BindingSessionRow{ "binding after another login", true, "UserPhoneBind", "绑定成功!", true },
+        BindingSessionRow{ "rebinding after a logout", false, "UpdateUserPhone", "修改绑定成功!", false },
+        BindingSessionRow{ "rebinding after another login", false, "UpdateUserPhone", "修改绑定成功!", true }),
+    RowNamed());
 
 struct SubmitFailureRow
 {
