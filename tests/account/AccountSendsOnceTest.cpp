@@ -117,6 +117,18 @@ public:
             confirmAnyQuestion();
     }
 
+    // Opens the row's screen and stops the clock; the server answers the first request of the
+    // row's action after `delayMs` and refuses every later one. Answers the button that sends.
+    Button* openAndScript(const AccountSendRow& row, int delayMs)
+    {
+        Button* button = row.open(*this);
+        clock.emplace();
+        const QString action = QString::fromLatin1(row.action);
+        server.enqueueReply(action, json(row.answer, delayMs));
+        server.setReply(action, json(QJsonObject{ { "errorcode", 2 }, { "errorid", 2 }, { "message", kRefused } }));
+        return button;
+    }
+
     template<class Screen>
     Screen* push(Screen* screen)
     {
@@ -253,11 +265,8 @@ TEST_P(AccountSendsOnceTest, ASecondTapWhileTheFirstIsHeldSendsNothing)
 {
     const AccountSendRow& row = GetParam();
     const QString action = QString::fromLatin1(row.action);
-    Button* button = row.open(*this);
+    Button* button = openAndScript(row, kHeldMs);
     ASSERT_TRUE(button);
-    clock.emplace();
-    server.enqueueReply(action, json(row.answer, kHeldMs));
-    server.setReply(action, json(QJsonObject{ { "errorcode", 2 }, { "errorid", 2 }, { "message", kRefused } }));
 
     tap(row, button);
     ASSERT_TRUE(server.waitForRequests(action, 1));
@@ -280,11 +289,8 @@ TEST_P(AccountSendsOnceWhileClosingTest, ATapAfterTheResultSendsNothing)
 {
     const AccountSendRow& row = GetParam();
     const QString action = QString::fromLatin1(row.action);
-    Button* button = row.open(*this);
+    Button* button = openAndScript(row, 0);
     ASSERT_TRUE(button);
-    clock.emplace();
-    server.enqueueReply(action, json(row.answer));
-    server.setReply(action, json(QJsonObject{ { "errorcode", 2 }, { "errorid", 2 }, { "message", kRefused } }));
 
     tap(row, button);
     ASSERT_TRUE(waitUntil([&] { return shown(row) == 1; }));

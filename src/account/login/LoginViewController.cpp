@@ -92,6 +92,17 @@ void LoginViewController::loginFailed()
     toast(kLoginFailed);
 }
 
+bool LoginViewController::endedWithoutSession(const ApiReply& reply)
+{
+    if (reply.isSuccess() && !reply.isSessionExpired())
+        return false;
+    MyTools::dismissHUDShownFor(this);
+    // After an expired session the client has said so itself.
+    if (!reply.isSessionExpired())
+        toast(reply.message());
+    return true;
+}
+
 bool LoginViewController::isLoggingIn() const { return m_loginEnded || m_platformLoginRunning || m_sends.isRunning(kLoginKey); }
 
 void LoginViewController::sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed)
@@ -142,15 +153,8 @@ void LoginViewController::okBtnClick()
     sendLoginStep(
         [phone, password](auto succeed, auto failed) { return NetworkManager::getRequestForLoginWithPhone(phone, password, succeed, failed); },
         [this](const ApiReply& reply) {
-            if (reply.isSessionExpired()) {
-                MyTools::dismissHUDShownFor(this);
+            if (endedWithoutSession(reply))
                 return;
-            }
-            if (!reply.isSuccess()) {
-                MyTools::dismissHUDShownFor(this);
-                toast(reply.message());
-                return;
-            }
             const QJsonObject data = reply.data().toObject();
             LoginInfo& session = LoginInfo::sharedInstance();
             session.setSession(textOf(data, QStringLiteral("se")));
@@ -241,15 +245,8 @@ void LoginViewController::thirdLoginRequest(const SocialAccount& account, int ty
                 deviceToken, QStringLiteral("ios"), account.usid, type, account.userName, account.iconURL, succeed, failed);
         },
         [this](const ApiReply& reply) {
-            if (reply.isSessionExpired()) {
-                MyTools::dismissHUDShownFor(this);
+            if (endedWithoutSession(reply))
                 return;
-            }
-            if (!reply.isSuccess()) {
-                MyTools::dismissHUDShownFor(this);
-                toast(reply.message());
-                return;
-            }
             // The user id comes with the details.
             const QJsonObject data = reply.data().toObject();
             LoginInfo::sharedInstance().setSession(textOf(data, QStringLiteral("se")));

@@ -378,14 +378,18 @@ void SetViewController::userThirdBindWithUuid(const QString& uuid, Button* butto
 {
     const int index = button->tag() - kFirstPlatformTag;
     const QPointer<Button> tapped(button);
+    sendBinding(index, uuid, true, [this, index, uuid, tapped](const ApiReply& reply) { bindDidArrive(reply, index, uuid, tapped); });
+}
+
+void SetViewController::sendBinding(int index, const QString& uuid, bool binding, SingleSend::Succeed answered)
+{
     const QString session = LoginInfo::sharedInstance().session();
     const QString type = platformInfo(index).type;
     m_sends.send(
         QString::number(index),
-        [session, uuid, type](
-            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, true, succeed, failed); },
-        [this, index, uuid, tapped](const ApiReply& reply) { bindDidArrive(reply, index, uuid, tapped); },
-        [this](const HttpError&) { toast(kNetworkFailure); });
+        [session, uuid, type, binding](
+            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, binding, succeed, failed); },
+        std::move(answered), [this](const HttpError&) { toast(kNetworkFailure); });
 }
 
 void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button)
@@ -406,14 +410,7 @@ void SetViewController::userCancelBindingWithUuid(const QString& uuid, Button* b
 {
     const int index = button->tag() - kFirstPlatformTag;
     const QPointer<Button> tapped(button);
-    const QString session = LoginInfo::sharedInstance().session();
-    const QString type = platformInfo(index).type;
-    m_sends.send(
-        QString::number(index),
-        [session, uuid, type](
-            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, false, succeed, failed); },
-        [this, index, tapped](const ApiReply& reply) { unbindDidArrive(reply, index, tapped); },
-        [this](const HttpError&) { toast(kNetworkFailure); });
+    sendBinding(index, uuid, false, [this, index, tapped](const ApiReply& reply) { unbindDidArrive(reply, index, tapped); });
 }
 
 void SetViewController::unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button)

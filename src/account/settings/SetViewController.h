@@ -87,6 +87,8 @@ private:
     // Whether the platform's account is being bound or unbound (the platform's login, the question
     // or the request): another tap on its button starts nothing then.
     bool isPlatformBusy(int index) const;
+    // Sends the platform's bind (or unbind) of the account id, unless one of the platform runs.
+    void sendBinding(int index, const QString& uuid, bool binding, SingleSend::Succeed answered);
     void bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button);
     void unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button);
     void exitLogin();
