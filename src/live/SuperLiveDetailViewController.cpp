@@ -3,7 +3,6 @@
 #include "core/config/AppConfig.h"
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
-#include "core/network/ServerToggle.h"
 #include "core/records/ContentKind.h"
 #include "core/share/ShareProcedure.h"
 #include "core/style/Metrics.h"
@@ -39,15 +38,6 @@
 #include <QtMath>
 
 namespace {
-
-// The rooms' subscriptions, by room id. They outlive the rooms: the server turns a subscription
-// whether or not the room that asked is still there, and its opener must learn of it.
-ServerToggle& roomSubscriptions()
-{
-    static RequestScope requests;
-    static ServerToggle subscriptions(requests);
-    return subscriptions;
-}
 
 constexpr double kStatusBand = 20;
 constexpr double kInfoHeight = 72;
@@ -611,30 +601,22 @@ void SuperLiveDetailViewController::rssBtnClick()
     if (!m_detailModel)
         return;
     const bool wasSubscribed = JsonText::flagFromText(m_detailModel->isSubscibe);
-    const QString liveID = m_liveID;
     const std::function<void()> succeed = m_rssLiveSucceed;
     // The reply belongs to the switch, not to the screen: a room left meanwhile still has its
     // opener told, as the server has turned the subscription. Only the screen's own part waits
-    // for the screen.
-    const auto refused = guardedCallback(this, [this, wasSubscribed](const ApiReply& reply) {
-        MyTools::dismissHUDShownFor(this);
-        if (!reply.isSuccess() && !reply.isSessionExpired() && navigationController())
-            MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
-    });
-    ServerToggle& subscriptions = roomSubscriptions();
-    // A room reads its subscription from its own detail and never hands the switch a reload:
-    // once nothing runs, what the switch confirmed so far is not kept for one.
-    if (subscriptions.isIdle())
-        subscriptions.recordsReplaced(subscriptions.markReload());
-    const bool sent = subscriptions.toggle(liveID,
-        [liveID](auto ok, auto failed) { return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveID, ok, failed); },
+    // for the screen; the button turns with every screen that shows the room.
+    const bool sent = m_subscriptions.toggle(m_liveID,
         { .turn =
-                [room = guardedCallback(this, [this, wasSubscribed] { rssAnswered(wasSubscribed); }), succeed](const QString&) {
-                    room();
+                [succeed](const QString&) {
                     if (succeed)
                         succeed();
                 },
-            .answered = refused,
+            .answered = guardedCallback(this,
+                [this, wasSubscribed](const ApiReply& reply) {
+                    MyTools::dismissHUDShownFor(this);
+                    if (!reply.isSuccess() && !reply.isSessionExpired() && navigationController())
+                        MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
+                }),
             .failed = guardedCallback(this, [this](const HttpError&) {
                 MyTools::dismissHUDShownFor(this);
                 if (navigationController())
@@ -644,12 +626,14 @@ void SuperLiveDetailViewController::rssBtnClick()
         MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }
 
-void SuperLiveDetailViewController::rssAnswered(bool wasSubscribed)
+void SuperLiveDetailViewController::turnSubscription(const QString& liveInfoID)
 {
-    if (m_detailModel)
-        m_detailModel->isSubscibe = wasSubscribed ? QStringLiteral("0") : QStringLiteral("1");
-    if (m_rssBtn && navigationController())
-        m_rssBtn->setSelected(!m_rssBtn->isSelected());
+    if (liveInfoID != m_liveID || !m_detailModel)
+        return;
+    const bool subscribed = !JsonText::flagFromText(m_detailModel->isSubscibe);
+    m_detailModel->isSubscibe = subscribed ? QStringLiteral("1") : QStringLiteral("0");
+    if (m_rssBtn)
+        m_rssBtn->setSelected(subscribed);
 }
 
 void SuperLiveDetailViewController::liveShareBtnClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "live/LiveSubscriptions.h"
 #include "live/records/LiveDetailModel.h"
 #include "live/room/PlayerBottomView.h"
 #include "platform/foundation/Timer.h"
@@ -111,6 +112,9 @@ protected:
     bool isLeftForGood() const;
     // The keyboard's frame changes; the room fills it in.
     virtual void keyboardWillChangeFrame(const Notification& notification);
+    // The room's subscription as every screen shares it: the room marks when it asks for its
+    // detail and says when a detail has replaced the one it held.
+    LiveSubscriptions& subscriptions() { return m_subscriptions; }
 
 private:
     void buildInfoView();
@@ -126,7 +130,8 @@ private:
     void playbackFinished(const Notification& notification);
     void layoutFullScreen();
     void cancelTimers();
-    void rssAnswered(bool wasSubscribed);
+    // Turns the subscription shown here over when it is this room's.
+    void turnSubscription(const QString& liveInfoID);
     void presentShareSheet(const QImage& fetched);
 
     QString m_liveID;
@@ -160,4 +165,5 @@ private:
     QPointer<TextView> m_inputTextView;
     // The observer of the current player's notifications, so that they are dropped together.
     QObject m_playerObserver;
+    LiveSubscriptions m_subscriptions{ [this](const QString& liveInfoID) { turnSubscription(liveInfoID); } };
 };

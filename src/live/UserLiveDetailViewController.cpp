@@ -104,11 +104,13 @@ void UserLiveDetailViewController::leaveForGood()
 void UserLiveDetailViewController::getLiveDetailData()
 {
     const RequestTicket detail = m_requests.renew(kDetailSlot);
-    detail.keep(NetworkManager::getRequestForLiveDetailWithLiveID(liveID(), detail.guard([this](const ApiReply& reply) { detailDidArrive(reply); }),
+    const LiveSubscriptions::Mark asked = subscriptions().markReload();
+    detail.keep(NetworkManager::getRequestForLiveDetailWithLiveID(liveID(),
+        detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
         detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
 }
 
-void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply)
+void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply, LiveSubscriptions::Mark asked)
 {
     if (reply.isSessionExpired())
         return;
@@ -120,6 +122,7 @@ void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply)
     showNoNetView(false);
     setDetailModel(LiveDetailModel::instanceFromDict(reply.data()));
     createLiveView();
+    subscriptions().recordsReplaced(asked);
     const LiveDetailModel& room = *detailModel();
     if (!room.starTrailInfoID.isEmpty())
         getRecommendStarTrail(room.starTrailInfoID);

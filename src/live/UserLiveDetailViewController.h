@@ -164,7 +164,7 @@ protected:
     void keyboardWillChangeFrame(const Notification& notification) override;
 
 private:
-    void detailDidArrive(const ApiReply& reply);
+    void detailDidArrive(const ApiReply& reply, LiveSubscriptions::Mark asked);
     void detailDidFail();
     void livePostsDidArrive(const ApiReply& reply, bool wasRefresh);
     void livePostsDidFail(bool wasRefresh);

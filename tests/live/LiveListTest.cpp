@@ -316,4 +316,78 @@ TEST_F(LiveListTest, ASubscriptionChangedInsideTheRoomShowsInItsRow)
     EXPECT_EQ(row(0)->rssBtn()->image(Button::Normal).toImage(), ImageLibrary::named(QStringLiteral("live_subscribe.png")).toImage());
 }
 
+// The list and the room show the one subscription of a room: a tap on either while the other's
+// request is held by the server sends nothing, and both end showing what the server holds.
+struct SharedSubscriptionRow
+{
+    const char* name;
+    bool roomFirst;
+};
+
+class LiveSharedSubscriptionTest : public LiveListTest, public ::testing::WithParamInterface<SharedSubscriptionRow>
+{
+protected:
+    UserLiveDetailViewController* openRoom()
+    {
+        tapRow(list->liveTabView(), 0);
+        if (!waitUntil([this] { return qobject_cast<UserLiveDetailViewController*>(frame->stack(0)->topViewController()); }))
+            return nullptr;
+        screen = qobject_cast<UserLiveDetailViewController*>(frame->stack(0)->topViewController());
+        // The button comes with the detail; the subscription's held reply may still be on its way.
+        if (!waitUntil([this] { return screen->rssBtn() != nullptr; }))
+            return nullptr;
+        // The push has slid the room in.
+        settleHud();
+        return screen;
+    }
+};
+
+TEST_P(LiveSharedSubscriptionTest, OneRequestForTheRoomAndBothButtonsAgreeWithTheServer)
+{
+    const bool roomFirst = GetParam().roomFirst;
+    server.setReply(kList, envelope(QJsonArray{ liveRoom(9, 0, false) }));
+    openAnswered();
+    // Held long enough for the other screen to be reached and tapped.
+    server.setReply(kSubscribe, ScriptedReply{ .body = envelope(QJsonValue()).body, .delayMs = 3000 });
+
+    if (roomFirst) {
+        server.setReply(QStringLiteral("QueryLiveDetail"), envelope(room(0, { { "isSubscibe", 0 } })));
+        ASSERT_TRUE(openRoom());
+        tapView(screen->rssBtn());
+        ASSERT_TRUE(server.waitForRequests(kSubscribe, 1));
+        frame->stack(0)->popViewControllerAnimated(false);
+        ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController() == list; }));
+        ASSERT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("0")) << "the reply was to be held still";
+        tapView(row(0)->rssBtn());
+    } else {
+        tapView(row(0)->rssBtn());
+        ASSERT_TRUE(server.waitForRequests(kSubscribe, 1));
+        // The server took the subscription before the detail was asked for: the room shows it.
+        server.setReply(QStringLiteral("QueryLiveDetail"), envelope(room(0, { { "isSubscibe", 1 } })));
+        ASSERT_TRUE(openRoom());
+        EXPECT_TRUE(screen->rssBtn()->isSelected());
+        ASSERT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("0")) << "the reply was to be held still";
+        tapView(screen->rssBtn());
+    }
+    ASSERT_TRUE(waitForAnswered(kSubscribe, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kSubscribe), 1);
+
+    // One request: the server holds the room subscribed.
+    if (!roomFirst) {
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->rssBtn()->isSelected());
+        EXPECT_EQ(screen->detailModel()->isSubscibe, QStringLiteral("1"));
+        frame->stack(0)->popViewControllerAnimated(false);
+        ASSERT_TRUE(waitUntil([this] { return frame->stack(0)->topViewController() == list; }));
+    }
+    EXPECT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("1"));
+    EXPECT_TRUE(row(0)->rssBtn()->isSelected());
+    EXPECT_FALSE(hudShowsOnceSettled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LiveSharedSubscriptionTest,
+    ::testing::Values(SharedSubscriptionRow{ "ListThenRoom", false }, SharedSubscriptionRow{ "RoomThenList", true }),
+    [](const ::testing::TestParamInfo<SharedSubscriptionRow>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -12,8 +12,8 @@ public:
     static ApiEvents* shared();
 
 signals:
-    // A GET reply reported an expired session. Sent after the request's success callback has
-    // heard of it, once per such reply.
+    // A GET reply reported an expired session, and the request carried the current session or
+    // none. Sent after the request's success callback has heard of it, once per such reply.
     void sessionExpired();
 
 private:

@@ -10,7 +10,7 @@
 
 // One reply of the API server, read once where it arrives: the envelope's `errorcode`, `errorid`,
 // `message` and `datastr`, the whole envelope for the few actions that put further keys beside
-// `datastr`, and whether the client ended an expired session with it. A value missing from the
+// `datastr`, and whether it reported an expired session. A value missing from the
 // envelope reads as 0, so an envelope without `errorcode` counts as a success.
 class ApiReply
 {
@@ -30,7 +30,9 @@ public:
     QJsonValue data() const { return m_envelope.value(QStringLiteral("datastr")); }
     const QJsonObject& envelope() const { return m_envelope; }
 
-    // The client ended the session on this reply; it carries nothing.
+    // The reply reported an expired session; it carries nothing. The client ended the session
+    // with it when the request carried the current one (or none); a late reply of a session that
+    // has ended since ends nothing.
     bool isSessionExpired() const { return m_sessionExpired; }
     // Code 0 and a session in force: the reply's data can be taken.
     bool isSuccess() const { return !m_sessionExpired && m_code == 0; }

@@ -18,17 +18,23 @@ void failWith(const NetworkManager::FailedCallback& failed, const QString& descr
 }
 
 const QString kNotAnObject = QStringLiteral("The reply is not a JSON object");
+// The parameter in which a request carries the session token.
+const QString kSessionKey = QStringLiteral("se");
 
-// What a GET does with its reply's envelope.
-void takeEnvelope(const QJsonObject& envelope, const NetworkManager::SucceedCallback& succeed, ApiEvents* events)
+// What a GET does with its reply's envelope. `session` is the token the request carried.
+void takeEnvelope(const QJsonObject& envelope, const QString& session, const NetworkManager::SucceedCallback& succeed, ApiEvents* events)
 {
     if (!ApiReply::reportsExpiredSession(envelope)) {
         succeed(ApiReply::fromEnvelope(envelope));
         return;
     }
-    // The screen hears first that there is no reply, then the session ends for everyone.
+    // The screen hears first that there is no reply, then the session ends for everyone: only the
+    // session the request was asked with, though. A late reply of a session that has ended since
+    // (a logout, another login, a login under way) is expired for its screen and ends nothing
+    // else. A request asked with no session cannot tell, and ends the current one.
     succeed(ApiReply::expired());
-    emit events->sessionExpired();
+    if (session.isEmpty() || LoginInfo::isCurrentSession(session))
+        emit events->sessionExpired();
 }
 
 } // namespace
@@ -41,10 +47,10 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
 {
     return sharedHttpManager()->GET(
         url, parameters,
-        [succeed, failed](const QJsonValue& reply) {
+        [succeed, failed, session = parameters.value(kSessionKey)](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, kNotAnObject);
-            takeEnvelope(reply.toObject(), succeed, events());
+            takeEnvelope(reply.toObject(), session, succeed, events());
         },
         failed);
 }

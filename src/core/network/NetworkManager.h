@@ -19,8 +19,9 @@ class NetworkManager
 public:
     using Parameters = QMap<QString, QString>;
     // The reply, read once. A GET reply that reported an expired session reaches the screen as
-    // an expired reply without data; the client then announces the expiry (ApiEvents), and the
-    // application ends the session.
+    // an expired reply without data; when the request carried the session that is still current
+    // (or none), the client then announces the expiry (ApiEvents), and the application ends the
+    // session.
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = std::function<void(const HttpError& error)>;
 

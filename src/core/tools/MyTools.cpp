@@ -49,11 +49,21 @@ QMetaObject::Connection& ownerGoing()
 void MyTools::showHUDInView(QWidget* view, const QObject* owner)
 {
     ProgressHUD* hud = sharedHUD();
-    const bool showing = hud && hud->state() != ProgressHUD::State::Hidden;
-    showHUDInView(view);
-    // A spinner already up stays with whoever showed it.
-    if (showing || !view || !owner || !sharedHUD())
+    const ProgressHUD::State state = hud ? hud->state() : ProgressHUD::State::Hidden;
+    if (state == ProgressHUD::State::FadingOut && view && owner) {
+        // The spinner going away has ended its work: it turns round for this owner's instead of
+        // leaving this screen without one, and moves over, as its old screen may be on its way out.
+        hud->setHost(view);
+        hud->showAnimated(true);
+    } else {
+        showHUDInView(view);
+        // A spinner already up stays with whoever showed it.
+        if (state != ProgressHUD::State::Hidden)
+            return;
+    }
+    if (!view || !owner || !sharedHUD())
         return;
+    forgetSpinnerOwner();
     spinnerOwner() = owner;
     // An owner that goes before its work ends takes its spinner along.
     ownerGoing() = QObject::connect(owner, &QObject::destroyed, sharedHUD(), [owner] { dismissHUDShownFor(owner); });

@@ -34,7 +34,8 @@ public:
     static void dismissHUD();
     // The same spinner, shown for `owner`'s work. dismissHUDShownFor(owner) hides it only while it
     // still shows for that owner: a screen that goes away takes its own spinner along, never the
-    // spinner another screen showed meanwhile.
+    // spinner another screen showed meanwhile. A spinner fading out when an owner asks for it is
+    // handed over: it comes back over `view` and shows until that owner's work ends.
     static void showHUDInView(QWidget* view, const QObject* owner);
     static void dismissHUDShownFor(const QObject* owner);
     // A toast with the text in the centre (or at the bottom) of `view`, gone 2.0 seconds after it

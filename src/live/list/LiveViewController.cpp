@@ -79,7 +79,7 @@ void LiveViewController::getLiveData()
 {
     const qint64 page = m_page;
     const RequestTicket ticket = m_requests.renew(QStringLiteral("lives"));
-    const ServerToggle::Mark asked = m_rss.markReload();
+    const LiveSubscriptions::Mark asked = m_rss.markReload();
     ticket.keep(NetworkManager::getRequestForLiveListWithPage(QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page, asked](const ApiReply& reply) { liveDataArrived(reply, page, asked); }),
         ticket.guardFailure([this](const HttpError&) {
@@ -88,7 +88,7 @@ void LiveViewController::getLiveData()
         })));
 }
 
-void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, ServerToggle::Mark asked)
+void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked)
 {
     if (reply.isSessionExpired()) {
         MyTools::dismissHUDShownFor(this);
@@ -148,26 +148,22 @@ void LiveViewController::rssBtnClick(Button* button)
         return;
     const LiveModel& room = m_liveAry.at(row);
     const QString liveInfoID = room.liveInfoID;
-    if (m_rss.isRunning(liveInfoID))
+    if (LiveSubscriptions::isRunning(liveInfoID))
         return;
     const bool wasSubscribed = JsonText::flagFromText(room.isSubscibe);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
+    // The row turns with every screen that shows the room; the reply itself is this screen's.
     m_rss.toggle(liveInfoID,
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
-            return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveInfoID, succeed, failed);
-        },
-        { .turn = [this](const QString& id) { turnSubscription(id); },
-            .answered =
-                [this, wasSubscribed](const ApiReply& reply) {
-                    MyTools::dismissHUDShownFor(this);
-                    if (!reply.isSuccess() && !reply.isSessionExpired())
-                        MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
-                },
-            .failed =
-                [this](const HttpError&) {
-                    MyTools::dismissHUDShownFor(this);
-                    MyTools::showTextHUDInView(view(), failureText());
-                } });
+        { .answered = guardedCallback(this,
+              [this, wasSubscribed](const ApiReply& reply) {
+                  MyTools::dismissHUDShownFor(this);
+                  if (!reply.isSuccess() && !reply.isSessionExpired())
+                      MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
+              }),
+            .failed = guardedCallback(this, [this](const HttpError&) {
+                MyTools::dismissHUDShownFor(this);
+                MyTools::showTextHUDInView(view(), failureText());
+            }) });
 }
 
 void LiveViewController::turnSubscription(const QString& liveInfoID)
@@ -207,9 +203,8 @@ void LiveViewController::didSelectRowAtIndexPath(TableView* tableView, const Ind
     const QString liveInfoID = m_liveAry.at(indexPath.row).liveInfoID;
     auto* room = new UserLiveDetailViewController;
     room->setLiveID(liveInfoID);
-    // The room's own subscribe turns the same room's row here, found by its id: the rows may have
-    // been reloaded meanwhile.
-    room->setRssLiveSucceed(guardedCallback(this, [this, liveInfoID] { turnSubscription(liveInfoID); }));
+    // The room subscribes through the same switch as the rows: its confirmed replies turn the row
+    // here by themselves.
     room->setHidesBottomBarWhenPushed(true);
     if (NavigationController* navigation = navigationController())
         navigation->pushViewController(room, true);

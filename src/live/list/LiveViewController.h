@@ -3,7 +3,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
-#include "core/network/ServerToggle.h"
+#include "live/LiveSubscriptions.h"
 #include "live/records/LiveModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
@@ -17,8 +17,8 @@ class ApiReply;
 class Button;
 
 // The live rooms ("星踪直播"), ten a page: upcoming, live and replayed rooms with their covers.
-// An upcoming room can be subscribed from its row; a row opens its room, which reports back a
-// subscription changed inside it.
+// An upcoming room can be subscribed from its row; a row opens its room. Both go through the one
+// switch of each room, so a subscription changed inside the room shows in its row.
 class LiveViewController : public ViewController, public TableViewDataSource, public TableViewDelegate, public NoNetworkViewDelegate
 {
     Q_OBJECT
@@ -50,7 +50,7 @@ protected:
 
 private:
     void buildTable();
-    void liveDataArrived(const ApiReply& reply, qint64 page, ServerToggle::Mark asked);
+    void liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked);
     void endLoadDataWithNoMore(bool noMore);
     void showNoNetView(bool show);
     // Turns the subscription of the room's row over, wherever the row is now.
@@ -61,5 +61,5 @@ private:
     QPointer<TableView> m_liveTabView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    ServerToggle m_rss{ m_requests };
+    LiveSubscriptions m_rss{ [this](const QString& liveInfoID) { turnSubscription(liveInfoID); } };
 };

@@ -29,7 +29,7 @@ public:
     ~ProgressHUD() override;
 
     QWidget* host() const;
-    // Moves the panel onto another host (hidden panels only are moved by callers in practice).
+    // Moves the panel onto another host; a panel on screen stays on screen there.
     void setHost(QWidget* host);
 
     Mode mode() const { return m_mode; }

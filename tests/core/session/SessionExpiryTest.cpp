@@ -2,14 +2,26 @@
 
 #include <QTest>
 
+#include "account/login/LoginView.h"
+#include "account/login/LoginViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/session/LoginPresenter.h"
 #include "core/tools/MyTools.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "support/ApiTestFixture.h"
+#include "support/Taps.h"
+#include "support/WaitUntil.h"
+
+#include <QFile>
+#include <QJsonDocument>
 
 namespace {
 
@@ -87,6 +99,15 @@ TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
     EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
 }
 
+TEST_F(SessionExpiryTest, AnExpiredReplyToARequestOfTheCurrentSessionEndsIt)
+{
+    server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
+    NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {});
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_FALSE(LoginInfo::isLogin());
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Replies, ExpiredGetReplyTest,
     ::testing::Values(ExpiredCase{ "Errorcode1", { { "errorcode", 1 }, { "message", "expired" } } },
         ExpiredCase{ "Errorcode0AndErrorid1", { { "errorcode", 0 }, { "errorid", 1 } } },
@@ -147,4 +168,126 @@ TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));
     EXPECT_EQ(frame->window()->topPresentedViewController(), frame->presentedLoginStack());
+}
+
+namespace {
+
+// A reply of the first session's, held by the server while that session ends and the next user
+// logs in, that reports an expired session when it comes.
+class ExpiredStragglerTest : public SessionExpiryTest
+{
+protected:
+    static constexpr const char* kFirstSession = "SESSION-TOKEN";
+    static constexpr const char* kNextSession = "S-NEXT";
+
+    // The task list's details, which run on after their screen: asked under the first session.
+    void sendStraggler(int heldMs)
+    {
+        server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
+        NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [this](const ApiReply& reply) {
+            stragglerExpired = reply.isSessionExpired();
+            sessionWhenStragglerCame = LoginInfo::sharedInstance().session();
+            loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
+        });
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryPointTaskList"), 1));
+    }
+
+    // The first session ends (a logout) and the login screen is put up, as the settings do.
+    LoginViewController* endFirstSessionAndPresentLogin()
+    {
+        LoginInfo::exitLogin();
+        EXPECT_TRUE(LoginPresenter::presentLoginScreen());
+        auto* stack = qobject_cast<NavigationController*>(frame->presentedLoginStack());
+        auto* login = stack ? qobject_cast<LoginViewController*>(stack->viewControllers().value(0)) : nullptr;
+        // Once the presentation has slid the stack up into place.
+        EXPECT_TRUE(login && waitUntil([login] {
+            return login->isViewLoaded() && login->loginView() && login->loginView()->isVisible()
+                   && login->view()->mapTo(login->view()->window(), QPoint(0, 0)).y() <= 20;
+        }));
+        return login;
+    }
+
+    void scriptNextLogin(int detailsHeldMs)
+    {
+        server.setEnvelope(QStringLiteral("UserLoginByMD5"), 0, QJsonObject{ { "se", kNextSession }, { "userId", 88 } });
+        const QJsonObject details{ { "errorcode", 0 },
+            { "datastr", QJsonObject{ { "nickName", "阿青" }, { "userId", "88" }, { "attentionStarCount", 1 } } } };
+        server.setReply(QStringLiteral("QueryUserInfoDetails"),
+            ScriptedReply{ .body = QJsonDocument(details).toJson(QJsonDocument::Compact), .delayMs = detailsHeldMs });
+    }
+
+    static void logInAsNext(LoginViewController* login)
+    {
+        login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
+        login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
+        tapThroughWindow(login->loginView()->okBtn());
+    }
+
+    static QByteArray storedSettings()
+    {
+        UserDefaults::standard().synchronize();
+        QFile file(UserDefaults::standard().filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    bool waitForStraggler() const
+    {
+        return waitUntil([this] { return stragglerExpired; }, 15000);
+    }
+
+    void expectNextUserStaysLoggedIn()
+    {
+        EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kNextSession));
+        EXPECT_EQ(LoginInfo::sharedInstance().userID(), QStringLiteral("88"));
+        EXPECT_EQ(LoginInfo::sharedInstance().nickName(), QStringLiteral("阿青"));
+        EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+        EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+    }
+
+    bool stragglerExpired = false;
+    QString sessionWhenStragglerCame;
+    bool loginShownWhenStragglerCame = false;
+};
+
+} // namespace
+
+TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionLeavesTheNextLoginAlone)
+{
+    sendStraggler(4000);
+    LoginViewController* login = endFirstSessionAndPresentLogin();
+    ASSERT_TRUE(login);
+    scriptNextLogin(0);
+    logInAsNext(login);
+    ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }));
+    ASSERT_FALSE(stragglerExpired) << "the reply was to come after the next login";
+    const QByteArray stored = storedSettings();
+    ASSERT_FALSE(stored.isEmpty());
+
+    ASSERT_TRUE(waitForStraggler());
+    EXPECT_EQ(sessionWhenStragglerCame, QString::fromLatin1(kNextSession));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    expectNextUserStaysLoggedIn();
+    EXPECT_EQ(storedSettings(), stored);
+}
+
+TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionBetweenTheLoginAndItsDetailsLetsTheLoginEnd)
+{
+    sendStraggler(5000);
+    LoginViewController* login = endFirstSessionAndPresentLogin();
+    ASSERT_TRUE(login);
+    // The details come later than the straggler, however fast the login was.
+    scriptNextLogin(5000);
+    logInAsNext(login);
+    ASSERT_TRUE(waitForStraggler());
+    // The login's reply was in, its details were not.
+    EXPECT_EQ(sessionWhenStragglerCame, QString::fromLatin1(kNextSession));
+    EXPECT_TRUE(loginShownWhenStragglerCame);
+    ASSERT_EQ(server.requestCount(QStringLiteral("QueryUserInfoDetails")), 1);
+
+    ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }, 10000));
+    ASSERT_TRUE(waitForIdleNetwork());
+    expectNextUserStaysLoggedIn();
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("session_key")), QString::fromLatin1(kNextSession));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("userid_key")), QStringLiteral("88"));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -125,6 +126,42 @@ TEST_F(MyToolsHudTest, SpinnerRequestWhileFadingOutIsIgnored)
     other.show();
     MyTools::showHUDInView(&other);
     EXPECT_EQ(hud->host(), host.get());
+    EXPECT_TRUE(waitForState(hud, State::Hidden));
+}
+
+// The star page's follow buttons, registration: one screen's spinner is still fading out when the
+// next screen starts its work.
+TEST_F(MyToolsHudTest, ASpinnerFadingOutIsHandedOverToTheNextOwnerWhoseEndHidesIt)
+{
+    auto first = std::make_unique<QWidget>(host.get());
+    first->setGeometry(host->rect());
+    first->show();
+    QWidget next(host.get());
+    next.setGeometry(0, 0, 300, 400);
+    next.show();
+    QObject firstOwner;
+    QObject nextOwner;
+
+    MyTools::showHUDInView(first.get(), &firstOwner);
+    QPointer<ProgressHUD> hud = panels(first.get()).value(0);
+    ASSERT_TRUE(hud && waitForState(hud, State::Shown));
+    MyTools::dismissHUDShownFor(&firstOwner);
+    ASSERT_EQ(hud->state(), State::FadingOut);
+
+    MyTools::showHUDInView(&next, &nextOwner);
+    // The first screen goes meanwhile: the spinner has moved over to the next one.
+    first.reset();
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->host(), &next);
+    ASSERT_TRUE(waitForState(hud, State::Shown));
+    EXPECT_TRUE(hud->isVisible());
+    EXPECT_TRUE(centredIn(hud->geometry(), next.rect()));
+
+    // Up until the next owner's work ends, whatever the first one does.
+    MyTools::dismissHUDShownFor(&firstOwner);
+    clock.advance(1000);
+    EXPECT_EQ(hud->state(), State::Shown);
+    MyTools::dismissHUDShownFor(&nextOwner);
     EXPECT_TRUE(waitForState(hud, State::Hidden));
 }
 
