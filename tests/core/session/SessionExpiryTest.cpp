@@ -253,7 +253,7 @@ protected:
 
 TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionLeavesTheNextLoginAlone)
 {
-    sendStraggler(4000);
+    sendStraggler(8000);
     LoginViewController* login = endFirstSessionAndPresentLogin();
     ASSERT_TRUE(login);
     scriptNextLogin(0);
@@ -273,11 +273,11 @@ TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionLeavesTheNextLoginAl
 
 TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionBetweenTheLoginAndItsDetailsLetsTheLoginEnd)
 {
-    sendStraggler(5000);
+    sendStraggler(8000);
     LoginViewController* login = endFirstSessionAndPresentLogin();
     ASSERT_TRUE(login);
     // The details come later than the straggler, however fast the login was.
-    scriptNextLogin(5000);
+    scriptNextLogin(8000);
     logInAsNext(login);
     ASSERT_TRUE(waitForStraggler());
     // The login's reply was in, its details were not.
