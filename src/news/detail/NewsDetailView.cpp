@@ -3,6 +3,7 @@
 #include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -107,8 +108,8 @@ void NewsDetailView::buildHead()
     m_scanNumLab = infoLabel(QRectF(0, infoTop, 105, infoHeight), m_infoLine, Qt::AlignLeft, "scanNumLab");
     m_dateLab = infoLabel(QRectF(m_scanNumLab->right() + kInfoGap, infoTop, 45, infoHeight), m_infoLine, Qt::AlignHCenter, "dateLab");
     // "原创" of an own article stands on a yellow ground.
-    m_originalMark = new View(QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight),
-        m_infoLine);
+    m_originalMark = new View(
+        QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight), m_infoLine);
     m_originalMark->setObjectName(QStringLiteral("originalMark"));
     m_originalMark->setBackgroundColor(Palette::kYellowButton);
     m_originalMark->setHidden(true);
@@ -159,8 +160,7 @@ void NewsDetailView::buildRelations()
     const double w = Screen::width();
     auto* layout = new CollectionViewFlowLayout;
     layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Vertical);
-    layout->setItemSize(
-        QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), StarCollectionViewCell::getStarCollectionViewCellHeight()));
+    layout->setItemSize(QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), StarCollectionViewCell::getStarCollectionViewCellHeight()));
     layout->setMinimumLineSpacing(14);
     layout->setHeaderReferenceSize(QSizeF(w, kRelationHeader));
     layout->setSectionInset(QMarginsF(10, 0, 10, 0));
@@ -173,8 +173,8 @@ void NewsDetailView::buildRelations()
 
     m_correlationStarTrailTabView
         = makeRelationTable(m_correlationStarCollectionView->bottom() + kGap, kInitialTrailHeight, QStringLiteral("correlationStarTrailTabView"));
-    m_correlationActivityTabView = makeRelationTable(
-        m_correlationStarTrailTabView->bottom() + kGap, kInitialActivityHeight, QStringLiteral("correlationActivityTabView"));
+    m_correlationActivityTabView
+        = makeRelationTable(m_correlationStarTrailTabView->bottom() + kGap, kInitialActivityHeight, QStringLiteral("correlationActivityTabView"));
     m_correlationNewsTabView
         = makeRelationTable(m_correlationActivityTabView->bottom() + kGap, kInitialNewsHeight, QStringLiteral("correlationNewsTabView"));
     m_headView->setHeight(m_correlationNewsTabView->bottom() + kGap);
@@ -244,7 +244,7 @@ QString NewsDetailView::dateText(const QString& publishTime) { return publishTim
 void NewsDetailView::setValueForNewsDetail(const NewsDetailModel& model)
 {
     m_scanNumLab->setText(QStringLiteral("%1人浏览").arg(scanCountText(model.scanCount)));
-    m_titleLab->setText(QString(model.title).remove(QStringLiteral("<br/>")));
+    m_titleLab->setText(LineBreakMarkup::removedFrom(model.title));
     m_dateLab->setText(dateText(model.publishTime));
     const bool original = model.isOriginalArticle();
     m_sourceBgView->setHidden(original);
