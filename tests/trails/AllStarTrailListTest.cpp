@@ -14,6 +14,7 @@
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "platform/net/HttpSessionManager.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 
@@ -90,42 +91,20 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
     }
 }
 
-namespace {
-
-// The lines logged while it lives, with their level.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QList<QPair<QtMsgType, QString>> lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) { s_lines.append({ type, message }); }
-    static inline QList<QPair<QtMsgType, QString>> s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
-
-} // namespace
-
 // The filters each request asks with are a developer's trace: a debug line, which the application
 // prints only when its log level says so.
 TEST_F(AllStarTrailListTest, TheRequestsFiltersAreTracedAtTheDebugLevelOnly)
 {
-    QList<QPair<QtMsgType, QString>> lines;
+    QList<LogCapture::Line> lines;
     {
         LogCapture capture;
         open();
-        lines = capture.lines();
+        lines = capture.entries();
     }
     QList<QtMsgType> levels;
-    for (const auto& [type, message] : lines) {
-        if (message.startsWith(QStringLiteral("self.typeID__")))
-            levels << type;
+    for (const LogCapture::Line& line : lines) {
+        if (line.message.startsWith(QStringLiteral("self.typeID__")))
+            levels << line.type;
     }
     EXPECT_EQ(levels, QList<QtMsgType>{ QtDebugMsg });
 }
