@@ -2,8 +2,6 @@
 // object go through every record's instanceFromDict, and an object through the login session's
 // reading of the user details. A list read as the list screens read it gives the records its
 // elements give one by one. A tip's content holds no line-break markup.
-#include "content/trails/records/StarTrailDetailModel.h"
-#include "content/trails/records/StarTrailModel.h"
 #include "core/network/ApiReply.h"
 #include "core/records/AdImgModel.h"
 #include "core/records/LineBreakMarkup.h"
@@ -16,6 +14,8 @@
 #include "trails/records/StarCalendarModel.h"
 #include "trails/records/StarTrailCategoryModel.h"
 #include "trails/records/StarTrailDateModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 #include "trails/records/StarTravelModel.h"
 
 #include <QJsonArray>

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+
 namespace {
 
 // Scrolls every scroll view around `widget` so that `rect` (the widget's coordinates) shows.
@@ -164,7 +165,10 @@ bool ActivityDetailScreen::waitForFollowUps(int loads)
     return waitForIdleNetwork() && waitForHudGone();
 }
 
-bool ActivityDetailScreen::waitForHudGone(int timeoutMs) const { return waitForSpinnerGone(frame->window(), timeoutMs); }
+bool ActivityDetailScreen::waitForHudGone(int timeoutMs) const
+{
+    return waitForSpinnerGone(frame->window(), timeoutMs);
+}
 
 void ActivityDetailScreen::tapView(QWidget* view)
 {

@@ -4,13 +4,13 @@
 // late picture, a link followed mid-load, a failing frame and the comments after a link.
 #include "NewsScreen.h"
 
-#include "content/stars/records/StarModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/comments/DetailCommentFlow.h"
 #include "core/navigation/Route.h"
 #include "news/detail/NewsDetailView.h"
 #include "news/detail/NewsDetailViewController.h"
 #include "news/detail/PerformerReusableView.h"
+#include "content/stars/records/StarModel.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
@@ -93,8 +93,8 @@ protected:
         server.setEnvelope(kPerformers, 0, performers(3));
         server.setEnvelope(kComments, 0, comments("c", 10));
         server.setFile(QStringLiteral("/a/tall.html"), page("<div style='height:2000px;background:#eee'>tall</div>"), "text/html");
-        server.setFile(
-            QStringLiteral("/a/link.html"), page("<div style='height:300px'>x</div><a id='next' href='/a/tall.html'>next</a>"), "text/html");
+        server.setFile(QStringLiteral("/a/link.html"),
+            page("<div style='height:300px'>x</div><a id='next' href='/a/tall.html'>next</a>"), "text/html");
     }
 
     QString address(const QString& path) const { return server.baseUrl() + path; }
@@ -140,7 +140,8 @@ TEST_F(NewsDetailScreenTest, TheHeadShowsTheArticlesTexts)
         { "a taken article", {}, "12人浏览", "标题", "05-01", "来源", true },
         { "99999 unchanged", { { "scanCount", 99999 } }, "99999人浏览", "标题", "05-01", "来源", true },
         { "more than 99999", { { "scanCount", "100000" } }, "99999+人浏览", "标题", "05-01", "来源", true },
-        { "line breaks removed, other markup kept", { { "title", "上<br/>下<b>粗</b><br/>" } }, "12人浏览", "上下<b>粗</b>", "05-01", "来源", true },
+        { "line breaks removed, other markup kept", { { "title", "上<br/>下<b>粗</b><br/>" } }, "12人浏览", "上下<b>粗</b>", "05-01", "来源",
+            true },
         { "a line break written inside another", { { "title", "上<br<br/>/>下" } }, "12人浏览", "上下", "05-01", "来源", true },
         { "an own article", { { "isOriginal", "1" }, { "originalName", "编辑部" } }, "12人浏览", "标题", "05-01", "原创 编辑部", false },
         { "a short time", { { "publishTime", "2026-05-0" } }, "12人浏览", "标题", "05-0", "来源", true },
@@ -256,8 +257,8 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
             } },
         { "the strip's header", Destination::Performers,
             [&] {
-                auto* header = qobject_cast<PerformerReusableView*>(
-                    v->correlationStarCollectionView()->supplementaryViewForElementKind(CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
+                auto* header = qobject_cast<PerformerReusableView*>(v->correlationStarCollectionView()->supplementaryViewForElementKind(
+                    CollectionView::elementKindSectionHeader, IndexPath(0, 0)));
                 ASSERT_NE(header, nullptr);
                 tapThroughWindow(scrolledTo(header->moreBtn()));
             },
@@ -369,8 +370,8 @@ TEST_F(NewsDetailScreenTest, AFailedPageShowsThePlaceholderButAStoppedLoadOrAFai
     EXPECT_EQ(server.requestCount(kComments), 0);
 
     // A frame that fails inside a page that loads.
-    server.setFile(
-        QStringLiteral("/a/frame.html"), page("<div style='height:200px'>x</div><iframe src='http://127.0.0.1:9/x.html'></iframe>"), "text/html");
+    server.setFile(QStringLiteral("/a/frame.html"), page("<div style='height:200px'>x</div><iframe src='http://127.0.0.1:9/x.html'></iframe>"),
+        "text/html");
     frame->stack(0)->popToRootViewControllerAnimated(false);
     server.clearRequests();
     open(detail(address("a/frame.html")));

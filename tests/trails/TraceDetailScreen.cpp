@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+
 namespace {
 
 } // namespace
@@ -150,7 +151,10 @@ bool TraceDetailScreen::waitForFollowUps(int comments)
     return waitForIdleNetwork() && waitForHudGone();
 }
 
-bool TraceDetailScreen::waitForHudGone(int timeoutMs) const { return waitForSpinnerGone(frame->window(), timeoutMs); }
+bool TraceDetailScreen::waitForHudGone(int timeoutMs) const
+{
+    return waitForSpinnerGone(frame->window(), timeoutMs);
+}
 
 void TraceDetailScreen::tapView(QWidget* view) { tapView(view, view->rect().center()); }
 

@@ -3,16 +3,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "content/trails/records/StarTrailDetailModel.h"
-#include "content/trails/records/StarTrailModel.h"
-#include "core/network/ApiReply.h"
 #include "trails/records/AreaCityModel.h"
 #include "trails/records/AreaProvinceModel.h"
 #include "trails/records/BrokeModel.h"
 #include "trails/records/StarCalendarModel.h"
 #include "trails/records/StarTrailCategoryModel.h"
 #include "trails/records/StarTrailDateModel.h"
+#include "content/trails/records/StarTrailDetailModel.h"
+#include "content/trails/records/StarTrailModel.h"
 #include "trails/records/StarTravelModel.h"
+#include "core/network/ApiReply.h"
 
 namespace {
 

@@ -69,7 +69,10 @@ void makeTitleRow(View* block, const QString& title, double titleWidth, double l
 }
 
 // A text's height at a label's width, rounded up to a whole point as the phone rounds it.
-double measured(const QString& text, double width) { return std::ceil(float(TextMetrics::heightForText(width, text, Metrics::kBodyFontSize))); }
+double measured(const QString& text, double width)
+{
+    return std::ceil(float(TextMetrics::heightForText(width, text, Metrics::kBodyFontSize)));
+}
 
 double gapAfter(const View* block) { return block->frameHeight() > 0 ? ActivityDetailView::kGap : 0; }
 
@@ -311,7 +314,8 @@ void ActivityDetailView::buildHighlights()
     layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
     layout->setItemSize(QSizeF(kHighlightItemWidth, kHighlightItemHeight));
     layout->setMinimumLineSpacing(10);
-    m_highlightsCollectionView = new CollectionView(QRectF(10, kTitleRowHeight + kGap, w - 20, kHighlightItemHeight), layout, m_highlightsBgView);
+    m_highlightsCollectionView
+        = new CollectionView(QRectF(10, kTitleRowHeight + kGap, w - 20, kHighlightItemHeight), layout, m_highlightsBgView);
     m_highlightsCollectionView->setObjectName(QStringLiteral("highlightsCollectionView"));
     m_highlightsCollectionView->setBackgroundColor(Qt::transparent);
     m_highlightsCollectionView->setShowsHorizontalScrollIndicator(false);
@@ -391,8 +395,7 @@ AttributedString ActivityDetailView::prizeLine(const QList<AwardsModel>& winners
         names << winner.nickName;
     const QString joined = names.join(QStringLiteral("、"));
     AttributedString line(QStringLiteral("恭喜用户 %1 获奖").arg(joined));
-    line.addRun(
-        { .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize, .bold = {}, .link = {} });
+    line.addRun({ .start = 0, .length = int(line.text().size()), .color = Palette::kTitleText, .fontSize = Metrics::kBodyFontSize, .bold = {}, .link = {} });
     line.addRun({ .start = 5, .length = int(joined.size()), .color = Palette::kActivityNameLink, .fontSize = {}, .bold = {}, .link = {} });
     return line;
 }

@@ -108,8 +108,8 @@ void NewsDetailView::buildHead()
     m_scanNumLab = infoLabel(QRectF(0, infoTop, 105, infoHeight), m_infoLine, Qt::AlignLeft, "scanNumLab");
     m_dateLab = infoLabel(QRectF(m_scanNumLab->right() + kInfoGap, infoTop, 45, infoHeight), m_infoLine, Qt::AlignHCenter, "dateLab");
     // "原创" of an own article stands on a yellow ground.
-    m_originalMark = new View(
-        QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight), m_infoLine);
+    m_originalMark = new View(QRectF(m_dateLab->right() + kInfoGap, infoTop, TextMetrics::singleLineWidth(kOriginalWord, kInfoFontSize), infoHeight),
+        m_infoLine);
     m_originalMark->setObjectName(QStringLiteral("originalMark"));
     m_originalMark->setBackgroundColor(Palette::kYellowButton);
     m_originalMark->setHidden(true);
@@ -160,7 +160,8 @@ void NewsDetailView::buildRelations()
     const double w = Screen::width();
     auto* layout = new CollectionViewFlowLayout;
     layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Vertical);
-    layout->setItemSize(QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), StarCollectionViewCell::getStarCollectionViewCellHeight()));
+    layout->setItemSize(
+        QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), StarCollectionViewCell::getStarCollectionViewCellHeight()));
     layout->setMinimumLineSpacing(14);
     layout->setHeaderReferenceSize(QSizeF(w, kRelationHeader));
     layout->setSectionInset(QMarginsF(10, 0, 10, 0));
@@ -173,8 +174,8 @@ void NewsDetailView::buildRelations()
 
     m_correlationStarTrailTabView
         = makeRelationTable(m_correlationStarCollectionView->bottom() + kGap, kInitialTrailHeight, QStringLiteral("correlationStarTrailTabView"));
-    m_correlationActivityTabView
-        = makeRelationTable(m_correlationStarTrailTabView->bottom() + kGap, kInitialActivityHeight, QStringLiteral("correlationActivityTabView"));
+    m_correlationActivityTabView = makeRelationTable(
+        m_correlationStarTrailTabView->bottom() + kGap, kInitialActivityHeight, QStringLiteral("correlationActivityTabView"));
     m_correlationNewsTabView
         = makeRelationTable(m_correlationActivityTabView->bottom() + kGap, kInitialNewsHeight, QStringLiteral("correlationNewsTabView"));
     m_headView->setHeight(m_correlationNewsTabView->bottom() + kGap);
