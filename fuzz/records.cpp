@@ -1,9 +1,10 @@
 // Every record read from a reply: the value itself, each element of a list and each member of an
 // object go through every record's instanceFromDict, and an object through the login session's
 // reading of the user details. A list read as the list screens read it gives the records its
-// elements give one by one.
+// elements give one by one. A tip's content holds no line-break markup.
 #include "core/network/ApiReply.h"
 #include "core/records/AdImgModel.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/records/RecommendModel.h"
 #include "core/session/LoginInfo.h"
 #include "support/FuzzSupport.h"
@@ -30,7 +31,8 @@ void readAsEveryRecord(const QJsonValue& value)
 {
     AreaCityModel::instanceFromDict(value);
     AreaProvinceModel::instanceFromDict(value);
-    BrokeModel::instanceFromDict(value);
+    if (BrokeModel::instanceFromDict(value).content.contains(LineBreakMarkup::kTag))
+        FuzzSupport::fail("a tip's content read without breaks still holds one");
     StarCalendarModel::instanceFromDict(value);
     StarTrailCategoryModel::instanceFromDict(value);
     StarTrailDateModel::instanceFromDict(value);

@@ -68,7 +68,7 @@ ScriptedReply ActivityDetailScreen::dropped(int delayMs)
 
 QJsonObject ActivityDetailScreen::detail(const QJsonObject& changes)
 {
-    QJsonObject object{ { "actInfoId", "a1" }, { "title", "见面会<br/>门票抢购" }, { "address", "世博中心红厅" }, { "longitude", "121.49" },
+    QJsonObject object{ { "actInfoId", "a1" }, { "title", "见面会<br<br/>/>门票抢购" }, { "address", "世博中心红厅" }, { "longitude", "121.49" },
         { "latitude", "31.188" }, { "nickName", "星光工作室" }, { "createDate", "2026-04-01 10:00" }, { "city", "上海市" }, { "town", "黄浦区" },
         { "imgCover", "" }, { "actInfoType", 1 }, { "isCollect", 0 }, { "isFee", 0 }, { "rmb", "0" }, { "point", 0 },
         { "actBeginTime", "2026-05-01 19:30" }, { "actEndTime", "2026-05-01 22:00" }, { "joinEndTime", "2026-04-30 12:00" },

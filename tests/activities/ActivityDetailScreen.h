@@ -22,7 +22,8 @@ class ActivityDetailScreen : public ApiTestFixture
 public:
     static ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, int delayMs = 0, const QString& message = {});
     static ScriptedReply dropped(int delayMs = 0);
-    // An activity open for joining, free, with a place, texts on how to join and a description;
+    // An activity open for joining, free, with a place, texts on how to join and a description,
+    // its title carrying a line break written inside another;
     // `changes` replace keys (a null value removes the key).
     static QJsonObject detail(const QJsonObject& changes = {});
     static QJsonArray performers(int count);

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/network/NetworkManager.h"
+#include "demo/server/DemoLaunch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -108,6 +109,29 @@ TEST_F(DemoStateTest, WithoutAStateFileNothingIsKept)
     EXPECT_FALSE(QFile::exists(folder.filePath(u"demo/state.json"_s)));
 }
 
+// The program's own start-up: the kept accounts are there again after a restart, and --fresh
+// forgets them, the sample users staying.
+TEST_F(DemoStateTest, TheStartUpKeepsTheAccountsAndFreshForgetsThem)
+{
+    restart();
+    registerNewUser();
+    const auto launch = [&](const QStringList& extra) {
+        server.reset();
+        DemoLaunch::Started started = DemoLaunch::start(QStringList{ u"mirelo-demo-server"_s, u"--no-streams"_s } + extra, options.stateFile);
+        ASSERT_NE(started.server, nullptr);
+        EXPECT_EQ(started.exitCode, 0);
+        server = std::move(started.server);
+        qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
+    };
+    launch({});
+    EXPECT_EQ(get(u"UserLoginByMD5"_s, loginParams(kNewPhone, kNewPassword)).errorcode(), 0);
+
+    launch({ u"--fresh"_s });
+    EXPECT_FALSE(QFile::exists(options.stateFile));
+    EXPECT_EQ(get(u"UserLoginByMD5"_s, loginParams(kNewPhone, kNewPassword)).errorcode(), 2);
+    EXPECT_FALSE(logInDemoAccount().isEmpty());
+}
+
 struct BrokenState
 {
     const char* name;
@@ -167,8 +191,10 @@ TEST_F(DemoStateTest, ThePointsLogAddsUpToThePointsAndANewAccountStartsEmpty)
             .errorcode(),
         0);
     ASSERT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 0);
+    // A task's reward: the day's login.
+    ASSERT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "2" }, { "se", session } }).errorcode(), 0);
     const Reply after = log(session);
-    EXPECT_EQ(after.datastr().toArray().size(), demo.datastr().toArray().size() + 2);
+    EXPECT_EQ(after.datastr().toArray().size(), demo.datastr().toArray().size() + 3);
     EXPECT_EQ(sumOf(after.datastr().toArray()), after.json.value("userAllPoint").toInt());
 
     const Reply fresh = log(registerNewUser());

@@ -165,14 +165,27 @@ TEST_F(LoopBannerTest, AReloadWithNoPagesKeepsDotsAndTitleAndTapsReportNothing)
     EXPECT_TRUE(reports.selected.isEmpty());
 }
 
+// 13 points a dot, right-aligned 10 points from the screen's edge, and never narrower than the dots
+// themselves: every dot, the first and the last too, lies whole within the control.
 TEST_F(LoopBannerTest, DotsAndTitleWidthFollowThePageCount)
 {
-    for (int n : { 1, 5 }) {
-        fill(n);
-        const double dots = 13.0 * n;
-        EXPECT_EQ(banner->loopPageControl()->frame(), QRectF(Screen::width() - 10 - dots, kHeight - 30, dots, 30)) << n;
-        EXPECT_EQ(banner->currentTitleLab()->frameWidth(), kWidth - 20 - dots) << n;
-        EXPECT_EQ(offset(), kWidth) << n;
+    struct Row
+    {
+        int pages;
+        double width;
+    };
+    for (const Row row : { Row{ 1, 13 }, Row{ 3, 39 }, Row{ 4, 55 }, Row{ 5, 71 }, Row{ 8, 119 } }) {
+        fill(row.pages);
+        PageControl* control = banner->loopPageControl();
+        EXPECT_EQ(control->frame(), QRectF(Screen::width() - 10 - row.width, kHeight - 30, row.width, 30)) << row.pages;
+        EXPECT_EQ(banner->currentTitleLab()->frameWidth(), kWidth - 20 - row.width) << row.pages;
+        EXPECT_EQ(offset(), kWidth) << row.pages;
+        const double radius = PageControl::kDotDiameter / 2;
+        for (const int page : { 0, row.pages - 1 }) {
+            const QPointF centre = control->dotCenter(page);
+            EXPECT_TRUE(control->bounds().contains(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius)))
+                << row.pages << " pages, dot " << page;
+        }
     }
 }
 

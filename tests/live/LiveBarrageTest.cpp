@@ -272,12 +272,13 @@ TEST_F(LiveBarrageTest, TheCommentSpriteIsAPillAsLongAsItsText)
 
 // Any viewer can post a comment of thousands of characters: its pill stays within the screen's
 // width (the text elided), so that every viewer's app draws a small picture and the pill leaves its
-// track within seconds.
+// track within seconds. However long the comment, the pill shows its beginning.
 TEST_F(LiveBarrageTest, ACommentWiderThanTheScreenIsElidedToIt)
 {
     MRImageTextSprite::registerKind();
     const double bound = Screen::width();
-    for (const QString& text : { QString(12000, QChar(u'长')), QStringLiteral("今晚").repeated(40) }) {
+    const QString longWithDistinctEnds = QStringLiteral("开头") + QString(600, QChar(u'中')) + QStringLiteral("结尾");
+    for (const QString& text : { QString(12000, QChar(u'长')), QStringLiteral("今晚").repeated(40), longWithDistinctEnds }) {
         MRImageTextSprite sprite;
         SpriteDescriptor descriptor;
         descriptor.kind = QLatin1String(MRImageTextSprite::kKind);
@@ -288,6 +289,7 @@ TEST_F(LiveBarrageTest, ACommentWiderThanTheScreenIsElidedToIt)
         EXPECT_EQ(sprite.contentLab()->frame(), QRectF(13.5, 0, bound - 13.5, 27));
         EXPECT_TRUE(sprite.contentLab()->isTruncatingText());
         EXPECT_TRUE(sprite.contentLab()->truncatedLastLine().endsWith(QStringLiteral("…")));
+        EXPECT_TRUE(sprite.contentLab()->truncatedLastLine().startsWith(text.left(2)));
         sprite.renderPicture(1);
         EXPECT_LE(sprite.picture().width(), int(std::ceil(bound)));
     }

@@ -142,6 +142,7 @@ TEST_F(NewsDetailScreenTest, TheHeadShowsTheArticlesTexts)
         { "more than 99999", { { "scanCount", "100000" } }, "99999+人浏览", "标题", "05-01", "来源", true },
         { "line breaks removed, other markup kept", { { "title", "上<br/>下<b>粗</b><br/>" } }, "12人浏览", "上下<b>粗</b>", "05-01", "来源",
             true },
+        { "a line break written inside another", { { "title", "上<br<br/>/>下" } }, "12人浏览", "上下", "05-01", "来源", true },
         { "an own article", { { "isOriginal", "1" }, { "originalName", "编辑部" } }, "12人浏览", "标题", "05-01", "原创 编辑部", false },
         { "a short time", { { "publishTime", "2026-05-0" } }, "12人浏览", "标题", "05-0", "来源", true },
         { "a time without month", { { "publishTime", "2026" } }, "12人浏览", "标题", "", "来源", true },

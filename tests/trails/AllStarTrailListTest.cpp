@@ -14,6 +14,7 @@
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "platform/net/HttpSessionManager.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 
@@ -88,6 +89,24 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
         frame->stack(0)->popToRootViewControllerAnimated(false);
         ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
     }
+}
+
+// The filters each request asks with are a developer's trace: a debug line, which the application
+// prints only when its log level says so.
+TEST_F(AllStarTrailListTest, TheRequestsFiltersAreTracedAtTheDebugLevelOnly)
+{
+    QList<LogCapture::Line> lines;
+    {
+        LogCapture capture;
+        open();
+        lines = capture.entries();
+    }
+    QList<QtMsgType> levels;
+    for (const LogCapture::Line& line : lines) {
+        if (line.message.startsWith(QStringLiteral("self.typeID__")))
+            levels << line.type;
+    }
+    EXPECT_EQ(levels, QList<QtMsgType>{ QtDebugMsg });
 }
 
 TEST_F(AllStarTrailListTest, PullUpAsksFromTheRowsHeldAndPullDownStartsOver)

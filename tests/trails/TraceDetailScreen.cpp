@@ -56,7 +56,7 @@ ScriptedReply TraceDetailScreen::envelope(const QJsonValue& datastr, int errorco
 
 QJsonObject TraceDetailScreen::detail(const QString& id)
 {
-    return { { "starTrailInfoId", id }, { "title", "叶书遥<br/>机场接机" }, { "holdTime", "2026-05-01 19:30" }, { "endTime", "" },
+    return { { "starTrailInfoId", id }, { "title", "叶书遥<br<br/>/>机场接机" }, { "holdTime", "2026-05-01 19:30" }, { "endTime", "" },
         { "province", "广东省" }, { "city", "广州市" }, { "address", "白云机场" }, { "longitude", "113.3" }, { "latitude", "23.39" },
         { "collectCount", 5 }, { "isCollect", 0 }, { "imgCover", "" }, { "synopsisInfo", "第一行<br/>第二行" }, { "finderUserId", "f1" },
         { "finderHeadImg", "" }, { "finderNickName", "小叶" }, { "finderAwardPoint", 20 }, { "shareUrl", "http://share.example/t/" + id } };

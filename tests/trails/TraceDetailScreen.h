@@ -22,7 +22,8 @@ class TraceDetailScreen : public ApiTestFixture
 {
 public:
     static ScriptedReply envelope(const QJsonValue& datastr, int errorcode = 0, int delayMs = 0, const QString& message = {});
-    // A trail with a tipster, a synopsis and a one-line place.
+    // A trail with a tipster, a synopsis and a one-line place; its title carries a line break
+    // written inside another.
     static QJsonObject detail(const QString& id = QStringLiteral("t1"));
     static QJsonArray performers(int count);
     static QJsonArray joinWays(int count);

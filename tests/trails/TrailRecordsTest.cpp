@@ -150,6 +150,7 @@ TEST(TrailRecordsTest, TipContentLosesLineBreakMarksAndMissingKeysReadNull)
     const BrokeModel tip = BrokeModel::instanceFromDict(json(R"({"id":3,"content":"第一行<br/>第二行<br/>","nickName":"小星"})"));
     EXPECT_EQ(tip.brokeID, QStringLiteral("3"));
     EXPECT_EQ(tip.content, QStringLiteral("第一行第二行"));
+    EXPECT_EQ(BrokeModel::instanceFromDict(json(R"({"content":"一<br<br/>/>二<<br/>br/>"})")).content, QStringLiteral("一二"));
     EXPECT_EQ(tip.nickName, QStringLiteral("小星"));
     EXPECT_EQ(tip.imgURL, QStringLiteral("(null)")); // not empty: a screen sees an address
     EXPECT_EQ(BrokeModel::instanceFromDict(json("{}")).content, QStringLiteral("(null)"));

@@ -4,6 +4,7 @@
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/TextMetrics.h"
@@ -408,7 +409,7 @@ void ActivityDetailView::setValueForActivityDetail(const ActDetailModel& model)
     m_joinBtn->setEnabled(join.enabled);
     m_joinBtn->setBackgroundColor(join.background);
 
-    m_titleLab->setText(QString(model.title).remove(kLineBreakMarkup));
+    m_titleLab->setText(LineBreakMarkup::removedFrom(model.title));
     m_locationLab->setText(placeText(model));
     m_dateLab->setText(dateText(model));
     m_outDateLab->setText(QStringLiteral("%1报名截止").arg(model.joinEndTime));

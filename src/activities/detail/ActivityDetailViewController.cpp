@@ -13,6 +13,7 @@
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
 #include "core/records/ContentKind.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
@@ -361,7 +362,7 @@ DetailCommentFlow::ShareSource ActivityDetailViewController::shareSource() const
         return {};
     const ActDetailModel& model = *m_actDetailModel;
     // The title as the cover shows it, without the server's line-break markup.
-    return { .title = shareTitle(m_performerAry, QString(model.title).remove(QStringLiteral("<br/>"))),
+    return { .title = shareTitle(m_performerAry, LineBreakMarkup::removedFrom(model.title)),
         .slogan = shareSlogan(),
         .url = model.shareURL,
         .imageURL = model.imgCoverURL,

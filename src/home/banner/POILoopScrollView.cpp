@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 constexpr double kTickSeconds = 1.0;
 const QColor kCurrentDot(253, 201, 0);
@@ -123,7 +125,9 @@ void POILoopScrollView::reloadData()
     const double H = m_builtSize.height();
     const double w = m_loopScrollView->frameWidth();
     const double h = m_loopScrollView->frameHeight();
-    const double dots = kDotWidth * n;
+    // 13 points a dot, right-aligned; from four pages on the control's dots (7 wide, 9 apart) need
+    // more, and the control grows leftwards so that the first and last dots are not cut.
+    const double dots = std::max(kDotWidth * n, PageControl::sizeForNumberOfPages(n).width());
     m_loopPageControl->setFrame(QRectF(Screen::width() - 10 - dots, H - kStripHeight, dots, kStripHeight));
     m_currentTitleLab->setWidth(W - 20 - dots);
 

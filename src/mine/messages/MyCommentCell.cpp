@@ -95,9 +95,10 @@ AttributedString MyCommentCell::setAttributeWithContent(const QString& content, 
         colour(0, 1);
         if (!key.isEmpty())
             colour(3, key.size());
-    } else if (!key.isEmpty() && content.startsWith(repliedToMe)) {
+    } else if (content.startsWith(repliedToMe)) {
         colour(key.size() + 2, 1);
-        colour(0, key.size());
+        if (!key.isEmpty())
+            colour(0, key.size());
     }
     return styled;
 }

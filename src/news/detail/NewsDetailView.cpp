@@ -3,6 +3,7 @@
 #include "content/stars/cells/StarCollectionViewCell.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -244,7 +245,7 @@ QString NewsDetailView::dateText(const QString& publishTime) { return publishTim
 void NewsDetailView::setValueForNewsDetail(const NewsDetailModel& model)
 {
     m_scanNumLab->setText(QStringLiteral("%1人浏览").arg(scanCountText(model.scanCount)));
-    m_titleLab->setText(QString(model.title).remove(QStringLiteral("<br/>")));
+    m_titleLab->setText(LineBreakMarkup::removedFrom(model.title));
     m_dateLab->setText(dateText(model.publishTime));
     const bool original = model.isOriginalArticle();
     m_sourceBgView->setHidden(original);

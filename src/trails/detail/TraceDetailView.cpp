@@ -4,6 +4,7 @@
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/style/Metrics.h"
 #include "core/style/Palette.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -448,7 +449,7 @@ void TraceDetailView::setValueForStarTrailDetail(const StarTrailDetailModel& mod
 
 void TraceDetailView::fillTitle(const QString& title)
 {
-    const QString text = QString(title).remove(kLineBreakMarkup);
+    const QString text = LineBreakMarkup::removedFrom(title);
     m_titleLab->setText(text);
     const double cover = coverHeight();
     const double countHeight = m_attentionNumLab->frameHeight();

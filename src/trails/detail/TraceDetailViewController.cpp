@@ -17,6 +17,7 @@
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
 #include "core/records/ContentKind.h"
+#include "core/records/LineBreakMarkup.h"
 #include "core/session/LoginInfo.h"
 #include "core/share/ShareProcedure.h"
 #include "core/style/Palette.h"
@@ -388,7 +389,7 @@ void TraceDetailViewController::shareBtnClick()
     if (!m_detailModel || !m_traceDetailView)
         return;
     // The title as the cover shows it, without the server's line-break markup.
-    const QString title = shareTitle(m_performerAry, QString(m_detailModel->title).remove(QStringLiteral("<br/>")));
+    const QString title = shareTitle(m_performerAry, LineBreakMarkup::removedFrom(m_detailModel->title));
     // The cover as it shows now: the placeholder while the picture has not come.
     const QImage cover = m_traceDetailView->headImgView()->image().toImage();
     ShareProcedure::share(view(), { .title = title,

@@ -167,8 +167,8 @@ void AllStarTrailViewController::loadStarTrailListData()
         || provinceCode == QLatin1String(AllStarTrailFilterController::kHotProvinceCode))
         provinceCode.clear();
     const QString startRow = QString::number(m_page);
-    qInfo().noquote() << QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
-                             .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow);
+    qDebug().noquote() << QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
+                              .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow);
 
     // Only the latest request is answered on screen: the one before it asked for another filter
     // or another page.

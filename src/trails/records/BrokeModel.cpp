@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "core/records/LineBreakMarkup.h"
 #include "platform/foundation/JsonText.h"
 
 BrokeModel BrokeModel::instanceFromDict(const QJsonValue& value)
@@ -17,7 +18,7 @@ void BrokeModel::setAttributeFromDic(const QJsonValue& value)
         return;
     const QJsonObject object = value.toObject();
     brokeID = JsonText::describe(object, QStringLiteral("id"));
-    content = JsonText::describe(object, QStringLiteral("content")).remove(QStringLiteral("<br/>"));
+    content = LineBreakMarkup::removedFrom(JsonText::describe(object, QStringLiteral("content")));
     imgURL = JsonText::describe(object, QStringLiteral("imgUrl"));
     address = JsonText::describe(object, QStringLiteral("address"));
     createTime = JsonText::describe(object, QStringLiteral("createTime"));

@@ -1,4 +1,5 @@
 #include "core/tools/MyTools.h"
+#include "support/LogCapture.h"
 #include "support/RowName.h"
 
 #include <gtest/gtest.h>
@@ -6,23 +7,6 @@
 #include <QStringList>
 
 namespace {
-// Collects the debug lines written while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines.clear();
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines.append(message); }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // Sets an environment variable for one test and puts the old state back.
 class ScopedEnv

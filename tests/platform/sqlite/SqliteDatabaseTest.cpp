@@ -102,15 +102,22 @@ TEST_F(SqliteDatabaseTest, FailuresAreReportedAndClosedHandlesRunNothing)
 }
 
 // A statement that would run for ever (here a query, or a trigger that an insert fires) is cut
-// short within its budget and fails; the next statement gets a budget of its own.
+// short within its budget and fails; the next statement gets a budget of its own, so that one
+// long enough for the progress handler to see it still runs to its end.
 TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
 {
     const QString endless = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) AS c FROM n");
+    const QString finite
+        = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10000) SELECT count(*) AS c FROM n");
     QElapsedTimer timer;
     timer.start();
     SqliteResultSet rows = db.executeQuery(endless);
     EXPECT_FALSE(rows.next());
     rows.close();
+    SqliteResultSet counted = db.executeQuery(finite);
+    ASSERT_TRUE(counted.next());
+    EXPECT_EQ(counted.longLongForColumn(QStringLiteral("c")), 10000);
+    counted.close();
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON t BEGIN SELECT count(*) FROM (%1); END").arg(endless)));
     EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("x") }));
     EXPECT_LT(timer.elapsed(), 5000);

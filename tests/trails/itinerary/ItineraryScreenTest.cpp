@@ -15,6 +15,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ManualClock.h"
 #include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
@@ -159,6 +160,29 @@ TEST_F(ItineraryScreen, StripTapsAndPageSwipesShowTheirMonthAndLoadItOnce)
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(kMonth), 3);
     EXPECT_DOUBLE_EQ(strip->contentOffset().x(), 0);
+}
+
+// A month list loads through its pull-down header, which then goes back out of view as on every
+// other list: the first month's and one shown later alike, even when the month is in before the
+// header has begun to slide into view (the clock held until then).
+TEST_F(ItineraryScreen, AMonthListEndsItsFirstLoadWithTheHeaderHidden)
+{
+    ManualClock clock;
+    open({ "2016-04", "2016-05" }, QStringLiteral("2016-05"), trips(QStringLiteral("t"), { "2016-05-01 21:30:00" }));
+    const auto endsAtRest = [this, &clock](int month) {
+        TravelListViewController* list = screen->monthLists().at(month);
+        if (!waitForMonthLoaded(list))
+            return false;
+        TableView* table = list->travelTabView();
+        return clock.advanceUntil([table] { return !table->isMoving(); }, 2000) && table->contentOffset().y() == 0
+               && table->minimumContentOffset().y() == 0 && table->refreshHeader()->frame().bottom() <= 0;
+    };
+    EXPECT_TRUE(endsAtRest(1));
+    server.enqueueReply(kMonth, envelope(trips(QStringLiteral("a"), { "2016-04-02 10:00:00" })));
+    // The strip's second item is the first month.
+    tapItemThroughWindow(screen->travelView()->calendarCollectionView(), IndexPath::forItem(1, 0));
+    ASSERT_EQ(screen->selectedCalendar(), QStringLiteral("2016-04"));
+    EXPECT_TRUE(endsAtRest(0));
 }
 
 TEST_F(ItineraryScreen, TheStripStopsOnTheNearestMonthBoundary)

@@ -2,6 +2,10 @@
 
 #include "platform/ui/scroll/ScrollView.h"
 
+#include <QPointer>
+
+#include <utility>
+
 RefreshHeader::RefreshHeader(std::function<void()> refreshingCallback, QWidget* parent)
     : RefreshComponent(std::move(refreshingCallback), parent)
 {
@@ -52,6 +56,8 @@ void RefreshHeader::scrollViewContentOffsetDidChange(const QPointF&, const QPoin
 void RefreshHeader::scrollViewPanStateDidChange()
 {
     ScrollView* scroll = scrollView();
+    if (scroll && scroll->isDragging())
+        m_showing = false;
     // Let go while pulled past the threshold.
     if (scroll && !scroll->isDragging() && state() == State::Pulling)
         beginRefreshing();
@@ -70,13 +76,22 @@ void RefreshHeader::setState(State state)
         setOccupiedInset(QMarginsF(0, height(), 0, 0));
         // Started from rest (not by a release beyond the threshold): bring the header into view.
         const double shown = -scroll->contentInset().top() - height();
-        if (!scroll->isDragging() && scroll->contentOffset().y() > shown)
-            scroll->animateContentOffset(QPointF(scroll->contentOffset().x(), shown), scaledSeconds(kShowSeconds));
+        if (!scroll->isDragging() && scroll->contentOffset().y() > shown) {
+            m_showing = true;
+            scroll->animateContentOffset(QPointF(scroll->contentOffset().x(), shown), scaledSeconds(kShowSeconds), [self = QPointer(this)] {
+                if (self)
+                    self->m_showing = false;
+            });
+        }
     } else if (old == State::Refreshing) {
         setOccupiedInset(QMarginsF());
         m_lastUpdatedTime = QDateTime::currentDateTime();
         const double rest = -scroll->contentInset().top();
-        if (!scroll->isDragging() && scroll->contentOffset().y() < rest)
+        // A refresh that ends before the header has come into view (the content not yet moved)
+        // takes back the slide still under way, which would otherwise leave the header showing.
+        const bool showing = std::exchange(m_showing, false);
+        const double y = scroll->contentOffset().y();
+        if (!scroll->isDragging() && (y < rest || (showing && y <= rest)))
             scroll->animateContentOffset(QPointF(scroll->contentOffset().x(), rest), scaledSeconds(kHideSeconds));
         setPullingPercent(0);
     }

@@ -35,4 +35,7 @@ protected:
 
 private:
     QDateTime m_lastUpdatedTime;
+    // Its own slide into view, started from rest, is under way (until it ends or a finger takes
+    // the list).
+    bool m_showing = false;
 };

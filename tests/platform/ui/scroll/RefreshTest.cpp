@@ -259,6 +259,19 @@ TEST_F(RefreshTest, BeginRefreshingBringsTheHeaderIntoView)
     EXPECT_EQ(calls, 1);
 }
 
+// A refresh started from rest and ended before the header has come into view (a reply that is
+// already in, or a list whose loading fails at once) leaves the list at rest, the header out of view.
+TEST_F(RefreshTest, ARefreshEndedBeforeItsHeaderShowsLeavesTheListAtRest)
+{
+    TableView* table = makeTable(30);
+    auto* header = new StockRefreshHeader([] {});
+    table->setRefreshHeader(header);
+    header->beginRefreshing();
+    header->endRefreshing();
+    ASSERT_TRUE(waitUntilResting(table));
+    EXPECT_EQ(table->contentOffset(), QPointF(0, 0));
+}
+
 TEST_F(RefreshTest, FooterStartsByItselfOncePerArrivalAtTheEnd)
 {
     TableView* table = makeTable(30);
