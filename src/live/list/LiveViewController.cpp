@@ -154,7 +154,8 @@ void LiveViewController::rssBtnClick(Button* button)
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // The row turns with every screen that shows the room; the reply itself is this screen's.
     m_rss.toggle(liveInfoID,
-        { .answered = guardedCallback(this,
+        { .turn = {},
+            .answered = guardedCallback(this,
               [this, wasSubscribed](const ApiReply& reply) {
                   MyTools::dismissHUDShownFor(this);
                   if (!reply.isSuccess() && !reply.isSessionExpired())
