@@ -133,16 +133,7 @@ void RegisterViewController::captchaBtnClick()
     m_surplusTime = kCountdownSeconds;
     MyTools::showHUDInView(view(), this);
 
-    const quint64 serial = ++m_captchaSerial;
     const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
-    const RequestTicket::FailureCallback failed = ticket.guardFailure([this](const HttpError&) {
-        MyTools::dismissHUDShownFor(this);
-        toast(QStringLiteral("获取验证码失败!"));
-        cancelTimer();
-    });
-    // A cancellation reaches no guarded callback, yet the spinner and the countdown it started
-    // must end with it.
-    const auto cancelled = guardedCallback(this, [this, serial] { captchaRequestCancelled(serial); });
     ticket.keep(NetworkManager::getRequestForCaptchaWithPhone(phone, m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0"),
         ticket.guard([this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
@@ -157,21 +148,11 @@ void RegisterViewController::captchaBtnClick()
             }
             m_captchaStr = captchaFromReply(reply.data());
         }),
-        [failed, cancelled](const HttpError& error) {
-            if (error.isCancelled())
-                cancelled();
-            else
-                failed(error);
-        }));
-}
-
-void RegisterViewController::captchaRequestCancelled(quint64 serial)
-{
-    // A later code request has the spinner and the button now.
-    if (serial != m_captchaSerial)
-        return;
-    MyTools::dismissHUDShownFor(this);
-    cancelTimer();
+        ticket.guardFailure([this](const HttpError&) {
+            MyTools::dismissHUDShownFor(this);
+            toast(QStringLiteral("获取验证码失败!"));
+            cancelTimer();
+        })));
 }
 
 void RegisterViewController::captchaTimerFire()
@@ -255,8 +236,13 @@ void RegisterViewController::submit(
 {
     if (m_done || m_sends.isRunning(kSubmitKey))
         return;
-    // The form is sent with the code it holds: a new code still being asked for is not waited for.
-    m_requests.cancel(kCaptchaSlot);
+    // The form is sent with the code it holds: a new code still being asked for is not waited for,
+    // and the spinner and countdown of that request end with it.
+    if (m_requests.isRunning(kCaptchaSlot)) {
+        m_requests.cancel(kCaptchaSlot);
+        MyTools::dismissHUDShownFor(this);
+        cancelTimer();
+    }
     m_sends.send(
         kSubmitKey, start,
         [this, onSuccess](const ApiReply& reply) {

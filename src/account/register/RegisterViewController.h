@@ -73,8 +73,6 @@ private:
     void showError(const QString& text);
     void captchaTimerFire();
     void cancelTimer();
-    // The end of a code request that was cancelled before its reply.
-    void captchaRequestCancelled(quint64 serial);
     // The first failed check's message, or nothing when the form may be sent.
     std::optional<QString> failedCheck() const;
     void goNextStep();
@@ -97,8 +95,6 @@ private:
     std::optional<QString> m_captchaStr;
     Timer* m_captchaTimer = nullptr;
     unsigned m_surplusTime = 0;
-    // Counts the code requests, so that the end of one tells whether a later one has taken over.
-    quint64 m_captchaSerial = 0;
     // The flow's request succeeded and the form is closing.
     bool m_done = false;
     RequestScope m_requests;
