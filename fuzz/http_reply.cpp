@@ -35,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QJsonObject envelope = reply.toObject();
     const ApiReply apiReply = ApiReply::fromEnvelope(envelope);
-    if (apiReply.isSessionExpired())
-        FuzzSupport::fail("an envelope read as a reply is taken for the client's own expiry");
     if (apiReply.list() && !apiReply.isSuccess())
         FuzzSupport::fail("a refused reply hands out its list");
     apiReply.records<StarTrailModel>();

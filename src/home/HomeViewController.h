@@ -144,7 +144,7 @@ private:
     void loadTab(int tag);
     void openRoute(const Route& route);
 
-    using RequestBuilder = std::function<DataTask(std::function<void(const ApiReply&)>, std::function<void(const HttpError&)>)>;
+    using RequestBuilder = std::function<ReadTask(std::function<void(const ApiReply&)>, std::function<void(const HttpError&)>)>;
     void sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
         std::function<void(const HttpError&)> failed = {}, std::function<void()> ended = {});
 

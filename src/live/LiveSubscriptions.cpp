@@ -60,7 +60,7 @@ bool LiveSubscriptions::toggle(const QString& liveInfoID, ServerToggle::Handlers
     const Mark sent = ++shared.sent;
     return shared.sends.send(
         liveInfoID,
-        [liveInfoID](SingleSend::Succeed succeed, SingleSend::Failed failed) {
+        [liveInfoID](auto succeed, auto failed) {
             return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveInfoID, std::move(succeed), std::move(failed));
         },
         [liveInfoID, sent, asker](const ApiReply& reply) {

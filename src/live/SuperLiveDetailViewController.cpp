@@ -614,7 +614,7 @@ void SuperLiveDetailViewController::rssBtnClick()
             .answered = guardedCallback(this,
                 [this, wasSubscribed](const ApiReply& reply) {
                     MyTools::dismissHUDShownFor(this);
-                    if (!reply.isSuccess() && !reply.isSessionExpired() && navigationController())
+                    if (!reply.isSuccess() && navigationController())
                         MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
                 }),
             .failed = guardedCallback(this, [this](const HttpError&) {

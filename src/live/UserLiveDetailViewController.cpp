@@ -112,8 +112,6 @@ void UserLiveDetailViewController::getLiveDetailData()
 
 void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply, LiveSubscriptions::Mark asked)
 {
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         MyTools::dismissHUDShownFor(this);
         showNoNetView(true);
@@ -240,15 +238,17 @@ void UserLiveDetailViewController::attentionBtnClick() { sendFlower(); }
 
 void UserLiveDetailViewController::sendFlower()
 {
-    // Flowers overlap freely: each request runs to its answer.
-    m_requests.keep(NetworkManager::getRequestForSendFlowerWithLiveID(liveID(), m_requests.guard([this](const ApiReply& reply) {
-        if (reply.isSuccess())
-            flowerSent();
-    }),
-        m_requests.guardFailure([this](const HttpError&) {
+    // A flower per tap: flowers overlap freely, each request runs to its answer.
+    m_sends.sendEach(
+        [room = liveID()](auto succeed, auto failed) { return NetworkManager::getRequestForSendFlowerWithLiveID(room, succeed, failed); },
+        [this](const ApiReply& reply) {
+            if (reply.isSuccess())
+                flowerSent();
+        },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
             MyTools::showTextHUDInView(view(), unstableNetworkText());
-        })));
+        });
 }
 
 void UserLiveDetailViewController::flowerSent()
@@ -335,14 +335,11 @@ void UserLiveDetailViewController::getBarrageData()
     const RequestTicket poll = m_requests.renew(kBarrageSlot);
     // A transport failure ends the chain until the overlay is switched off and on.
     poll.keep(NetworkManager::getRequestForBarrageListWithLiveID(liveID(), QString::number(m_barragePage), QString::number(kBarragePageSize),
-        poll.guard([this](const ApiReply& reply) { barrageDataArrived(reply); })));
+        poll.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }), {}));
 }
 
 void UserLiveDetailViewController::barrageDataArrived(const ApiReply& reply)
 {
-    // After an expired session the client returns to the root screen: no further poll.
-    if (reply.isSessionExpired())
-        return;
     const QJsonValue payload = reply.data();
     const QJsonArray received = payload.isArray() ? payload.toArray() : QJsonArray();
     if (reply.isSuccess())
@@ -534,8 +531,6 @@ void UserLiveDetailViewController::sendBarrage()
 
 void UserLiveDetailViewController::barrageSent(const ApiReply& reply, const QString& content)
 {
-    if (reply.isSessionExpired())
-        return;
     MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess() || !m_inputView)
         return;
@@ -588,8 +583,7 @@ void UserLiveDetailViewController::getImageTextListDataWithLiving()
 
 void UserLiveDetailViewController::livePostsDidArrive(const ApiReply& reply, bool wasRefresh)
 {
-    // After an expired session the client returns to the root screen: no further poll.
-    if (m_stopped || reply.isSessionExpired())
+    if (m_stopped)
         return;
     MyTools::dismissHUDShownFor(this);
     const std::optional<QJsonArray> page = reply.list();
@@ -643,7 +637,7 @@ void UserLiveDetailViewController::getImageTextListDataWithEndLive()
 
 void UserLiveDetailViewController::endedPostsDidArrive(const ApiReply& reply)
 {
-    if (m_stopped || reply.isSessionExpired())
+    if (m_stopped)
         return;
     MyTools::dismissHUDShownFor(this);
     const std::optional<QJsonArray> page = reply.list();
@@ -690,12 +684,12 @@ void UserLiveDetailViewController::getRecommendStarTrail(const QString& starTrai
 {
     const RequestTicket trail = m_requests.renew(kRecStarTrailSlot);
     trail.keep(NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
-        starTrailID, QStringLiteral("0"), trail.guard([this](const ApiReply& reply) { recStarTrailDidArrive(reply); })));
+        starTrailID, QStringLiteral("0"), trail.guard([this](const ApiReply& reply) { recStarTrailDidArrive(reply); }), {}));
 }
 
 void UserLiveDetailViewController::recStarTrailDidArrive(const ApiReply& reply)
 {
-    if (m_stopped || reply.isSessionExpired())
+    if (m_stopped)
         return;
     MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess())

@@ -247,11 +247,23 @@ ScriptedReply dropped()
 const SigningFailureRow kSigningRows[] = {
     { "an error reply shows the servers message", envelopeReply(3, QJsonObject{ { "orderInfo", "x" } }, "订单已失效"), "订单已失效" },
     { "a transport failure says so", dropped(), "网络好像开小差了~" },
+    // The order the server signed is paid only when it is the one the user confirmed.
     { "an order naming no order id",
         envelopeReply(0, QJsonObject{ { "orderInfo", R"(partner="2088"&subject="门票"&total_fee="1.00")" }, { "orderNo", "O-1" } }),
-        "网络好像开小差了~" },
-    { "an empty order", envelopeReply(0, QJsonObject{ { "orderInfo", "" }, { "orderNo", "O-1" } }), "网络好像开小差了~" },
-    { "no order at all", envelopeReply(0, QJsonObject{}), "网络好像开小差了~" },
+        "订单信息不符，未支付" },
+    { "an empty order", envelopeReply(0, QJsonObject{ { "orderInfo", "" }, { "orderNo", "O-1" } }), "订单信息不符，未支付" },
+    { "no order at all", envelopeReply(0, QJsonObject{}), "订单信息不符，未支付" },
+    { "an order signed for another amount",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="100.00")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an amount with more after its number",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00;9")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order of another number than the one answered",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-9"&subject="门票"&total_fee="1.00")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order without the number answered",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00")" } }), "订单信息不符，未支付" },
 };
 
 } // namespace
@@ -374,7 +386,7 @@ const ExpiryRow kExpiryRows[] = { { "required fields", "JoinWriteInfo" }, { "joi
 
 } // namespace
 
-TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepSilently)
+TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
 {
     LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("70"));
     scriptJoin();
@@ -393,7 +405,6 @@ TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepSilently)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     EXPECT_TRUE(waitForHudGone());
-    EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
     EXPECT_FALSE(toasts().contains("登录已过期")) << "the client tells the user, not the form";
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(server.requestCount("ActPayBack"), 0);

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/PushService.h"
@@ -51,7 +52,14 @@ TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithT
         EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN")), c.stored);
         EXPECT_EQ(localPush()->deviceToken(), c.token);
 
-        NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), [](const auto&) {});
+        RequestScope requests;
+        SingleSend sends(requests);
+        sends.send(
+            QStringLiteral("login"),
+            [](auto succeed, auto failed) {
+                return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
+            },
+            {});
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
         EXPECT_EQ(server.lastRequest(QStringLiteral("UserLoginByMD5")).params.value(QStringLiteral("deviceToken")), c.stored);
     }

@@ -242,11 +242,13 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
 
     bool called = false;
     bool sawExpiry = false;
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
+    NetworkManager::get(
+        NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
         { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
-        [&](const ApiReply& reply) {
+        [&](const ApiReply&) { called = true; },
+        [&](const HttpError& error) {
             called = true;
-            sawExpiry = reply.isSessionExpired() && reply.data().isUndefined();
+            sawExpiry = error.isSessionExpired();
         });
     ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
     EXPECT_TRUE(sawExpiry);

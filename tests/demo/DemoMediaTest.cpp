@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "support/EnvironmentVariable.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
@@ -41,8 +42,11 @@ TEST_P(DemoUploadTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
     uploadToken.set(c.tokenVariable);
     bool done = false;
     QJsonObject reply;
-    NetworkManager::uploadRequestForUserHeadWithImg(
-        picture,
+    RequestScope requests;
+    SingleSend sends(requests);
+    sends.send(
+        QStringLiteral("upload"),
+        [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(picture, succeed, failed); },
         [&](const ApiReply& answer) {
             done = true;
             reply = answer.envelope();

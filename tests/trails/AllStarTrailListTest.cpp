@@ -285,11 +285,13 @@ TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinne
     EXPECT_EQ(headerStates.last(), RefreshComponent::State::Idle);
     EXPECT_EQ(footerStates.last(), RefreshComponent::State::Idle);
     EXPECT_TRUE(waitForHudGone());
-    // Only the session's own notice; the reply's message is not shown.
-    EXPECT_EQ(frame->toastTexts(), QStringList{ QStringLiteral("请重新登录") });
-    // The two superseded requests were cancelled: they end without a word.
+    // The session's own notice is what stays; the reply's message is not shown.
+    ASSERT_FALSE(frame->toastTexts().isEmpty());
+    EXPECT_EQ(frame->toastTexts().last(), QStringLiteral("请重新登录"));
+    // The expired page ends as a failed one does; the two superseded requests were cancelled and
+    // end without a word.
     ASSERT_TRUE(waitForIdleNetwork());
-    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 0);
+    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 1);
 }
 
 class TappingARowTest : public AllStarTrailListTest, public ::testing::WithParamInterface<int>

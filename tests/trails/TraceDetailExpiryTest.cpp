@@ -32,7 +32,7 @@ class TraceDetailExpiryTest : public TraceDetailScreen
 
 } // namespace
 
-TEST_F(TraceDetailExpiryTest, AnExpiredSessionOnThePerformersWritesNothingIntoTheStrip)
+TEST_F(TraceDetailExpiryTest, AnExpiredSessionOnThePerformersEndsTheStripAsAFailedLoadDoes)
 {
     scriptEverySection();
     const QString performers = QStringLiteral("QueryAcessStarInfos");
@@ -49,5 +49,6 @@ TEST_F(TraceDetailExpiryTest, AnExpiredSessionOnThePerformersWritesNothingIntoTh
     QObject probe;
     QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &probe, [&] { expired = true; });
     ASSERT_TRUE(waitUntil([&] { return expired; }));
-    EXPECT_FALSE(watcher.shown) << "no \"暂无相关数据\" after an expiry";
+    // What a strip whose load failed shows: "暂无相关数据", before the screen goes with the session.
+    EXPECT_TRUE(watcher.shown);
 }

@@ -89,8 +89,6 @@ void CityListViewController::requestData()
 
 void CityListViewController::citiesArrived(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(mainWindowOr(view()), reply.message());
         return;

@@ -26,6 +26,7 @@
 namespace {
 
 const QString kLoginKey = QStringLiteral("login");
+const QString kDetailsSlot = QStringLiteral("details");
 
 // A value of the reply's data as the session keeps it: a text as sent, a number as its digits.
 QString textOf(const QJsonObject& data, const QString& key)
@@ -45,7 +46,7 @@ LoginViewController::LoginViewController(QObject* parent)
 LoginViewController::~LoginViewController()
 {
     // A login cut short takes its spinner with it.
-    if (m_sends.isRunning(kLoginKey))
+    if (m_sends.isRunning(kLoginKey) || m_requests.isRunning(kDetailsSlot))
         MyTools::dismissHUDShownFor(this);
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
@@ -94,16 +95,17 @@ void LoginViewController::loginFailed()
 
 bool LoginViewController::endedWithoutSession(const ApiReply& reply)
 {
-    if (reply.isSuccess() && !reply.isSessionExpired())
+    if (reply.isSuccess())
         return false;
     MyTools::dismissHUDShownFor(this);
-    // After an expired session the client has said so itself.
-    if (!reply.isSessionExpired())
-        toast(reply.message());
+    toast(reply.message());
     return true;
 }
 
-bool LoginViewController::isLoggingIn() const { return m_loginEnded || m_platformLoginRunning || m_sends.isRunning(kLoginKey); }
+bool LoginViewController::isLoggingIn() const
+{
+    return m_loginEnded || m_platformLoginRunning || m_sends.isRunning(kLoginKey) || m_requests.isRunning(kDetailsSlot);
+}
 
 void LoginViewController::sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed)
 {
@@ -168,14 +170,12 @@ void LoginViewController::okBtnClick()
 void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
 {
     const QString session = textOf(loginData, QStringLiteral("se"));
-    sendLoginStep(
-        [session](auto succeed, auto failed) {
-            return NetworkManager::getRequestQueryUserInfoDetailsWithSe(session, QStringLiteral(""), QStringLiteral(""), succeed, failed);
-        },
-        [this, session](const ApiReply& reply) {
+    // A read, but a step of the login all the same: it starts within the login's reply, and a tap
+    // while it runs is ignored as during the login itself.
+    const RequestTicket details = m_requests.renew(kDetailsSlot);
+    details.keep(NetworkManager::getRequestQueryUserInfoDetailsWithSe(session, QStringLiteral(""), QStringLiteral(""),
+        details.guard([this, session](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
-            if (reply.isSessionExpired())
-                return;
             if (!reply.isSuccess()) {
                 toast(reply.message());
                 return;
@@ -194,7 +194,8 @@ void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
                 return;
             }
             Router::open(Route::to(Destination::StarGuide), navigationController());
-        });
+        }),
+        details.guardFailure([this](const HttpError&) { loginFailed(); })));
 }
 
 void LoginViewController::endLogin()

@@ -64,8 +64,8 @@ private:
     // Whether a login is on its way (the platform's, the server's or the details step) or has
     // ended: a tap then starts none.
     bool isLoggingIn() const;
-    // A login reply (by phone or social) that brings no session: its spinner ends, and a refusal
-    // is told. Answers whether the login ended so.
+    // A login reply (by phone or social) that brings no session: its spinner ends, and the
+    // refusal is told. Answers whether the login ended so.
     bool endedWithoutSession(const ApiReply& reply);
     // Sends one step of the login; the steps follow each other under one key, so that no tap
     // comes between them.

@@ -27,6 +27,7 @@ namespace {
 
 const QString kUploadFailed = QStringLiteral("头像上传失败!");
 const QString kRegisterFailed = QStringLiteral("注册失败!");
+const QString kRegisterKey = QStringLiteral("register");
 
 } // namespace
 
@@ -48,7 +49,7 @@ PerfectInfoViewController::PerfectInfoViewController(QObject* parent)
 
 PerfectInfoViewController::~PerfectInfoViewController()
 {
-    if (m_registering)
+    if (m_sends.isRunning(kRegisterKey))
         MyTools::dismissHUDShownFor(this);
 }
 
@@ -126,8 +127,9 @@ void PerfectInfoViewController::photoPickerDidCancel(PhotoPicker* picker) { pick
 
 void PerfectInfoViewController::okBtnClick()
 {
-    // One registration at a time: a second tap while it runs would register the phone twice.
-    if (m_registering)
+    // One registration at a time, and none once the phone is registered: a second would be
+    // refused, the phone being taken by the first.
+    if (m_registered || m_sends.isRunning(kRegisterKey))
         return;
     if (m_perfectInfoView->nickNameTF()->text().isEmpty()) {
         showOrHiddenLoginInfoErrorPrompt(true);
@@ -135,7 +137,6 @@ void PerfectInfoViewController::okBtnClick()
         return;
     }
     showOrHiddenLoginInfoErrorPrompt(false);
-    m_registering = true;
     MyTools::showHUDInView(view(), this);
     if (m_headImg.isNull())
         registerRequest(QString());
@@ -149,45 +150,48 @@ void PerfectInfoViewController::uploadHead()
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     m_headImg.save(&buffer, "PNG");
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("upload"));
-    ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(png, ticket.guard([this](const ApiReply& reply) {
-        MyTools::dismissHUDShownFor(this);
-        // An accepted upload must name the picture; one that names none failed like the others.
-        const QString address = headImgAddressFromUpload(reply.envelope());
-        if (address.isEmpty())
-            MyTools::showTextHUDInView(view(), kUploadFailed);
-        registerRequest(address);
-    }),
-        ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
+    m_sends.send(
+        kRegisterKey, [png](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(png, succeed, failed); },
+        [this](const ApiReply& reply) {
+            // An accepted upload must name the picture; one that names none failed like the others.
+            const QString address = headImgAddressFromUpload(reply.envelope());
+            if (address.isEmpty())
+                MyTools::showTextHUDInView(view(), kUploadFailed);
+            registerRequest(address);
+        },
+        [this](const HttpError&) {
             registerRequest(QString());
             MyTools::showTextHUDInView(view(), kUploadFailed);
-        })));
+        });
 }
 
 void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
 {
-    m_registering = true;
     MyTools::showHUDInView(view(), this);
     const QString deviceToken = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("register"));
-    ticket.keep(NetworkManager::getRequestForRegisterWithPhone(m_infoDic.value(kPhoneKey).toString(), m_infoDic.value(kPswKey).toString(),
-        m_infoDic.value(kCaptchaKey).toString(), m_perfectInfoView->nickNameTF()->text(), QStringLiteral("iOS"), deviceToken,
-        QStringLiteral("AppStore"), headImgAddress.isNull() ? QStringLiteral("") : headImgAddress, ticket.guard([this](const ApiReply& reply) {
+    const QString phone = m_infoDic.value(kPhoneKey).toString();
+    const QString password = m_infoDic.value(kPswKey).toString();
+    const QString captcha = m_infoDic.value(kCaptchaKey).toString();
+    const QString nickName = m_perfectInfoView->nickNameTF()->text();
+    const QString headImg = headImgAddress.isNull() ? QStringLiteral("") : headImgAddress;
+    m_sends.send(
+        kRegisterKey,
+        [=](auto succeed, auto failed) {
+            return NetworkManager::getRequestForRegisterWithPhone(
+                phone, password, captcha, nickName, QStringLiteral("iOS"), deviceToken, QStringLiteral("AppStore"), headImg, succeed, failed);
+        },
+        [this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
-            m_registering = false;
-            if (reply.isSessionExpired())
-                return;
             if (!reply.isSuccess()) {
                 MyTools::showTextHUDInView(view(), kRegisterFailed);
                 return;
             }
+            m_registered = true;
             NotificationCenter::defaultCenter()->postNotification(kRegisterSucceed, this, m_infoDic);
             MyTools::showTextHUDInView(view(), QStringLiteral("注册成功!"));
-        }),
-        ticket.guardFailure([this](const HttpError&) {
+        },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
-            m_registering = false;
             MyTools::showTextHUDInView(view(), kRegisterFailed);
-        })));
+        });
 }

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/ActionSheetDelegate.h"
 #include "platform/ui/dialogs/PhotoPickerDelegate.h"
@@ -62,6 +63,9 @@ private:
     PerfectInfoView* m_perfectInfoView = nullptr;
     QImage m_headImg;
     bool m_hasCamera = false;
-    bool m_registering = false;
+    // The phone is registered: the form has done its work while the login that follows runs.
+    bool m_registered = false;
     RequestScope m_requests;
+    // The upload and the registration run one after the other under one key.
+    SingleSend m_sends{ m_requests };
 };

@@ -22,7 +22,7 @@
 namespace {
 
 const QString kCaptchaTitle = QStringLiteral("获取验证码");
-const QString kCaptchaSlot = QStringLiteral("captcha");
+const QString kCaptchaKey = QStringLiteral("captcha");
 const QString kSubmitKey = QStringLiteral("submit");
 
 // The form may outlive the session it was opened under (it is presented over the settings): the
@@ -56,7 +56,7 @@ RegisterViewController::RegisterViewController(QObject* parent)
 RegisterViewController::~RegisterViewController()
 {
     // The code request's spinner must not outlive the form.
-    if (m_requests.isRunning(kCaptchaSlot))
+    if (m_sends.isRunning(kCaptchaKey))
         MyTools::dismissHUDShownFor(this);
 }
 
@@ -117,6 +117,8 @@ void RegisterViewController::toast(const QString& text) { MyTools::showTextHUDIn
 void RegisterViewController::captchaBtnClick()
 {
     const QString phone = m_registerView->phoneTF()->text();
+    if (m_sends.isRunning(kCaptchaKey))
+        return;
     if (phone.isEmpty()) {
         showError(QStringLiteral("请输入手机号"));
         return;
@@ -133,26 +135,23 @@ void RegisterViewController::captchaBtnClick()
     m_surplusTime = kCountdownSeconds;
     MyTools::showHUDInView(view(), this);
 
-    const RequestTicket ticket = m_requests.renew(kCaptchaSlot);
-    ticket.keep(NetworkManager::getRequestForCaptchaWithPhone(phone, m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0"),
-        ticket.guard([this](const ApiReply& reply) {
+    const QString type = m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0");
+    m_sends.send(
+        kCaptchaKey, [phone, type](auto succeed, auto failed) { return NetworkManager::getRequestForCaptchaWithPhone(phone, type, succeed, failed); },
+        [this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
-            if (reply.isSessionExpired()) {
-                cancelTimer();
-                return;
-            }
             if (!reply.isSuccess()) {
                 toast(reply.message());
                 cancelTimer();
                 return;
             }
             m_captchaStr = captchaFromReply(reply.data());
-        }),
-        ticket.guardFailure([this](const HttpError&) {
+        },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
             toast(QStringLiteral("获取验证码失败!"));
             cancelTimer();
-        })));
+        });
 }
 
 void RegisterViewController::captchaTimerFire()
@@ -238,16 +237,14 @@ void RegisterViewController::submit(
         return;
     // The form is sent with the code it holds: a new code still being asked for is not waited for,
     // and the spinner and countdown of that request end with it.
-    if (m_requests.isRunning(kCaptchaSlot)) {
-        m_requests.cancel(kCaptchaSlot);
+    if (m_sends.isRunning(kCaptchaKey)) {
+        m_sends.cancel(kCaptchaKey);
         MyTools::dismissHUDShownFor(this);
         cancelTimer();
     }
     m_sends.send(
         kSubmitKey, start,
         [this, onSuccess](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
             if (!reply.isSuccess()) {
                 toast(reply.message());
                 return;

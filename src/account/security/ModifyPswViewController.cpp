@@ -183,9 +183,6 @@ void ModifyPswViewController::okBtnClick()
 
 void ModifyPswViewController::changeDidArrive(const ApiReply& reply)
 {
-    // After an expired session the client has returned to the root: no success here.
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(view(), reply.message());
         return;

@@ -43,6 +43,8 @@ const QString kAbout = QStringLiteral("关于我们");
 const QString kReview = QStringLiteral("给个好评");
 const QString kFeedback = QStringLiteral("意见反馈");
 const QString kNetworkFailure = QStringLiteral("网络异常");
+// Apart from the platforms' keys, which are their indexes.
+const QString kLogoutKey = QStringLiteral("logout");
 
 // What tells the platforms apart, indexed by a button's tag minus the first tag.
 struct PlatformInfo
@@ -394,8 +396,6 @@ void SetViewController::sendBinding(int index, const QString& uuid, bool binding
 
 void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button)
 {
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         toast(reply.message());
         return;
@@ -415,8 +415,6 @@ void SetViewController::userCancelBindingWithUuid(const QString& uuid, Button* b
 
 void SetViewController::unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button)
 {
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         toast(reply.message());
         return;
@@ -440,23 +438,28 @@ void SetViewController::exitBtnClick()
 
 void SetViewController::exitLoginRequest()
 {
-    m_requests.keep(
-        NetworkManager::getRequestUserLoginOutWithSe(LoginInfo::sharedInstance().session(), m_requests.guard([this](const ApiReply& reply) {
-            if (!reply.isSuccess())
+    const QString session = LoginInfo::sharedInstance().session();
+    m_sends.send(
+        kLogoutKey, [session](auto succeed, auto failed) { return NetworkManager::getRequestUserLoginOutWithSe(session, succeed, failed); },
+        [this, session](const ApiReply& reply) {
+            if (!reply.isSuccess() || !LoginInfo::isCurrentSession(session))
                 return;
             // The page goes with the logout: the notice outlives it in the window.
             MyTools::showTextHUDInView(
                 MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
-            exitLogin();
-        }),
-            m_requests.guardFailure([this](const HttpError& error) {
-                qWarning().noquote() << "the logout request failed:" << error.description;
-                exitLogin();
-            })));
+            exitLogin(session);
+        },
+        [this, session](const HttpError& error) {
+            qWarning().noquote() << "the logout request failed:" << error.description;
+            exitLogin(session);
+        });
 }
 
-void SetViewController::exitLogin()
+void SetViewController::exitLogin(const QString& session)
 {
+    // A logout ends only the session it was asked in: one that began after it was sent stays.
+    if (!LoginInfo::isCurrentSession(session))
+        return;
     LoginInfo::exitLogin();
     if (NavigationController* navigation = navigationController())
         navigation->popToRootViewControllerAnimated(false);

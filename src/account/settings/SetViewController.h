@@ -91,7 +91,8 @@ private:
     void sendBinding(int index, const QString& uuid, bool binding, SingleSend::Succeed answered);
     void bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button);
     void unbindDidArrive(const ApiReply& reply, int index, QPointer<Button> button);
-    void exitLogin();
+    // Ends the session the logout was asked in, unless another has begun since.
+    void exitLogin(const QString& session);
     void backButtonClick();
     void toast(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "activities/apply/InfoEditViewController.h"
 
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "activities/apply/InfoEditView.h"
 #include "activities/records/YuanAmount.h"
@@ -28,6 +29,9 @@ const QString kPayFinish = QStringLiteral("PAY_FINISH");
 const QString kResponseCodeKey = QStringLiteral("responseCode");
 const QString kNetworkTrouble = QStringLiteral("网络好像开小差了~");
 const QString kPaidStatus = QStringLiteral("9000");
+const QString kOrderMismatch = QStringLiteral("订单信息不符，未支付");
+const QString kJoinKey = QStringLiteral("join");
+const QString kSignKey = QStringLiteral("sign");
 
 // A text parameter that the server always finds, even when the record has no value there.
 QString sent(const QString& text) { return text.isNull() ? QStringLiteral("") : text; }
@@ -145,10 +149,6 @@ void InfoEditViewController::getJoinWriteInfoData()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("writeInfo"));
     ticket.keep(NetworkManager::getRequestForActJoinWriteInfoWithActID(sent(m_infoEditView->actModel()->actInfoID),
         ticket.guard([this](const ApiReply& reply) {
-            if (reply.isSessionExpired()) {
-                setState(State::Closed);
-                return;
-            }
             if (reply.isSuccess())
                 m_requiredFieldAry = requiredFieldsFromOptionMap(sent(JsonText::asSent(reply.data().toObject(), QStringLiteral("optionMap"))));
             loadJoinWriteInfoDataEnd();
@@ -222,35 +222,37 @@ void InfoEditViewController::joinActivity()
     setState(State::Joining);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const ActDetailModel& model = *m_infoEditView->actModel();
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("join"));
-    ticket.keep(NetworkManager::getRequestForJoinActWithActID(sent(model.actInfoID), m_infoEditView->numTF()->text(),
-        fieldText(m_infoEditView->nameTF()), fieldText(m_infoEditView->phoneTF()), fieldText(m_infoEditView->idCardTF()),
-        fieldText(m_infoEditView->addressTF()), fieldText(m_infoEditView->notesTF()), sent(model.actJoinID),
-        model.fee() == ActDetailModel::Fee::Points, ticket.guard([this](const ApiReply& reply) { joinReplied(reply); }),
-        ticket.guardFailure([this](const HttpError& error) { joinFailed(error); })));
+    const QString session = LoginInfo::sharedInstance().session();
+    m_sends.send(
+        kJoinKey,
+        [actID = sent(model.actInfoID), count = m_infoEditView->numTF()->text(), name = fieldText(m_infoEditView->nameTF()),
+            phone = fieldText(m_infoEditView->phoneTF()), card = fieldText(m_infoEditView->idCardTF()),
+            address = fieldText(m_infoEditView->addressTF()), notes = fieldText(m_infoEditView->notesTF()), joinID = sent(model.actJoinID),
+            points = model.fee() == ActDetailModel::Fee::Points](auto succeed, auto failed) {
+            return NetworkManager::getRequestForJoinActWithActID(actID, count, name, phone, card, address, notes, joinID, points, succeed, failed);
+        },
+        [this, session](const ApiReply& reply) { joinReplied(reply, session); }, [this](const HttpError& error) { joinFailed(error); });
 }
 
-void InfoEditViewController::joinReplied(const ApiReply& reply)
+void InfoEditViewController::joinReplied(const ApiReply& reply, const QString& session)
 {
-    if (reply.isSessionExpired()) {
-        setState(State::Closed);
-        return;
-    }
     if (!reply.isSuccess()) {
         MyTools::dismissHUDShownFor(this);
         toast(reply.message());
         setState(State::Editing);
         return;
     }
-    // The points are spent with the join, before any payment.
-    LoginInfo& session = LoginInfo::sharedInstance();
-    const qint64 balance = JsonText::integerFromText(session.userAllPoint());
-    const qint64 spent
-        = m_submittedIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(m_submittedIntegral);
-    qint64 left = 0;
-    if (__builtin_sub_overflow(balance, spent, &left))
-        left = std::numeric_limits<qint64>::min();
-    session.setUserAllPoint(QString::number(left));
+    // The points are spent with the join, before any payment, from the account that joined.
+    if (LoginInfo::isCurrentSession(session)) {
+        LoginInfo& account = LoginInfo::sharedInstance();
+        const qint64 balance = JsonText::integerFromText(account.userAllPoint());
+        const qint64 spent = m_submittedIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                                               : qint64(m_submittedIntegral);
+        qint64 left = 0;
+        if (__builtin_sub_overflow(balance, spent, &left))
+            left = std::numeric_limits<qint64>::min();
+        account.setUserAllPoint(QString::number(left));
+    }
     // The detail screen holds the same record and so sees the new join at once.
     m_infoEditView->actModel()->actJoinID = sent(JsonText::asSent(reply.data().toObject(), QStringLiteral("actJoinId")));
     if (m_submittedPriceCents > 0) {
@@ -275,21 +277,20 @@ void InfoEditViewController::orderSigner()
 {
     setState(State::Signing);
     const ActDetailModel& model = *m_infoEditView->actModel();
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("sign"));
-    ticket.keep(NetworkManager::getRequestForOrderSignerWithTitle(sent(model.goods), sent(model.memo), YuanAmount::text(m_submittedPriceCents),
-        sent(model.actJoinID), ticket.guard([this](const ApiReply& reply) { signReplied(reply); }), ticket.guardFailure([this](const HttpError&) {
+    m_sends.send(
+        kSignKey,
+        [title = sent(model.goods), content = sent(model.memo), price = YuanAmount::text(m_submittedPriceCents), joinID = sent(model.actJoinID)](
+            auto succeed, auto failed) { return NetworkManager::getRequestForOrderSignerWithTitle(title, content, price, joinID, succeed, failed); },
+        [this](const ApiReply& reply) { signReplied(reply); },
+        [this](const HttpError&) {
             MyTools::dismissHUDShownFor(this);
             toast(kNetworkTrouble);
             setState(State::Editing);
-        })));
+        });
 }
 
 void InfoEditViewController::signReplied(const ApiReply& reply)
 {
-    if (reply.isSessionExpired()) {
-        setState(State::Closed);
-        return;
-    }
     MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess()) {
         toast(reply.message());
@@ -297,9 +298,28 @@ void InfoEditViewController::signReplied(const ApiReply& reply)
         return;
     }
     const QJsonObject data = reply.data().toObject();
-    m_orderInfo = sent(JsonText::asSent(data, QStringLiteral("orderInfo")));
-    m_orderNo = sent(JsonText::asSent(data, QStringLiteral("orderNo")));
+    const QString orderInfo = sent(JsonText::asSent(data, QStringLiteral("orderInfo")));
+    const QString orderNo = sent(JsonText::asSent(data, QStringLiteral("orderNo")));
+    // The payment service pays what the order states: an order for another amount, or another
+    // order, is not the one the user confirmed.
+    if (!signedOrderIsTheConfirmedOne(orderInfo, orderNo)) {
+        qWarning().noquote() << "the signed order differs from the order confirmed; nothing was paid";
+        toast(kOrderMismatch);
+        setState(State::Editing);
+        return;
+    }
+    m_orderInfo = orderInfo;
+    m_orderNo = orderNo;
     payForOrder();
+}
+
+bool InfoEditViewController::signedOrderIsTheConfirmedOne(const QString& orderInfo, const QString& orderNo) const
+{
+    static const QRegularExpression kYuan(QStringLiteral("^[0-9]+(\\.[0-9]{1,2})?$"));
+    const QString statedNo = PaymentClient::valueOfOrderString(orderInfo, PaymentClient::kOrderNumberKey);
+    const QString statedAmount = PaymentClient::valueOfOrderString(orderInfo, PaymentClient::kAmountKey);
+    return !orderNo.isEmpty() && statedNo == orderNo && kYuan.match(statedAmount).hasMatch()
+        && YuanAmount::centsFromText(statedAmount) == m_submittedPriceCents;
 }
 
 void InfoEditViewController::payForOrder()
@@ -348,8 +368,12 @@ void InfoEditViewController::orderPayBack()
         NotificationCenter::defaultCenter()->postNotification(kPayFinish);
         closeScreen();
     };
-    NetworkManager::getRequestForActPayBackWithResponseCode(
-        m_responseCode, m_orderNo, [reported](const ApiReply&) { reported(); }, [reported](const HttpError&) { reported(); });
+    // One report per order, whichever screen asks.
+    SingleSend::detached().send(
+        QStringLiteral("ActPayBack/") + m_orderNo,
+        [code = m_responseCode, orderNo = m_orderNo](
+            auto succeed, auto failed) { return NetworkManager::getRequestForActPayBackWithResponseCode(code, orderNo, succeed, failed); },
+        [reported](const ApiReply&) { reported(); }, [reported](const HttpError&) { reported(); });
 }
 
 void InfoEditViewController::close()

@@ -8,6 +8,7 @@
 #include "activities/apply/InfoEditViewDelegate.h"
 #include "activities/records/ActDetailModel.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextFieldDelegate.h"
 
@@ -70,10 +71,13 @@ private:
     // The first failed check's message, or nothing when the form may be sent.
     std::optional<QString> failedCheck() const;
     void joinActivity();
-    void joinReplied(const ApiReply& reply);
+    // `session`: the one the join was sent in; the points it spent are taken off that account only.
+    void joinReplied(const ApiReply& reply, const QString& session);
     void joinFailed(const HttpError& error);
     void orderSigner();
     void signReplied(const ApiReply& reply);
+    // The signed order states the number the server gave it and the price the user confirmed.
+    bool signedOrderIsTheConfirmedOne(const QString& orderInfo, const QString& orderNo) const;
     void payForOrder();
     void payFinish(const Notification& notification);
     void orderPayBack();
@@ -88,6 +92,7 @@ private:
     void toast(const QString& text) const;
 
     RequestScope m_requests;
+    SingleSend m_sends{ m_requests };
     State m_state = State::LoadingFields;
     QStringList m_requiredFieldAry;
     qint64 m_totalPriceCents = 0;

@@ -146,11 +146,6 @@ void ActivityDetailViewController::cancelFollowUps()
 
 void ActivityDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
-    // The client has ended the session and returns to the root screen: nothing more here.
-    if (reply.isSessionExpired()) {
-        MyTools::dismissHUDShownFor(this);
-        return;
-    }
     if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
@@ -229,13 +224,12 @@ void ActivityDetailViewController::getJoinWayData()
 {
     const RequestTicket t = m_requests.renew(kJoinWaySlot);
     t.keep(NetworkManager::getRequestForActivityJoinWayWithActID(m_activityID, t.guard([this](const ApiReply& reply) {
-        if (reply.isSessionExpired())
-            return;
         if (reply.nonEmptyList())
             m_joinWayAry = reply.records<JoinWayModel>();
         if (m_activityDetailView)
             m_activityDetailView->joinWayTabView()->reloadData();
-    })));
+    }),
+        {}));
 }
 
 void ActivityDetailViewController::getPerformerData()
@@ -266,15 +260,14 @@ void ActivityDetailViewController::getHighlightsData()
     const RequestTicket t = m_requests.renew(kHighlightsSlot);
     t.keep(NetworkManager::getRequestForActivityHighlightsWithID(
         m_activityID, QStringLiteral("0"), QString::number(kHighlightsCount), t.guard([this](const ApiReply& reply) {
-            if (reply.isSessionExpired())
-                return;
             if (reply.nonEmptyList())
                 m_highlightsAry = reply.records<HighlightsModel>();
             if (ActivityDetailView* v = m_activityDetailView.data()) {
                 v->highlightsBgView()->setHidden(m_highlightsAry.isEmpty());
                 v->highlightsCollectionView()->reloadData();
             }
-        })));
+        }),
+        {}));
 }
 
 void ActivityDetailViewController::getAwardsData()
@@ -287,7 +280,8 @@ void ActivityDetailViewController::getAwardsData()
         m_actDetailModel->awardsAry = m_awardsAry;
         if (m_activityDetailView)
             m_activityDetailView->setValueForActivityDetail(*m_actDetailModel);
-    })));
+    }),
+        {}));
 }
 
 // ---- The comment flow ---------------------------------------------------------------------------

@@ -74,8 +74,6 @@ void ApplyViewController::getOrderDetail()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("order"));
     ticket.keep(NetworkManager::getRequestForActOrderDetailWithActID(m_actID, ticket.guard([this](const ApiReply& reply) {
         MyTools::dismissHUDShownFor(this);
-        if (reply.isSessionExpired())
-            return;
         // The order is laid out once; a second answer (a reload raced by a late reply) adds nothing.
         if (reply.isSuccess() && !m_goodsBlock) {
             m_orderDetailModel = ActOrderDetailModel::instanceFromDict(reply.data());

@@ -166,7 +166,9 @@ void AppDelegate::checkNewVersion()
             const QJsonObject version = reply.data().toObject();
             if (JsonText::flag(version, QStringLiteral("isRemind")))
                 showUpdateAlert(JsonText::flag(version, QStringLiteral("mustUpgrade")));
-        })));
+        }),
+        // Nothing was begun for it: a check that fails asks again at the next start.
+        {}));
 }
 
 void AppDelegate::showUpdateAlert(bool mustUpgrade)

@@ -51,13 +51,16 @@ void LaunchAdvertisementView::start()
     const RequestTicket advertisement = m_requests.renew(kAdvertisementRequest);
     advertisement.keep(NetworkManager::getRequestForRecommendPositionWithPositionID(kPositionId,
         advertisement.guard([this](const ApiReply& reply) { recommendationArrived(reply); }),
-        advertisement.guardFailure([this](const HttpError&) { removeAdvertisingView(); })));
+        advertisement.guardFailure([this](const HttpError& error) {
+            // An ended session gives no answer: the countdown closes the advertisement.
+            if (!error.isSessionExpired())
+                removeAdvertisingView();
+        })));
 }
 
 void LaunchAdvertisementView::recommendationArrived(const ApiReply& reply)
 {
-    // An ended session gives no answer: the countdown closes the advertisement.
-    if (reply.isSessionExpired() || m_leaving)
+    if (m_leaving)
         return;
     if (!reply.isSuccess()) {
         removeAdvertisingView();

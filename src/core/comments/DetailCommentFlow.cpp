@@ -136,7 +136,7 @@ void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
         if (startRow == 0)
             m_commentAry.clear();
         m_commentAry.append(ApiReply::recordsOf<CommentModel>(*rows));
-    } else if (!reply.isSessionExpired() && !reply.isSuccess()) {
+    } else if (!reply.isSuccess()) {
         showToast(reply.message());
     }
 }
@@ -250,8 +250,6 @@ void DetailCommentFlow::publishComment()
         },
         [this, content](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(m_screen);
-            if (reply.isSessionExpired())
-                return;
             // A refusal keeps the text and the reply target for another try.
             const bool accepted = reply.isSuccess();
             if (accepted)
@@ -344,7 +342,7 @@ void DetailCommentFlow::attentionNews()
     const QString kind = m_parameters.kind.code();
     const QString contentID = m_parameters.contentID;
     m_collect.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestForCollectWithUserID(userID, kind, contentID, succeed, failed);
         },
         { .turn =

@@ -13,7 +13,7 @@ public:
 
 signals:
     // A GET reply reported an expired session, and the request carried the current session or
-    // none. Sent after the request's success callback has heard of it, once per such reply.
+    // none. Sent after the request's failure callback has heard of it, once per such reply.
     void sessionExpired();
 
 private:

@@ -12,13 +12,6 @@ ApiReply ApiReply::fromEnvelope(const QJsonObject& envelope)
     return reply;
 }
 
-ApiReply ApiReply::expired()
-{
-    ApiReply reply;
-    reply.m_sessionExpired = true;
-    return reply;
-}
-
 bool ApiReply::reportsExpiredSession(const QJsonObject& envelope)
 {
     return JsonText::integer(envelope, QStringLiteral("errorcode")) == 1 || JsonText::integer(envelope, QStringLiteral("errorid")) == 1;

@@ -22,17 +22,20 @@ const QString kNotAnObject = QStringLiteral("The reply is not a JSON object");
 const QString kSessionKey = QStringLiteral("se");
 
 // What a GET does with its reply's envelope. `session` is the token the request carried.
-void takeEnvelope(const QJsonObject& envelope, const QString& session, const NetworkManager::SucceedCallback& succeed, ApiEvents* events)
+void takeEnvelope(const QJsonObject& envelope, const QString& session, const NetworkManager::SucceedCallback& succeed,
+    const NetworkManager::FailedCallback& failed, ApiEvents* events)
 {
     if (!ApiReply::reportsExpiredSession(envelope)) {
         succeed(ApiReply::fromEnvelope(envelope));
         return;
     }
-    // The screen hears first that there is no reply, then the session ends for everyone: only the
-    // session the request was asked with, though. A late reply of a session that has ended since
-    // (a logout, another login, a login under way) is expired for its screen and ends nothing
-    // else. A request asked with no session cannot tell, and ends the current one.
-    succeed(ApiReply::expired());
+    // The screen hears first that its request failed, and ends what the request began as for any
+    // failure; then the session ends for everyone: only the session the request was asked with,
+    // though. A late reply of a session that has ended since (a logout, another login, a login
+    // under way) fails for its screen and ends nothing else. A request asked with no session
+    // cannot tell, and ends the current one.
+    if (failed)
+        failed(HttpError::make(HttpError::Kind::SessionExpired, 200, QStringLiteral("The session has expired")));
     if (session.isEmpty() || LoginInfo::isCurrentSession(session))
         emit events->sessionExpired();
 }
@@ -50,7 +53,7 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
         [succeed, failed, session = parameters.value(kSessionKey)](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, kNotAnObject);
-            takeEnvelope(reply.toObject(), session, succeed, events());
+            takeEnvelope(reply.toObject(), session, succeed, failed, events());
         },
         failed);
 }
@@ -87,14 +90,14 @@ DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& 
         failed);
 }
 
-DataTask NetworkManager::uploadRequestForUserHeadWithImg(const QByteArray& imageData, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::uploadRequestForUserHeadWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed)
 {
-    return uploadFile(imageData, uploadUrlForFolder(kHeadImageFolder), std::move(succeed), std::move(failed));
+    return SendTask(uploadFile(imageData, uploadUrlForFolder(kHeadImageFolder), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed)
 {
-    return uploadFile(imageData, uploadUrlForFolder(kLivePictureFolder), std::move(succeed), std::move(failed));
+    return SendTask(uploadFile(imageData, uploadUrlForFolder(kLivePictureFolder), std::move(succeed), std::move(failed)));
 }
 
 QString NetworkManager::urlForAction(const QString& action) { return QStringLiteral("%1%2/index.do").arg(AppConfig::apiBase(), action); }

@@ -7,35 +7,35 @@ namespace {
 const QString kUnknown = QStringLiteral("unknown");
 }
 
-DataTask NetworkManager::getRequestForCheckAppVersionWithAppVersion(
+ReadTask NetworkManager::getRequestForCheckAppVersionWithAppVersion(
     const QString& appVersion, const QString& deviceToken, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(QStringLiteral("CheckAppVersion"),
-        { { QStringLiteral("appVersion"), appVersion }, { QStringLiteral("device_Token"), deviceToken } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(QStringLiteral("CheckAppVersion"),
+        { { QStringLiteral("appVersion"), appVersion }, { QStringLiteral("device_Token"), deviceToken } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), positionID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), positionID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForLoginWithPhone(const QString& phone, const QString& psw, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForLoginWithPhone(const QString& phone, const QString& psw, SendSucceed succeed, SendFailed failed)
 {
     const QString deviceToken = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
-    return getAction(QStringLiteral("UserLoginByMD5"),
+    return SendTask(getAction(QStringLiteral("UserLoginByMD5"),
         {
             { QStringLiteral("phone"), phone },
             { QStringLiteral("password"), passwordTransferForm(psw) },
             { QStringLiteral("deviceType"), QStringLiteral("iOS") },
             { QStringLiteral("deviceToken"), deviceToken.isNull() ? kUnknown : deviceToken },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid,
-    const QString& type, const QString& nickName, const QString& headImg, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid,
+    const QString& type, const QString& nickName, const QString& headImg, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UserThirdLogin"),
+    return SendTask(getAction(QStringLiteral("UserThirdLogin"),
         {
             { QStringLiteral("deviceToken"), deviceToken },
             { QStringLiteral("deviceType"), deviceType },
@@ -44,14 +44,14 @@ DataTask NetworkManager::getRequestForThirdLoginWithDeviceToken(const QString& d
             { QStringLiteral("nickName"), nickName },
             { QStringLiteral("headImg"), headImg },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForRegisterWithPhone(const QString& phone, const QString& psw, const QString& captcha, const QString& nickName,
-    const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg, SucceedCallback succeed,
-    FailedCallback failed)
+SendTask NetworkManager::getRequestForRegisterWithPhone(const QString& phone, const QString& psw, const QString& captcha, const QString& nickName,
+    const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg, SendSucceed succeed,
+    SendFailed failed)
 {
-    return getAction(QStringLiteral("UserRegistByMD5"),
+    return SendTask(getAction(QStringLiteral("UserRegistByMD5"),
         {
             { QStringLiteral("phone"), phone },
             { QStringLiteral("password"), passwordTransferForm(psw) },
@@ -62,32 +62,32 @@ DataTask NetworkManager::getRequestForRegisterWithPhone(const QString& phone, co
             { QStringLiteral("channel"), channel },
             { QStringLiteral("headImg"), headImg },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForCaptchaWithPhone(const QString& phone, const QString& type, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForCaptchaWithPhone(const QString& phone, const QString& type, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), type } }, std::move(succeed),
-        std::move(failed));
+    return SendTask(getAction(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), phone }, { QStringLiteral("type"), type } }, std::move(succeed),
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserInfoDetailsWithSe(
+ReadTask NetworkManager::getRequestQueryUserInfoDetailsWithSe(
     const QString& se, const QString& userId, const QString& userInfoId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(QStringLiteral("QueryUserInfoDetails"),
+    return ReadTask(getAction(QStringLiteral("QueryUserInfoDetails"),
         { { QStringLiteral("se"), se }, { QStringLiteral("userId"), userId }, { QStringLiteral("userInfoId"), userInfoId } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUserLoginOutWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUserLoginOutWithSe(const QString& se, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UserLoginOut"), { { QStringLiteral("se"), se } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(QStringLiteral("UserLoginOut"), { { QStringLiteral("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::postRequestUserUpdateInfoWithhHeadImg(const QString& headImg, const QString& se, const QString& nickName, const QString& sex,
-    const QString& address, const QString& borth, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::postRequestUserUpdateInfoWithhHeadImg(const QString& headImg, const QString& se, const QString& nickName, const QString& sex,
+    const QString& address, const QString& borth, SendSucceed succeed, SendFailed failed)
 {
-    return postAction(QStringLiteral("UserUpdateInfo"),
+    return SendTask(postAction(QStringLiteral("UserUpdateInfo"),
         {
             { QStringLiteral("headImg"), headImg },
             { QStringLiteral("se"), se },
@@ -96,54 +96,54 @@ DataTask NetworkManager::postRequestUserUpdateInfoWithhHeadImg(const QString& he
             { QStringLiteral("address"), address },
             { QStringLiteral("borth"), borth },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(urlType, {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(urlType, {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& /*password: never sent*/,
-    const QString& code, const QString& type, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& /*password: never sent*/,
+    const QString& code, const QString& type, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UserPhoneBind"),
+    return SendTask(getAction(QStringLiteral("UserPhoneBind"),
         { { QStringLiteral("se"), se }, { QStringLiteral("phone"), phone }, { QStringLiteral("code"), code }, { QStringLiteral("type"), type } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUpdateUserPhoneWithSe(
-    const QString& se, const QString& phone, const QString& password, const QString& code, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUpdateUserPhoneWithSe(
+    const QString& se, const QString& phone, const QString& password, const QString& code, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UpdateUserPhone"),
+    return SendTask(getAction(QStringLiteral("UpdateUserPhone"),
         { { QStringLiteral("se"), se }, { QStringLiteral("phone"), phone }, { QStringLiteral("password"), password },
             { QStringLiteral("code"), code } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUpdateUserPasswordWithSe(
-    const QString& se, const QString& oldPassword, const QString& password, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUpdateUserPasswordWithSe(
+    const QString& se, const QString& oldPassword, const QString& password, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("UpdateUserPasswordByMD5"),
+    return SendTask(getAction(QStringLiteral("UpdateUserPasswordByMD5"),
         {
             { QStringLiteral("se"), se },
             { QStringLiteral("oldPassword"), passwordTransferForm(oldPassword) },
             { QStringLiteral("password"), passwordTransferForm(password) },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestResetUserPasswordWithCode(
-    const QString& code, const QString& password, const QString& phone, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestResetUserPasswordWithCode(
+    const QString& code, const QString& password, const QString& phone, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(QStringLiteral("ResetUserPassword"),
+    return SendTask(getAction(QStringLiteral("ResetUserPassword"),
         { { QStringLiteral("code"), code }, { QStringLiteral("password"), password }, { QStringLiteral("phone"), phone } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUserThirdBindWithSe(
-    const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUserThirdBindWithSe(
+    const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(isBindingOrCancel ? QStringLiteral("UserThirdBind") : QStringLiteral("UserUnThirdBind"),
-        { { QStringLiteral("se"), se }, { QStringLiteral("uuid"), uuid }, { QStringLiteral("type"), type } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(isBindingOrCancel ? QStringLiteral("UserThirdBind") : QStringLiteral("UserUnThirdBind"),
+        { { QStringLiteral("se"), se }, { QStringLiteral("uuid"), uuid }, { QStringLiteral("type"), type } }, std::move(succeed), std::move(failed)));
 }

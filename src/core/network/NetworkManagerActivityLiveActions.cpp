@@ -7,32 +7,32 @@
 
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
-DataTask NetworkManager::getRequestForActivityDetailWithSession(
+ReadTask NetworkManager::getRequestForActivityDetailWithSession(
     const QString& session, const QString& actInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActDetail"), { { KEY("se"), session }, { KEY("actId"), actInfoID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActDetail"), { { KEY("se"), session }, { KEY("actId"), actInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActivityJoinWayWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActivityJoinWayWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActChannelList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActChannelList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActPrizeList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActPrizeList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
-    const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral, SucceedCallback succeed,
-    FailedCallback failed)
+SendTask NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
+    const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral, SendSucceed succeed,
+    SendFailed failed)
 {
-    return getAction(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"),
+    return SendTask(getAction(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"),
         {
             { KEY("actId"), actID },
             { KEY("ticketCount"), ticketNum },
@@ -44,88 +44,88 @@ DataTask NetworkManager::getRequestForJoinActWithActID(const QString& actID, con
             { KEY("actJoinId"), actJoinID },
             { KEY("se"), session() },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForOrderSignerWithTitle(
-    const QString& title, const QString& content, const QString& price, const QString& actJoinID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForOrderSignerWithTitle(
+    const QString& title, const QString& content, const QString& price, const QString& actJoinID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AlipaySign"),
+    return SendTask(getAction(KEY("AlipaySign"),
         { { KEY("title"), title }, { KEY("content"), content }, { KEY("price"), price }, { KEY("actJoinId"), actJoinID }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActPayBackWithResponseCode(
-    const QString& responseCode, const QString& orderNo, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForActPayBackWithResponseCode(
+    const QString& responseCode, const QString& orderNo, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("ActPayBack"), { { KEY("responseCode"), responseCode }, { KEY("orderNo"), orderNo }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("ActPayBack"), { { KEY("responseCode"), responseCode }, { KEY("orderNo"), orderNo }, { KEY("se"), session() } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActivityHighlightsWithID(
+ReadTask NetworkManager::getRequestForActivityHighlightsWithID(
     const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActMultimediaList"), { { KEY("actId"), actID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActMultimediaList"), { { KEY("actId"), actID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForLiveListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForLiveListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailLiveList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailLiveList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddLiveSubOrCancel"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("AddLiveSubOrCancel"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForImageTextListWithLiveID(
+ReadTask NetworkManager::getRequestForImageTextListWithLiveID(
     const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryLiveImageTextList"),
+    return ReadTask(getAction(KEY("QueryLiveImageTextList"),
         { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(
+ReadTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(
     const QString& imageTextID, const QString& liveID, bool isRefresh, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(isRefresh ? KEY("QueryLiveImageTextListRefresh") : KEY("QueryLiveImageTextListPage"),
+    return ReadTask(getAction(isRefresh ? KEY("QueryLiveImageTextListRefresh") : KEY("QueryLiveImageTextListPage"),
         { { KEY("imageTextId"), imageTextID }, { KEY("liveInfoId"), liveID }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForPushImageTextListWithLiveID(
-    const QString& liveID, const QString& title, const QString& imgURL, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForPushImageTextListWithLiveID(
+    const QString& liveID, const QString& title, const QString& imgURL, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddLiveImageText"),
+    return SendTask(getAction(KEY("AddLiveImageText"),
         { { KEY("liveInfoId"), liveID }, { KEY("title"), title }, { KEY("imgUrl"), imgURL }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForBarrageListWithLiveID(
+ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
     const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryLiveCommentList"),
+    return ReadTask(getAction(KEY("QueryLiveCommentList"),
         { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
-    const QString& parentID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
+    const QString& parentID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddLiveComment"),
+    return SendTask(getAction(KEY("AddLiveComment"),
         {
             { KEY("liveInfoId"), liveID },
             { KEY("content"), content },
@@ -133,10 +133,10 @@ DataTask NetworkManager::getRequestForSendBarrageWithLiveID(const QString& liveI
             { KEY("parentId"), parentID },
             { KEY("se"), session() },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSendFlowerWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForSendFlowerWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddLiveFlower"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("AddLiveFlower"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }

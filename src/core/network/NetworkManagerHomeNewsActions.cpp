@@ -21,99 +21,99 @@ NetworkManager::Parameters keywordPage(const QString& keyword, const QString& st
 
 } // namespace
 
-DataTask NetworkManager::getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryNewsTypeList"), {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryNewsTypeList"), {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryAllNewsList"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryAllNewsList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryLatestStarJourneyByUser"), { { KEY("se"), session } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryLatestStarJourneyByUser"), { { KEY("se"), session } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForTodaySatrTrailWithPage(
+ReadTask NetworkManager::getRequestForTodaySatrTrailWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryTodayRecStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryTodayRecStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForHotSatrTrailWithPage(
+ReadTask NetworkManager::getRequestForHotSatrTrailWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryHeatStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryHeatStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActivityListWithPage(
+ReadTask NetworkManager::getRequestForActivityListWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActList"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForHotKeywordListWithPage(
+ReadTask NetworkManager::getRequestForHotKeywordListWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryHeatSearchKeyWords"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryHeatSearchKeyWords"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForHotSearchSatrTrailWithPage(
+ReadTask NetworkManager::getRequestForHotSearchSatrTrailWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryHotSearchStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryHotSearchStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSatrTrailListWithKeyWord(
+ReadTask NetworkManager::getRequestForSatrTrailListWithKeyWord(
     const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("SearchStarTrailByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("SearchStarTrailByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForNewsListWithKeyWord(
+ReadTask NetworkManager::getRequestForNewsListWithKeyWord(
     const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("SearchNewsByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("SearchNewsByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForActivityListWithKeyWord(
+ReadTask NetworkManager::getRequestForActivityListWithKeyWord(
     const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("SearchActByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("SearchActByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForNewsDetailWithNewsInfoID(const QString& newsInfoID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForNewsDetailWithNewsInfoID(const QString& newsInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryNewsDetail"), { { KEY("newsInfoId"), newsInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryNewsDetail"), { { KEY("newsInfoId"), newsInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestFindApiWithSe(
+ReadTask NetworkManager::getRequestFindApiWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, const QString& newsTypeId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryNewsListByType"),
+    return ReadTask(getAction(KEY("QueryNewsListByType"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("newsTypeId"), newsTypeId } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestStarAroundWithSe(
+ReadTask NetworkManager::getRequestStarAroundWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed));
+    return ReadTask(getAction(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryAnLiStarTrailWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryAnLiStarTrailWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryAnLiStarTrail"), { { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryAnLiStarTrail"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForNearActivityListWithSession(const QString& session, const QString& queryType, const QString& longitude,
+ReadTask NetworkManager::getRequestForNearActivityListWithSession(const QString& session, const QString& queryType, const QString& longitude,
     const QString& latitude, const QString& starName, const QString& searchType, const QString& page, const QString& pageSize,
     SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryNearAct"),
+    return ReadTask(getAction(KEY("QueryNearAct"),
         {
             { KEY("se"), session },
             { KEY("queryType"), queryType },
@@ -124,21 +124,21 @@ DataTask NetworkManager::getRequestForNearActivityListWithSession(const QString&
             { KEY("startRow"), page },
             { KEY("pageSize"), pageSize },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForTraceListWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& city,
+ReadTask NetworkManager::getRequestForTraceListWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& city,
     int traceType, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(traceType != 0 ? KEY("QueryRecStarTrailList") : KEY("QueryTodayStarTrailList"),
+    return ReadTask(getAction(traceType != 0 ? KEY("QueryRecStarTrailList") : KEY("QueryTodayStarTrailList"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID }, { KEY("city"), city } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSubjectListUserID(
+ReadTask NetworkManager::getRequestForSubjectListUserID(
     const QString& userID, const QString& type, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryTopicInfo"),
+    return ReadTask(getAction(KEY("QueryTopicInfo"),
         { { KEY("userId"), userID }, { KEY("topicTypeId"), type }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }

@@ -6,233 +6,233 @@
 
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
-DataTask NetworkManager::getRequestAllStarWithSe(const QString& /*se*/, const QString& startRow, const QString& pageSize, const QString& keyword,
+ReadTask NetworkManager::getRequestAllStarWithSe(const QString& /*se*/, const QString& startRow, const QString& pageSize, const QString& keyword,
     const QString& area, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryAllStarList"),
+    return ReadTask(getAction(KEY("QueryAllStarList"),
         { { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("keyword"), keyword }, { KEY("area"), area } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryStarGuideWithSe(
+ReadTask NetworkManager::getRequestQueryStarGuideWithSe(
     const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryGuideStarList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryGuideStarList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(
-    const QString& se, const QString& starInfoIds, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(
+    const QString& se, const QString& starInfoIds, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(
-        KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(
+        KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
+ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
     const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserFocusStarList"),
+    return ReadTask(getAction(KEY("QueryUserFocusStarList"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("otherUserInfoId"), otherUserInfoId } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(
-    const QString& userId, const QString& se, bool type, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(
+    const QString& userId, const QString& se, bool type, SendSucceed succeed, SendFailed failed)
 {
     // One action follows and unfollows: the server turns the relation over.
-    return getAction(type ? KEY("PayOrCancelAttentionUser") : KEY("PayOrCancelAttentionStar"),
-        { { type ? KEY("userId") : KEY("starInfoId"), userId }, { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(type ? KEY("PayOrCancelAttentionUser") : KEY("PayOrCancelAttentionStar"),
+        { { type ? KEY("userId") : KEY("starInfoId"), userId }, { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarDetailWithUserID(
+ReadTask NetworkManager::getRequestForStarDetailWithUserID(
     const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarNewsWithPage(
+ReadTask NetworkManager::getRequestForStarNewsWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarNewsInfos"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarNewsInfos"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarAlbumWithPage(
+ReadTask NetworkManager::getRequestForStarAlbumWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarAlbumList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarAlbumList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarVideoWithPage(
+ReadTask NetworkManager::getRequestForStarVideoWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarVedioCollections"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarVedioCollections"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarFansWithPage(
+ReadTask NetworkManager::getRequestForStarFansWithPage(
     const QString& page, const QString& pageSize, const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarFans"),
+    return ReadTask(getAction(KEY("QueryStarFans"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarVideoListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
+ReadTask NetworkManager::getRequestForStarVideoListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
     const QString& collectionID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarVedioList"),
+    return ReadTask(getAction(KEY("QueryStarVedioList"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID }, { KEY("collectionId"), collectionID } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarImageListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
+ReadTask NetworkManager::getRequestForStarImageListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
     const QString& multimediaAlbumID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarImgList"),
+    return ReadTask(getAction(KEY("QueryStarImgList"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID },
             { KEY("multimediaAlbumId"), multimediaAlbumID } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForConcernedStarListWithPage(
+ReadTask NetworkManager::getRequestForConcernedStarListWithPage(
     const QString& page, const QString& pageSize, const QString& userID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserFocusStars"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserFocusStars"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryAllStarListWithUserId(
+ReadTask NetworkManager::getRequestQueryAllStarListWithUserId(
     const QString& userId, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryAllStarListByUserId"), { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryAllStarListByUserId"), { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryStarListWithUserId(
+ReadTask NetworkManager::getRequestQueryStarListWithUserId(
     const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarList"),
+    return ReadTask(getAction(KEY("QueryStarList"),
         { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starName"), starName }, { KEY("starIds"), starIds } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestGetAwardWithPointTypeId(
-    const QString& pointTypeId, const QString& se, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestGetAwardWithPointTypeId(
+    const QString& pointTypeId, const QString& se, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddPoint"), { { KEY("pointTypeId"), pointTypeId }, { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("AddPoint"), { { KEY("pointTypeId"), pointTypeId }, { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserPointLogListWithSe(
+ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserPointLogList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserPointLogList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserNotificationWithSe(
+ReadTask NetworkManager::getRequestQueryUserNotificationWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed));
+    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserCommentListWithSe(
+ReadTask NetworkManager::getRequestQueryUserCommentListWithSe(
     const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserCommentList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserCommentList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryMessageList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryMessageList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
+ReadTask NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
     const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserNoticeGroup"),
+    return ReadTask(getAction(KEY("QueryUserNoticeGroup"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("sender"), sender }, { KEY("type"), type } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUserSendMessageWithUserId(
-    const QString& userId, const QString& se, const QString& content, const QString& title, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUserSendMessageWithUserId(
+    const QString& userId, const QString& se, const QString& content, const QString& title, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("UserSendEmail"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("content"), content }, { KEY("title"), title } },
-        std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("UserSendEmail"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("content"), content }, { KEY("title"), title } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryIdeaListWithSe(
+ReadTask NetworkManager::getRequestQueryIdeaListWithSe(
     const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed),
-        std::move(failed));
+    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed),
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("UserInsertIdea"), { { KEY("se"), se }, { KEY("content"), content } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("UserInsertIdea"), { { KEY("se"), se }, { KEY("content"), content } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryMyCollectStarTrailWithSe(
+ReadTask NetworkManager::getRequestQueryMyCollectStarTrailWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, const QString& userId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserCollectStarTrail"),
+    return ReadTask(getAction(KEY("QueryUserCollectStarTrail"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
+ReadTask NetworkManager::getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
     const QString& userId, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(ActType ? KEY("QueryUserCollectAct") : KEY("QueryUserJoinAct"),
+    return ReadTask(getAction(ActType ? KEY("QueryUserCollectAct") : KEY("QueryUserJoinAct"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserAttentionListWithUserId(
+ReadTask NetworkManager::getRequestQueryUserAttentionListWithUserId(
     const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } }, std::move(succeed),
-        std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } }, std::move(succeed),
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserAddress"), { { KEY("se"), se } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserAddress"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestInsertUserAddressWithSe(
-    const QString& se, const QString& addressString, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestInsertUserAddressWithSe(
+    const QString& se, const QString& addressString, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("InsertUserAddress"), { { KEY("se"), se }, { KEY("address"), addressString } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("InsertUserAddress"), { { KEY("se"), se }, { KEY("address"), addressString } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestUpdateUserAddressWithSe(
-    const QString& se, const QString& userAddressId, const QString& address, const QString& postCode, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestUpdateUserAddressWithSe(
+    const QString& se, const QString& userAddressId, const QString& address, const QString& postCode, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("UpdateUserAddress"),
+    return SendTask(getAction(KEY("UpdateUserAddress"),
         { { KEY("se"), se }, { KEY("userAddressId"), userAddressId }, { KEY("address"), address }, { KEY("postCode"), postCode } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestSetDefaultAddressWithSe(
-    const QString& se, const QString& userAddressId, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestSetDefaultAddressWithSe(
+    const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(
-        KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(
+        KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestDeleteUserAddressWithSe(
-    const QString& se, const QString& userAddressId, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestDeleteUserAddressWithSe(
+    const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("DeleteUserAddress"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("DeleteUserAddress"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed)));
 }

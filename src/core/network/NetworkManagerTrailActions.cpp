@@ -4,42 +4,42 @@
 
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
-DataTask NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailDateList"), {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailDateList"), {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailTypeList"), {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailTypeList"), {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryCityOfStarTrail"), {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryCityOfStarTrail"), {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryProvinceLimitList"), { { KEY("type"), type } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryProvinceLimitList"), { { KEY("type"), type } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForCityListWithType(
+ReadTask NetworkManager::getRequestForCityListWithType(
     const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(
-        KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(
+        KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailHotCityList"), {}, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailHotCityList"), {}, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
+ReadTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
     const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailList"),
+    return ReadTask(getAction(KEY("QueryStarTrailList"),
         {
             { KEY("typeId"), typeID },
             { KEY("dateId"), dateID },
@@ -48,89 +48,89 @@ DataTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typ
             { KEY("startRow"), page },
             { KEY("pageSize"), pageSize },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
+ReadTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
     const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailDetail"),
+    return ReadTask(getAction(KEY("QueryStarTrailDetail"),
         { { KEY("starTrailInfoId"), starTrailInfoID }, { KEY("isSeachIn"), isSeachIn }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForPerformerWithUnionID(
+ReadTask NetworkManager::getRequestForPerformerWithUnionID(
     const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
+ReadTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
     const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
+ReadTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
     const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarTrailOfNewsById"),
-        { { KEY("starTrailId"), starTrailID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarTrailOfNewsById"),
+        { { KEY("starTrailId"), starTrailID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
+ReadTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
     const QString& starTrailID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryRecStarTrailList"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryRecStarTrailList"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForHighlightsWithID(
+ReadTask NetworkManager::getRequestForHighlightsWithID(
     const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
     const bool activity = resourceType == 0;
-    return getAction(activity ? KEY("QueryActMultimediaList") : KEY("QueryStarTrailMultimediaList"),
+    return ReadTask(getAction(activity ? KEY("QueryActMultimediaList") : KEY("QueryStarTrailMultimediaList"),
         { { activity ? KEY("actId") : KEY("starTrailInfo"), resourceID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForRecommendActivityWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForRecommendActivityWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryActByStarTrailId"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryActByStarTrailId"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTravelListWithPage(
+ReadTask NetworkManager::getRequestForStarTravelListWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, const QString& holdTime, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarJourney"),
+    return ReadTask(getAction(KEY("QueryStarJourney"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID }, { KEY("holdTime"), holdTime } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
+ReadTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryStarJourneyCalendar"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(
-        KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed));
+    return ReadTask(getAction(
+        KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
-    const QString& userId, const QString& se, const QString& starInfoId, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
+    const QString& userId, const QString& se, const QString& starInfoId, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } },
-        std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
-    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SucceedCallback succeed,
-    FailedCallback failed)
+SendTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
+    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SendSucceed succeed,
+    SendFailed failed)
 {
-    return postAction(KEY("AddStarTrail"),
+    return SendTask(postAction(KEY("AddStarTrail"),
         {
             { KEY("content"), content },
             { KEY("address"), address },
@@ -141,43 +141,43 @@ DataTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString&
             { KEY("imgUrl"), imgUrl },
             { KEY("holdTime"), holdTime },
         },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
+ReadTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed));
+    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForCommentListWithPage(
+ReadTask NetworkManager::getRequestForCommentListWithPage(
     const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return getAction(KEY("QueryUserQueByActId"),
+    return ReadTask(getAction(KEY("QueryUserQueByActId"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("actId"), actID }, { KEY("type"), type } }, std::move(succeed),
-        std::move(failed));
+        std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
-    const QString& actID, const QString& userQueAnswerID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
+    const QString& actID, const QString& userQueAnswerID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("InsertUserQueNew"),
+    return SendTask(getAction(KEY("InsertUserQueNew"),
         { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
             { KEY("userQueAnswerId"), userQueAnswerID } },
-        std::move(succeed), std::move(failed));
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForCollectWithUserID(
-    const QString& userID, const QString& destType, const QString& destID, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForCollectWithUserID(
+    const QString& userID, const QString& destType, const QString& destID, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } },
-        std::move(succeed), std::move(failed));
+    return SendTask(getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } },
+        std::move(succeed), std::move(failed)));
 }
 
-DataTask NetworkManager::getRequestForShareSucceedWithContentID(
-    const QString& contentID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+SendTask NetworkManager::getRequestForShareSucceedWithContentID(
+    const QString& contentID, const QString& type, SendSucceed succeed, SendFailed failed)
 {
-    return getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed));
+    return SendTask(getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed),
+        std::move(failed)));
 }

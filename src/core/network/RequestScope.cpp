@@ -38,7 +38,7 @@ bool RequestTicket::isCurrent() const
     return slot != state->named.cend() && slot->generation == m_generation;
 }
 
-DataTask RequestTicket::keep(DataTask task) const
+DataTask RequestTicket::keepTask(DataTask task) const
 {
     const std::shared_ptr<State> state = m_state.lock();
     if (!state || !isCurrent()) {

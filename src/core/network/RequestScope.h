@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/ReadTask.h"
 #include "platform/net/DataTask.h"
 #include "platform/net/HttpError.h"
 
@@ -27,7 +28,11 @@
 //     list.keep(NetworkManager::getRequestForY(args, list.guard(...), list.guardFailure(...)));
 //
 // A task that nobody keeps runs to its end: the client itself never cancels.
+//
+// A scope keeps reads only (`ReadTask`): a send goes through `SingleSend`, which keeps its task
+// here by a way of its own, so that no send is started again by a reload or dropped by `renew`.
 class RequestScope;
+class SingleSend;
 
 class RequestTicket
 {
@@ -48,12 +53,16 @@ public:
     // what its owner no longer wants.
     FailureCallback guardFailure(std::function<void(const HttpError& error)> callback) const;
 
-    // Keeps the task in the scope (and in the slot, while this ticket is its latest).
-    DataTask keep(DataTask task) const;
+    // Keeps the read in the scope (and in the slot, while this ticket is its latest).
+    DataTask keep(const ReadTask& task) const { return keepTask(task.task()); }
     bool isCurrent() const;
 
 private:
     friend class RequestScope;
+    friend class SingleSend;
+
+    DataTask keepTask(DataTask task) const;
+
     struct State;
 
     std::weak_ptr<State> m_state;
@@ -69,8 +78,8 @@ public:
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
 
-    // Keeps a task so that it is cancelled with the scope.
-    DataTask keep(DataTask task) { return ticket().keep(std::move(task)); }
+    // Keeps a read so that it is cancelled with the scope.
+    DataTask keep(const ReadTask& task) { return ticket().keep(task); }
     template<typename Callback>
     auto guard(Callback callback) const
     {
@@ -93,6 +102,8 @@ public:
     int runningCount() const;
 
 private:
+    friend class SingleSend;
+
     RequestTicket ticket() const;
 
     std::shared_ptr<RequestTicket::State> m_state;

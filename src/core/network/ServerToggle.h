@@ -42,7 +42,7 @@ public:
     using Succeed = std::function<void(const ApiReply& reply)>;
     using Failed = std::function<void(const HttpError& error)>;
     // Starts the client request with the two callbacks given and answers its task.
-    using Start = std::function<DataTask(Succeed succeed, Failed failed)>;
+    using Start = SingleSend::Start;
     // The moment a reload was asked for; see `markReload`.
     using Mark = quint64;
 

@@ -1,33 +1,67 @@
 #include "core/network/SingleSend.h"
 
+SingleSend& SingleSend::detached()
+{
+    // Made once and never destroyed: nothing it runs is ever cancelled, not even at exit.
+    static auto* const sends = new SingleSend(*new RequestScope);
+    return *sends;
+}
+
 bool SingleSend::send(const QString& key, const Start& start, Succeed succeed, Failed failed)
 {
     if (m_running->contains(key) || !start)
         return false;
     const quint64 serial = ++m_serial;
-    m_running->insert(key, serial);
+    m_running->insert(key, Running{ serial, DataTask() });
     // The key is freed however the request ends, the holder's callbacks silenced or not: a
-    // request cancelled with the holder's requests must not block the next tap.
-    const auto release = [running = std::weak_ptr(m_running), key, serial] {
-        const std::shared_ptr<QHash<QString, quint64>> held = running.lock();
-        if (held && held->value(key) == serial)
-            held->remove(key);
+    // request cancelled with the holder's requests must not block the next tap. A request the
+    // holder cancelled, or one of the key before it, frees nothing and tells nothing.
+    const auto ending = [running = std::weak_ptr(m_running), key, serial] {
+        const std::shared_ptr<RunningKeys> held = running.lock();
+        if (!held || held->value(key).serial != serial)
+            return false;
+        held->remove(key);
+        return true;
     };
+    DataTask task = this->start(start, ending, std::move(succeed), std::move(failed));
+    // A request that has already ended (a refused address) freed its key.
+    if (const auto held = m_running->find(key); held != m_running->end() && held->serial == serial)
+        held->task = std::move(task);
+    return true;
+}
+
+void SingleSend::sendEach(const Start& start, Succeed succeed, Failed failed)
+{
+    if (start)
+        this->start(start, [] { return true; }, std::move(succeed), std::move(failed));
+}
+
+void SingleSend::cancel(const QString& key)
+{
+    const auto held = m_running->find(key);
+    if (held == m_running->end())
+        return;
+    DataTask task = held->task;
+    m_running->erase(held);
+    task.cancel();
+}
+
+DataTask SingleSend::start(const Start& start, std::function<bool()> ending, Succeed succeed, Failed failed)
+{
     auto answered = m_requests.guard([succeed = std::move(succeed)](const ApiReply& reply) {
         if (succeed)
             succeed(reply);
     });
     const Failed guardedFailed = m_requests.guardFailure(std::move(failed));
-    m_requests.keep(start(
-        [release, answered](const ApiReply& reply) {
-            release();
+    const SendTask task = start(SendSucceed([ending, answered](const ApiReply& reply) {
+        if (ending())
             answered(reply);
-        },
-        [release, guardedFailed](const HttpError& error) {
-            release();
-            guardedFailed(error);
+    }),
+        SendFailed([ending, guardedFailed](const HttpError& error) {
+            if (ending())
+                guardedFailed(error);
         }));
-    return true;
+    return m_requests.ticket().keepTask(task.m_task);
 }
 
 QString SingleSend::textLeftAfterSending(const QString& input, const QString& sent)

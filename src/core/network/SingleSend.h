@@ -2,6 +2,8 @@
 
 #include "core/network/ApiReply.h"
 #include "core/network/RequestScope.h"
+#include "core/network/SendCallback.h"
+#include "core/network/SendTask.h"
 
 #include <QHash>
 #include <QString>
@@ -13,7 +15,8 @@
 // reward claim, a switch. While the request of a key runs, another send of that key is ignored,
 // so that a quick second tap sends nothing; the key is free again once its request has been
 // answered, has failed or was cancelled. (A load, where only the latest request counts, renews a
-// slot of the `RequestScope` instead.)
+// slot of the `RequestScope` instead.) This is the only way a send of the API client starts: its
+// builders take only the callbacks made here and answer a task only this takes.
 //
 // The requests run in the holder's `RequestScope`, which must outlive this object (declare it
 // after the scope): the callbacks are guarded by the scope, so nothing reaches a holder that is
@@ -27,8 +30,8 @@ class SingleSend
 public:
     using Succeed = std::function<void(const ApiReply& reply)>;
     using Failed = std::function<void(const HttpError& error)>;
-    // Starts the client request with the two callbacks given and answers its task.
-    using Start = std::function<DataTask(Succeed succeed, Failed failed)>;
+    // Starts the client's send with the two callbacks given and answers its task.
+    using Start = std::function<SendTask(SendSucceed succeed, SendFailed failed)>;
 
     explicit SingleSend(RequestScope& requests)
         : m_requests(requests)
@@ -37,9 +40,19 @@ public:
     SingleSend(const SingleSend&) = delete;
     SingleSend& operator=(const SingleSend&) = delete;
 
+    // The sends that go on when the screen that asked for them has gone (the report of a payment,
+    // of a share): their requests run to their end, and their callbacks must hold no screen.
+    static SingleSend& detached();
+
     // Sends the key's request unless one is running; answers whether it was sent. `failed`
     // never sees a cancellation.
     bool send(const QString& key, const Start& start, Succeed succeed, Failed failed = {});
+    // Sends the request whatever else runs: for the one send where every tap is a request of its
+    // own (a flower per tap). Use `send` for everything else.
+    void sendEach(const Start& start, Succeed succeed, Failed failed = {});
+    // The holder no longer waits for the key's request: its task is cancelled, its callbacks stay
+    // silent and the key is free. What the server has received stays received.
+    void cancel(const QString& key);
     bool isRunning(const QString& key) const { return m_running->contains(key); }
     bool isIdle() const { return m_running->isEmpty(); }
 
@@ -48,9 +61,20 @@ public:
     static QString textLeftAfterSending(const QString& input, const QString& sent);
 
 private:
+    struct Running
+    {
+        quint64 serial = 0;
+        DataTask task;
+    };
+    using RunningKeys = QHash<QString, Running>;
+
+    // Starts the request in the holder's scope. `ending` runs first however the request ends and
+    // answers whether its holder still waits for it.
+    DataTask start(const Start& start, std::function<bool()> ending, Succeed succeed, Failed failed);
+
     RequestScope& m_requests;
     // The running request of each key, by its serial: a late end of an earlier request of the
     // key frees nothing. Shared with the callbacks, which may end after this object is gone.
-    std::shared_ptr<QHash<QString, quint64>> m_running = std::make_shared<QHash<QString, quint64>>();
+    std::shared_ptr<RunningKeys> m_running = std::make_shared<RunningKeys>();
     quint64 m_serial = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "core/config/AppConfig.h"
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "core/tools/MyTools.h"
 #include "platform/services/ShareService.h"
 
@@ -16,11 +17,15 @@ ShareSheetRequest sheetRequest(const QString& text, const QImage& image)
     return ShareSheetRequest{ AppConfig::serviceAppKey(), text, image, ShareContent::standardTargets(), {} };
 }
 
-// Tells the server about a completed share. The task is left to run to its end: no screen owns
-// it, and its reply (or failure) changes nothing.
+// Tells the server about a completed share, once per share. The task is left to run to its end:
+// no screen owns it, and its reply (or failure) changes nothing.
 void reportShare(const QString& contentID, ContentKind kind)
 {
-    NetworkManager::getRequestForShareSucceedWithContentID(contentID, kind.code(), [](const ApiReply&) {});
+    SingleSend::detached().sendEach(
+        [contentID, code = kind.code()](auto succeed, auto failed) {
+            return NetworkManager::getRequestForShareSucceedWithContentID(contentID, code, succeed, failed);
+        },
+        {});
 }
 
 } // namespace

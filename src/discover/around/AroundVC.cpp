@@ -100,10 +100,6 @@ void AroundVC::requestData()
 
 void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)
 {
-    if (reply.isSessionExpired()) {
-        endRefreshing();
-        return;
-    }
     if (!reply.isSuccess()) {
         endRefreshing();
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());

@@ -135,8 +135,6 @@ void BarrageViewController::getBarrageData()
 
 void BarrageViewController::barrageDataArrived(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     const std::optional<QJsonArray> rows = reply.isSuccess() ? reply.nonEmptyList() : std::nullopt;
     if (rows) {
         // A pull-down replaces the rows only when it brings some.
@@ -220,8 +218,6 @@ void BarrageViewController::sendBarrage()
 
 void BarrageViewController::barrageSent(const ApiReply& reply, const QString& content)
 {
-    if (reply.isSessionExpired())
-        return;
     MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess() || !m_barrageToolbar)
         return;

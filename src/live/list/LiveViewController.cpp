@@ -90,10 +90,6 @@ void LiveViewController::getLiveData()
 
 void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked)
 {
-    if (reply.isSessionExpired()) {
-        MyTools::dismissHUDShownFor(this);
-        return;
-    }
     const std::optional<QJsonArray> rooms = reply.isSuccess() ? reply.nonEmptyList() : std::nullopt;
     if (rooms) {
         if (page == 0) {
@@ -158,7 +154,7 @@ void LiveViewController::rssBtnClick(Button* button)
             .answered = guardedCallback(this,
               [this, wasSubscribed](const ApiReply& reply) {
                   MyTools::dismissHUDShownFor(this);
-                  if (!reply.isSuccess() && !reply.isSessionExpired())
+                  if (!reply.isSuccess())
                       MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
               }),
             .failed = guardedCallback(this, [this](const HttpError&) {

@@ -298,9 +298,6 @@ void LivePublisher::pushImageTextWithImgURL(const QString& imgURL, const QString
 
 void LivePublisher::pushDidArrive(const ApiReply& reply, const QString& title)
 {
-    // After an expired session the client returns to the root screen: nothing more here.
-    if (reply.isSessionExpired())
-        return;
     MyTools::dismissHUDShownFor(m_room);
     if (!reply.isSuccess()) {
         toast(reply.message());

@@ -217,7 +217,7 @@ void FriendViewController::followHimBtnClick()
     const QString session = LoginInfo::sharedInstance().session();
     // The button and the counts come from the profile loaded again, never from a local flip.
     m_follow.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
         },
         { .turn = [this](const QString&) { requestData(); },

@@ -133,7 +133,7 @@ void FocusAndFansVC::stateBtnClick(Button*, const MyStarModel& model)
     // The tapped button is not flipped: by the answer its row may show another user. The record
     // the request was made for turns, and its row with it where shown.
     m_follow.toggle(userId,
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
         },
         { .turn = [this](const QString& id) { turnFollow(id); },

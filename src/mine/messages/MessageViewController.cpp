@@ -214,10 +214,6 @@ void MessageViewController::notification_requestData()
 
 void MessageViewController::notificationsArrived(const ApiReply& reply, int startRow)
 {
-    if (reply.isSessionExpired()) {
-        listFailed(Notifications);
-        return;
-    }
     const std::optional<QJsonArray> page = reply.isSuccess() ? reply.nonEmptyList() : std::nullopt;
     if (!page) {
         if (!reply.isSuccess())

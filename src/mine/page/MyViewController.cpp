@@ -207,9 +207,6 @@ void MyViewController::signInBtnClick()
 
 void MyViewController::signInArrived(const ApiReply& reply)
 {
-    // After an expired session the client has its own toast and the login screen: nothing here.
-    if (reply.isSessionExpired())
-        return;
     MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
     if (reply.isSuccess())
         requestData();

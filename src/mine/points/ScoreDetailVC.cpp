@@ -148,9 +148,7 @@ void ScoreDetailVC::pageArrived(const ApiReply& reply, int startRow)
 {
     MyTools::dismissHUDShownFor(this);
     if (!reply.isSuccess()) {
-        // After an expired session the client has its own toast and the login screen.
-        if (!reply.isSessionExpired())
-            MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
+        MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         giveBackPage(startRow);
         return;
     }

@@ -277,9 +277,6 @@ void TaskListVC::getAwardClickWithModel(const TaskListModel& model)
 
 void TaskListVC::claimArrived(const ApiReply& reply, bool signIn)
 {
-    // After an expired session the client has its own toast and the login screen: nothing here.
-    if (reply.isSessionExpired())
-        return;
     MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
     if (!reply.isSuccess())
         return;

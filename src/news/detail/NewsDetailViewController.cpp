@@ -151,11 +151,6 @@ void NewsDetailViewController::getNewsDetail()
 
 void NewsDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
-    // The client has ended the session and returns to the root screen: nothing changes here.
-    if (reply.isSessionExpired()) {
-        MyTools::dismissHUDShownFor(this);
-        return;
-    }
     if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());

@@ -87,7 +87,7 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
 {
     TableView* table = m_tableView.data();
     RefreshFooter* footer = table ? table->refreshFooter() : nullptr;
-    if (!reply.isSessionExpired() && !reply.isSuccess()) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         if (footer)
             footer->endRefreshing();

@@ -12,6 +12,8 @@ struct HttpError
         ContentType, // an answer of a content type the client does not accept
         Decoding,    // an answer whose body is not the JSON the client expects
         TimedOut,    // nothing moved for the session's transfer time-out
+        // the server answered that the session the request carried has expired: no data came
+        SessionExpired,
     };
 
     Kind kind = Kind::Network;
@@ -20,4 +22,5 @@ struct HttpError
 
     static HttpError make(Kind kind, int httpStatus, const QString& description) { return HttpError{ kind, httpStatus, description }; }
     bool isCancelled() const { return kind == Kind::Cancelled; }
+    bool isSessionExpired() const { return kind == Kind::SessionExpired; }
 };

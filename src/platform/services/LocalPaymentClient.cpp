@@ -8,9 +8,9 @@
 
 namespace {
 const QString kService = QStringLiteral("payment");
-const QString kOrderIdKey = QStringLiteral("out_trade_no");
+const QString kOrderIdKey = PaymentClient::kOrderNumberKey;
 const QString kGoodsKey = QStringLiteral("subject");
-const QString kAmountKey = QStringLiteral("total_fee");
+const QString kAmountKey = PaymentClient::kAmountKey;
 const QString kStatusKey = QStringLiteral("resultStatus");
 const QString kMemoKey = QStringLiteral("memo");
 const QString kPayTitle = QStringLiteral("支付");
@@ -45,20 +45,6 @@ QString LocalPaymentClient::statusOf(Answer answer)
         break;
     }
     return QLatin1String(kCancelledStatus);
-}
-
-QString LocalPaymentClient::valueOfOrderString(const QString& orderString, const QString& key)
-{
-    for (const QString& pair : orderString.split(QLatin1Char('&'))) {
-        const qsizetype equals = pair.indexOf(QLatin1Char('='));
-        if (equals < 0 || pair.left(equals).trimmed() != key)
-            continue;
-        QString value = pair.mid(equals + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        return value;
-    }
-    return {};
 }
 
 QString LocalPaymentClient::orderIdOfOrderString(const QString& orderString) { return valueOfOrderString(orderString, kOrderIdKey); }

@@ -46,7 +46,6 @@ public:
 
     // The order id, goods and amount an order string carries; empty when it has none.
     static QString orderIdOfOrderString(const QString& orderString);
-    static QString valueOfOrderString(const QString& orderString, const QString& key);
     // The address by which the payment client answers for an order.
     static QUrl resultURL(const QString& scheme, const QString& orderId, const QString& resultStatus, const QString& memo = {});
     static QString statusOf(Answer answer);

@@ -8,3 +8,17 @@ using Slot = ServiceSlot<PaymentClient, LocalPaymentClient>;
 PaymentClient* PaymentClient::shared() { return Slot::shared(); }
 
 void PaymentClient::install(PaymentClient* service) { Slot::install(service); }
+
+QString PaymentClient::valueOfOrderString(const QString& orderString, const QString& key)
+{
+    for (const QString& pair : orderString.split(QLatin1Char('&'))) {
+        const qsizetype equals = pair.indexOf(QLatin1Char('='));
+        if (equals < 0 || pair.left(equals).trimmed() != key)
+            continue;
+        QString value = pair.mid(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}

@@ -31,6 +31,12 @@ public:
     // runs with the result only for an order this client started; anything else is dropped.
     virtual void processOrderWithPaymentResult(const QUrl& url, Completion completion) = 0;
 
+    // A value an order string states (`key="value"` pairs joined by "&"); empty where it states
+    // none. The order's number and its amount in yuan are under these keys.
+    static QString valueOfOrderString(const QString& orderString, const QString& key);
+    static inline const QString kOrderNumberKey = QStringLiteral("out_trade_no");
+    static inline const QString kAmountKey = QStringLiteral("total_fee");
+
 Q_SIGNALS:
     // The payment application opens this application's result address, as the phone hands an
     // address to the application it names.

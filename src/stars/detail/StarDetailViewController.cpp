@@ -347,7 +347,7 @@ void StarDetailViewController::attentionStar()
     const QString session = LoginInfo::sharedInstance().session();
     const QString starID = JsonText::asSent(m_starDetailModel->starInfoID);
     m_starFollow.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnStarFollow(); },
@@ -392,7 +392,7 @@ void StarDetailViewController::attentionUser(const StarFansModel& fan)
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString session = LoginInfo::sharedInstance().session();
     m_fanFollow.toggle(userID,
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true, succeed, failed);
         },
         { .turn = [this](const QString& id) { turnFanFollow(id); },

@@ -136,7 +136,7 @@ qsizetype AllStarViewController::heldRows() const
 void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
 {
     const std::optional<QJsonArray> list = reply.list();
-    if (!reply.isSessionExpired() && !reply.isSuccess()) {
+    if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         endFooterRefreshing();
     } else if (list) {

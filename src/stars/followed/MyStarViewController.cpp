@@ -193,7 +193,7 @@ void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& mode
     MyTools::showHUDInView(view(), this);
     const QString session = LoginInfo::sharedInstance().session();
     m_follow.toggle(starInfoId,
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, session, false, succeed, failed);
         },
         { .turn = [this](const QString& id) { turnFollow(id); },

@@ -106,7 +106,7 @@ void StarGuideVC::requestData()
                 // Nothing came: a first page that failed offers a reload, a later one may be
                 // pulled for again.
                 endFooterRefreshing();
-                if (m_starData.isEmpty() && !reply.isSessionExpired())
+                if (m_starData.isEmpty())
                     showNoNetView(true);
                 return;
             }
@@ -229,7 +229,7 @@ void StarGuideVC::batchAttentionStarRequestWithStarIds(const QString& starIds)
 {
     const QString session = LoginInfo::sharedInstance().session();
     m_follow.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(session, starIds, succeed, failed);
         },
         { .turn =

@@ -136,9 +136,6 @@ void TraceDetailViewController::requestData()
 void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
 {
     MyTools::dismissHUDShownFor(this);
-    // The client has ended the session and returns to the root screen: nothing more here.
-    if (reply.isSessionExpired())
-        return;
     if (!reply.isSuccess()) {
         showNoNetView(true);
         MyTools::showTextHUDInView(view(), reply.message());
@@ -233,8 +230,6 @@ void TraceDetailViewController::requestPerformers()
 
 void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (reply.nonEmptyList())
         m_performerAry = reply.records<StarModel>();
     performersDidLoad();
@@ -256,13 +251,11 @@ void TraceDetailViewController::requestJoinWays()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("joinWays"));
     t.keep(NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
-        m_starTrailID, t.guard([this](const ApiReply& reply) { joinWaysDidArrive(reply); })));
+        m_starTrailID, t.guard([this](const ApiReply& reply) { joinWaysDidArrive(reply); }), {}));
 }
 
 void TraceDetailViewController::joinWaysDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (reply.nonEmptyList())
         m_joinWayAry = reply.records<JoinWayModel>();
     if (m_traceDetailView)
@@ -273,13 +266,11 @@ void TraceDetailViewController::requestRelatedNews()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("relatedNews"));
     t.keep(NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(m_starTrailID, QStringLiteral("0"),
-        QString::number(kRelatedNewsCount), t.guard([this](const ApiReply& reply) { relatedNewsDidArrive(reply); })));
+        QString::number(kRelatedNewsCount), t.guard([this](const ApiReply& reply) { relatedNewsDidArrive(reply); }), {}));
 }
 
 void TraceDetailViewController::relatedNewsDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (reply.nonEmptyList())
         m_relatedNewsAry = reply.records<NewsModel>();
     if (m_traceDetailView)
@@ -290,13 +281,11 @@ void TraceDetailViewController::requestRecStarTrail()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("recStarTrail"));
     t.keep(NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
-        m_starTrailID, t.guard([this](const ApiReply& reply) { recStarTrailDidArrive(reply); })));
+        m_starTrailID, t.guard([this](const ApiReply& reply) { recStarTrailDidArrive(reply); }), {}));
 }
 
 void TraceDetailViewController::recStarTrailDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     // One object is the one recommended trail (even an empty one); a list is none.
     if (reply.isSuccess() && reply.data().isObject())
         m_recStarTrailAry = { StarTrailModel::instanceFromDict(reply.data()) };
@@ -308,13 +297,11 @@ void TraceDetailViewController::requestRecActivity()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("recActivity"));
     t.keep(NetworkManager::getRequestForRecommendActivityWithStarTrailID(
-        m_starTrailID, t.guard([this](const ApiReply& reply) { recActivityDidArrive(reply); })));
+        m_starTrailID, t.guard([this](const ApiReply& reply) { recActivityDidArrive(reply); }), {}));
 }
 
 void TraceDetailViewController::recActivityDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (reply.isSuccess() && reply.data().isObject())
         m_recActivityAry = { ActivityModel::instanceFromDict(reply.data()) };
     if (m_traceDetailView)
@@ -326,13 +313,11 @@ void TraceDetailViewController::requestHighlights()
     const RequestTicket t = m_requests.renew(QStringLiteral("highlights"));
     // Guarded like the others: a reply for a screen that is gone does nothing.
     t.keep(NetworkManager::getRequestForHighlightsWithID(m_starTrailID, 1, QStringLiteral("0"), QString::number(kHighlightsCount),
-        t.guard([this](const ApiReply& reply) { highlightsDidArrive(reply); })));
+        t.guard([this](const ApiReply& reply) { highlightsDidArrive(reply); }), {}));
 }
 
 void TraceDetailViewController::highlightsDidArrive(const ApiReply& reply)
 {
-    if (reply.isSessionExpired())
-        return;
     if (reply.nonEmptyList())
         m_highlightsAry = reply.records<HighlightsModel>();
     highlightsDidLoad();
@@ -357,7 +342,7 @@ void TraceDetailViewController::attentionBtnClick()
     const QString userID = LoginInfo::sharedInstance().userID();
     const QString trailID = m_starTrailID;
     m_collect.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnCollect(); },

@@ -76,7 +76,8 @@ void AllStarTrailFilterController::loadDateData()
     m_requests.keep(NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(m_requests.guard([this](const ApiReply& reply) {
         if (const std::optional<QJsonArray> dates = reply.nonEmptyList())
             m_dateAry = ApiReply::recordsOf<StarTrailDateModel>(*dates);
-    })));
+    }),
+        {}));
 }
 
 void AllStarTrailFilterController::loadCategoryData()
@@ -84,7 +85,8 @@ void AllStarTrailFilterController::loadCategoryData()
     m_requests.keep(NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(m_requests.guard([this](const ApiReply& reply) {
         if (const std::optional<QJsonArray> categories = reply.nonEmptyList())
             m_categoryAry = ApiReply::recordsOf<StarTrailCategoryModel>(*categories);
-    })));
+    }),
+        {}));
 }
 
 void AllStarTrailFilterController::loadProvinceData()
@@ -92,7 +94,8 @@ void AllStarTrailFilterController::loadProvinceData()
     m_requests.keep(NetworkManager::getRequestForProvinceListWithType(kAreaListType, m_requests.guard([this](const ApiReply& reply) {
         if (const std::optional<QJsonArray> provinces = reply.nonEmptyList())
             provinceListDidArrive(*provinces);
-    })));
+    }),
+        {}));
 }
 
 void AllStarTrailFilterController::provinceListDidArrive(const QJsonArray& provinces)

@@ -252,7 +252,8 @@ void TravelViewController::queryStarWhetherOrNotFocused()
         m_shareURL = JsonText::asSent(state, QStringLiteral("shareUrl"));
         m_travelView->showBottomViewByStarIsFocused(JsonText::flag(state, QStringLiteral("isFocused")));
         m_follow.recordsReplaced(asked);
-    })));
+    }),
+        {}));
 }
 
 void TravelViewController::attentionBtnClick()
@@ -265,7 +266,7 @@ void TravelViewController::attentionBtnClick()
     const QString session = login.session();
     const QString starID = m_starID;
     m_follow.toggle(QString(),
-        [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
+        [&](auto succeed, auto failed) {
             return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
         },
         { .turn = [this](const QString&) { turnFollowBar(); },

@@ -34,6 +34,7 @@ namespace {
 const QString kPlaceholderText = QStringLiteral("请输入星踪内容");
 const QString kAddPicture = QStringLiteral("添加图片");
 const QString kNoPlace = QStringLiteral("地址");
+const QString kCommitKey = QStringLiteral("commit");
 
 // The text of `relurls`: a text as it is, the first address of a list.
 QString relurlsText(const QJsonValue& value)
@@ -310,6 +311,9 @@ void BrokeNewsStarTraceVC::showMask(bool show)
 
 void BrokeNewsStarTraceVC::commitNews()
 {
+    // One tip at a time, and none once it is taken: each would post the tip again.
+    if (m_posted || m_sends.isRunning(kCommitKey))
+        return;
     TextInput::endEditing(view());
     const QString text = m_textView->text();
     if (text.isEmpty() || text == kPlaceholderText) {
@@ -334,9 +338,9 @@ void BrokeNewsStarTraceVC::commitPicture()
         buffer.seek(0);
         m_picture.save(&buffer, "JPEG", 100);
     }
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("upload"));
-    ticket.keep(NetworkManager::uploadRequestForUserHeadWithImg(data, ticket.guard([this](const ApiReply& reply) { uploadDidArrive(reply); }),
-        ticket.guardFailure([this](const HttpError&) { submissionFailed(failureText()); })));
+    m_sends.send(
+        kCommitKey, [data](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(data, succeed, failed); },
+        [this](const ApiReply& reply) { uploadDidArrive(reply); }, [this](const HttpError&) { submissionFailed(failureText()); });
 }
 
 void BrokeNewsStarTraceVC::uploadDidArrive(const ApiReply& reply)
@@ -366,10 +370,13 @@ void BrokeNewsStarTraceVC::submissionFailed(const QString& text)
 void BrokeNewsStarTraceVC::uploadStarNewsWithImgUrl(const QString& imgUrl)
 {
     MyTools::showHUDInView(view(), this);
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("post"));
-    ticket.keep(NetworkManager::postRequestBrokeNewsStarTrailWithContent(m_textView->text(), m_adsName, QString(), QString(), QString(), m_adsCity,
-        imgUrl, QString(), ticket.guard([this](const ApiReply& reply) { postDidArrive(reply); }),
-        ticket.guardFailure([this](const HttpError&) { submissionFailed(failureText()); })));
+    m_sends.send(
+        kCommitKey,
+        [content = m_textView->text(), address = m_adsName, town = m_adsCity, imgUrl](auto succeed, auto failed) {
+            return NetworkManager::postRequestBrokeNewsStarTrailWithContent(
+                content, address, QString(), QString(), QString(), town, imgUrl, QString(), succeed, failed);
+        },
+        [this](const ApiReply& reply) { postDidArrive(reply); }, [this](const HttpError&) { submissionFailed(failureText()); });
 }
 
 void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
@@ -378,13 +385,11 @@ void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)
     MyTools::showTextHUDInView(MyTools::getMainWindow(), message);
     MyTools::dismissHUDShownFor(this);
     if (reply.isSuccess()) {
+        m_posted = true;
         // The mask stays until the form has gone.
         Clock::singleShot(1000, this, [this] { backAfterUploadComplete(); });
         return;
     }
-    // The client has ended the session and returns to the root screen: nothing more here.
-    if (reply.isSessionExpired())
-        return;
     MyTools::showTextHUDInView(view(), message);
     showMask(false);
 }

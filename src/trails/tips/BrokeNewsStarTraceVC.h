@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/PhotoPickerDelegate.h"
 #include "platform/ui/input/TextViewDelegate.h"
@@ -89,7 +90,11 @@ private:
     QString m_adsName;
     QString m_adsDetail;
     QString m_adsCity;
+    // The tip has been taken: the form only waits to close.
+    bool m_posted = false;
     RequestScope m_requests;
+    // The picture's upload and the tip run one after the other under one key.
+    SingleSend m_sends{ m_requests };
     // The page whose touches end editing.
     QPointer<QObject> m_touchArea;
 };

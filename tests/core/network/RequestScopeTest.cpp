@@ -20,6 +20,12 @@ ScriptedReply envelope(const QString& id, int delayMs = 0)
     return reply;
 }
 
+// A read of the action: the one builder that takes the action's name as it is.
+ReadTask read(const QString& action, NetworkManager::SucceedCallback succeed, NetworkManager::FailedCallback failed = {})
+{
+    return NetworkManager::getRequestQueryCitiesWithUrlType(action, std::move(succeed), std::move(failed));
+}
+
 class RequestScopeTest : public ApiTestFixture
 {
 protected:
@@ -40,7 +46,7 @@ TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
     DataTask task;
     {
         RequestScope scope;
-        task = scope.keep(NetworkManager::get(url(), {}, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+        task = scope.keep(read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
             scope.guardFailure([this](const HttpError& error) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, 1));
     }
@@ -60,7 +66,7 @@ TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlr
     DataTask later;
     const auto start = [&] {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
-        return ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+        return ticket.keep(read(kAction, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
             ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
     };
     // The user acts again in the moment between the first reply's arrival and its delivery.
@@ -85,7 +91,7 @@ TEST_F(RequestScopeTest, ARenewedSlotCancelsTheTaskItHeldWithoutAWord)
     DataTask tasks[2];
     for (DataTask& task : tasks) {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
-        task = ticket.keep(NetworkManager::get(url(), {}, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
+        task = ticket.keep(read(kAction, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
             ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, int(&task - tasks) + 1));
     }
@@ -104,9 +110,9 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     RequestScope scope;
     QList<HttpError::Kind> failures;
     const auto onFailure = scope.guardFailure([&](const HttpError& error) { failures << error.kind; });
-    const DataTask failing = scope.keep(NetworkManager::get(url(), {}, scope.guard([](const ApiReply&) {}), onFailure));
+    const DataTask failing = scope.keep(read(kAction, scope.guard([](const ApiReply&) {}), onFailure));
     DataTask slow = scope.keep(
-        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, scope.guard([](const ApiReply&) {}), onFailure));
+        read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(waitForEnd(failing));
     EXPECT_EQ(scope.runningCount(), 1);
     // Cancelled through its handle rather than the scope: still no word of it.
@@ -117,7 +123,7 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
 
     // Whatever the scope cancels, it silences too.
     const DataTask another = scope.keep(
-        NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, scope.guard([](const ApiReply&) {}), onFailure));
+        read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 2));
     scope.cancelAll();
     ASSERT_TRUE(waitForEnd(another));
@@ -130,8 +136,8 @@ TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
     RequestScope scope;
     // Started through the scope's guard but never kept, its handle dropped at once.
     const QPointer<QNetworkAccessManager> network = HttpSessionManager::shared()->networkAccessManager();
-    NetworkManager::get(url(), {}, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
-    NetworkManager::get(url(), {}, [this](const ApiReply& reply) { heard << reply.data().toString(); });
+    (void)read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
+    (void)read(kAction, [this](const ApiReply& reply) { heard << reply.data().toString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
     EXPECT_EQ(heard, (QStringList{ QStringLiteral("kept by nobody"), QStringLiteral("kept by nobody") }));
     EXPECT_EQ(scope.runningCount(), 0);

@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString kToggle = QStringLiteral("ToggleThing");
+// Collecting: a switch of the server's, whose record is named by `destId`.
+const QString kToggle = QStringLiteral("AddOrCancelCollect");
 
 ScriptedReply answer(int code = 0, int delayMs = 0)
 {
@@ -33,8 +34,8 @@ protected:
     bool tap(const QString& key)
     {
         return toggle.toggle(key,
-            [&](ServerToggle::Succeed succeed, ServerToggle::Failed failed) {
-                return NetworkManager::get(NetworkManager::urlForAction(kToggle), { { QStringLiteral("key"), key } }, succeed, failed);
+            [&](auto succeed, auto failed) {
+                return NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), key, succeed, failed);
             },
             { .turn = [this](const QString& turned) { shown[turned] = !shown.value(turned); },
                 .answered = [this](const ApiReply& reply) { answers << reply.code(); },
@@ -44,7 +45,7 @@ protected:
     {
         int count = 0;
         for (const RecordedRequest& request : server.requestsFor(kToggle))
-            count += request.params.value(QStringLiteral("key")) == key ? 1 : 0;
+            count += request.params.value(QStringLiteral("destId")) == key ? 1 : 0;
         return count;
     }
     bool waitForAnswers(int count)
@@ -154,8 +155,8 @@ TEST_F(ServerToggleTest, ACancelledRequestFreesItsKeyAndOnlyItsOwn)
     const auto send = [&] {
         return sends.send(
             QStringLiteral("k"),
-            [](SingleSend::Succeed succeed, SingleSend::Failed failed) {
-                return NetworkManager::get(NetworkManager::urlForAction(kToggle), {}, succeed, failed);
+            [](auto succeed, auto failed) {
+                return NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), QStringLiteral("k"), succeed, failed);
             },
             [&](const ApiReply&) { ++answered; });
     };

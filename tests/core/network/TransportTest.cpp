@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "core/network/NetworkManager.h"
+#include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
 
 namespace {
@@ -58,6 +59,7 @@ ScriptedReply reply(
 const QByteArray kEnvelope = R"({"errorcode":0,"message":"","datastr":{"id":"7"},"relurls":"/files/7.png"})";
 const QString kAction = QStringLiteral("QueryThing");
 const QString kUpload = QStringLiteral("media/upload.do");
+const QString kHeadFolder = QStringLiteral("vevaravur/user/headimg");
 
 enum class Transport { Get, Post, Upload };
 
@@ -70,7 +72,7 @@ DataTask send(Transport transport, Outcome& outcome)
     case Transport::Post:
         return NetworkManager::post(url, {}, outcome.onSucceed(), outcome.onFail());
     case Transport::Upload:
-        return NetworkManager::uploadRequestForUserHeadWithImg("img", outcome.onSucceed(), outcome.onFail());
+        return NetworkManager::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), outcome.onSucceed(), outcome.onFail());
     }
     return {};
 }
@@ -308,7 +310,7 @@ TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndTheA
     get.task = NetworkManager::get(NetworkManager::urlForAction(kAction), secrets, get.onSucceed(), get.onFail());
     dropped.task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
     post.task = NetworkManager::post(NetworkManager::urlForAction(kAction), secrets, post.onSucceed(), post.onFail());
-    upload.task = NetworkManager::uploadRequestForLiveWithImg("img", upload.onSucceed(), upload.onFail());
+    upload.task = NetworkManager::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), upload.onSucceed(), upload.onFail());
     for (const Outcome* outcome : { &get, &dropped, &post, &upload })
         waitForEnd(*outcome);
     EXPECT_EQ(dropped.failed, 1);
@@ -333,10 +335,16 @@ TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
     const QByteArray image("\x89PNG\r\n\x1a\n\0\0binary", 16);
     Outcome head;
     Outcome live;
-    head.task = NetworkManager::uploadRequestForUserHeadWithImg(image, head.onSucceed(), head.onFail());
-    live.task = NetworkManager::uploadRequestForLiveWithImg(image, live.onSucceed(), live.onFail());
-    waitForEnd(head);
-    waitForEnd(live);
+    // The upload builders are sends, started as every send is.
+    RequestScope requests;
+    SingleSend sends(requests);
+    sends.send(
+        QStringLiteral("head"), [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(image, succeed, failed); },
+        head.onSucceed(), head.onFail());
+    sends.send(
+        QStringLiteral("live"), [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(image, succeed, failed); },
+        live.onSucceed(), live.onFail());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return head.done() && live.done(); }, 5000));
     ASSERT_TRUE(head.reply.has_value());
     EXPECT_EQ(head.reply->errorid(), 0);
     EXPECT_EQ(head.reply->envelope().value(QStringLiteral("relurls")).toString(), QStringLiteral("/files/a.png"));
@@ -367,8 +375,9 @@ TEST_F(TransportTest, AFailedUploadNeverReachesTheSuccessCallback)
     server.setReply(kUpload, reply("{}", "text/plain", 500));
     Outcome withFailure;
     Outcome withoutFailure;
-    withFailure.task = NetworkManager::uploadRequestForUserHeadWithImg("x", withFailure.onSucceed(), withFailure.onFail());
-    withoutFailure.task = NetworkManager::uploadRequestForUserHeadWithImg("x", withoutFailure.onSucceed());
+    const QString url = NetworkManager::uploadUrlForFolder(kHeadFolder);
+    withFailure.task = NetworkManager::uploadFile("x", url, withFailure.onSucceed(), withFailure.onFail());
+    withoutFailure.task = NetworkManager::uploadFile("x", url, withoutFailure.onSucceed());
     waitForEnd(withFailure);
     waitForEnd(withoutFailure);
     EXPECT_EQ(server.requestCount(kUpload), 2);

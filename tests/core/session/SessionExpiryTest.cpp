@@ -78,19 +78,23 @@ class ExpiredGetReplyTest : public SessionExpiryTest, public ::testing::WithPara
 
 } // namespace
 
-TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
+TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreenItsRequestFailed)
 {
     server.setJsonReply(QStringLiteral("QueryUserInfoDetails"), GetParam().reply);
     int calls = 0;
+    int replies = 0;
     bool sawExpiry = false;
     bool sessionStillSetDuringCallback = false;
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {}, [&](const ApiReply& reply) {
-        ++calls;
-        sawExpiry = reply.isSessionExpired() && !reply.isSuccess() && reply.data().isUndefined() && reply.envelope().isEmpty();
-        sessionStillSetDuringCallback = LoginInfo::isLogin();
-    });
+    NetworkManager::get(
+        NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {}, [&](const ApiReply&) { ++replies; },
+        [&](const HttpError& error) {
+            ++calls;
+            sawExpiry = error.isSessionExpired();
+            sessionStillSetDuringCallback = LoginInfo::isLogin();
+        });
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(replies, 0);
     EXPECT_TRUE(sawExpiry);
     EXPECT_TRUE(sessionStillSetDuringCallback);
     EXPECT_FALSE(LoginInfo::isLogin());
@@ -102,7 +106,7 @@ TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreen)
 TEST_F(SessionExpiryTest, AnExpiredReplyToARequestOfTheCurrentSessionEndsIt)
 {
     server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
-    NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {});
+    (void)NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {}, {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_FALSE(LoginInfo::isLogin());
     EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
@@ -134,7 +138,6 @@ TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->code(), 1);
     EXPECT_EQ(received->message(), QStringLiteral("expired"));
-    EXPECT_FALSE(received->isSessionExpired());
     EXPECT_FALSE(received->isSuccess());
     EXPECT_TRUE(LoginInfo::isLogin());
     EXPECT_EQ(frame->stack(0)->viewControllers().size(), 3);
@@ -144,14 +147,15 @@ TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
 TEST_F(SessionExpiryTest, ThreeExpiredRepliesInFlightShowOneLoginScreen)
 {
     server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
-    int nothings = 0;
+    int expired = 0;
     QList<DataTask> tasks;
     for (int i = 0; i < 3; ++i)
-        tasks << NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {},
-            [&](const ApiReply& reply) { nothings += reply.isSessionExpired() ? 1 : 0; });
+        tasks << NetworkManager::get(
+            NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {},
+            [&](const HttpError& error) { expired += error.isSessionExpired() ? 1 : 0; });
     for (const DataTask& task : tasks)
         ASSERT_TRUE(waitForEnd(task));
-    EXPECT_EQ(nothings, 3);
+    EXPECT_EQ(expired, 3);
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(frame->window()->presentedViewControllers().size(), 1);
 }
@@ -184,8 +188,8 @@ protected:
     void sendStraggler(int heldMs)
     {
         server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
-        NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [this](const ApiReply& reply) {
-            stragglerExpired = reply.isSessionExpired();
+        (void)NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [](const ApiReply&) {}, [this](const HttpError& error) {
+            stragglerExpired = error.isSessionExpired();
             sessionWhenStragglerCame = LoginInfo::sharedInstance().session();
             loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
         });
