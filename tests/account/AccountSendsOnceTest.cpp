@@ -5,6 +5,8 @@
 #include "account/edit/EditViewController.h"
 #include "account/login/LoginView.h"
 #include "account/login/LoginViewController.h"
+#include "account/perfect/PerfectInfoView.h"
+#include "account/perfect/PerfectInfoViewController.h"
 #include "account/register/RegisterView.h"
 #include "account/register/RegisterViewController.h"
 #include "account/security/ModifyPswViewController.h"
@@ -208,6 +210,45 @@ public:
         return push(page)->platformButton(SetViewController::QQ);
     }
 
+    // The registration's last step, pushed over the login screen as the login's 免费注册 does.
+    Button* registration(bool withPicture)
+    {
+        scriptLogin();
+        LoginViewController* login = loginScreen();
+        server.setReply(QStringLiteral("media/upload.do"), json(QJsonObject{ { "errorid", 0 }, { "relurls", "/up/head.png" } }));
+        server.setReply(QStringLiteral("UserRegistByMD5"), json(envelope(QJsonObject())));
+        auto* screen = new PerfectInfoViewController;
+        screen->setInfoDic({ { PerfectInfoViewController::kPhoneKey, QStringLiteral("13912345678") },
+            { PerfectInfoViewController::kPswKey, QStringLiteral("mirelo123") }, { PerfectInfoViewController::kCaptchaKey, QStringLiteral("482193") } });
+        auto* stack = login ? login->navigationController() : nullptr;
+        EXPECT_TRUE(stack);
+        if (!stack)
+            return nullptr;
+        stack->pushViewController(screen, false);
+        EXPECT_TRUE(waitUntil([&] { return stack->visibleViewController() == screen && screen->perfectInfoView(); }));
+        screen->perfectInfoView()->nickNameTF()->setText(QStringLiteral("阿青"));
+        if (withPicture) {
+            QImage picture(40, 40, QImage::Format_RGB32);
+            picture.fill(Qt::darkCyan);
+            PhotoPicker::setScriptedResultForTesting(picture);
+            QTest::mouseClick(screen->perfectInfoView()->cameraBtn(), Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([] { return shownDialog() && shownDialog()->isShown(); }));
+            DialogOverlay* sheet = shownDialog();
+            for (int i = 0; sheet && i < sheet->numberOfButtons(); ++i) {
+                if (sheet->buttonTitleAtIndex(i) == QStringLiteral("从相册选择"))
+                    sheet->clickButtonAtIndex(i);
+            }
+            EXPECT_TRUE(waitUntil([screen] { return !screen->headImg().isNull() && screen->findChildren<PhotoPicker*>().isEmpty(); }));
+        }
+        return screen->perfectInfoView()->okBtn();
+    }
+
+    Button* logout()
+    {
+        logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+        return push(new SetViewController)->exitButton();
+    }
+
     Button* profile(bool newPicture)
     {
         logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
@@ -259,6 +300,10 @@ const AccountSendRow kSendRows[] = {
         [](AccountSendsOnceTest& t) { return t.profile(false); } },
     { "profile save with a new picture", "media/upload.do", QJsonObject{ { "errorid", 0 }, { "relurls", "/up/head.png" } }, "保存成功！",
         [](AccountSendsOnceTest& t) { return t.profile(true); } },
+    { "registration", "UserRegistByMD5", kAccepted, "注册成功!", [](AccountSendsOnceTest& t) { return t.registration(false); } },
+    { "registration with a picture", "media/upload.do", QJsonObject{ { "errorid", 0 }, { "relurls", "/up/head.png" } }, "注册成功!",
+        [](AccountSendsOnceTest& t) { return t.registration(true); } },
+    { "logout", "UserLoginOut", kAccepted, "退出成功！", [](AccountSendsOnceTest& t) { return t.logout(); }, true },
 };
 
 TEST_P(AccountSendsOnceTest, ASecondTapWhileTheFirstIsHeldSendsNothing)
@@ -304,6 +349,48 @@ TEST_P(AccountSendsOnceWhileClosingTest, ATapAfterTheResultSendsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Sends, AccountSendsOnceWhileClosingTest,
     ::testing::Values(kSendRows[0], kSendRows[1], kSendRows[2], kSendRows[3], kSendRows[4], kSendRows[10]), RowNamed());
+
+// The registration's success starts the login with the new account; a tap on 完成 while that login
+// runs registers nothing again, and the screen never says the registration failed.
+TEST_F(AccountSendsOnceTest, ATapDuringTheAutomaticLoginRegistersNothingMore)
+{
+    Button* button = registration(false);
+    ASSERT_TRUE(button);
+    server.setReply(QStringLiteral("UserRegistByMD5"), json(kAccepted));
+    server.setReply(QStringLiteral("UserLoginByMD5"), json(kLoggedIn, kHeldMs));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
+    ASSERT_TRUE(frame->toastTexts().contains(QStringLiteral("注册成功!")));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return logins == 1; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(QStringLiteral("UserRegistByMD5")), 1);
+    EXPECT_EQ(server.requestCount(QStringLiteral("UserLoginByMD5")), 1);
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("注册失败!")));
+}
+
+// The code button is held by its countdown; the request is held by itself all the same: a second
+// ask while the first runs sends nothing.
+TEST_F(AccountSendsOnceTest, ACodeAskedForTwiceWhileTheFirstIsHeldGoesOnce)
+{
+    logIn(QStringLiteral("S-1"), QStringLiteral("u1"));
+    auto* form = new RegisterViewController;
+    form->setType(RegisterViewController::kTypeForgetPwd);
+    form->setBindingOrLogin(0);
+    frame->tabs()->presentViewController(form, false);
+    ASSERT_TRUE(waitUntil([form] { return form->registerView() && form->registerView()->isVisible(); }));
+    server.enqueueReply(QStringLiteral("UserSendCode"), json(envelope(QStringLiteral("482913")), kHeldMs));
+    server.setReply(QStringLiteral("UserSendCode"), json(QJsonObject{ { "errorcode", 2 }, { "message", kRefused } }));
+    form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+    form->captchaBtnClick();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), 1));
+    form->captchaBtnClick();
+    ASSERT_TRUE(waitUntil([form] { return form->captchaStr().has_value(); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(QStringLiteral("UserSendCode")), 1);
+    EXPECT_EQ(form->captchaStr(), std::optional<QString>(QStringLiteral("482913")));
+    EXPECT_FALSE(frame->toastTexts().contains(kRefused));
+}
 
 // Two taps on a bound platform before the question is answered ask once: the question cannot be
 // answered twice into two unbinds.
