@@ -10,6 +10,7 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/SystemVersion.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/services/ServiceLog.h"
@@ -398,6 +399,50 @@ TEST_F(SettingsPageTest, ARefusedLogoutKeepsTheUserLoggedInAndThePageOpen)
     EXPECT_EQ(frame->stack(0)->topViewController(), page);
     EXPECT_TRUE(frame->toastTexts().isEmpty());
 }
+
+// A logout's reply that comes after another login: accepted, lost or expired, it ends nothing of
+// the session that began after it was sent.
+struct LateLogoutRow
+{
+    const char* name;
+    ScriptedReply reply;
+};
+
+class LateLogoutTest : public SettingsPageTest, public testing::WithParamInterface<LateLogoutRow>
+{
+};
+
+ScriptedReply held(ScriptedReply reply)
+{
+    reply.delayMs = 400;
+    return reply;
+}
+
+const LateLogoutRow kLateLogoutRows[] = {
+    { "accepted", held(ScriptedReply{ .body = R"({"errorcode":0,"message":""})" }) },
+    { "lost", held(dropped()) },
+    { "expired", held(ScriptedReply{ .body = R"({"errorcode":1})" }) },
+};
+
+TEST_P(LateLogoutTest, EndsNothingOfTheNextSession)
+{
+    server.setReply(kLogout, GetParam().reply);
+    SetViewController* page = open();
+    page->exitLoginRequest();
+    ASSERT_TRUE(server.waitForRequests(kLogout, 1));
+    logIn(QStringLiteral("S-6"), QStringLiteral("u6"));
+    const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("session_key"));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(LoginInfo::sharedInstance().session(), QStringLiteral("S-6"));
+    EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("session_key")), stored);
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+    EXPECT_EQ(frame->stack(0)->topViewController(), page);
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("退出成功！")));
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, LateLogoutTest, testing::ValuesIn(kLateLogoutRows), RowNamed());
 
 // ---- Binding through the social login ---------------------------------------------------------------
 
