@@ -228,6 +228,48 @@ INSTANTIATE_TEST_SUITE_P(Replies, TipUploadTest,
         UploadCase{ "empty relurls", { { "errorid", 0 }, { "relurls", "" } }, false, {}, BrokeNewsStarTraceVC::uploadFailedText() }),
     RowNamed());
 
+// A second tap on 提交 while the server holds the first step, or while the form closes after its
+// success, posts nothing: one upload, one tip, one notice. The server refuses any later request,
+// as it would a tip posted twice.
+class TipSendsOnceTest : public TipsTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(TipSendsOnceTest, ASecondTapPostsNothing)
+{
+    const bool withPicture = GetParam();
+    ScriptedReply held = json({ { "errorcode", 0 }, { "errorid", 0 }, { "message", "爆料成功" }, { "relurls", "/up/a.png" } });
+    held.delayMs = 400;
+    const ScriptedReply refused = json({ { "errorcode", 2 }, { "errorid", 2 }, { "message", "重复提交" } });
+    server.enqueueReply(withPicture ? kUpload : kPost, held);
+    server.setReply(withPicture ? kUpload : kPost, refused);
+    if (withPicture) {
+        server.enqueueReply(kPost, json({ { "errorcode", 0 }, { "message", "爆料成功" } }));
+        server.setReply(kPost, refused);
+    }
+    BrokeNewsStarTraceVC* form = openForm();
+    QPointer<BrokeNewsStarTraceVC> alive(form);
+    typeInto(form->textView()->plainTextEdit(), QStringLiteral("在机场看到了"));
+    if (withPicture)
+        pickFromLibrary(form, filled(40, 30, Qt::darkCyan));
+
+    // The taps go to the button itself: the mask over the window is not what stops the second.
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
+    ASSERT_TRUE(server.waitForRequests(withPicture ? kUpload : kPost, 1));
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("爆料成功")); }));
+    ASSERT_FALSE(alive.isNull());
+    QTest::mouseClick(form->commitBtn(), Qt::LeftButton);
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(server.requestCount(kPost), 1);
+    EXPECT_EQ(server.requestCount(kUpload), withPicture ? 1 : 0);
+    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("爆料成功")), 1);
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("重复提交")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, TipSendsOnceTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "WithAPicture" : "WithoutAPicture"); });
+
 TEST_F(TipsTest, ARemovedPictureFliesOffAndTheButtonAsksForOneAgain)
 {
     BrokeNewsStarTraceVC* form = openForm();
