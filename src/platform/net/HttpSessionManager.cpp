@@ -30,6 +30,16 @@ QString logLineFor(QLatin1StringView verb, const QString& url, const HttpSession
     return verb + QLatin1Char(' ') + FormEncoder::maskedUrl(url, parameters, secretKeys);
 }
 
+// What the request builders send that is a credential or stands for one (the session token, the
+// passwords, the verification code, the social account's platform id, the device token of push
+// notices, the upload token), and the applicant's details of an activity join.
+QSet<QString> defaultSecretKeys()
+{
+    return { QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("code"), QStringLiteral("uuid"),
+        QStringLiteral("deviceToken"), QStringLiteral("device_Token"), QStringLiteral("token"), QStringLiteral("cardId"), QStringLiteral("realName"),
+        QStringLiteral("phone"), QStringLiteral("address") };
+}
+
 // A header every request carries, as last made, with what it was made from: asking the system for
 // its languages and formatting the agent are most of what a request costs here before Qt takes
 // it, and they change rarely if ever. Per thread, since picture downloads ask too.
@@ -72,8 +82,7 @@ HttpSessionManager::HttpSessionManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
     , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
-    , m_secretKeys{ QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token"),
-        QStringLiteral("cardId"), QStringLiteral("realName"), QStringLiteral("phone"), QStringLiteral("address") }
+    , m_secretKeys(defaultSecretKeys())
 {
 }
 

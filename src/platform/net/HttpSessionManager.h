@@ -45,8 +45,9 @@ public:
     void setAcceptableContentTypes(const QSet<QString>& types);
 
     // Parameter names whose values never appear in a log line: by default the session token,
-    // the passwords, the upload token and the applicant's name, phone, address and identity-card
-    // number of an activity join.
+    // the passwords, the verification code, the social account's platform id, the device (push)
+    // token, the upload token and the applicant's name, phone, address and identity-card number of
+    // an activity join.
     void setSecretKeys(const QSet<QString>& keys);
 
     // A request or upload on which no byte moves for this long ends with the kind TimedOut; the
