@@ -130,7 +130,8 @@ int main(int argc, char** argv)
 
     AppDelegate delegate;
     ApplicationEvents events;
-    if (!events.listen())
+    // Without the channel the application still runs; pushes and addresses then cannot reach it.
+    if (events.listen() == ApplicationEvents::Listen::InstanceRunning)
         qWarning() << "another Mirelo runs already: pushes and addresses go to it";
     delegate.attachApplicationEvents(&events);
 

@@ -1,7 +1,14 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
@@ -21,7 +28,7 @@ protected:
     {
         ShellFixture::SetUp();
         name = QStringLiteral("mirelo-test-events-") + QUuid::createUuid().toString(QUuid::Id128);
-        ASSERT_TRUE(events.listen(name));
+        ASSERT_EQ(events.listen(name), ApplicationEvents::Listen::Listening);
         frame = std::make_unique<AppFrame>();
         frame->delegate()->attachApplicationEvents(&events);
     }
@@ -38,7 +45,7 @@ protected:
     QByteArray exchange(const QByteArray& line)
     {
         QLocalSocket socket;
-        socket.connectToServer(name);
+        socket.connectToServer(ApplicationEvents::socketPath(name));
         if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000))
             return {};
         socket.write(line);
@@ -48,11 +55,14 @@ protected:
     }
 
     // Runs the program as a second start with `arguments`; its exit code, or -1 when it hangs.
-    int runProgram(const QStringList& arguments)
+    // Without a channel name the program takes its default.
+    int runProgram(const QStringList& arguments, const std::optional<QString>& channel = std::nullopt)
     {
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MIRELO_APP_EVENTS_NAME"), name);
+        environment.remove(QStringLiteral("MIRELO_APP_EVENTS_NAME"));
+        if (const QString named = channel.value_or(name); !named.isEmpty())
+            environment.insert(QStringLiteral("MIRELO_APP_EVENTS_NAME"), named);
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(MIRELO_APP_PATH), arguments);
@@ -142,5 +152,76 @@ TEST_F(ApplicationEventsTest, TheRunningInstanceTakesKnownMessagesAndRefusesTheR
 
     // The name stays with the instance that holds it.
     ApplicationEvents second;
-    EXPECT_FALSE(second.listen(name));
+    EXPECT_EQ(second.listen(name), ApplicationEvents::Listen::InstanceRunning);
+}
+
+// Another local user who took the channel's old name in the shared temporary folder before the
+// application started: the application does not take that socket for a running instance of its
+// own, and a second start hands its push to the real one, never to the stranger.
+TEST_F(ApplicationEventsTest, AStrangersSocketInTheSharedTemporaryFolderIsNoRunningInstance)
+{
+    // Taken here unless someone has taken it already.
+    QLocalServer stranger;
+    const QString oldName = QDir::tempPath() + QStringLiteral("/mirelo-events-%1").arg(::getuid());
+    const bool taken = stranger.listen(oldName);
+    ASSERT_TRUE(QFileInfo::exists(oldName)) << stranger.errorString().toStdString();
+    // The default channel, in a runtime folder of this test's own.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    setEnv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    setEnv("MIRELO_APP_EVENTS_NAME", {});
+    EXPECT_EQ(ApplicationEvents::socketPath(ApplicationEvents::defaultServerName()), runtime.filePath(QStringLiteral("mirelo-events")));
+    ASSERT_EQ(events.listen(), ApplicationEvents::Listen::Listening);
+
+    const QVariantMap payload = pushPayload({ { "type", 1 }, { "content", "t-9" } });
+    const QString payloadText = QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(payload)).toJson(QJsonDocument::Compact));
+    ASSERT_EQ(runProgram({ QStringLiteral("--push"), payloadText }, QString()), 0);
+    ASSERT_NE(waitForAlert(AppDelegate::kPushAlertTag), nullptr);
+    EXPECT_EQ(frame->delegate()->pushDic(), payload);
+    if (taken) {
+        EXPECT_FALSE(stranger.hasPendingConnections());
+    }
+}
+
+// A channel named by a full path whose folder is not the user's alone could have been made by
+// anyone: nothing listens there, and nothing is handed to what answers there.
+TEST_F(ApplicationEventsTest, ASocketWhoseFolderIsNotTheUsersAloneIsNeitherListenedOnNorTalkedTo)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        bool otherOwner;
+    };
+    const Case cases[] = {
+        { "open to everyone", 0777, false },
+        { "readable by everyone", 0755, false },
+        { "open to the group", 0770, false },
+        { "another user's", 0700, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.otherOwner && ::geteuid() != 0)
+            continue; // only the superuser can give a folder away
+        QTemporaryDir shared;
+        ASSERT_TRUE(shared.isValid());
+        const QString path = shared.filePath(QStringLiteral("mirelo-events"));
+        QLocalServer stranger;
+        ASSERT_TRUE(stranger.listen(path)) << stranger.errorString().toStdString();
+        ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), mode_t(c.mode)), 0);
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(shared.path()).constData(), 65534, 65534), 0);
+        }
+
+        EXPECT_FALSE(ApplicationEvents::isPrivateLocation(path));
+        ApplicationEvents other;
+        EXPECT_EQ(other.listen(path), ApplicationEvents::Listen::NotPrivate);
+        EXPECT_FALSE(other.isListening());
+        EXPECT_FALSE(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), path, 300));
+        EXPECT_FALSE(ApplicationEvents::sendOpenURL(QUrl(QStringLiteral("VevaraVur://safepay/?resultStatus=9000")), path, 300));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(stranger.hasPendingConnections());
+        // The stranger's socket is still there: not removed to make way.
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
 }

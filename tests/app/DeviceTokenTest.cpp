@@ -7,6 +7,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalPushService.h"
 #include "platform/services/PushService.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -83,4 +84,30 @@ TEST_F(DeviceTokenTest, AFailedRegistrationIsLoggedAndKeepsTheEarlierToken)
     EXPECT_TRUE(warnings.contains(QStringLiteral("application:didFailToRegisterForRemoteNotificationsWithError: no connection to the push service")));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN")), QStringLiteral("0a0b0c0d"));
     EXPECT_TRUE(localPush()->deviceToken().isEmpty());
+}
+
+// With the debug log on, the push service's diary and the login's request line name the token
+// neither as the hex the login sends nor as the phone's description.
+TEST_F(DeviceTokenTest, TheDebugLogNeverNamesTheToken)
+{
+    const QByteArray token = QByteArray::fromHex("c0ffee0ddba11f00");
+    localPush()->scriptRegistration(token);
+    QStringList lines;
+    {
+        DebugLogOn debug;
+        LogCapture capture;
+        AppDelegate delegate;
+        delegate.startAnalyticsAndPushWithOptions({});
+        ASSERT_TRUE(QTest::qWaitFor([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }, 2000));
+        NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), [](const auto&) {});
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
+        ASSERT_TRUE(waitForIdleNetwork());
+        lines = capture.lines();
+    }
+    const QString log = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("device-token"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("UserLoginByMD5"))) << log.toStdString();
+    EXPECT_EQ(server.lastRequest(QStringLiteral("UserLoginByMD5")).params.value(QStringLiteral("deviceToken")), QStringLiteral("c0ffee0ddba11f00"));
+    for (const QString& form : { QStringLiteral("c0ffee0ddba11f00"), QStringLiteral("c0ffee0d dba11f00") })
+        EXPECT_FALSE(log.contains(form)) << form.toStdString() << " in the log:\n" << log.toStdString();
 }

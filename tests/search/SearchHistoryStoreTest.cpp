@@ -2,6 +2,7 @@
 // keywords bound as values whatever they hold; a folder that cannot be made and a failed insert
 // leave the history as it was.
 #include "SearchHistoryFixture.h"
+#include "support/FileModes.h"
 #include "support/RowName.h"
 
 #include "platform/sqlite/SqliteDatabase.h"
@@ -120,6 +121,30 @@ TEST_F(SearchHistoryStoreTest, AFolderThatCannotBeMadeAnswersNoAndNothing)
     EXPECT_FALSE(DBManager::querySearchHistoryTableByDesc().has_value());
     EXPECT_FALSE(DBManager::deleteAllSearchHistory());
     EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
+}
+
+// The history is the user's alone whatever the umask: the folders the store makes are 0700 and
+// the file 0600, and ones an earlier run left open to everyone are closed at the next use.
+TEST_F(SearchHistoryStoreTest, TheFoldersMadeAndTheFileAreTheUsersAlone)
+{
+    ScopedUmask permissive(0);
+    const QString made = folder.path() + QStringLiteral("/made");
+    const QString data = made + QStringLiteral("/data");
+    const QString file = data + QStringLiteral("/mirelo.db");
+    DBHandle::setDataFolder(data);
+
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k1")));
+    EXPECT_EQ(fileMode(made), 0700);
+    EXPECT_EQ(fileMode(data), 0700);
+    EXPECT_EQ(fileMode(file), 0600);
+
+    ASSERT_TRUE(setFileMode(data, 0777));
+    ASSERT_TRUE(setFileMode(file, 0666));
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k2")));
+    EXPECT_EQ(fileMode(made), 0700);
+    EXPECT_EQ(fileMode(data), 0700);
+    EXPECT_EQ(fileMode(file), 0600);
+    EXPECT_EQ(history(), (Keys{ "k2", "k1" }));
 }
 
 TEST_F(SearchHistoryStoreTest, AFailedInsertLeavesTheHistoryUnchanged)

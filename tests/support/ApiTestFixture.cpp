@@ -29,6 +29,7 @@ void ApiTestFixture::TearDown()
 {
     HttpSessionManager* http = HttpSessionManager::shared();
     http->setTransferTimeout(HttpSessionManager::kDefaultTransferTimeoutMs);
+    http->setMaxReplyBytes(HttpSessionManager::kDefaultMaxReplyBytes);
     http->setPreferredLanguages({});
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QList>
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -37,4 +38,14 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext&, const QString& message) { s_lines.append({ type, message }); }
     static inline QList<Line> s_lines;
     QtMessageHandler m_previous = nullptr;
+};
+
+// Turns the application's debug lines on while it lives, as MIRELO_LOG=debug does.
+class DebugLogOn
+{
+public:
+    DebugLogOn() { QLoggingCategory::setFilterRules(QStringLiteral("mirelo.*.debug=true\ndefault.debug=true")); }
+    ~DebugLogOn() { QLoggingCategory::setFilterRules(QString()); }
+    DebugLogOn(const DebugLogOn&) = delete;
+    DebugLogOn& operator=(const DebugLogOn&) = delete;
 };

@@ -20,4 +20,16 @@ struct ScriptedReply
     // Sent after the standard headers; a header of the same name (any case) replaces the standard
     // one, so a test can send e.g. a lying Content-Length or "Connection: close".
     QList<QPair<QByteArray, QByteArray>> extraHeaders = {};
+
+    // A body written a piece at a time, `bytes` every `intervalMs`, as a server that drips its
+    // answer sends it; the next reply on the connection waits until the last piece is out. An
+    // endless one announces no length ("Connection: close") and sends the body over and over
+    // until the client goes. Off while `bytes` is 0.
+    struct Trickle
+    {
+        int bytes = 0;
+        int intervalMs = 0;
+        bool endless = false;
+    };
+    Trickle trickle = {};
 };

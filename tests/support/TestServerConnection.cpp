@@ -48,8 +48,12 @@ QByteArray replyHead(const ScriptedReply& reply)
     QList<QPair<QByteArray, QByteArray>> headers;
     if (!reply.contentType.isEmpty())
         headers.append(qMakePair(QByteArray("Content-Type"), reply.contentType));
-    headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(reply.body.size())));
-    headers.append(qMakePair(QByteArray("Connection"), QByteArray("keep-alive")));
+    if (reply.trickle.bytes > 0 && reply.trickle.endless) {
+        headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
+    } else {
+        headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(reply.body.size())));
+        headers.append(qMakePair(QByteArray("Connection"), QByteArray("keep-alive")));
+    }
     for (const auto& extra : reply.extraHeaders) {
         const QByteArray name = extra.first.toLower();
         headers.removeIf([&](const auto& header) { return header.first.toLower() == name; });
@@ -68,6 +72,7 @@ TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handl
     : QObject(parent)
     , m_socket(socket)
     , m_delay(new QTimer(this))
+    , m_trickleTimer(new QTimer(this))
     , m_handler(std::move(handler))
     , m_serial(serial)
 {
@@ -77,6 +82,7 @@ TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handl
         m_delayElapsed = true;
         sendReplies();
     });
+    connect(m_trickleTimer, &QTimer::timeout, this, &TestServerConnection::writeNextPiece);
     connect(socket, &QTcpSocket::readyRead, this, &TestServerConnection::readIncoming);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         emit closed(m_serial);
@@ -117,7 +123,7 @@ void TestServerConnection::readIncoming()
 
 void TestServerConnection::sendReplies()
 {
-    while (!m_outgoing.empty() && !m_closed && !m_stalled) {
+    while (!m_outgoing.empty() && !m_closed && !m_stalled && !m_trickled) {
         const Outgoing& head = m_outgoing.front();
         if (head.reply.delayMs > 0 && !m_delayElapsed) {
             if (!m_delay->isActive())
@@ -139,6 +145,10 @@ void TestServerConnection::write(const Outgoing& outgoing)
         return;
     }
     const ScriptedReply& reply = outgoing.reply;
+    if (reply.trickle.bytes > 0 && reply.drop == ScriptedReply::Drop::None) {
+        startTrickle(outgoing);
+        return;
+    }
     switch (reply.drop) {
     case ScriptedReply::Drop::BeforeReply:
         close();
@@ -163,8 +173,52 @@ void TestServerConnection::write(const Outgoing& outgoing)
     }
 }
 
+void TestServerConnection::startTrickle(const Outgoing& outgoing)
+{
+    m_socket->write(replyHead(outgoing.reply));
+    m_trickled = outgoing;
+    m_trickledBytes = 0;
+    m_trickleTimer->start(outgoing.reply.trickle.intervalMs);
+    writeNextPiece();
+}
+
+void TestServerConnection::writeNextPiece()
+{
+    if (!m_trickled || !m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_trickleTimer->stop();
+        return;
+    }
+    const ScriptedReply& reply = m_trickled->reply;
+    const QByteArray& body = reply.body;
+    if (body.isEmpty()) {
+        m_trickleTimer->stop();
+        return;
+    }
+    QByteArray piece;
+    while (piece.size() < reply.trickle.bytes && (reply.trickle.endless || m_trickledBytes < body.size())) {
+        const qint64 offset = m_trickledBytes % body.size();
+        const QByteArray part = body.mid(offset, qMin<qint64>(reply.trickle.bytes - piece.size(), body.size() - offset));
+        piece += part;
+        m_trickledBytes += part.size();
+    }
+    m_socket->write(piece);
+    if (reply.trickle.endless || m_trickledBytes < body.size())
+        return;
+    // The whole body is out: the reply counts as written, and the next one may go.
+    m_trickleTimer->stop();
+    const bool closeAfter = m_trickled->closeAfter;
+    m_trickled.reset();
+    emit replyWritten(m_serial);
+    if (closeAfter)
+        close();
+    else
+        sendReplies();
+}
+
 void TestServerConnection::close()
 {
+    m_trickleTimer->stop();
+    m_trickled.reset();
     m_closed = true;
     m_outgoing.clear();
     m_delay->stop();

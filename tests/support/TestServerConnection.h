@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QTcpSocket;
 class QTimer;
@@ -44,10 +45,16 @@ private:
     void readIncoming();
     void sendReplies();
     void write(const Outgoing& outgoing);
+    void startTrickle(const Outgoing& outgoing);
+    void writeNextPiece();
     void close();
 
     QPointer<QTcpSocket> m_socket;
     QTimer* m_delay;
+    QTimer* m_trickleTimer;
+    // The reply being trickled and how much of its body has gone out.
+    std::optional<Outgoing> m_trickled;
+    qint64 m_trickledBytes = 0;
     HttpRequestReader m_reader;
     std::deque<Outgoing> m_outgoing;
     Handler m_handler;

@@ -1,7 +1,9 @@
 #include "platform/foundation/KeychainStore.h"
 
-#include <QDir>
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -16,6 +18,8 @@ QJsonObject readItems()
     QFile file(KeychainStore::filePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    // One left open to others by an earlier run is closed to them at the first look.
+    PrivateFiles::restrictFile(file);
     // A damaged file reads as empty: the items are made again rather than the launch failing.
     return QJsonDocument::fromJson(file.readAll()).object();
 }
@@ -23,11 +27,11 @@ QJsonObject readItems()
 bool writeItems(const QJsonObject& items)
 {
     const QString path = KeychainStore::filePath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    PrivateFiles::restrictFile(file);
     file.write(QJsonDocument(items).toJson(QJsonDocument::Compact));
     return file.commit();
 }

@@ -1,7 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <QDir>
-#include <QFile>
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -24,15 +24,11 @@ UserDefaults& UserDefaults::standard()
 UserDefaults::UserDefaults()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     const QString path = folder + QStringLiteral("/defaults.ini");
     // Made empty and private before the first write: the saving of the settings replaces the
     // file with one that keeps the permissions of the file it replaces.
-    if (!QFile::exists(path)) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.close();
-    }
+    PrivateFiles::makeFile(path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     restrictFilePermissions();
 }
@@ -89,6 +85,5 @@ void UserDefaults::clearForTesting()
 void UserDefaults::restrictFilePermissions()
 {
     // The file holds the session token: only its owner may read it.
-    if (QFile::exists(m_settings->fileName()))
-        QFile::setPermissions(m_settings->fileName(), QFile::ReadOwner | QFile::WriteOwner);
+    PrivateFiles::restrictFile(m_settings->fileName());
 }

@@ -12,6 +12,7 @@ struct HttpError
         ContentType, // an answer of a content type the client does not accept
         Decoding,    // an answer whose body is not the JSON the client expects
         TimedOut,    // nothing moved for the session's transfer time-out
+        TooLarge,    // an answer longer than the session's reply limit, cut off where it passed it
         // the server answered that the session the request carried has expired: no data came
         SessionExpired,
     };

@@ -17,8 +17,10 @@ Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
 
 namespace {
 
-// Set on a reply that the transfer time-out aborted, to tell it from one its owner cancelled.
+// Set on a reply that the transfer time-out or the reply limit aborted, to tell it from one its
+// owner cancelled.
 constexpr const char* kTimedOutProperty = "mireloTimedOut";
+constexpr const char* kTooLargeProperty = "mireloTooLarge";
 constexpr int kMaxLanguages = 6;
 
 // The request's line for the log, secrets masked; built only when the log takes it, since
@@ -28,6 +30,16 @@ QString logLineFor(QLatin1StringView verb, const QString& url, const HttpSession
     if (!lcHttp().isDebugEnabled())
         return QString();
     return verb + QLatin1Char(' ') + FormEncoder::maskedUrl(url, parameters, secretKeys);
+}
+
+// What the request builders send that is a credential or stands for one (the session token, the
+// passwords, the verification code, the social account's platform id, the device token of push
+// notices, the upload token), and the applicant's details of an activity join.
+QSet<QString> defaultSecretKeys()
+{
+    return { QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("code"), QStringLiteral("uuid"),
+        QStringLiteral("deviceToken"), QStringLiteral("device_Token"), QStringLiteral("token"), QStringLiteral("cardId"), QStringLiteral("realName"),
+        QStringLiteral("phone"), QStringLiteral("address") };
 }
 
 // A header every request carries, as last made, with what it was made from: asking the system for
@@ -72,8 +84,7 @@ HttpSessionManager::HttpSessionManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
     , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
-    , m_secretKeys{ QStringLiteral("se"), QStringLiteral("password"), QStringLiteral("oldPassword"), QStringLiteral("token"),
-        QStringLiteral("cardId"), QStringLiteral("realName"), QStringLiteral("phone"), QStringLiteral("address") }
+    , m_secretKeys(defaultSecretKeys())
 {
 }
 
@@ -84,6 +95,8 @@ void HttpSessionManager::setAcceptableContentTypes(const QSet<QString>& types) {
 void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys = keys; }
 
 void HttpSessionManager::setTransferTimeout(int milliseconds) { m_transferTimeoutMs = qMax(0, milliseconds); }
+
+void HttpSessionManager::setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = qMax<qint64>(0, bytes); }
 
 QStringList HttpSessionManager::preferredLanguages() const { return m_preferredLanguages.isEmpty() ? QLocale().uiLanguages() : m_preferredLanguages; }
 
@@ -168,6 +181,7 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
 {
     qCDebug(lcHttp).noquote() << logLine;
     watchTransfer(reply);
+    limitReplySize(reply);
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
     connect(
@@ -201,6 +215,22 @@ void HttpSessionManager::watchTransfer(QNetworkReply* reply)
     timer->start();
 }
 
+void HttpSessionManager::limitReplySize(QNetworkReply* reply)
+{
+    if (m_maxReplyBytes <= 0)
+        return;
+    // The received bytes are counted as they arrive, and a length announced beyond the limit ends
+    // the request at its first bytes: nothing past the limit is waited for. A body that came in
+    // one piece has nothing left to stop, and fails all the same.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit = m_maxReplyBytes](qint64 received, qint64 total) {
+        if (received <= limit && total <= limit)
+            return;
+        reply->setProperty(kTooLargeProperty, limit);
+        if (reply->isRunning())
+            reply->abort();
+    });
+}
+
 namespace {
 
 void failWith(const HttpSessionManager::Failure& failure, HttpError::Kind kind, int status, const QString& description)
@@ -228,6 +258,8 @@ void HttpSessionManager::finish(QNetworkReply* reply, const BodySuccess& success
 
     if (reply->property(kTimedOutProperty).toBool())
         return fail(HttpError::Kind::TimedOut, 0, QStringLiteral("The request timed out"));
+    if (const QVariant limit = reply->property(kTooLargeProperty); limit.isValid())
+        return fail(HttpError::Kind::TooLarge, 0, QStringLiteral("The reply is longer than %1 bytes").arg(limit.toLongLong()));
     if (reply->error() == QNetworkReply::OperationCanceledError)
         return fail(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
 

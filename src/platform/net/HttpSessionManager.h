@@ -45,8 +45,9 @@ public:
     void setAcceptableContentTypes(const QSet<QString>& types);
 
     // Parameter names whose values never appear in a log line: by default the session token,
-    // the passwords, the upload token and the applicant's name, phone, address and identity-card
-    // number of an activity join.
+    // the passwords, the verification code, the social account's platform id, the device (push)
+    // token, the upload token and the applicant's name, phone, address and identity-card number of
+    // an activity join.
     void setSecretKeys(const QSet<QString>& keys);
 
     // A request or upload on which no byte moves for this long ends with the kind TimedOut; the
@@ -54,6 +55,14 @@ public:
     static constexpr int kDefaultTransferTimeoutMs = 60000;
     int transferTimeout() const { return m_transferTimeoutMs; }
     void setTransferTimeout(int milliseconds);
+
+    // A reply body longer than this ends its request with the kind TooLarge as soon as the
+    // length announced or the bytes received pass it: a server that streams or trickles without
+    // end cannot fill the memory. 16 MiB unless set, more than ten times the largest reply the
+    // server sends (the star directory's); 0 sets no limit.
+    static constexpr qint64 kDefaultMaxReplyBytes = 16 * 1024 * 1024;
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
+    void setMaxReplyBytes(qint64 bytes);
 
     // The user's preferred languages, first the most preferred; the system's when none are set.
     QStringList preferredLanguages() const;
@@ -80,10 +89,12 @@ private:
     static BodySuccess decodingJson(Success success, Failure failure);
     void finish(QNetworkReply* reply, const BodySuccess& success, const Failure& failure);
     void watchTransfer(QNetworkReply* reply);
+    void limitReplySize(QNetworkReply* reply);
 
     QNetworkAccessManager* m_network = nullptr;
     QSet<QString> m_contentTypes;
     QSet<QString> m_secretKeys;
     QStringList m_preferredLanguages;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
+    qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
 };

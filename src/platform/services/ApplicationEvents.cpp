@@ -1,12 +1,19 @@
 #include "platform/services/ApplicationEvents.h"
 
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,23 +37,60 @@ QString ApplicationEvents::defaultServerName()
     const QString configured = qEnvironmentVariable("MIRELO_APP_EVENTS_NAME").trimmed();
     if (!configured.isEmpty())
         return configured;
-    return QStringLiteral("mirelo-events-%1").arg(::getuid());
+    return QStringLiteral("mirelo-events");
 }
 
-bool ApplicationEvents::listen(const QString& name)
+QString ApplicationEvents::socketPath(const QString& name)
+{
+    if (QDir::isAbsolutePath(name))
+        return QDir::cleanPath(name);
+    QString folder;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    } else {
+        // Qt would make a folder of the same kind, warning at every call that the variable is
+        // missing, as it is in many containers and services.
+        folder = QDir::tempPath() + QStringLiteral("/mirelo-runtime-%1").arg(::geteuid());
+        PrivateFiles::makeFolder(folder);
+    }
+    return folder.isEmpty() ? QString() : QDir::cleanPath(folder + QLatin1Char('/') + name);
+}
+
+bool ApplicationEvents::isPrivateLocation(const QString& socketPath)
+{
+    if (socketPath.isEmpty())
+        return false;
+    struct stat folder
+    {
+    };
+    if (::stat(QFile::encodeName(QFileInfo(socketPath).absolutePath()).constData(), &folder) != 0)
+        return false;
+    return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() && (folder.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+ApplicationEvents::Listen ApplicationEvents::listen(const QString& name)
 {
     close();
+    const QString path = socketPath(name);
+    if (!isPrivateLocation(path)) {
+        qWarning().noquote() << "application events: not listening on" << path << "- its folder is not the user's alone";
+        return Listen::NotPrivate;
+    }
     // Asked before listening: a private socket is put in place over any file of the same name,
     // so listening itself would take the name away from a running instance.
     QLocalSocket probe;
-    probe.connectToServer(name);
+    probe.connectToServer(path);
     if (probe.waitForConnected(300)) {
         probe.abort();
-        return false;
+        return Listen::InstanceRunning;
     }
     // Nobody answers: the name is free, or left behind by an instance that ended without closing.
-    QLocalServer::removeServer(name);
-    return m_server->listen(name);
+    QLocalServer::removeServer(path);
+    if (!m_server->listen(path)) {
+        qWarning().noquote() << "application events: cannot listen on" << path << ":" << m_server->errorString();
+        return Listen::Failed;
+    }
+    return Listen::Listening;
 }
 
 bool ApplicationEvents::isListening() const { return m_server->isListening(); }
@@ -130,8 +174,13 @@ bool ApplicationEvents::send(const QJsonObject& message, const QString& name, in
     const QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
     if (line.size() > kMaxMessageBytes)
         return false;
+    const QString path = socketPath(name);
+    if (!isPrivateLocation(path)) {
+        qWarning().noquote() << "application events: nothing handed to" << path << "- its folder is not the user's alone";
+        return false;
+    }
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs))
         return false;
     socket.write(line);

@@ -72,7 +72,8 @@ void LocalPushService::answerRegistration()
 void LocalPushService::registerDeviceToken(const QByteArray& deviceToken)
 {
     m_deviceToken = deviceToken;
-    ServiceLog::shared()->append(kService, QStringLiteral("device-token"), { { QStringLiteral("token"), QString::fromLatin1(deviceToken.toHex()) } });
+    // The token addresses this device's notices: the diary names its length, never the token.
+    ServiceLog::shared()->append(kService, QStringLiteral("device-token"), { { QStringLiteral("bytes"), deviceToken.size() } });
 }
 
 void LocalPushService::didReceiveRemoteNotification(const QVariantMap& payload)

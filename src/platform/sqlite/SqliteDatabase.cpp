@@ -1,5 +1,6 @@
 #include "platform/sqlite/SqliteDatabase.h"
 
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/sqlite/SqliteSettings.h"
 #include "platform/sqlite/SqliteStatement.h"
 
@@ -37,6 +38,10 @@ bool SqliteDatabase::open()
 {
     if (m_db)
         return true;
+    // SQLite makes a missing file by the umask, and its journal with the file's own permissions:
+    // made private first (an empty file is an empty database), both stay the user's alone.
+    if (!m_path.isEmpty() && !m_path.startsWith(QLatin1Char(':')) && !m_path.startsWith(QLatin1String("file:")))
+        PrivateFiles::makeFile(m_path);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {

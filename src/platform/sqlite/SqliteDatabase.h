@@ -27,7 +27,8 @@ public:
     QString databasePath() const { return m_path; }
     void setDatabasePath(const QString& path);
 
-    // Opens the file, creating it when missing, and applies the journal and sync settings.
+    // Opens the file, creating it when missing, and applies the journal and sync settings. The
+    // file is the user's alone (0600), an existing one tightened; so is its journal.
     // Opening a handle that is already open succeeds without doing anything.
     bool open();
     bool isOpen() const { return m_db != nullptr; }

@@ -1,5 +1,6 @@
 #include "search/history/DBHandle.h"
 
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/sqlite/SqliteDatabase.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ void DBHandle::setDataFolder(const QString& folder)
 QString DBHandle::getDBPath()
 {
     const QString folder = dataFolder();
-    QDir().mkpath(folder);
+    PrivateFiles::makeFolder(folder);
     return QDir(folder).filePath(QStringLiteral("mirelo.db"));
 }
 

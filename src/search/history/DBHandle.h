@@ -12,8 +12,9 @@ class DBHandle
 public:
     DBHandle() = delete;
 
-    // The database file's path. Makes the data folder when it is missing, so that SQLite can
-    // create the file in it; a folder that cannot be made leaves a path that will not open.
+    // The database file's path. Makes the data folder when it is missing (the user's alone), so
+    // that SQLite can create the file in it; a folder that cannot be made leaves a path that will
+    // not open.
     static QString getDBPath();
     // The process-wide handle, made once (thread-safely) on the first call.
     static SqliteDatabase* getDBHandle();

@@ -1,17 +1,22 @@
 #include "search/history/DBManager.h"
 
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/sqlite/SqliteDatabase.h"
 #include "search/history/DBHandle.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QList>
 
 namespace {
 
-// Opens the shared handle with its statement cache on; null when the file cannot be opened.
+// Opens the shared handle with its statement cache on; null when the file cannot be opened. The
+// folder is the user's alone, made again if it has gone and closed if it was left open; the
+// wrapper keeps the file so.
 SqliteDatabase* openHandle()
 {
     SqliteDatabase* db = DBHandle::getDBHandle();
+    PrivateFiles::makeFolder(QFileInfo(db->databasePath()).path());
     if (!db->open()) {
         db->close();
         return nullptr;

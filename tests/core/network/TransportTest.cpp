@@ -233,6 +233,74 @@ TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeO
     }
 }
 
+// An envelope of exactly `bytes` bytes, its message padded.
+QByteArray envelopeOfSize(qsizetype bytes)
+{
+    const QByteArray head = R"({"errorcode":0,"message":")";
+    const QByteArray tail = R"("})";
+    return head + QByteArray(bytes - head.size() - tail.size(), 'x') + tail;
+}
+
+struct SizeCase
+{
+    std::string name;
+    ScriptedReply reply;
+    bool succeeds;
+    friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+constexpr qint64 kLimit = 64 * 1024;
+
+ScriptedReply trickled(const QByteArray& body, int pieceBytes, bool endless)
+{
+    ScriptedReply r = reply(body);
+    r.trickle = { pieceBytes, 5, endless };
+    return r;
+}
+
+class TransportSizeTest : public ApiTestFixture, public ::testing::WithParamInterface<SizeCase>
+{
+};
+
+// A reply's body is held in memory until it is whole: past the session's limit the request ends
+// as too large at once, the connection given up, whether the server announced the length or
+// streams without end, all at once or a drop at a time.
+TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
+{
+    EXPECT_EQ(HttpSessionManager::shared()->maxReplyBytes(), 16 * 1024 * 1024);
+    HttpSessionManager::shared()->setMaxReplyBytes(kLimit);
+    const SizeCase& c = GetParam();
+    server.setReply(kAction, c.reply);
+    server.setReply(kUpload, c.reply);
+    for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
+        SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
+        server.clearRequests();
+        Outcome outcome;
+        outcome.task = send(transport, outcome);
+        waitForEnd(outcome);
+        ASSERT_EQ(outcome.succeeded + outcome.failed, 1);
+        EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
+        if (c.succeeds)
+            continue;
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+        if (c.reply.trickle.bytes > 0) {
+            // Given up before the server had sent it all: nothing beyond the limit was waited for.
+            const int connection = server.requests().last().connection;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 2000));
+            EXPECT_EQ(server.repliesWrittenOn(connection), 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
+    ::testing::Values(SizeCase{ "ExactlyTheLimit", reply(envelopeOfSize(kLimit)), true },
+        SizeCase{ "ExactlyTheLimitTrickled", trickled(envelopeOfSize(kLimit), 4096, false), true },
+        SizeCase{ "OneByteOver", reply(envelopeOfSize(kLimit + 1)), false },
+        // Sixteen times the limit announced and dripped 4 KB at a time.
+        SizeCase{ "AnnouncedOverTheLimitTrickled", trickled(envelopeOfSize(16 * kLimit), 4096, false), false },
+        SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false }),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
 TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 {
     server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject{ { QStringLiteral("errorcode"), 0 } });

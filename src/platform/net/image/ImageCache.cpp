@@ -1,5 +1,7 @@
 #include "platform/net/image/ImageCache.h"
 
+#include "platform/foundation/PrivateFiles.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -64,6 +66,7 @@ QByteArray ImageCache::dataFromDisk(const QString& key)
     QFile file(cachePathForKey(key));
     if (!file.open(QIODevice::ReadOnly))
         return {};
+    PrivateFiles::restrictFile(file);
     const QByteArray data = file.readAll();
     // The modification time doubles as the last use, so the trimming keeps what is shown often.
     file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
@@ -72,7 +75,7 @@ QByteArray ImageCache::dataFromDisk(const QString& key)
 
 bool ImageCache::storeDataOnDisk(const QString& key, const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > m_diskLimit || !QDir().mkpath(m_directory))
+    if (data.isEmpty() || data.size() > m_diskLimit || !PrivateFiles::makeFolder(m_directory))
         return false;
     if (m_knownDiskSize < 0)
         m_knownDiskSize = diskCacheSize();
@@ -80,7 +83,7 @@ bool ImageCache::storeDataOnDisk(const QString& key, const QByteArray& data)
     const QString path = cachePathForKey(key);
     const qint64 replacedSize = QFileInfo(path).size();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !PrivateFiles::restrictFile(file) || file.write(data) != data.size() || !file.commit())
         return false;
 
     m_knownDiskSize += data.size() - replacedSize;

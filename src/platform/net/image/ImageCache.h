@@ -16,7 +16,7 @@ class QUrl;
 // A disk file is named by the SHA-1 of the picture's address and nothing else, so no part of an
 // address (a user name, a token in a query) ever reaches the file system, and an address cannot
 // steer a file outside the folder. Files are written through a temporary file and renamed, so a
-// crash never leaves half a picture under a valid name.
+// crash never leaves half a picture under a valid name; folder and files are the user's alone.
 class ImageCache
 {
 public:

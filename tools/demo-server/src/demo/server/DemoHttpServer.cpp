@@ -47,6 +47,7 @@ DemoRequest DemoHttpServer::convert(const QHttpServerRequest& request, QTcpSocke
         converted.headers.insert(name.toLower(), value);
     converted.body = request.body();
     converted.baseUrl = baseUrlFor(converted.headers.value("host"), socket);
+    converted.peer = socket->peerAddress();
     FormDecoding::decodeParameters(converted, request.url().query(QUrl::FullyEncoded).toUtf8());
     return converted;
 }

@@ -37,6 +37,16 @@ DemoLaunch::Started DemoLaunch::start(const QStringList& arguments, const QStrin
         return started;
     }
 
+    // The demo hands every verification code to whoever asks for it, so that anybody who reaches
+    // it can take over any account: said at once when it can be reached from elsewhere.
+    if (!address.isLoopback()) {
+        std::fprintf(stderr,
+            "mirelo-demo-server: warning: listening on %s, beyond this machine. Anyone who can reach it can read the verification codes "
+            "it sends (they are in its replies) and so reset the password of any demo account. Its admin requests (/admin/...) answer "
+            "this machine only. Use --host 127.0.0.1 unless other devices must reach it.\n",
+            qPrintable(address.toString()));
+    }
+
     DemoOptions options;
     options.dataDir = parser.value(data);
     options.uploadToken = parser.value(token);

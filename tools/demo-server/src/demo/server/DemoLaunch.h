@@ -1,5 +1,6 @@
-// The server's start-up from its command line: the options read, the kept accounts forgotten when
-// --fresh asks, the content loaded, the port taken, the codes shown and the demo video begun.
+// The server's start-up from its command line: the options read, a warning on stderr when it is
+// bound beyond this machine, the kept accounts forgotten when --fresh asks, the content loaded,
+// the port taken, the codes shown and the demo video begun.
 // main() runs the event loop over what this starts.
 #pragma once
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -29,6 +30,8 @@ struct DemoRequest
     // "http://<host>/" as the client addressed this server; the root of every address the server
     // hands out, so that pictures and uploads come back through the same host and port.
     QString baseUrl;
+    // The address the connection came from; the admin requests answer only this machine's own.
+    QHostAddress peer;
 
     QString param(const QString& key) const { return params.value(key); }
 };

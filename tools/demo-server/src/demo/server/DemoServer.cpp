@@ -228,6 +228,12 @@ DemoResponse DemoServer::answerArticle(const DemoRequest& request) const
 
 DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
 {
+    // Ending everybody's session is for the person at this machine, however far the server can
+    // be reached (--host).
+    if (!request.peer.isLoopback()) {
+        qCWarning(lcDemoServer).noquote() << "admin: refused" << request.path << "from" << request.peer.toString();
+        return DemoResponse::text(403, QStringLiteral("admin requests are answered from this machine only\n"));
+    }
     if (request.path == QLatin1String("/admin/expire-sessions")) {
         const int expired = m_accounts.expireAllSessions();
         qCInfo(lcDemoServer).noquote() << "admin: expired" << expired << "sessions";

@@ -2,7 +2,7 @@
 // media upload server (<base>media/upload.do) on one port, with the sample content, generated
 // pictures (<base>img/<kind>/<seed>.png?w=&h=&t=), small web pages (<base>pages/...) and one
 // admin request (<base>admin/expire-sessions) that ends every session so the application's
-// expiry flow can be seen.
+// expiry flow can be seen; the admin requests answer only connections from this machine.
 #pragma once
 
 #include "demo/content/ContentStore.h"

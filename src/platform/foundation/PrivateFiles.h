@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+// The application's own folders and files are the user's alone: folders 0700, files 0600, made so
+// whatever the umask, and tightened when the application opens ones an earlier run (or another
+// program) left more open. Folders above those the application makes (the home, the user's data
+// folder) are not its own and stay as they are.
+class PrivateFiles
+{
+public:
+    PrivateFiles() = delete;
+
+    static constexpr QFileDevice::Permissions kFolderPermissions{ QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner };
+    static constexpr QFileDevice::Permissions kFilePermissions{ QFileDevice::ReadOwner | QFileDevice::WriteOwner };
+
+    // Makes the folder and every missing folder above it private; a folder `path` that exists
+    // already is tightened. False when it cannot be made or is no folder.
+    static bool makeFolder(const QString& path);
+    // Makes an empty private file where none exists; an existing file is tightened. False when
+    // the file can be neither made nor tightened.
+    static bool makeFile(const QString& path);
+    // Tightens the file at `path`; a missing one, or something that is no file, is left alone.
+    static bool restrictFile(const QString& path);
+    // Tightens an open file, such as the temporary file behind a QSaveFile that becomes the file.
+    static bool restrictFile(QFileDevice& file);
+};
