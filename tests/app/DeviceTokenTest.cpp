@@ -99,7 +99,14 @@ TEST_F(DeviceTokenTest, TheDebugLogNeverNamesTheToken)
         AppDelegate delegate;
         delegate.startAnalyticsAndPushWithOptions({});
         ASSERT_TRUE(QTest::qWaitFor([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }, 2000));
-        NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), [](const auto&) {});
+        RequestScope requests;
+        SingleSend sends(requests);
+        sends.send(
+            QStringLiteral("login"),
+            [](auto succeed, auto failed) {
+                return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
+            },
+            {});
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
         ASSERT_TRUE(waitForIdleNetwork());
         lines = capture.lines();

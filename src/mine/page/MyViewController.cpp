@@ -170,7 +170,7 @@ void MyViewController::requestData()
     // how a profile saved elsewhere reaches it. Only the page's own part waits for the page. A
     // reply that comes after a logout or another login belongs to nobody and writes nothing.
     auto showOnPage = m_requests.guard([this](const QJsonObject& details) { showDetails(details); });
-    NetworkManager::getRequestQueryUserInfoDetailsWithSe(
+    (void)NetworkManager::getRequestQueryUserInfoDetailsWithSe(
         session, u""_s, u""_s,
         [showOnPage, session](const ApiReply& reply) {
             if (!reply.isSuccess() || !reply.data().isObject() || !LoginInfo::isCurrentSession(session))

@@ -189,7 +189,7 @@ void TaskListVC::requestData()
     // but only the session it was asked for; only the screen's own part waits for the screen.
     auto showOnScreen = m_requests.guard([this](const ApiReply& reply) { showLoad(reply); });
     const QString session = LoginInfo::sharedInstance().session();
-    NetworkManager::getRequestScoreForTaskWithSe(
+    (void)NetworkManager::getRequestScoreForTaskWithSe(
         session,
         [showOnScreen, session](const ApiReply& reply) {
             if (reply.isSuccess() && LoginInfo::isCurrentSession(session)) {

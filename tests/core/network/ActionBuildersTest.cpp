@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "core/network/NetworkManager.h"
-#include "core/network/SingleSend.h"
+#include "support/ClientStart.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
@@ -16,32 +16,12 @@ namespace {
 using Params = QMap<QString, QString>;
 using NM = NetworkManager;
 
-// How a row's builder is started: a read through the request scope, a send through SingleSend.
-// A builder in the wrong one does not compile.
-struct Start
-{
-    std::function<ReadTask(NM::SucceedCallback, NM::FailedCallback)> read;
-    SingleSend::Start send;
-};
-
-template<typename Builder>
-Start reads(Builder builder)
-{
-    return { builder, {} };
-}
-
-template<typename Builder>
-Start sends(Builder builder)
-{
-    return { {}, builder };
-}
-
 struct BuilderRow
 {
     const char* name;
     const char* action;
     QByteArray method;
-    Start start;
+    ClientStart start;
     Params expected;      // "<form>" marks a password in the transfer form
     bool loggedIn = true; // as "SESS"; a caller's own `se` argument is always "S-arg"
 };
@@ -344,10 +324,7 @@ protected:
         const auto succeed = [&](const ApiReply&) { answered = true; };
         RequestScope requests;
         SingleSend sends(requests);
-        if (row.start.read)
-            requests.keep(row.start.read(succeed, {}));
-        else
-            sends.send(QStringLiteral("row"), row.start.send, succeed);
+        row.start.start(requests, sends, succeed);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
         ASSERT_EQ(server.requestCount(action), 1);
         const RecordedRequest request = server.lastRequest(action);

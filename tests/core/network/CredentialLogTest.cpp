@@ -8,12 +8,12 @@
 #include "core/network/NetworkManager.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
+#include "support/ClientStart.h"
 #include "support/LogCapture.h"
 
 namespace {
 
 using NM = NetworkManager;
-using Send = std::function<void(NetworkManager::SucceedCallback)>;
 
 // One value per kind of credential, each of which the server must receive and the log must not.
 const QString kSession = QStringLiteral("SESS-7c1e90");
@@ -27,25 +27,25 @@ const QString kPhone = QStringLiteral("13911112222");
 struct AccountAction
 {
     const char* action;
-    Send send;
+    ClientStart start;
 };
 
 const AccountAction kActions[] = {
-    { "CheckAppVersion", [](auto s) { NM::getRequestForCheckAppVersionWithAppVersion("ios2.0.0", kDeviceToken, s); } },
-    { "UserLoginByMD5", [](auto s) { NM::getRequestForLoginWithPhone(kPhone, kPassword, s); } },
-    { "UserThirdLogin", [](auto s) { NM::getRequestForThirdLoginWithDeviceToken(kDeviceToken, "iOS", kPlatformId, "1", "N", "H", s); } },
-    { "UserRegistByMD5", [](auto s) { NM::getRequestForRegisterWithPhone(kPhone, kPassword, kCode, "N", "iOS", kDeviceToken, "AppStore", "H", s); } },
-    { "UserSendCode", [](auto s) { NM::getRequestForCaptchaWithPhone(kPhone, "0", s); } },
-    { "QueryUserInfoDetails", [](auto s) { NM::getRequestQueryUserInfoDetailsWithSe(kSession, "u1", "", s); } },
-    { "UserUpdateInfo", [](auto s) { NM::postRequestUserUpdateInfoWithhHeadImg("H", kSession, "N", "1", "杭州", "2000-01-01", s); } },
-    { "UserPhoneBind", [](auto s) { NM::getRequestUserBindingPhoneWithSe(kSession, kPhone, kPassword, kCode, "2", s); } },
-    { "UpdateUserPhone", [](auto s) { NM::getRequestUpdateUserPhoneWithSe(kSession, kPhone, kPassword, kCode, s); } },
-    { "UpdateUserPasswordByMD5", [](auto s) { NM::getRequestUpdateUserPasswordWithSe(kSession, kPassword, kNewPassword, s); } },
-    { "ResetUserPassword", [](auto s) { NM::getRequestResetUserPasswordWithCode(kCode, kNewPassword, kPhone, s); } },
-    { "UserThirdBind", [](auto s) { NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", true, s); } },
-    { "UserUnThirdBind", [](auto s) { NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", false, s); } },
-    { "UserLoginOut", [](auto s) { NM::getRequestUserLoginOutWithSe(kSession, s); } },
-    { "media/upload.do", [](auto s) { NM::uploadRequestForUserHeadWithImg("png", s); } },
+    { "CheckAppVersion", reads([](auto s, auto f) { return NM::getRequestForCheckAppVersionWithAppVersion("ios2.0.0", kDeviceToken, s, f); }) },
+    { "UserLoginByMD5", sends([](auto s, auto f) { return NM::getRequestForLoginWithPhone(kPhone, kPassword, s, f); }) },
+    { "UserThirdLogin", sends([](auto s, auto f) { return NM::getRequestForThirdLoginWithDeviceToken(kDeviceToken, "iOS", kPlatformId, "1", "N", "H", s, f); }) },
+    { "UserRegistByMD5", sends([](auto s, auto f) { return NM::getRequestForRegisterWithPhone(kPhone, kPassword, kCode, "N", "iOS", kDeviceToken, "AppStore", "H", s, f); }) },
+    { "UserSendCode", sends([](auto s, auto f) { return NM::getRequestForCaptchaWithPhone(kPhone, "0", s, f); }) },
+    { "QueryUserInfoDetails", reads([](auto s, auto f) { return NM::getRequestQueryUserInfoDetailsWithSe(kSession, "u1", "", s, f); }) },
+    { "UserUpdateInfo", sends([](auto s, auto f) { return NM::postRequestUserUpdateInfoWithhHeadImg("H", kSession, "N", "1", "杭州", "2000-01-01", s, f); }) },
+    { "UserPhoneBind", sends([](auto s, auto f) { return NM::getRequestUserBindingPhoneWithSe(kSession, kPhone, kPassword, kCode, "2", s, f); }) },
+    { "UpdateUserPhone", sends([](auto s, auto f) { return NM::getRequestUpdateUserPhoneWithSe(kSession, kPhone, kPassword, kCode, s, f); }) },
+    { "UpdateUserPasswordByMD5", sends([](auto s, auto f) { return NM::getRequestUpdateUserPasswordWithSe(kSession, kPassword, kNewPassword, s, f); }) },
+    { "ResetUserPassword", sends([](auto s, auto f) { return NM::getRequestResetUserPasswordWithCode(kCode, kNewPassword, kPhone, s, f); }) },
+    { "UserThirdBind", sends([](auto s, auto f) { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", true, s, f); }) },
+    { "UserUnThirdBind", sends([](auto s, auto f) { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", false, s, f); }) },
+    { "UserLoginOut", sends([](auto s, auto f) { return NM::getRequestUserLoginOutWithSe(kSession, s, f); }) },
+    { "media/upload.do", sends([](auto s, auto f) { return NM::uploadRequestForUserHeadWithImg("png", s, f); }) },
 };
 
 QString md5Hex(const QString& text) { return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex()); }
@@ -65,7 +65,9 @@ TEST_F(CredentialLogTest, TheAccountsRequestsAreLoggedWithoutTheirCredentials)
             SCOPED_TRACE(row.action);
             server.setEnvelope(QString::fromLatin1(row.action), 0);
             bool answered = false;
-            row.send([&](const ApiReply&) { answered = true; });
+            RequestScope requests;
+            SingleSend sends(requests);
+            row.start.start(requests, sends, [&](const ApiReply&) { answered = true; });
             ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
         }
         lines = capture.lines();
