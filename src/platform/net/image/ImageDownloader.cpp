@@ -55,6 +55,48 @@ QSize decodedSize(QImageReader& reader, QSize shown, ImageFit fit)
     return QSize(side(own.width()), side(own.height()));
 }
 
+bool beyondLimit(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() > ImageDownloader::kMaximumPixels; }
+
+// A decoded picture, or why there is none.
+struct Decoded
+{
+    QImage image;
+    QString error;
+};
+
+Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    // The format comes from the bytes; servers often label pictures wrongly. read() gives an
+    // animation's first frame.
+    QImageReader reader(&buffer);
+    // Named, and only that one asked, when the first bytes tell: left to guess, or given a format
+    // but still guessing, the reader loads every image plugin of the system (and their libraries)
+    // to ask each whether it knows the bytes, even for a PNG it reads itself.
+    if (const QByteArray format = formatFromSignature(data); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
+    // Judged by the header, before anything is allocated: scaled down, a JPEG claiming absurd
+    // dimensions would still be decoded at an eighth of them, and Qt's own allocation limit only
+    // looks at the scaled size.
+    if (const QSize own = reader.size(); beyondLimit(own))
+        return { {}, QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(own.width()).arg(own.height()) };
+    reader.setAutoTransform(true);
+    // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
+    if (const QSize scaled = decodedSize(reader, shown, fit); scaled.isValid())
+        reader.setScaledSize(scaled);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return { {}, QStringLiteral("undecodable image data") };
+    // A format that tells its size only once read is judged by what it gave.
+    if (beyondLimit(image.size()))
+        return { {}, QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(image.width()).arg(image.height()) };
+    return { image, {} };
+}
+
 } // namespace
 
 ImageDownloader* ImageDownloader::shared()
@@ -89,27 +131,7 @@ bool ImageDownloader::isFetchable(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit)
-{
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    // The format comes from the bytes; servers often label pictures wrongly. read() gives an
-    // animation's first frame, and the reader's allocation limit refuses absurd dimensions.
-    QImageReader reader(&buffer);
-    // Named, and only that one asked, when the first bytes tell: left to guess, or given a format
-    // but still guessing, the reader loads every image plugin of the system (and their libraries)
-    // to ask each whether it knows the bytes, even for a PNG it reads itself.
-    if (const QByteArray format = formatFromSignature(data); !format.isEmpty()) {
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
-    }
-    reader.setAutoTransform(true);
-    // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
-    if (const QSize scaled = decodedSize(reader, shown, fit); scaled.isValid())
-        reader.setScaledSize(scaled);
-    return reader.read();
-}
+QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
 ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit)
 {
@@ -250,22 +272,22 @@ QList<ImageDownloader::Result> ImageDownloader::decodeForWaiters(const QString& 
 {
     // Each size asked for is decoded once, and the whole picture only when a waiter wants it
     // whole; the memory keeps what was decoded, the disk the bytes as they came.
-    QHash<QString, QImage> decoded; // by memory key
+    QHash<QString, Decoded> decoded; // by memory key
     QList<Result> results;
     for (Ticket ticket : waiters) {
         const Waiter waiter = m_waiters.value(ticket);
         const QString shownKey = ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit);
-        auto image = decoded.constFind(shownKey);
-        if (image == decoded.constEnd()) {
-            image = decoded.insert(shownKey, decodeImage(data, waiter.shownPixels, waiter.fit));
-            m_cache->storeImageInMemory(shownKey, *image);
+        auto picture = decoded.constFind(shownKey);
+        if (picture == decoded.constEnd()) {
+            picture = decoded.insert(shownKey, decodePicture(data, waiter.shownPixels, waiter.fit));
+            m_cache->storeImageInMemory(shownKey, picture->image);
         }
-        results << (image->isNull() ? Result::failure(QStringLiteral("undecodable image data")) : Result::success(*image, false));
+        results << (picture->image.isNull() ? Result::failure(picture->error) : Result::success(picture->image, false));
     }
     if (!results.isEmpty() && results.constFirst().succeeded())
         m_cache->storeDataOnDisk(key, data);
-    else
-        qCDebug(lcImage) << "undecodable image data";
+    else if (!results.isEmpty())
+        qCDebug(lcImage).noquote() << results.constFirst().error;
     return results;
 }
 

@@ -24,7 +24,9 @@ class QNetworkReply;
 // A caller that only shows the picture may name the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
 // at that size, while the disk keeps the bytes as downloaded. Without a size, the picture comes
-// whole, as a photo saved to the album needs it.
+// whole, as a photo saved to the album needs it. A picture whose header claims more than
+// kMaximumPixels is refused before any of its pixels is allocated, whatever size is asked: a file
+// of a few hundred bytes may claim 30000 x 30000 pixels.
 //
 // Requests for one address in flight at the same time share one HTTP request. Every completion
 // runs on the main thread after the call that started it has returned, exactly once, unless its
@@ -49,6 +51,8 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
+    // 8192 x 8192: well above the 48 megapixels of the largest photos phones take by default.
+    static constexpr qint64 kMaximumPixels = 8192LL * 8192;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -61,6 +65,7 @@ public:
     // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
     // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
     // that size; never enlarged.
+    // Null for bytes that are no picture and for a picture beyond kMaximumPixels.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
     Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover);
