@@ -228,8 +228,9 @@ TEST_P(ImageLoaderAbsurdPictureTest, KeepsThePlaceholderAndHoldsNoPixelsOfIt)
     const QUrl address = url(QStringLiteral("img/absurd.jpg"));
     const QString key = ImageCache::keyForUrl(address);
     ImageCache* cache = ImageCache::shared();
-    if (GetParam().onDisk)
+    if (GetParam().onDisk) {
         ASSERT_TRUE(cache->storeDataOnDisk(key, bytes));
+    }
     QLabel label;
     Outcome outcome;
 
