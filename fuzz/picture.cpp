@@ -1,6 +1,7 @@
 // A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
 // any other name), the whole file as the image downloader decodes it (format from the first
-// bytes, whole and to cover a small view), and as the size probe decodes it when the header bytes tell nothing.
+// bytes, whole and to cover a small view, never beyond its pixel limit, whatever the header
+// claims), and the whole file's header as the size probe reads it when the few bytes tell nothing.
 //
 // Input: the file's bytes. The header readers see the bytes of the file at the offsets their
 // range asks for, as a server that honours the range sends them.
@@ -46,9 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage decoded = ImageDownloader::decodeImage(file);
     if (!decoded.isNull() && (decoded.width() <= 0 || decoded.height() <= 0))
         FuzzSupport::fail("a decoded picture has no pixels");
+    if (qint64(decoded.width()) * decoded.height() > ImageDownloader::kMaximumPixels)
+        FuzzSupport::fail("a decoded picture is beyond the pixel limit");
     // As a view that shows it small asks for it: never larger than the whole picture.
     const QImage shown = ImageDownloader::decodeImage(file, QSize(3, 2));
-    if (!shown.isNull() && (shown.width() <= 0 || shown.height() <= 0 || (!decoded.isNull() && (shown.width() > decoded.width() || shown.height() > decoded.height()))))
+    if (!shown.isNull()
+        && (shown.width() <= 0 || shown.height() <= 0
+            || (!decoded.isNull() && (shown.width() > decoded.width() || shown.height() > decoded.height()))))
         FuzzSupport::fail("a picture decoded to cover a size is empty or larger than whole");
     // As a view that stretches it over 3 x 2 pixels asks for it: exactly those, or the whole
     // picture (always when that is no larger either way, and when its size is not told before
@@ -57,6 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool wholeFits = !decoded.isNull() && decoded.width() <= 3 && decoded.height() <= 2;
     if (!stretched.isNull() && stretched.size() != decoded.size() && (wholeFits || stretched.size() != QSize(3, 2)))
         FuzzSupport::fail("a picture decoded to be stretched over a size is neither that size nor whole");
-    QImage::fromData(file);
+    const QSize whole = ImageHeaderSize::fromWholeFile(file);
+    if (whole != QSize() && whole.isEmpty())
+        FuzzSupport::fail("a whole file's header reads as an empty size");
     return 0;
 }

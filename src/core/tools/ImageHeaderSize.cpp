@@ -1,5 +1,7 @@
 #include "core/tools/ImageHeaderSize.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QtEndian>
 
 namespace {
@@ -64,4 +66,16 @@ QSize ImageHeaderSize::fromPartialBytes(const QString& lowerCaseExtension, const
     if (lowerCaseExtension == QLatin1String("gif"))
         return gifSize(bytes);
     return jpegSize(bytes);
+}
+
+QSize ImageHeaderSize::fromWholeFile(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead())
+        return {};
+    const QSize size = reader.size();
+    return size.isEmpty() ? QSize() : size;
 }

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -86,8 +85,7 @@ void ImageSizeProbe::requestWholeFile()
             finish(QSize());
             return;
         }
-        const QImage image = QImage::fromData(reply->readAll());
-        finish(image.isNull() ? QSize() : image.size());
+        finish(ImageHeaderSize::fromWholeFile(reply->readAll()));
     });
 }
 

@@ -11,7 +11,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 // Finds the pixel size of a remote picture: first from a few bytes of the file asked for with a
-// "Range" header, then, when those give no size, by downloading and decoding the whole file.
+// "Range" header, then, when those give no size, by downloading the whole file and reading the
+// size from its header.
 // Runs on the event loop; one probe per call, deleted when it has answered.
 class ImageSizeProbe : public QObject
 {

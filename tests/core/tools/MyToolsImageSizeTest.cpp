@@ -1,6 +1,7 @@
 #include "core/tools/ImageHeaderSize.h"
 #include "core/tools/ImageSizeProbe.h"
 #include "core/tools/MyTools.h"
+#include "platform/net/image/TestPictures.h"
 #include "support/RowName.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
@@ -142,6 +143,16 @@ TEST(MyToolsImageSizeTest, FallsBackToTheWholeFile)
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests.at(0).headers.value("range"), QByteArray("bytes=16-23"));
     EXPECT_FALSE(requests.at(1).headers.contains("range"));
+}
+
+TEST(MyToolsImageSizeTest, TheWholeFileGivesTheSizeItsHeaderClaimsWithoutBeingDecoded)
+{
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    // A few hundred bytes claiming 30000 x 20000 pixels, sent whole whatever the range.
+    server.setFile(QStringLiteral("/img/huge.jpg"), TestPictures::jpegClaiming(QSize(30000, 20000)), "image/jpeg");
+    EXPECT_EQ(probe(server.baseUrl() + "img/huge.jpg"), QSize(30000, 20000));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/huge.jpg")), 2);
 }
 
 TEST(MyToolsImageSizeTest, FailuresGiveNoSize)

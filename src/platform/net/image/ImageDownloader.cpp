@@ -2,11 +2,15 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +59,20 @@ QSize decodedSize(QImageReader& reader, QSize shown, ImageFit fit)
     return QSize(side(own.width()), side(own.height()));
 }
 
+bool beyondLimit(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() > ImageDownloader::kMaximumPixels; }
+
+// The pool pictures are decoded on. It lives as long as the application, which waits for the
+// decodes under way when it ends.
+QThreadPool* decodingPool()
+{
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(ImageDownloader::kDecodingThreads);
+    }
+    return pool;
+}
+
 } // namespace
 
 ImageDownloader* ImageDownloader::shared()
@@ -81,6 +99,10 @@ ImageDownloader::~ImageDownloader()
             fetch.reply->deleteLater();
         }
     }
+    // What has not begun is dropped; what runs ends on its own, on copies of its bytes, and its
+    // watcher, a child, goes with this object, so nothing comes back.
+    for (const Decode& decode : std::as_const(m_decodes))
+        decode.watcher->future().cancel();
 }
 
 bool ImageDownloader::isFetchable(const QUrl& url)
@@ -89,13 +111,15 @@ bool ImageDownloader::isFetchable(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit)
+QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
+
+ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     // The format comes from the bytes; servers often label pictures wrongly. read() gives an
-    // animation's first frame, and the reader's allocation limit refuses absurd dimensions.
+    // animation's first frame.
     QImageReader reader(&buffer);
     // Named, and only that one asked, when the first bytes tell: left to guess, or given a format
     // but still guessing, the reader loads every image plugin of the system (and their libraries)
@@ -104,11 +128,25 @@ QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, 
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
     }
+    const auto refused = [](QSize size) {
+        return Decoded{ {}, QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(size.width()).arg(size.height()) };
+    };
+    // Judged by the header, before anything is allocated: scaled down, a JPEG claiming absurd
+    // dimensions would still be decoded at an eighth of them, and Qt's own allocation limit only
+    // looks at the scaled size.
+    if (const QSize own = reader.size(); beyondLimit(own))
+        return refused(own);
     reader.setAutoTransform(true);
     // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
     if (const QSize scaled = decodedSize(reader, shown, fit); scaled.isValid())
         reader.setScaledSize(scaled);
-    return reader.read();
+    const QImage image = reader.read();
+    if (image.isNull())
+        return { {}, QStringLiteral("undecodable image data") };
+    // A format that tells its size only once read is judged by what it gave.
+    if (beyondLimit(image.size()))
+        return refused(image.size());
+    return { image, {} };
 }
 
 ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit)
@@ -135,15 +173,29 @@ void ImageDownloader::cancel(Ticket ticket)
     m_waiters.erase(waiter);
 
     const auto fetch = m_fetches.find(key);
-    if (fetch == m_fetches.end())
+    if (fetch != m_fetches.end() && fetch->waiters.removeOne(ticket)) {
+        if (fetch->waiters.isEmpty()) {
+            // Nobody wants it any more: free the connection for pictures still on screen.
+            QPointer<QNetworkReply> reply = fetch->reply;
+            m_fetches.erase(fetch);
+            if (reply)
+                reply->abort();
+        }
         return;
-    fetch->waiters.removeOne(ticket);
-    if (fetch->waiters.isEmpty()) {
-        // Nobody wants it any more: free the connection for pictures still on screen.
-        QPointer<QNetworkReply> reply = fetch->reply;
-        m_fetches.erase(fetch);
-        if (reply)
-            reply->abort();
+    }
+
+    for (auto decode = m_decodes.begin(); decode != m_decodes.end(); ++decode) {
+        if (!decode->waiters.removeOne(ticket))
+            continue;
+        // Bytes from the disk are still there for whoever asks again; downloaded ones are decoded
+        // all the same, to be kept.
+        if (decode->waiters.isEmpty() && decode->fromCache) {
+            decode->watcher->future().cancel();
+            decode->watcher->disconnect(this);
+            decode->watcher->deleteLater();
+            m_decodes.erase(decode);
+        }
+        return;
     }
 }
 
@@ -152,41 +204,55 @@ void ImageDownloader::begin(Ticket ticket)
     const auto waiter = m_waiters.constFind(ticket);
     if (waiter == m_waiters.constEnd())
         return; // cancelled meanwhile
-    const QUrl url = waiter->url;
-    const QString key = ImageCache::keyForUrl(url);
-    if (deliverFromCache(ticket, key, waiter->shownPixels, waiter->fit))
+    const QString key = ImageCache::keyForUrl(waiter->url);
+    const QString shownKey = ImageCache::keyForShownSize(key, waiter->shownPixels, waiter->fit);
+    if (deliverFromMemory(ticket, key, shownKey))
         return;
 
-    const auto running = m_fetches.find(key);
-    if (running != m_fetches.end()) {
-        running->waiters.append(ticket);
+    for (Decode& decode : m_decodes) {
+        if (decode.shownKey == shownKey) {
+            decode.waiters.append(ticket);
+            return;
+        }
+    }
+    if (const auto fetch = m_fetches.find(key); fetch != m_fetches.end()) {
+        fetch->waiters.append(ticket);
         return;
     }
-    m_fetches[key].waiters.append(ticket);
-    startFetch(key, url);
+    // The bytes already at hand for another size, else those on the disk.
+    for (const Decode& decode : std::as_const(m_decodes)) {
+        if (decode.key == key) {
+            startDecode(key, decode.data, decode.fromCache, { ticket });
+            return;
+        }
+    }
+    if (const QByteArray data = m_cache->dataFromDisk(key); !data.isEmpty()) {
+        startDecode(key, data, true, { ticket });
+        return;
+    }
+    fetchFor(ticket);
 }
 
-bool ImageDownloader::deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels, ImageFit fit)
+bool ImageDownloader::deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey)
 {
-    const QString shownKey = ImageCache::keyForShownSize(key, shownPixels, fit);
     QImage image = m_cache->imageFromMemory(shownKey);
     // The whole picture, already in memory, serves any size at no further cost.
     if (image.isNull() && shownKey != key)
         image = m_cache->imageFromMemory(key);
-    if (image.isNull()) {
-        const QByteArray data = m_cache->dataFromDisk(key);
-        if (data.isEmpty())
-            return false;
-        image = decodeImage(data, shownPixels, fit);
-        if (image.isNull()) {
-            // A damaged file: forget it and download the picture again.
-            m_cache->removeFromDisk(key);
-            return false;
-        }
-        m_cache->storeImageInMemory(shownKey, image);
-    }
+    if (image.isNull())
+        return false;
     deliver(ticket, Result::success(image, true));
     return true;
+}
+
+void ImageDownloader::fetchFor(Ticket ticket)
+{
+    const QUrl url = m_waiters.value(ticket).url;
+    const QString key = ImageCache::keyForUrl(url);
+    const bool running = m_fetches.contains(key);
+    m_fetches[key].waiters.append(ticket);
+    if (!running)
+        startFetch(key, url);
 }
 
 void ImageDownloader::startFetch(const QString& key, const QUrl& url)
@@ -235,38 +301,77 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
 
     QByteArray data;
     const QString failure = failureOf(reply, fetch.tooLarge, &data);
-    QList<Result> results;
-    if (failure.isEmpty()) {
-        results = decodeForWaiters(key, data, fetch.waiters);
-    } else {
+    if (!failure.isEmpty()) {
         qCDebug(lcImage).noquote() << "image failed:" << failure;
-        results.fill(Result::failure(failure), fetch.waiters.size());
+        for (Ticket ticket : fetch.waiters)
+            deliver(ticket, Result::failure(failure));
+        return;
     }
-    for (qsizetype i = 0; i < fetch.waiters.size(); ++i)
-        deliver(fetch.waiters.at(i), results.at(i));
-}
-
-QList<ImageDownloader::Result> ImageDownloader::decodeForWaiters(const QString& key, const QByteArray& data, const QList<Ticket>& waiters)
-{
-    // Each size asked for is decoded once, and the whole picture only when a waiter wants it
-    // whole; the memory keeps what was decoded, the disk the bytes as they came.
-    QHash<QString, QImage> decoded; // by memory key
-    QList<Result> results;
-    for (Ticket ticket : waiters) {
+    // One decode for each size asked for, and one of the whole picture only when a waiter wants
+    // it whole; the memory keeps what was decoded, the disk the bytes as they came.
+    QList<QList<Ticket>> bySize;
+    QStringList sizes;
+    for (Ticket ticket : fetch.waiters) {
         const Waiter waiter = m_waiters.value(ticket);
         const QString shownKey = ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit);
-        auto image = decoded.constFind(shownKey);
-        if (image == decoded.constEnd()) {
-            image = decoded.insert(shownKey, decodeImage(data, waiter.shownPixels, waiter.fit));
-            m_cache->storeImageInMemory(shownKey, *image);
+        const qsizetype size = sizes.indexOf(shownKey);
+        if (size < 0) {
+            sizes << shownKey;
+            bySize << QList<Ticket>{ ticket };
+        } else {
+            bySize[size] << ticket;
         }
-        results << (image->isNull() ? Result::failure(QStringLiteral("undecodable image data")) : Result::success(*image, false));
     }
-    if (!results.isEmpty() && results.constFirst().succeeded())
-        m_cache->storeDataOnDisk(key, data);
-    else
-        qCDebug(lcImage) << "undecodable image data";
-    return results;
+    for (const QList<Ticket>& waiters : std::as_const(bySize))
+        startDecode(key, data, false, waiters);
+}
+
+void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters)
+{
+    const Waiter waiter = m_waiters.value(waiters.constFirst());
+    const QSize shown = waiter.shownPixels;
+    const ImageFit fit = waiter.fit;
+    const quint64 id = ++m_lastDecode;
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    // The watcher lives on the main thread: its signal brings the picture back there.
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { finishDecode(id); });
+    m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher });
+    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit](QPromise<Decoded>& promise) {
+        if (!promise.isCanceled())
+            promise.addResult(decodePicture(data, shown, fit));
+    }));
+}
+
+void ImageDownloader::finishDecode(quint64 id)
+{
+    const auto found = m_decodes.find(id);
+    if (found == m_decodes.end())
+        return;
+    const Decode decode = found.value();
+    m_decodes.erase(found);
+    decode.watcher->deleteLater();
+    const QFuture<Decoded> future = decode.watcher->future();
+    const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
+
+    if (picture.image.isNull()) {
+        qCDebug(lcImage).noquote() << picture.error;
+        if (decode.fromCache) {
+            // A damaged file, or one this version refuses: forget it and download the picture again.
+            m_cache->removeFromDisk(decode.key);
+            for (Ticket ticket : decode.waiters)
+                fetchFor(ticket);
+            return;
+        }
+        for (Ticket ticket : decode.waiters)
+            deliver(ticket, Result::failure(picture.error));
+        return;
+    }
+    m_cache->storeImageInMemory(decode.shownKey, picture.image);
+    // Once per download, by whichever of its sizes comes first.
+    if (!decode.fromCache && !QFileInfo::exists(m_cache->cachePathForKey(decode.key)))
+        m_cache->storeDataOnDisk(decode.key, decode.data);
+    for (Ticket ticket : decode.waiters)
+        deliver(ticket, Result::success(picture.image, decode.fromCache));
 }
 
 QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const

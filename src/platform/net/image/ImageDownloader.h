@@ -12,6 +12,8 @@
 class ImageCache;
 class QNetworkAccessManager;
 class QNetworkReply;
+template<typename T>
+class QFutureWatcher;
 
 // Fetches remote pictures: from the memory cache, else from the disk cache, else over HTTP, and
 // decodes them (JPEG, PNG, WebP, GIF's first frame, ...; the format is read from the bytes, not
@@ -24,12 +26,18 @@ class QNetworkReply;
 // A caller that only shows the picture may name the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
 // at that size, while the disk keeps the bytes as downloaded. Without a size, the picture comes
-// whole, as a photo saved to the album needs it.
+// whole, as a photo saved to the album needs it. A picture whose header claims more than
+// kMaximumPixels is refused before any of its pixels is allocated, whatever size is asked: a file
+// of a few hundred bytes may claim 30000 x 30000 pixels.
 //
-// Requests for one address in flight at the same time share one HTTP request. Every completion
-// runs on the main thread after the call that started it has returned, exactly once, unless its
-// ticket is cancelled first; a cancelled ticket's completion never runs. A download whose last
-// waiter is cancelled is aborted.
+// Pictures are decoded on a pool of threads of their own, never on the main thread, which
+// only reads the disk file, starts the decode and takes the picture back: a large picture costs
+// the screen no frame. Requests for one address in flight at the same time share one HTTP
+// request, and those for one size one decode. Every completion runs on the main thread after the
+// call that started it has returned, exactly once, unless its ticket is cancelled first; a
+// cancelled ticket's completion never runs. A download whose last waiter is cancelled is aborted;
+// a decode from the disk whose last waiter is cancelled is dropped unless it has begun, while one
+// of downloaded bytes runs on, so that the download is kept in both caches.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -49,6 +57,12 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
+    // 8192 x 8192: well above the 48 megapixels of the largest photos phones take by default.
+    static constexpr qint64 kMaximumPixels = 8192LL * 8192;
+    // Pictures decoded at once, by all downloaders together: a decode may hold a whole picture's
+    // pixels for a moment before they are scaled, so more at once would multiply that memory, and
+    // two keep one large picture from holding up all the others.
+    static constexpr int kDecodingThreads = 2;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -61,6 +75,8 @@ public:
     // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
     // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
     // that size; never enlarged.
+    // Null for bytes that are no picture and for a picture beyond kMaximumPixels. Runs on the
+    // calling thread, any thread; the downloader runs it on its pool.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
     Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover);
@@ -87,15 +103,37 @@ private:
         QList<Ticket> waiters;
         bool tooLarge = false;
     };
+    // A picture, or why there is none.
+    struct Decoded
+    {
+        QImage image;
+        QString error;
+    };
+    // One picture being decoded to one size on the pool, and who waits for it.
+    struct Decode
+    {
+        QString key;      // of the picture
+        QString shownKey; // of the picture at that size
+        QByteArray data;
+        bool fromCache = false; // the bytes came from the disk
+        QList<Ticket> waiters;
+        QFutureWatcher<Decoded>* watcher = nullptr;
+    };
+
+    // Runs on the pool's threads: touches nothing but its arguments.
+    static Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit);
 
     void begin(Ticket ticket);
-    bool deliverFromCache(Ticket ticket, const QString& key, const QSize& shownPixels, ImageFit fit);
+    bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
+    // Joins the download of the ticket's picture, or starts it.
+    void fetchFor(Ticket ticket);
     void startFetch(const QString& key, const QUrl& url);
     void watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total);
     void finishFetch(const QString& key, QNetworkReply* reply);
     QString failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
-    // The picture for each waiter, at the size it asked for, in the waiters' order.
-    QList<Result> decodeForWaiters(const QString& key, const QByteArray& data, const QList<Ticket>& waiters);
+    // The waiters all ask for the same size.
+    void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
+    void finishDecode(quint64 id);
     void deliver(Ticket ticket, const Result& result);
     void deliverLater(Ticket ticket, const Result& result);
 
@@ -103,7 +141,9 @@ private:
     QNetworkAccessManager* m_network;
     QHash<Ticket, Waiter> m_waiters;
     QHash<QString, Fetch> m_fetches; // by cache key
+    QHash<quint64, Decode> m_decodes;
     Ticket m_lastTicket = 0;
+    quint64 m_lastDecode = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
 };

@@ -34,7 +34,8 @@ class QObject;
 //    stretches the picture over that size, to exactly its pixels; apply and the completion get that.
 //  - Once the target is destroyed, nothing runs for it. apply therefore only ever runs while the
 //    target lives and may hold it by a plain pointer.
-// Everything runs on the main thread.
+// Everything here runs on the main thread; only the decoding of a picture runs elsewhere
+// (ImageDownloader), and what it gives comes back to the main thread before apply sees it.
 class ImageLoader
 {
 public:

@@ -119,6 +119,35 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ImageDownloaderShownSizeTest,
         ShownSizeCase{ "no size, stretched, whole", "PNG", { 750, 1136 }, {}, { 750, 1136 }, ImageFit::Stretch }),
     RowNamed());
 
+// A file of a few hundred bytes may claim any size: beyond the pixel limit it is refused from its
+// header, whatever size it is asked for at; up to the limit it is read.
+struct ClaimedSizeCase
+{
+    const char* name;
+    QSize claimed;
+    QSize shown;
+    ImageFit fit;
+    bool decoded;
+};
+
+class ImageDownloaderClaimedSizeTest : public ::testing::TestWithParam<ClaimedSizeCase>
+{
+};
+
+TEST_P(ImageDownloaderClaimedSizeTest, APictureBeyondThePixelLimitIsNotDecoded)
+{
+    const ClaimedSizeCase& row = GetParam();
+    const QImage image = ImageDownloader::decodeImage(TestPictures::jpegClaiming(row.claimed), row.shown, row.fit);
+    EXPECT_EQ(!image.isNull(), row.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Claims, ImageDownloaderClaimedSizeTest,
+    ::testing::Values(ClaimedSizeCase{ "30000 x 30000 shown small", { 30000, 30000 }, { 100, 100 }, ImageFit::Cover, false },
+        ClaimedSizeCase{ "30000 x 30000 whole", { 30000, 30000 }, {}, ImageFit::Cover, false },
+        ClaimedSizeCase{ "a row beyond the limit stretched over a screen", { 8192, 8193 }, { 750, 1334 }, ImageFit::Stretch, false },
+        ClaimedSizeCase{ "at the limit shown small", { 8192, 8192 }, { 100, 100 }, ImageFit::Cover, true }),
+    RowNamed());
+
 struct RefusedCase
 {
     const char* name;
@@ -215,7 +244,8 @@ TEST_F(ImageDownloaderTest, APictureShownSmallIsKeptSmallInMemoryAndWholeOnDisk)
     // Two views at once: one shows it on 50 x 50 pixels, the other wants it whole.
     auto shown = std::make_shared<std::optional<ImageDownloader::Result>>();
     auto whole = std::make_shared<std::optional<ImageDownloader::Result>>();
-    downloader.downloadImage(url, [shown](const ImageDownloader::Result& r) { *shown = r; }, QSize(50, 50));
+    downloader.downloadImage(
+        url, [shown](const ImageDownloader::Result& r) { *shown = r; }, QSize(50, 50));
     downloader.downloadImage(url, [whole](const ImageDownloader::Result& r) { *whole = r; });
     ASSERT_TRUE(waitUntil([&] { return shown->has_value() && whole->has_value(); }));
     EXPECT_EQ(shown->value().image.size(), QSize(100, 50));
@@ -226,7 +256,8 @@ TEST_F(ImageDownloaderTest, APictureShownSmallIsKeptSmallInMemoryAndWholeOnDisk)
     // Asked for small only, the whole picture takes no memory.
     cache.clearMemory();
     auto again = std::make_shared<std::optional<ImageDownloader::Result>>();
-    downloader.downloadImage(url, [again](const ImageDownloader::Result& r) { *again = r; }, QSize(50, 50));
+    downloader.downloadImage(
+        url, [again](const ImageDownloader::Result& r) { *again = r; }, QSize(50, 50));
     ASSERT_TRUE(waitUntil([&] { return again->has_value(); }));
     EXPECT_TRUE(again->value().fromCache);
     EXPECT_EQ(again->value().image.size(), QSize(100, 50));

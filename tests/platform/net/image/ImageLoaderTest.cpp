@@ -209,6 +209,47 @@ TEST_P(ImageLoaderReplacedTest, NewerRequestForTheSameTargetReplacesAnOlderSlowe
 INSTANTIATE_TEST_SUITE_P(OldPicture, ImageLoaderReplacedTest,
     ::testing::Values(ReplacedLoadCase{ "wanted by nobody else", false }, ReplacedLoadCase{ "wanted elsewhere", true }), RowNamed());
 
+// A picture of a few hundred bytes that claims 30000 x 30000 pixels, from the server or found in
+// the disk cache, for a view that shows it on 100 x 100 points.
+struct AbsurdPictureCase
+{
+    const char* name;
+    bool onDisk;
+};
+
+class ImageLoaderAbsurdPictureTest : public ImageLoaderTest, public ::testing::WithParamInterface<AbsurdPictureCase>
+{
+};
+
+TEST_P(ImageLoaderAbsurdPictureTest, KeepsThePlaceholderAndHoldsNoPixelsOfIt)
+{
+    const QByteArray bytes = TestPictures::jpegClaiming(QSize(30000, 30000));
+    server.setReply(QStringLiteral("img/absurd.jpg"), { .body = bytes, .contentType = "image/jpeg" });
+    const QUrl address = url(QStringLiteral("img/absurd.jpg"));
+    const QString key = ImageCache::keyForUrl(address);
+    ImageCache* cache = ImageCache::shared();
+    if (GetParam().onDisk) {
+        ASSERT_TRUE(cache->storeDataOnDisk(key, bytes));
+    }
+    QLabel label;
+    Outcome outcome;
+
+    ImageLoader::load(
+        &label, QStringLiteral("image"), address, placeholder, [&label](const QImage& image) { label.setPixmap(QPixmap::fromImage(image)); },
+        outcome.recorder(), QSizeF(100, 100));
+    ASSERT_TRUE(outcome.waitForCall());
+
+    EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
+    EXPECT_TRUE(outcome.image.isNull());
+    EXPECT_TRUE(outcome.error.contains(QLatin1String("beyond the limit"))) << outcome.error.toStdString();
+    EXPECT_TRUE(cache->imageFromMemory(ImageCache::keyForShownSize(key, QSize(100, 100))).isNull());
+    EXPECT_TRUE(cache->imageFromMemory(key).isNull());
+    EXPECT_EQ(cache->diskCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ImageLoaderAbsurdPictureTest,
+    ::testing::Values(AbsurdPictureCase{ "from the server", false }, AbsurdPictureCase{ "from the disk cache", true }), RowNamed());
+
 TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
 {
     serve(QStringLiteral("img/a.png"), Qt::red);

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPixmap>
+#include <QtEndian>
 
 namespace TestPictures {
 
@@ -31,6 +32,18 @@ inline QByteArray encoded(const QColor& color, const char* format, const QSize& 
 }
 
 inline QByteArray encoded(const QColor& color, const char* format = "PNG", int side = 8) { return encoded(color, format, QSize(side, side)); }
+
+// A JPEG of a few hundred bytes whose frame header claims `claimed` pixels: a reader believes the
+// claim and, its data running out, fills the rest with grey.
+inline QByteArray jpegClaiming(const QSize& claimed)
+{
+    QByteArray bytes = encoded(Qt::red, "JPEG", QSize(16, 16));
+    // The baseline frame header: marker, length, precision, then height and width.
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    qToBigEndian(quint16(claimed.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(claimed.width()), bytes.data() + frame + 7);
+    return bytes;
+}
 
 // Qt writes no GIF, so this one is put together by hand: a 1x1 animation of two frames, the first
 // red (palette index 0) and the second blue (index 1).
