@@ -82,6 +82,10 @@ struct AccountSendRow
     std::function<Button*(AccountSendsOnceTest&)> open;
     // A tap asks first ("确定" answers it).
     bool asks = false;
+    // The requests before the held one that must have gone once too (a login held at its
+    // details: the login itself).
+    QStringList alsoOnce = {};
+    friend void PrintTo(const AccountSendRow& row, std::ostream* os) { *os << row.name; }
 };
 
 class AccountSendsOnceTest : public ApiTestFixture, public ::testing::WithParamInterface<AccountSendRow>
@@ -291,9 +295,11 @@ const AccountSendRow kSendRows[] = {
     { "phone rebinding", "UpdateUserPhone", kAccepted, "修改绑定成功!",
         [](AccountSendsOnceTest& t) { return t.verificationForm(RegisterViewController::kTypeBinding, false); } },
     { "phone login", "UserLoginByMD5", kLoggedIn, "", [](AccountSendsOnceTest& t) { return t.phoneLogin(); } },
-    { "phone login details", "QueryUserInfoDetails", kDetails, "", [](AccountSendsOnceTest& t) { return t.phoneLogin(); } },
+    { "phone login details", "QueryUserInfoDetails", kDetails, "", [](AccountSendsOnceTest& t) { return t.phoneLogin(); }, false,
+        { "UserLoginByMD5" } },
     { "social login", "UserThirdLogin", envelope(QJsonObject{ { "se", "S-1" } }), "", [](AccountSendsOnceTest& t) { return t.socialLogin(); } },
-    { "social login details", "QueryUserInfoDetails", kDetails, "", [](AccountSendsOnceTest& t) { return t.socialLogin(); } },
+    { "social login details", "QueryUserInfoDetails", kDetails, "", [](AccountSendsOnceTest& t) { return t.socialLogin(); }, false,
+        { "UserThirdLogin" } },
     { "social bind", "UserThirdBind", kAccepted, "绑定成功", [](AccountSendsOnceTest& t) { return t.settings(QString()); } },
     { "social unbind", "UserUnThirdBind", kAccepted, "已取消绑定", [](AccountSendsOnceTest& t) { return t.settings(QStringLiteral("qq-3")); }, true },
     { "profile save", "UserUpdateInfo", QJsonObject{ { "errorcode", 0 }, { "message", "成功" } }, "保存成功！",
@@ -316,9 +322,11 @@ TEST_P(AccountSendsOnceTest, ASecondTapWhileTheFirstIsHeldSendsNothing)
     tap(row, button);
     ASSERT_TRUE(server.waitForRequests(action, 1));
     tap(row, button);
-    ASSERT_TRUE(waitUntil([&] { return shown(row) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return shown(row) == 1; }));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(action), 1);
+    for (const QString& earlier : row.alsoOnce)
+        EXPECT_EQ(server.requestCount(earlier), 1) << earlier.toStdString();
     EXPECT_EQ(shown(row), 1);
     EXPECT_FALSE(frame->toastTexts().contains(kRefused));
 }

@@ -1,6 +1,7 @@
 // The apply form's road against the scripted server: the checks before anything is sent, a free,
 // a points and a money join, the payment through either way back and through both, signing that
-// fails, leaving in the middle of a step and a session that expires at each step.
+// fails, leaving in the middle of a step, a session that expires at each step, and a step's late
+// expired reply of a session that has ended since.
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
@@ -419,6 +420,98 @@ TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InfoEditExpiry, testing::ValuesIn(kExpiryRows), RowNamed());
+
+namespace {
+
+// A step's reply of an ended session that reports the session expired, held by the server until
+// the next user has logged in.
+struct StragglerRow
+{
+    const char* name;
+    // The step the server holds, and the request that the form, usable again, sends next.
+    const char* held;
+    const char* next;
+    bool submitted;
+    friend void PrintTo(const StragglerRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class InfoEditStraggler : public ApplyFormScreen, public testing::WithParamInterface<StragglerRow>
+{
+protected:
+    // Every contact row filled and valid: the default rows are all there after failed fields.
+    void fillAllContacts()
+    {
+        fillContacts();
+        for (const auto& [field, text] : { std::pair{ form()->addressTF(), "上海市" }, std::pair{ form()->idCardTF(), "11010519491231002X" },
+                 std::pair{ form()->notesTF(), "无" } }) {
+            if (field)
+                field->setText(QString::fromUtf8(text));
+        }
+    }
+};
+
+const StragglerRow kStragglerRows[] = {
+    { "required fields", "JoinWriteInfo", "JoinAct", false },
+    { "join", "JoinAct", "JoinAct", true },
+    { "signing", "AlipaySign", "AlipaySign", true },
+};
+
+} // namespace
+
+TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
+{
+    const StragglerRow& row = GetParam();
+    const QString held = QString::fromUtf8(row.held);
+    const QString next = QString::fromUtf8(row.next);
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+    server.enqueueReply(held, ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = 1000 });
+    if (row.submitted) {
+        open(moneyActivity("0.1"), QStringLiteral("real_name,phone"));
+        fillContacts();
+        tapSubmit();
+    } else {
+        push(moneyActivity("0.1"));
+    }
+    ASSERT_TRUE(server.waitForRequests(held, 1));
+    // The form waits for the step asked under the first session; the next user logs in.
+    ASSERT_TRUE(hudShowing());
+    ASSERT_EQ(server.lastRequest(held).params.value("se"), "SESSION-TOKEN");
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->state(), State::Editing) << InfoEditViewController::stateName(screen->state()).toStdString();
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_EQ(LoginInfo::sharedInstance().session(), "S-B");
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+    EXPECT_FALSE(toasts().contains("请重新登录"));
+    EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
+    EXPECT_TRUE(payFinishes().isEmpty());
+    EXPECT_EQ(payment()->shownSheet(), nullptr);
+    if (row.submitted) {
+        EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
+        EXPECT_EQ(form()->nameTF()->text(), "张小星") << "the input stays";
+    } else {
+        // The default rows, as after any failure of the required fields.
+        for (const TextField* field : { form()->nameTF(), form()->phoneTF(), form()->addressTF(), form()->idCardTF(), form()->notesTF() })
+            EXPECT_NE(field, nullptr);
+    }
+    // The late reply changed nothing of the record: a join confirmed before it stands.
+    EXPECT_EQ(record->actJoinID, held == "AlipaySign" ? "J9" : "(null)");
+
+    // The submit is usable again, under the next user's session.
+    fillAllContacts();
+    const int before = server.requestCount(next);
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests(next, before + 1));
+    EXPECT_EQ(server.lastRequest(next).params.value("se"), "S-B");
+    EXPECT_EQ(joinCount(server), held == "AlipaySign" ? 1 : before + 1);
+    EXPECT_TRUE(waitForState(State::Paying));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, InfoEditStraggler, testing::ValuesIn(kStragglerRows), RowNamed());
 
 TEST_F(InfoEditScreenTest, SubmitEndsTheQuantitysEditingFirst)
 {

@@ -1,5 +1,6 @@
 // The live list: paging by ten, the placeholder and its reload, the rows' tags and subscribe
-// buttons, subscribing from a row and a subscription changed inside a room.
+// buttons, subscribing from a row and a subscription changed inside a room, and records reloaded
+// before or after a confirmed subscription.
 #include "LiveRoomScreen.h"
 
 #include "core/chrome/NoNetworkView.h"
@@ -389,5 +390,68 @@ TEST_P(LiveSharedSubscriptionTest, OneRequestForTheRoomAndBothButtonsAgreeWithTh
 INSTANTIATE_TEST_SUITE_P(Screens, LiveSharedSubscriptionTest,
     ::testing::Values(SharedSubscriptionRow{ "ListThenRoom", false }, SharedSubscriptionRow{ "RoomThenList", true }),
     [](const ::testing::TestParamInfo<SharedSubscriptionRow>& info) { return std::string(info.param.name); });
+
+// Records loaded after a confirmed subscription show it themselves: the switch does not turn them
+// again. Here the list sits in the second tab beside a room in the first, whose detail failed at
+// first and is loaded once the subscription has been confirmed.
+TEST_F(LiveListTest, RecordsAskedAfterAConfirmedSubscriptionShowItAndAreNotTurnedAgain)
+{
+    server.setReply(kSubscribe, envelope(QJsonValue()));
+    server.enqueueReply(QStringLiteral("QueryLiveDetail"), serverError());
+    push(room(0, { { "isSubscibe", 1 } }));
+    ASSERT_TRUE(waitUntil([this] { return screen && screen->noNetView() && !screen->noNetView()->isHidden(); }));
+
+    frame->tabs()->setSelectedIndex(1);
+    server.setReply(kList, envelope(QJsonArray{ liveRoom(9, 0, false) }));
+    auto* shown = new LiveViewController;
+    list = shown;
+    frame->stack(1)->pushViewController(shown, false);
+    ASSERT_TRUE(waitForAnswered(kList, 1));
+    settleHud();
+    tapView(row(0)->rssBtn());
+    ASSERT_TRUE(waitForAnswered(kSubscribe, 1));
+    ASSERT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("1"));
+    settleHud();
+
+    server.setReply(kList, envelope(QJsonArray{ liveRoom(9, 0, true) }));
+    list->liveTabView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(waitForAnswered(kList, 2));
+    EXPECT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("1"));
+    EXPECT_TRUE(row(0)->rssBtn()->isSelected());
+
+    frame->tabs()->setSelectedIndex(0);
+    settleHud();
+    ASSERT_TRUE(screen);
+    tapView(screen->noNetView()->reloadBtn());
+    ASSERT_TRUE(waitForAnswered(QStringLiteral("QueryLiveDetail"), 2));
+    ASSERT_TRUE(screen->rssBtn());
+    EXPECT_TRUE(screen->rssBtn()->isSelected());
+    EXPECT_EQ(screen->detailModel()->isSubscibe, QStringLiteral("1"));
+    EXPECT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("1"));
+    EXPECT_EQ(server.requestCount(kSubscribe), 1);
+}
+
+// Records asked for before the subscription was confirmed, and landing after it, do not show it:
+// the switch turns them once.
+TEST_F(LiveListTest, RecordsAskedBeforeAConfirmedSubscriptionAreTurnedOnceTheyLand)
+{
+    server.setReply(kList, envelope(QJsonArray{ liveRoom(9, 0, false) }));
+    server.setReply(kSubscribe, envelope(QJsonValue()));
+    openAnswered();
+    settleHud();
+
+    server.setReply(kList, ScriptedReply{ .body = envelope(QJsonArray{ liveRoom(9, 0, false) }).body, .delayMs = 1000 });
+    list->liveTabView()->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    tapView(row(0)->rssBtn());
+    ASSERT_TRUE(waitUntil([this] { return list->liveAry().at(0).isSubscibe == QStringLiteral("1"); }));
+    ASSERT_EQ(list->liveTabView()->refreshHeader()->state(), RefreshComponent::State::Refreshing) << "the reload was to land after";
+
+    ASSERT_TRUE(waitForAnswered(kList, 2));
+    EXPECT_NE(list->liveTabView()->refreshHeader()->state(), RefreshComponent::State::Refreshing);
+    EXPECT_EQ(list->liveAry().at(0).isSubscibe, QStringLiteral("1"));
+    EXPECT_TRUE(row(0)->rssBtn()->isSelected());
+    EXPECT_EQ(server.requestCount(kSubscribe), 1);
+}
 
 } // namespace
