@@ -23,6 +23,17 @@ void collectWarning(QtMsgType type, const QMessageLogContext&, const QString& li
 
 LocalPushService* localPush() { return static_cast<LocalPushService*>(PushService::shared()); }
 
+// A phone login, which carries the stored device token.
+void sendLogin(SingleSend& sends)
+{
+    sends.send(
+        QStringLiteral("login"),
+        [](auto succeed, auto failed) {
+            return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
+        },
+        {});
+}
+
 } // namespace
 
 TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithTheLogin)
@@ -55,12 +66,7 @@ TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithT
 
         RequestScope requests;
         SingleSend sends(requests);
-        sends.send(
-            QStringLiteral("login"),
-            [](auto succeed, auto failed) {
-                return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
-            },
-            {});
+        sendLogin(sends);
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
         EXPECT_EQ(server.lastRequest(QStringLiteral("UserLoginByMD5")).params.value(QStringLiteral("deviceToken")), c.stored);
     }
@@ -101,12 +107,7 @@ TEST_F(DeviceTokenTest, TheDebugLogNeverNamesTheToken)
         ASSERT_TRUE(QTest::qWaitFor([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }, 2000));
         RequestScope requests;
         SingleSend sends(requests);
-        sends.send(
-            QStringLiteral("login"),
-            [](auto succeed, auto failed) {
-                return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
-            },
-            {});
+        sendLogin(sends);
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
         ASSERT_TRUE(waitForIdleNetwork());
         lines = capture.lines();
