@@ -129,6 +129,21 @@ TEST_F(InfoEditScreenTest, AFreeJoinSendsOneJoinAnnouncesItWithoutResultAndClose
     EXPECT_TRUE(waitForHudGone());
 }
 
+// The points go from the account that joined: a join answered after another login takes nothing
+// from the next account's balance.
+TEST_F(InfoEditScreenTest, AJoinAnsweredAfterAnotherLoginSpendsNothingOfTheNextAccount)
+{
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("600"));
+    server.setReply("JoinActByPoint", ScriptedReply{ .body = R"({"errorcode":0,"datastr":{"actJoinId":"J9"}})", .delayMs = 400 });
+    open(pointsActivity(300), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("JoinActByPoint", 1));
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+    LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("900"));
+    ASSERT_TRUE(waitForClosed());
+    EXPECT_EQ(LoginInfo::sharedInstance().userAllPoint(), "900");
+}
+
 TEST_F(InfoEditScreenTest, APointsJoinSpendsThePointsAtOnceAndSignsNothing)
 {
     LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("600"));
