@@ -74,8 +74,7 @@ protected:
     {
         LiveRoomScreen::SetUp();
         registerLiveScreens();
-        frame->window()->makeKeyAndVisible();
-        QApplication::setActiveWindow(frame->window());
+        showWindowForInput();
         LoginInfo::sharedInstance().setNickName(QStringLiteral("我自己"));
         LoginInfo::sharedInstance().setHeadImgUrl(QStringLiteral("http://127.0.0.1:1/me.png"));
     }

@@ -50,8 +50,7 @@ protected:
     void SetUp() override
     {
         LiveRoomScreen::SetUp();
-        frame->window()->makeKeyAndVisible();
-        QApplication::setActiveWindow(frame->window());
+        showWindowForInput();
         server.setReply(QStringLiteral("QueryLiveCommentList"), envelope(QJsonArray()));
         open(room(1));
         // The room has loaded: its spinner is gone.

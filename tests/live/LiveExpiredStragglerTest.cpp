@@ -65,8 +65,7 @@ public:
     {
         LiveRoomScreen::SetUp();
         registerLiveScreens();
-        frame->window()->makeKeyAndVisible();
-        QApplication::setActiveWindow(frame->window());
+        showWindowForInput();
         server.setReply(kChatPage, envelope(QJsonArray()));
         server.setReply(kComment, envelope(QJsonValue()));
     }

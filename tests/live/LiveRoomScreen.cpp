@@ -69,6 +69,12 @@ void LiveRoomScreen::SetUp()
     server.setReply(QStringLiteral("QueryLiveImageTextList"), envelope(QJsonArray()));
 }
 
+void LiveRoomScreen::showWindowForInput()
+{
+    frame->window()->makeKeyAndVisible();
+    QApplication::setActiveWindow(frame->window());
+}
+
 void LiveRoomScreen::TearDown()
 {
     // A picture or a camera one test scripted is not the next test's.

@@ -28,6 +28,8 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Makes the window the key and active one, as typing into the room's boxes needs.
+    void showWindowForInput();
 
     // Answers the detail with `detail` and pushes the room without waiting.
     void push(const QJsonObject& detail, const QString& id = QStringLiteral("9"));

@@ -69,8 +69,7 @@ public:
     {
         LiveRoomScreen::SetUp();
         registerLiveScreens();
-        frame->window()->makeKeyAndVisible();
-        QApplication::setActiveWindow(frame->window());
+        showWindowForInput();
         server.setReply(QStringLiteral("QueryLiveCommentList"), envelope(QJsonArray()));
         server.setReply(kPublish, envelope(QJsonValue()));
     }

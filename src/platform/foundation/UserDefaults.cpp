@@ -26,11 +26,10 @@ UserDefaults::UserDefaults()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     PrivateFiles::makeFolder(folder);
     const QString path = folder + QStringLiteral("/defaults.ini");
-    // Made empty and private before the first write: the saving of the settings replaces the
-    // file with one that keeps the permissions of the file it replaces.
+    // Made empty and private (or tightened) before the first write: the saving of the settings
+    // replaces the file with one that keeps the permissions of the file it replaces.
     PrivateFiles::makeFile(path);
     m_settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    restrictFilePermissions();
 }
 
 UserDefaults::~UserDefaults()

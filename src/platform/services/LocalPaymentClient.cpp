@@ -8,9 +8,7 @@
 
 namespace {
 const QString kService = QStringLiteral("payment");
-const QString kOrderIdKey = PaymentClient::kOrderNumberKey;
 const QString kGoodsKey = QStringLiteral("subject");
-const QString kAmountKey = PaymentClient::kAmountKey;
 const QString kStatusKey = QStringLiteral("resultStatus");
 const QString kMemoKey = QStringLiteral("memo");
 const QString kPayTitle = QStringLiteral("支付");
@@ -47,13 +45,13 @@ QString LocalPaymentClient::statusOf(Answer answer)
     return QLatin1String(kCancelledStatus);
 }
 
-QString LocalPaymentClient::orderIdOfOrderString(const QString& orderString) { return valueOfOrderString(orderString, kOrderIdKey); }
+QString LocalPaymentClient::orderIdOfOrderString(const QString& orderString) { return valueOfOrderString(orderString, kOrderNumberKey); }
 
 QUrl LocalPaymentClient::resultURL(const QString& scheme, const QString& orderId, const QString& resultStatus, const QString& memo)
 {
     QUrlQuery query;
     query.addQueryItem(kStatusKey, resultStatus);
-    query.addQueryItem(kOrderIdKey, orderId);
+    query.addQueryItem(kOrderNumberKey, orderId);
     if (!memo.isEmpty())
         query.addQueryItem(kMemoKey, memo);
     QUrl url;
@@ -153,7 +151,7 @@ void LocalPaymentClient::finish(const QString& status)
     const Payment payment = std::exchange(m_payment, std::nullopt).value();
     if (ActionSheet* sheet = std::exchange(m_sheet, nullptr); sheet && sheet->isShown())
         sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), true);
-    const QVariantMap result{ { kStatusKey, status }, { kMemoKey, QString() }, { kOrderIdKey, payment.orderId } };
+    const QVariantMap result{ { kStatusKey, status }, { kMemoKey, QString() }, { kOrderNumberKey, payment.orderId } };
     ServiceLog::shared()->append(kService, QStringLiteral("answer"),
         { { QStringLiteral("orderId"), payment.orderId }, { kStatusKey, status },
             { QStringLiteral("path"), m_returnPath == ReturnPath::Address ? QStringLiteral("address")
@@ -177,7 +175,7 @@ void LocalPaymentClient::processOrderWithPaymentResult(const QUrl& url, Completi
         return;
     }
     const QUrlQuery query(url);
-    const QString orderId = query.queryItemValue(kOrderIdKey, QUrl::FullyDecoded);
+    const QString orderId = query.queryItemValue(kOrderNumberKey, QUrl::FullyDecoded);
     if (orderId.isEmpty() || !m_pending.contains(orderId)) {
         drop(url, orderId.isEmpty() ? QStringLiteral("no order id") : QStringLiteral("no such order started here"));
         return;
@@ -186,7 +184,7 @@ void LocalPaymentClient::processOrderWithPaymentResult(const QUrl& url, Completi
     // A result without a status is an unfinished payment: it travels as an empty status, which
     // no reader takes for "paid".
     const QVariantMap result{ { kStatusKey, query.queryItemValue(kStatusKey, QUrl::FullyDecoded) },
-        { kMemoKey, query.queryItemValue(kMemoKey, QUrl::FullyDecoded) }, { kOrderIdKey, orderId } };
+        { kMemoKey, query.queryItemValue(kMemoKey, QUrl::FullyDecoded) }, { kOrderNumberKey, orderId } };
     ServiceLog::shared()->append(
         kService, QStringLiteral("result"), { { QStringLiteral("orderId"), orderId }, { kStatusKey, result.value(kStatusKey) } });
     if (completion)
