@@ -402,7 +402,7 @@ const ExpiryRow kExpiryRows[] = { { "required fields", "JoinWriteInfo" }, { "joi
 
 } // namespace
 
-TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
+TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepWithoutANoticeOfTheForms)
 {
     LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("70"));
     scriptJoin();
@@ -422,6 +422,8 @@ TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
 
     EXPECT_TRUE(waitForHudGone());
     EXPECT_FALSE(toasts().contains("登录已过期")) << "the client tells the user, not the form";
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~")) << "an expired session is no network trouble";
+    EXPECT_TRUE(toasts().contains("请重新登录"));
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(server.requestCount("ActPayBack"), 0);
     EXPECT_EQ(payment()->shownSheet(), nullptr);
@@ -473,7 +475,7 @@ const StragglerRow kStragglerRows[] = {
 
 } // namespace
 
-TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
+TEST_P(InfoEditStraggler, EndsTheStepWithoutANoticeAndLeavesTheNextLoginAlone)
 {
     const StragglerRow& row = GetParam();
     const QString held = QString::fromUtf8(row.held);
@@ -505,8 +507,8 @@ TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
     EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(payment()->shownSheet(), nullptr);
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~")) << "the reply belongs to a session that is over";
     if (row.submitted) {
-        EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
         EXPECT_EQ(form()->nameTF()->text(), "张小星") << "the input stays";
     } else {
         // The default rows, as after any failure of the required fields.
@@ -527,6 +529,33 @@ TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, InfoEditStraggler, testing::ValuesIn(kStragglerRows), RowNamed());
+
+TEST_F(InfoEditScreenTest, AReportAnsweredExpiredAfterAnotherLoginEndsTheSpinnerAndAnnouncesNoJoin)
+{
+    scriptJoin();
+    scriptSigning();
+    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
+    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    server.enqueueReply("ActPayBack", ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = 1000 });
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    ASSERT_TRUE(hudShowing());
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_TRUE(waitForHudGone());
+    // The payment's own result only: the reload that the join's notice starts would be asked in
+    // the next user's session.
+    ASSERT_EQ(payFinishes().size(), 1);
+    EXPECT_FALSE(payFinishes().first().isEmpty());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
+    EXPECT_EQ(LoginInfo::sharedInstance().session(), "S-B");
+    EXPECT_FALSE(toasts().contains("请重新登录"));
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+}
 
 TEST_F(InfoEditScreenTest, SubmitEndsTheQuantitysEditingFirst)
 {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
@@ -242,7 +243,7 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
 
     bool called = false;
     bool sawExpiry = false;
-    NetworkManager::get(
+    NetworkManagerTestDoor::get(
         NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
         { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
         [&](const ApiReply&) { called = true; },

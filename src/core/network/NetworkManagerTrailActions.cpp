@@ -119,18 +119,16 @@ ReadTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInf
         KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
-    const QString& userId, const QString& se, const QString& starInfoId, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
+    const QString& userId, const QString& se, const QString& starInfoId)
 {
-    return SendTask(getAction(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } });
 }
 
-SendTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
-    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SendSucceed succeed,
-    SendFailed failed)
+SendRequest NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
+    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime)
 {
-    return SendTask(postAction(KEY("AddStarTrail"),
+    return postSend(KEY("AddStarTrail"),
         {
             { KEY("content"), content },
             { KEY("address"), address },
@@ -140,8 +138,7 @@ SendTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString&
             { KEY("town"), town },
             { KEY("imgUrl"), imgUrl },
             { KEY("holdTime"), holdTime },
-        },
-        std::move(succeed), std::move(failed)));
+        });
 }
 
 ReadTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
@@ -159,25 +156,22 @@ ReadTask NetworkManager::getRequestForCommentListWithPage(
         std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
-    const QString& actID, const QString& userQueAnswerID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
+    const QString& actID, const QString& userQueAnswerID)
 {
-    return SendTask(getAction(KEY("InsertUserQueNew"),
+    return getSend(KEY("InsertUserQueNew"),
         { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
-            { KEY("userQueAnswerId"), userQueAnswerID } },
-        std::move(succeed), std::move(failed)));
+            { KEY("userQueAnswerId"), userQueAnswerID } });
 }
 
-SendTask NetworkManager::getRequestForCollectWithUserID(
-    const QString& userID, const QString& destType, const QString& destID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForCollectWithUserID(
+    const QString& userID, const QString& destType, const QString& destID)
 {
-    return SendTask(getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } });
 }
 
-SendTask NetworkManager::getRequestForShareSucceedWithContentID(
-    const QString& contentID, const QString& type, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForShareSucceedWithContentID(
+    const QString& contentID, const QString& type)
 {
-    return SendTask(getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed)));
+    return getSend(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } });
 }
