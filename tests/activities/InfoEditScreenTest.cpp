@@ -12,12 +12,14 @@
 #include "activities/apply/InfoEditView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/Taps.h"
@@ -238,6 +240,41 @@ TEST_F(InfoEditScreenTest, ThePaymentSheetShowsTheGoodsAndAmountAndACancelIsRepo
     ASSERT_EQ(server.requestCount("ActPayBack"), 1);
     EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), LocalPaymentClient::kCancelledStatus);
     EXPECT_FALSE(toasts().contains("支付成功!"));
+}
+
+// One report per order: a second result of the same payment (the result address coming in after
+// the completion) while the server holds the first report sends no second one, and the report
+// carries the first result.
+TEST_F(InfoEditScreenTest, ASecondResultWhileTheReportIsHeldSendsNoSecondReport)
+{
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+    ReplyGate gate;
+    ScriptedReply held = envelopeReply(0);
+    held.gate = &gate;
+    server.setReply("ActPayBack", held);
+    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
+    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    ASSERT_EQ(screen->state(), State::Reporting);
+
+    NotificationCenter::defaultCenter()->postNotification(
+        QStringLiteral("PAY_FINISH"), nullptr, { { "responseCode", LocalPaymentClient::kCancelledStatus } });
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(screen->state(), State::Reporting);
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1);
+
+    gate.open();
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_EQ(server.requestCount("ActPayBack"), 1) << "one report per order";
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-1");
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), "9000");
+    ASSERT_EQ(payFinishes().size(), 3);
+    EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end is announced once, after the report";
+    EXPECT_TRUE(waitForHudGone());
 }
 
 namespace {

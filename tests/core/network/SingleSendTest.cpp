@@ -31,9 +31,8 @@ protected:
     // Sends the key's request; its callbacks note the number of the send they belong to.
     bool send(int number)
     {
-        return sends.send(
-            kKey, [](auto succeed, auto failed) { return NetworkManager::getRequestForSendFlowerWithLiveID(QStringLiteral("L1"), succeed, failed); },
-            [this, number](const ApiReply&) { answered << number; }, [this, number](const HttpError&) { failed << number; });
+        return sends.send(kKey, NetworkManager::getRequestForSendFlowerWithLiveID(QStringLiteral("L1")),
+            [this, number](const ApiReply&) { answered << number; }, { [this, number] { failed << number; } });
     }
 
     RequestScope requests;
