@@ -140,9 +140,9 @@ TEST_P(StreamPlayerFrameSizeTest, PicturesPastTheLimitEndWithReasonOneBeforeAnyI
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerFrameSizeTest,
-    ::testing::Values(OversizedRow{ "mpeg ts file", "big.ts", "big.ts", false },
-        OversizedRow{ "hls of such segments", "big.ts", "index.m3u8", false }, OversizedRow{ "mp4 declaring the size", "big.mp4", "big.mp4", true }),
-    RowNamed());
+// An MPEG-TS file or an HLS stream of such segments declares no size, and its 16 x 16 content
+// fails to decode at the size claimed whatever the limit: it does not tell the limit's work apart.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, StreamPlayerFrameSizeTest, ::testing::Values(OversizedRow{ "mp4 declaring the size", "big.mp4", "big.mp4", true }), RowNamed());
 
 } // namespace
