@@ -309,6 +309,17 @@ const SigningFailureRow kSigningRows[] = {
     { "an order signed for another amount",
         envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="100.00")" }, { "orderNo", "O-1" } }),
         "订单信息不符，未支付" },
+    { "an order for less than the price confirmed",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="0.01")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order stating its number twice",
+        envelopeReply(
+            0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00"&out_trade_no="O-9")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order stating its amount twice",
+        envelopeReply(
+            0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&total_fee="1.00"&subject="门票"&total_fee="0.01")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
     { "an amount with more after its number",
         envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00;9")" }, { "orderNo", "O-1" } }),
         "订单信息不符，未支付" },

@@ -165,7 +165,7 @@ protected:
         withSession = { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
         ASSERT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
 
-        const Reply admin = getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+        const Reply admin = postUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
         EXPECT_GE(admin.json.value(QStringLiteral("expired")).toInt(), 1);
     }
 
@@ -239,7 +239,7 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
     const QString session = logInDemoAccount();
     LoginInfo::sharedInstance().setSession(session);
     LoginInfo::sharedInstance().setUserID(QStringLiteral("10001"));
-    getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+    ASSERT_GE(postUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions")).json.value(QStringLiteral("expired")).toInt(), 1);
 
     bool called = false;
     bool sawExpiry = false;
