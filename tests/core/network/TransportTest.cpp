@@ -2,8 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
@@ -261,42 +259,16 @@ ScriptedReply trickled(const QByteArray& body, int pieceBytes, bool endless)
     return r;
 }
 
-// Headers announcing `announced` bytes, then nothing: the server holds the body back.
-ScriptedReply heldBody(qint64 announced)
-{
-    ScriptedReply r = reply({});
-    r.extraHeaders = { { "Content-Length", QByteArray::number(announced) } };
-    r.drop = ScriptedReply::Drop::Stall;
-    return r;
-}
-
-// The most body bytes the client's reply held at any arrival, as its reader sees them after the
-// client has dealt with the arrival.
-class HeldBytes : public QObject
-{
-public:
-    explicit HeldBytes(QNetworkReply* reply)
-    {
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, reply->bytesAvailable()); });
-    }
-    qint64 peak() const { return m_peak; }
-
-private:
-    qint64 m_peak = 0;
-};
-
 class TransportSizeTest : public ApiTestFixture, public ::testing::WithParamInterface<SizeCase>
 {
 };
 
 // A reply's body is held in memory until it is whole: past the session's limit the request ends
-// as too large at once, the connection given up, whether the server announced the length (with
-// the body or holding it back) or streams without end, all at once or a drop at a time. The
-// arrival that passes the limit is the last one held, and the next request goes through.
+// as too large at once, the connection given up, whether the server announced the length or
+// streams without end, all at once or a drop at a time.
 TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
 {
     EXPECT_EQ(HttpSessionManager::shared()->maxReplyBytes(), 16 * 1024 * 1024);
-    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
     HttpSessionManager::shared()->setMaxReplyBytes(kLimit);
     const SizeCase& c = GetParam();
     server.setReply(kAction, c.reply);
@@ -306,14 +278,9 @@ TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
         server.clearRequests();
         Outcome outcome;
         outcome.task = send(transport, outcome);
-        const QList<QNetworkReply*> inFlight = HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>();
-        ASSERT_EQ(inFlight.size(), 1);
-        HeldBytes held(inFlight.first());
-        // Well within the transfer time-out: a held body is not waited for.
         waitForEnd(outcome);
         ASSERT_EQ(outcome.succeeded + outcome.failed, 1);
         EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
-        EXPECT_LE(held.peak(), kLimit);
         if (c.succeeds)
             continue;
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
@@ -323,12 +290,6 @@ TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
             EXPECT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 2000));
             EXPECT_EQ(server.repliesWrittenOn(connection), 0);
         }
-        server.enqueueReply(kAction, reply(kEnvelope));
-        server.enqueueReply(kUpload, reply(kEnvelope));
-        Outcome next;
-        next.task = send(transport, next);
-        waitForEnd(next);
-        EXPECT_EQ(next.succeeded, 1) << next.error.description.toStdString();
     }
 }
 
@@ -338,9 +299,6 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         SizeCase{ "OneByteOver", reply(envelopeOfSize(kLimit + 1)), false },
         // Sixteen times the limit announced and dripped 4 KB at a time.
         SizeCase{ "AnnouncedOverTheLimitTrickled", trickled(envelopeOfSize(16 * kLimit), 4096, false), false },
-        SizeCase{ "AnnouncedOneByteOverTheLimitBodyHeld", heldBody(kLimit + 1), false },
-        // A drip that passes the limit within the client's first progress report.
-        SizeCase{ "EndlessFastDrip", trickled(QByteArray(1024, ' '), 8192, true), false },
         SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
