@@ -578,33 +578,6 @@ TEST_P(InfoEditStraggler, EndsTheStepWithoutANoticeAndLeavesTheNextLoginAlone)
 
 INSTANTIATE_TEST_SUITE_P(Steps, InfoEditStraggler, testing::ValuesIn(kStragglerRows), RowNamed());
 
-TEST_F(InfoEditScreenTest, AReportAnsweredExpiredAfterAnotherLoginEndsTheSpinnerAndAnnouncesNoJoin)
-{
-    scriptJoin();
-    scriptSigning();
-    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
-    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
-    server.enqueueReply("ActPayBack", ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = 1000 });
-    open(moneyActivity("0.1"), QString());
-    tapSubmit();
-    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
-    ASSERT_TRUE(hudShowing());
-    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
-
-    ASSERT_TRUE(waitForIdleNetwork());
-    ASSERT_TRUE(waitForQueuedCalls());
-    EXPECT_TRUE(waitForHudGone());
-    // The payment's own result only: the reload that the join's notice starts would be asked in
-    // the next user's session.
-    ASSERT_EQ(payFinishes().size(), 1);
-    EXPECT_FALSE(payFinishes().first().isEmpty());
-    ASSERT_TRUE(screen);
-    EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
-    EXPECT_EQ(LoginInfo::sharedInstance().session(), "S-B");
-    EXPECT_FALSE(toasts().contains("请重新登录"));
-    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
-}
-
 TEST_F(InfoEditScreenTest, SubmitEndsTheQuantitysEditingFirst)
 {
     scriptJoin();

@@ -4,5 +4,6 @@
 
 void screenReachesTransport()
 {
-    NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [](const ApiReply&) {}, [](const HttpError&) {});
+    NetworkManager::post(
+        NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [](const ApiReply&) {}, [](const HttpError&) {});
 }

@@ -9,6 +9,6 @@ void sendsAndReadsTheirWay(RequestScope& requests, SingleSend& sends)
     sends.send(QStringLiteral("logout"), NetworkManager::getRequestUserLoginOutWithSe(QStringLiteral("S")), [](const ApiReply&) {},
         { [] {}, [](const HttpError&) {} });
     const RequestTicket ticket = requests.renew(QStringLiteral("news"));
-    ticket.keep(NetworkManager::getRequestForNewsListWithPage(QStringLiteral("0"), QStringLiteral("10"), ticket.guard([](const ApiReply&) {}),
-        ticket.guardFailure([] {}, [](const HttpError&) {})));
+    ticket.keep(NetworkManager::getRequestForNewsListWithPage(
+        QStringLiteral("0"), QStringLiteral("10"), ticket.guard([](const ApiReply&) {}), ticket.guardFailure([] {}, [](const HttpError&) {})));
 }

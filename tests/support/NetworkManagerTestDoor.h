@@ -16,7 +16,8 @@ public:
     {
         return NetworkManager::transportGet(url, parameters, std::move(succeed), std::move(failed));
     }
-    static DataTask post(const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
+    static DataTask post(
+        const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
     {
         return NetworkManager::transportPost(url, parameters, std::move(succeed), std::move(failed));
     }

@@ -46,29 +46,29 @@ public:
     template<typename... Refused>
     static DataTask get(const QString&, const Parameters&, Refused&&...)
     {
-        static_assert(kRefusedByTheClientRules<Refused...>,
-            "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
         return {};
     }
     template<typename... Refused>
     static DataTask post(const QString&, const Parameters&, Refused&&...)
     {
-        static_assert(kRefusedByTheClientRules<Refused...>,
-            "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
         return {};
     }
     template<typename... Refused>
     static DataTask uploadFile(const QByteArray&, const QString&, Refused&&...)
     {
-        static_assert(kRefusedByTheClientRules<Refused...>,
-            "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
         return {};
     }
     template<typename... Refused>
     static HttpSessionManager* sharedHttpManager(Refused&&...)
     {
-        static_assert(kRefusedByTheClientRules<Refused...>,
-            "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
         return nullptr;
     }
 
@@ -106,30 +106,25 @@ public:
     static SendRequest getRequestUserLoginOutWithSe(const QString& se);
 
     // ---- Account changes -------------------------------------------------------------------
-    static SendRequest postRequestUserUpdateInfoWithhHeadImg(const QString& headImg, const QString& se, const QString& nickName, const QString& sex,
-        const QString& address, const QString& borth);
+    static SendRequest postRequestUserUpdateInfoWithhHeadImg(
+        const QString& headImg, const QString& se, const QString& nickName, const QString& sex, const QString& address, const QString& borth);
     // `urlType` is the action name itself; no parameters are sent.
     static ReadTask getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed);
     // The password is taken and never sent.
-    static SendRequest getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& password, const QString& code,
-        const QString& type);
-    static SendRequest getRequestUpdateUserPhoneWithSe(
-        const QString& se, const QString& phone, const QString& password, const QString& code);
-    static SendRequest getRequestUpdateUserPasswordWithSe(
-        const QString& se, const QString& oldPassword, const QString& password);
-    static SendRequest getRequestResetUserPasswordWithCode(
-        const QString& code, const QString& password, const QString& phone);
+    static SendRequest getRequestUserBindingPhoneWithSe(
+        const QString& se, const QString& phone, const QString& password, const QString& code, const QString& type);
+    static SendRequest getRequestUpdateUserPhoneWithSe(const QString& se, const QString& phone, const QString& password, const QString& code);
+    static SendRequest getRequestUpdateUserPasswordWithSe(const QString& se, const QString& oldPassword, const QString& password);
+    static SendRequest getRequestResetUserPasswordWithCode(const QString& code, const QString& password, const QString& phone);
     // "UserThirdBind" to bind, "UserUnThirdBind" to cancel.
-    static SendRequest getRequestUserThirdBindWithSe(
-        const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel);
+    static SendRequest getRequestUserThirdBindWithSe(const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel);
 
     // ---- Star trail lists and filters ------------------------------------------------------
     static ReadTask getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForCityListWithType(
-        const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForCityListWithType(const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
         const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
@@ -137,18 +132,15 @@ public:
     // ---- A trail's detail and its follow-up lists ------------------------------------------
     static ReadTask getRequestForStarTrailDetailWithStarTrailInfoID(
         const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForPerformerWithUnionID(
-        const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(
-        const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForPerformerWithUnionID(const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailRelatedNewsListWithStarTrailID(
         const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(
-        const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
     // `resourceType` 0: an activity's media ("QueryActMultimediaList", `actId`); otherwise a
     // trail's ("QueryStarTrailMultimediaList", `starTrailInfo`).
-    static ReadTask getRequestForHighlightsWithID(const QString& resourceID, int resourceType, const QString& page, const QString& pageSize,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHighlightsWithID(
+        const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForRecommendActivityWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
 
     // ---- A star's itinerary ----------------------------------------------------------------
@@ -157,8 +149,7 @@ public:
     static ReadTask getRequestForStarTravelCalendarListWithPage(
         const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestPayOrCancelAttentionStarWithUserId(
-        const QString& userId, const QString& se, const QString& starInfoId);
+    static SendRequest getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId);
 
     // ---- Users' tips -----------------------------------------------------------------------
     static SendRequest postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
@@ -169,27 +160,21 @@ public:
     // ---- Comments, collecting and sharing of detail screens --------------------------------
     static ReadTask getRequestForCommentListWithPage(
         const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type, const QString& actID,
-        const QString& userQueAnswerID);
-    static SendRequest getRequestForCollectWithUserID(
-        const QString& userID, const QString& destType, const QString& destID);
-    static SendRequest getRequestForShareSucceedWithContentID(
-        const QString& contentID, const QString& type);
+    static SendRequest getRequestForPublishCommentWithContent(
+        const QString& content, const QString& session, const QString& type, const QString& actID, const QString& userQueAnswerID);
+    static SendRequest getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID);
+    static SendRequest getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type);
 
     // ---- The home screen ---------------------------------------------------------------------
     static ReadTask getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForTodaySatrTrailWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForHotSatrTrailWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForActivityListWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForTodaySatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHotSatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForActivityListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Search ----------------------------------------------------------------------------
-    static ReadTask getRequestForHotKeywordListWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHotKeywordListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForHotSearchSatrTrailWithPage(
         const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForSatrTrailListWithKeyWord(
@@ -216,8 +201,8 @@ public:
     static ReadTask getRequestForTraceListWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& city,
         int traceType, SucceedCallback succeed, FailedCallback failed);
     // `type` travels as `topicTypeId`.
-    static ReadTask getRequestForSubjectListUserID(const QString& userID, const QString& type, const QString& page, const QString& pageSize,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForSubjectListUserID(
+        const QString& userID, const QString& type, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Activities ------------------------------------------------------------------------
     static ReadTask getRequestForActivityDetailWithSession(
@@ -228,9 +213,9 @@ public:
     // "JoinActByPoint" for a join paid with points, else "JoinAct"; the same parameters for both.
     static SendRequest getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
         const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral);
-    static SendRequest getRequestForOrderSignerWithTitle(const QString& title, const QString& content, const QString& price, const QString& actJoinID);
-    static SendRequest getRequestForActPayBackWithResponseCode(
-        const QString& responseCode, const QString& orderNo);
+    static SendRequest getRequestForOrderSignerWithTitle(
+        const QString& title, const QString& content, const QString& price, const QString& actJoinID);
+    static SendRequest getRequestForActPayBackWithResponseCode(const QString& responseCode, const QString& orderNo);
     static ReadTask getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForActivityHighlightsWithID(
         const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
@@ -243,14 +228,13 @@ public:
         const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     // The posts newer than `imageTextID` ("QueryLiveImageTextListRefresh") or older than it
     // ("QueryLiveImageTextListPage"); no `startRow`.
-    static ReadTask getRequestForLiveImageTextListWithImageTextID(const QString& imageTextID, const QString& liveID, bool isRefresh,
-        const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestForPushImageTextListWithLiveID(
-        const QString& liveID, const QString& title, const QString& imgURL);
+    static ReadTask getRequestForLiveImageTextListWithImageTextID(
+        const QString& imageTextID, const QString& liveID, bool isRefresh, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static SendRequest getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL);
     static ReadTask getRequestForBarrageListWithLiveID(
         const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
-        const QString& parentID);
+    static SendRequest getRequestForSendBarrageWithLiveID(
+        const QString& liveID, const QString& content, const QString& reminderUserID, const QString& parentID);
     static SendRequest getRequestForSendFlowerWithLiveID(const QString& liveID);
 
     // ---- Stars and following ---------------------------------------------------------------
@@ -260,14 +244,12 @@ public:
     static ReadTask getRequestQueryStarGuideWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
     // `starInfoIds`: the stars' ids joined by commas.
-    static SendRequest getRequestBatchPayOrCancelAttentionStarWithSe(
-        const QString& se, const QString& starInfoIds);
+    static SendRequest getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds);
     static ReadTask getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
         const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed);
     // `type` YES: follow or unfollow the user `userId` ("PayOrCancelAttentionUser"); NO: the star
     // whose id `userId` then holds ("PayOrCancelAttentionStar", sent as `starInfoId`).
-    static SendRequest getRequestPayOrCancelAttentionUserWithUserId(
-        const QString& userId, const QString& se, bool type);
+    static SendRequest getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type);
 
     // ---- A star's page ---------------------------------------------------------------------
     static ReadTask getRequestForStarDetailWithUserID(
@@ -290,13 +272,12 @@ public:
         const QString& page, const QString& pageSize, const QString& userID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryAllStarListWithUserId(
         const QString& userId, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestQueryStarListWithUserId(const QString& userId, const QString& se, const QString& starName, const QString& starIds,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryStarListWithUserId(
+        const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Points and tasks ------------------------------------------------------------------
     static ReadTask getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestGetAwardWithPointTypeId(
-        const QString& pointTypeId, const QString& se);
+    static SendRequest getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se);
     static ReadTask getRequestQueryUserPointLogListWithSe(
         const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
@@ -308,15 +289,14 @@ public:
     static ReadTask getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
         const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static SendRequest getRequestUserSendMessageWithUserId(
-        const QString& userId, const QString& se, const QString& content, const QString& title);
+    static SendRequest getRequestUserSendMessageWithUserId(const QString& userId, const QString& se, const QString& content, const QString& title);
     static ReadTask getRequestQueryIdeaListWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
     static SendRequest getRequestUserInsertIdeaWithSe(const QString& se, const QString& content);
 
     // ---- A user's lists --------------------------------------------------------------------
-    static ReadTask getRequestQueryMyCollectStarTrailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-        const QString& userId, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryMyCollectStarTrailWithSe(
+        const QString& se, const QString& startRow, const QString& pageSize, const QString& userId, SucceedCallback succeed, FailedCallback failed);
     // `ActType` YES: the activities the user collected ("QueryUserCollectAct"); NO: those the user
     // joined ("QueryUserJoinAct"). The parameters are the same.
     static ReadTask getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
@@ -327,14 +307,11 @@ public:
     // ---- The postal address book, offered and sent by no screen ----------------------------
     static ReadTask getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
     // The text travels as `address`.
-    static SendRequest getRequestInsertUserAddressWithSe(
-        const QString& se, const QString& addressString);
-    static SendRequest getRequestUpdateUserAddressWithSe(const QString& se, const QString& userAddressId, const QString& address,
-        const QString& postCode);
-    static SendRequest getRequestSetDefaultAddressWithSe(
-        const QString& se, const QString& userAddressId);
-    static SendRequest getRequestDeleteUserAddressWithSe(
-        const QString& se, const QString& userAddressId);
+    static SendRequest getRequestInsertUserAddressWithSe(const QString& se, const QString& addressString);
+    static SendRequest getRequestUpdateUserAddressWithSe(
+        const QString& se, const QString& userAddressId, const QString& address, const QString& postCode);
+    static SendRequest getRequestSetDefaultAddressWithSe(const QString& se, const QString& userAddressId);
+    static SendRequest getRequestDeleteUserAddressWithSe(const QString& se, const QString& userAddressId);
 
 private:
     // The tests reach the transport through a door of their own.

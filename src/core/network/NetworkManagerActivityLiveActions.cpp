@@ -25,24 +25,24 @@ ReadTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& act
 
 ReadTask NetworkManager::getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
-    const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral)
+SendRequest NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName,
+    const QString& phone, const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral)
 {
-    return getSend(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"),
-        {
-            { KEY("actId"), actID },
-            { KEY("ticketCount"), ticketNum },
-            { KEY("realName"), realName },
-            { KEY("phone"), phone },
-            { KEY("cardId"), cardID },
-            { KEY("address"), address },
-            { KEY("memo"), memo },
-            { KEY("actJoinId"), actJoinID },
-            { KEY("se"), session() },
-        });
+    return getSend(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"), {
+                                                                            { KEY("actId"), actID },
+                                                                            { KEY("ticketCount"), ticketNum },
+                                                                            { KEY("realName"), realName },
+                                                                            { KEY("phone"), phone },
+                                                                            { KEY("cardId"), cardID },
+                                                                            { KEY("address"), address },
+                                                                            { KEY("memo"), memo },
+                                                                            { KEY("actJoinId"), actJoinID },
+                                                                            { KEY("se"), session() },
+                                                                        });
 }
 
 SendRequest NetworkManager::getRequestForOrderSignerWithTitle(
@@ -52,15 +52,15 @@ SendRequest NetworkManager::getRequestForOrderSignerWithTitle(
         { { KEY("title"), title }, { KEY("content"), content }, { KEY("price"), price }, { KEY("actJoinId"), actJoinID }, { KEY("se"), session() } });
 }
 
-SendRequest NetworkManager::getRequestForActPayBackWithResponseCode(
-    const QString& responseCode, const QString& orderNo)
+SendRequest NetworkManager::getRequestForActPayBackWithResponseCode(const QString& responseCode, const QString& orderNo)
 {
     return getSend(KEY("ActPayBack"), { { KEY("responseCode"), responseCode }, { KEY("orderNo"), orderNo }, { KEY("se"), session() } });
 }
 
 ReadTask NetworkManager::getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForActivityHighlightsWithID(
@@ -83,7 +83,8 @@ SendRequest NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& l
 
 ReadTask NetworkManager::getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForImageTextListWithLiveID(
@@ -102,11 +103,10 @@ ReadTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(
         std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestForPushImageTextListWithLiveID(
-    const QString& liveID, const QString& title, const QString& imgURL)
+SendRequest NetworkManager::getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL)
 {
-    return getSend(KEY("AddLiveImageText"),
-        { { KEY("liveInfoId"), liveID }, { KEY("title"), title }, { KEY("imgUrl"), imgURL }, { KEY("se"), session() } });
+    return getSend(
+        KEY("AddLiveImageText"), { { KEY("liveInfoId"), liveID }, { KEY("title"), title }, { KEY("imgUrl"), imgURL }, { KEY("se"), session() } });
 }
 
 ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
@@ -117,17 +117,16 @@ ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
         std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
-    const QString& parentID)
+SendRequest NetworkManager::getRequestForSendBarrageWithLiveID(
+    const QString& liveID, const QString& content, const QString& reminderUserID, const QString& parentID)
 {
-    return getSend(KEY("AddLiveComment"),
-        {
-            { KEY("liveInfoId"), liveID },
-            { KEY("content"), content },
-            { KEY("reminderUserId"), reminderUserID },
-            { KEY("parentId"), parentID },
-            { KEY("se"), session() },
-        });
+    return getSend(KEY("AddLiveComment"), {
+                                              { KEY("liveInfoId"), liveID },
+                                              { KEY("content"), content },
+                                              { KEY("reminderUserId"), reminderUserID },
+                                              { KEY("parentId"), parentID },
+                                              { KEY("se"), session() },
+                                          });
 }
 
 SendRequest NetworkManager::getRequestForSendFlowerWithLiveID(const QString& liveID)

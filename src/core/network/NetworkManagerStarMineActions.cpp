@@ -21,11 +21,9 @@ ReadTask NetworkManager::getRequestQueryStarGuideWithSe(
         std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(
-    const QString& se, const QString& starInfoIds)
+SendRequest NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds)
 {
-    return getSend(
-        KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } });
+    return getSend(KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } });
 }
 
 ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
@@ -36,8 +34,7 @@ ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& s
         std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(
-    const QString& userId, const QString& se, bool type)
+SendRequest NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type)
 {
     // One action follows and unfollows: the server turns the relation over.
     return getSend(type ? KEY("PayOrCancelAttentionUser") : KEY("PayOrCancelAttentionStar"),
@@ -47,21 +44,22 @@ SendRequest NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(
 ReadTask NetworkManager::getRequestForStarDetailWithUserID(
     const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarNewsWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarNewsInfos"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarNewsInfos"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarAlbumWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarAlbumList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarAlbumList"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarVideoWithPage(
@@ -106,16 +104,16 @@ ReadTask NetworkManager::getRequestForConcernedStarListWithPage(
 ReadTask NetworkManager::getRequestQueryAllStarListWithUserId(
     const QString& userId, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryAllStarListByUserId"), { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryAllStarListByUserId"),
+        { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryStarListWithUserId(
     const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarList"),
-        { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starName"), starName }, { KEY("starIds"), starIds } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starName"), starName }, { KEY("starIds"), starIds } },
+            std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
@@ -123,8 +121,7 @@ ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, Succeed
     return ReadTask(getAction(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestGetAwardWithPointTypeId(
-    const QString& pointTypeId, const QString& se)
+SendRequest NetworkManager::getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se)
 {
     return getSend(KEY("AddPoint"), { { KEY("pointTypeId"), pointTypeId }, { KEY("se"), se } });
 }
@@ -139,8 +136,8 @@ ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
 ReadTask NetworkManager::getRequestQueryUserNotificationWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserCommentListWithSe(
@@ -172,8 +169,8 @@ SendRequest NetworkManager::getRequestUserSendMessageWithUserId(
 ReadTask NetworkManager::getRequestQueryIdeaListWithSe(
     const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content)
@@ -200,8 +197,8 @@ ReadTask NetworkManager::getRequestQueryMyActivityWithSe(const QString& se, bool
 ReadTask NetworkManager::getRequestQueryUserAttentionListWithUserId(
     const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } },
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
@@ -209,8 +206,7 @@ ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, Suc
     return ReadTask(getAction(KEY("QueryUserAddress"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestInsertUserAddressWithSe(
-    const QString& se, const QString& addressString)
+SendRequest NetworkManager::getRequestInsertUserAddressWithSe(const QString& se, const QString& addressString)
 {
     return getSend(KEY("InsertUserAddress"), { { KEY("se"), se }, { KEY("address"), addressString } });
 }
@@ -222,15 +218,12 @@ SendRequest NetworkManager::getRequestUpdateUserAddressWithSe(
         { { KEY("se"), se }, { KEY("userAddressId"), userAddressId }, { KEY("address"), address }, { KEY("postCode"), postCode } });
 }
 
-SendRequest NetworkManager::getRequestSetDefaultAddressWithSe(
-    const QString& se, const QString& userAddressId)
+SendRequest NetworkManager::getRequestSetDefaultAddressWithSe(const QString& se, const QString& userAddressId)
 {
-    return getSend(
-        KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } });
+    return getSend(KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } });
 }
 
-SendRequest NetworkManager::getRequestDeleteUserAddressWithSe(
-    const QString& se, const QString& userAddressId)
+SendRequest NetworkManager::getRequestDeleteUserAddressWithSe(const QString& se, const QString& userAddressId)
 {
     return getSend(KEY("DeleteUserAddress"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } });
 }

@@ -62,13 +62,15 @@ ReadTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
 ReadTask NetworkManager::getRequestForPerformerWithUnionID(
     const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
     const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
@@ -109,18 +111,17 @@ ReadTask NetworkManager::getRequestForStarTravelListWithPage(
 ReadTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(
-        KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
-    const QString& userId, const QString& se, const QString& starInfoId)
+SendRequest NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId)
 {
     return getSend(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } });
 }
@@ -128,24 +129,23 @@ SendRequest NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
 SendRequest NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
     const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime)
 {
-    return postSend(KEY("AddStarTrail"),
-        {
-            { KEY("content"), content },
-            { KEY("address"), address },
-            { KEY("longitude"), longitude },
-            { KEY("latitude"), latitude },
-            { KEY("province"), province },
-            { KEY("town"), town },
-            { KEY("imgUrl"), imgUrl },
-            { KEY("holdTime"), holdTime },
-        });
+    return postSend(KEY("AddStarTrail"), {
+                                             { KEY("content"), content },
+                                             { KEY("address"), address },
+                                             { KEY("longitude"), longitude },
+                                             { KEY("latitude"), latitude },
+                                             { KEY("province"), province },
+                                             { KEY("town"), town },
+                                             { KEY("imgUrl"), imgUrl },
+                                             { KEY("holdTime"), holdTime },
+                                         });
 }
 
 ReadTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForCommentListWithPage(
@@ -156,22 +156,19 @@ ReadTask NetworkManager::getRequestForCommentListWithPage(
         std::move(failed)));
 }
 
-SendRequest NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
-    const QString& actID, const QString& userQueAnswerID)
+SendRequest NetworkManager::getRequestForPublishCommentWithContent(
+    const QString& content, const QString& session, const QString& type, const QString& actID, const QString& userQueAnswerID)
 {
-    return getSend(KEY("InsertUserQueNew"),
-        { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
-            { KEY("userQueAnswerId"), userQueAnswerID } });
+    return getSend(KEY("InsertUserQueNew"), { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
+                                                { KEY("userQueAnswerId"), userQueAnswerID } });
 }
 
-SendRequest NetworkManager::getRequestForCollectWithUserID(
-    const QString& userID, const QString& destType, const QString& destID)
+SendRequest NetworkManager::getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID)
 {
     return getSend(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } });
 }
 
-SendRequest NetworkManager::getRequestForShareSucceedWithContentID(
-    const QString& contentID, const QString& type)
+SendRequest NetworkManager::getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type)
 {
     return getSend(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } });
 }

@@ -63,7 +63,6 @@ class SingleSend;
 class RequestTicket
 {
 public:
-
     // The callback runs only while the scope lives and, for a slot, while this ticket's task is
     // the slot's latest.
     template<typename Callback>
@@ -83,8 +82,9 @@ public:
     }
     RequestFailure guardFailure(const RequestFailure& failure) const;
     template<typename OnePart>
-        requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>)
-    RequestFailure guardFailure(OnePart) const
+    requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>) RequestFailure
+        guardFailure(OnePart)
+    const
     {
         RequestScopeRules::refuseOnePartFailure<OnePart>();
         return {};
@@ -93,8 +93,8 @@ public:
     // Keeps the read in the scope (and in the slot, while this ticket is its latest).
     DataTask keep(const ReadTask& task) const { return keepTask(task.task()); }
     template<typename Send>
-        requires std::same_as<std::remove_cvref_t<Send>, SendRequest>
-    DataTask keep(Send&&) const
+    requires std::same_as<std::remove_cvref_t<Send>, SendRequest> DataTask keep(Send&&)
+    const
     {
         RequestScopeRules::refuseSend<Send>();
         return {};
@@ -125,8 +125,7 @@ public:
     // Keeps a read so that it is cancelled with the scope.
     DataTask keep(const ReadTask& task) { return ticket().keep(task); }
     template<typename Send>
-        requires std::same_as<std::remove_cvref_t<Send>, SendRequest>
-    DataTask keep(Send&&)
+    requires std::same_as<std::remove_cvref_t<Send>, SendRequest> DataTask keep(Send&&)
     {
         RequestScopeRules::refuseSend<Send>();
         return {};
@@ -141,8 +140,9 @@ public:
         return ticket().guardFailure(std::move(ended), std::move(reported));
     }
     template<typename OnePart>
-        requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>)
-    RequestFailure guardFailure(OnePart) const
+    requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>) RequestFailure
+        guardFailure(OnePart)
+    const
     {
         RequestScopeRules::refuseOnePartFailure<OnePart>();
         return {};

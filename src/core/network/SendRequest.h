@@ -39,8 +39,8 @@ public:
     template<typename... Refused>
     DataTask start(Refused&&...)
     {
-        static_assert(kRefusedByTheClientRules<Refused...>,
-            "A send is started by SingleSend only, once per tap: hand the SendRequest to SingleSend::send");
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "A send is started by SingleSend only, once per tap: hand the SendRequest to SingleSend::send");
         return {};
     }
 

@@ -33,7 +33,8 @@ bool SingleSend::send(const QString& key, SendRequest request, Succeed succeed, 
 void SingleSend::sendEach(SendRequest request, Succeed succeed, Failed failed)
 {
     if (!request.isSpent())
-        start(std::move(request), [] { return true; }, std::move(succeed), std::move(failed));
+        start(
+            std::move(request), [] { return true; }, std::move(succeed), std::move(failed));
 }
 
 void SingleSend::cancel(const QString& key)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/network/ApiReply.h"
-#include "core/network/RequestScope.h"
 #include "core/network/CompileRule.h"
 #include "core/network/ReadTask.h"
 #include "core/network/RequestFailure.h"
+#include "core/network/RequestScope.h"
 #include "core/network/SendRequest.h"
 
 #include <QHash>
@@ -56,15 +56,15 @@ public:
     template<typename... Rest>
     bool send(const QString&, const ReadTask&, Rest&&...)
     {
-        static_assert(kRefusedByTheClientRules<Rest...>,
-            "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
+        static_assert(
+            kRefusedByTheClientRules<Rest...>, "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
         return false;
     }
     template<typename... Rest>
     void sendEach(const ReadTask&, Rest&&...)
     {
-        static_assert(kRefusedByTheClientRules<Rest...>,
-            "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
+        static_assert(
+            kRefusedByTheClientRules<Rest...>, "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
     }
     // The holder no longer waits for the key's request: its task is cancelled, its callbacks stay
     // silent and the key is free. What the server has received stays received.

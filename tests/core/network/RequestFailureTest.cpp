@@ -23,9 +23,8 @@ class RequestFailureTest : public testing::TestWithParam<FailureCase>
 TEST_P(RequestFailureTest, EndsEveryFailureAndReportsOnlyWhatTheUserIsNotToldOtherwise)
 {
     QStringList heard;
-    const RequestFailure failure([&] { heard << QStringLiteral("ended"); }, [&](const HttpError& error) {
-        heard << QStringLiteral("reported %1").arg(error.httpStatus);
-    });
+    const RequestFailure failure(
+        [&] { heard << QStringLiteral("ended"); }, [&](const HttpError& error) { heard << QStringLiteral("reported %1").arg(error.httpStatus); });
     failure(HttpError::make(GetParam().kind, 200, QStringLiteral("failed")));
     QStringList expected{ QStringLiteral("ended") };
     if (GetParam().reported)
@@ -37,8 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RequestFailureTest,
     testing::Values(FailureCase{ "Network", HttpError::Kind::Network, true }, FailureCase{ "Status", HttpError::Kind::Status, true },
         FailureCase{ "ContentType", HttpError::Kind::ContentType, true }, FailureCase{ "Decoding", HttpError::Kind::Decoding, true },
         FailureCase{ "TimedOut", HttpError::Kind::TimedOut, true }, FailureCase{ "TooLarge", HttpError::Kind::TooLarge, true },
-        FailureCase{ "SessionExpired", HttpError::Kind::SessionExpired, false },
-        FailureCase{ "Cancelled", HttpError::Kind::Cancelled, false }),
+        FailureCase{ "SessionExpired", HttpError::Kind::SessionExpired, false }, FailureCase{ "Cancelled", HttpError::Kind::Cancelled, false }),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(RequestFailureGuardTest, AFailureGuardedByAScopeThatMovedOnRunsNeitherPart)
