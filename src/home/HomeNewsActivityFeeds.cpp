@@ -86,18 +86,18 @@ TableView* HomeViewController::newsTabView()
 void HomeViewController::loadNewsData()
 {
     m_newsPage = 0;
-    auto group = DispatchGroup::create();
-    m_newsLoadGroup = group;
+    auto load = std::make_shared<FeedLoad>();
+    m_newsLoad = load;
     getRecommendNewsData();
     getNewsTypeData();
     getNewsListData();
-    group->notify(this, [this] { finishNewsLoad(); });
+    load->group->notify(this, [this, weak = std::weak_ptr<FeedLoad>(load)] { finishNewsLoad(weak.lock()); });
 }
 
 void HomeViewController::getRecommendNewsData()
 {
-    sendInGroup(
-        m_newsLoadGroup,
+    sendInLoad(
+        m_newsLoad,
         [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("5"), ok, failed); },
         [this](const ApiReply& reply) {
             if (const std::optional<QJsonArray> entries = HomeReplies::usableList(reply))
@@ -107,8 +107,8 @@ void HomeViewController::getRecommendNewsData()
 
 void HomeViewController::getNewsTypeData()
 {
-    sendInGroup(
-        m_newsLoadGroup, [](auto ok, auto failed) { return NetworkManager::getRequestForNewsTypeWithSucceedCallback(ok, failed); },
+    sendInLoad(
+        m_newsLoad, [](auto ok, auto failed) { return NetworkManager::getRequestForNewsTypeWithSucceedCallback(ok, failed); },
         [this](const ApiReply& reply) { channelsDidArrive(reply); });
 }
 
@@ -124,10 +124,10 @@ void HomeViewController::getNewsListData()
 {
     // The offset goes with the request: its reply is judged by the rows it was asked after.
     const qint64 offset = m_newsPage;
-    sendInGroup(
-        m_newsLoadGroup,
+    sendInLoad(
+        m_newsLoad,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed); },
-        [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {}, {},
+        [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {},
         // A page left unanswered when the screen's requests were cancelled ends its footer too.
         [this, offset] { endNewsPage(offset); });
 }
@@ -152,12 +152,12 @@ void HomeViewController::endNewsPage(qint64 offset)
         m_newsTabView->refreshFooter()->endRefreshing();
 }
 
-void HomeViewController::finishNewsLoad()
+void HomeViewController::finishNewsLoad(const std::shared_ptr<FeedLoad>& load)
 {
     MyTools::dismissHUDShownFor(this);
     if (m_newsAry.isEmpty() && m_newsTypeAry.isEmpty() && m_newsFocalAry.isEmpty()) {
-        m_newsLoadGroup.reset();
-        showNoNetView(true);
+        m_newsLoad.reset();
+        showNoNetView(load && load->unanswered == 0);
         if (m_newsTabView && m_newsTabView->refreshHeader())
             m_newsTabView->refreshHeader()->endRefreshing();
         return;
@@ -307,7 +307,7 @@ void HomeViewController::getActivityListData()
 {
     const qint64 offset = m_activityPage;
     ++m_activityRequests;
-    sendInGroup(
+    sendInLoad(
         nullptr,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForActivityListWithPage(QString::number(offset), kPageSize, ok, failed); },
         [this, offset](const ApiReply& reply) {
@@ -315,16 +315,17 @@ void HomeViewController::getActivityListData()
             activityPageDidArrive(reply, offset);
             endLoadActivityData();
         },
-        [this] {
-            --m_activityRequests;
-            endActivityRequest();
-        },
-        // The placeholder of an empty list follows a failure the user is told of; an expired
-        // session leaves the screen to the login.
-        [this](const HttpError&) {
-            showActivityData();
-            MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
-        });
+        RequestFailure(
+            [this] {
+                --m_activityRequests;
+                endActivityRequest();
+            },
+            // The placeholder of an empty list follows a failure the user is told of; an expired
+            // session leaves the screen to the login.
+            [this](const HttpError&) {
+                showActivityData();
+                MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
+            }));
 }
 
 void HomeViewController::activityPageDidArrive(const ApiReply& reply, qint64 offset)

@@ -83,27 +83,33 @@ StarTrailView* HomeViewController::starTrailView()
 void HomeViewController::loadStarTrailData()
 {
     dropLatestTripOfAnotherAccount();
-    auto group = DispatchGroup::create();
-    m_starTrailLoadGroup = group;
+    auto load = std::make_shared<FeedLoad>();
+    m_starTrailLoad = load;
     getRecommendSatrTrailsData();
     hardStarData();
     historyStarTrailData();
     getLatelySatrTrailData();
     getTodaySatrTrailData();
     getHotSatrTrailData();
-    group->notify(this, [this] { finishStarTrailLoad(); });
+    load->group->notify(this, [this, weak = std::weak_ptr<FeedLoad>(load)] { finishStarTrailLoad(weak.lock()); });
 }
 
-// The request enters `group` and leaves exactly that group, whatever load the field holds by then:
-// on its reply, on a failure, or when its callbacks are let go unrun (cancelled with the screen's
-// requests). The reply and the failure's two parts (see `RequestFailure`) are read only while the
-// screen's requests are wanted; `ended` runs, while the screen lives, however the request ends, a
+// The request joins `load` and leaves exactly that load's group, whatever load the field holds by
+// then: on its reply, on a failure, or when its callbacks are let go unrun (cancelled with the
+// screen's requests). It is answered once its reply is read or its failure reported to the user.
+// The reply and the failure's two parts (see `RequestFailure`) are read only while the screen's
+// requests are wanted; `ended` runs, while the screen lives, however the request ends, a
 // cancellation included, so that whatever the request started (a footer spinning) ends with it.
-void HomeViewController::sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder,
-    std::function<void(const ApiReply&)> fill, RequestFailure::Ended failureEnded, RequestFailure::Reported failureReported,
-    std::function<void()> ended)
+void HomeViewController::sendInLoad(const std::shared_ptr<FeedLoad>& load, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
+    const RequestFailure& failed, std::function<void()> ended)
 {
-    const std::shared_ptr<DispatchGroup::Member> member = DispatchGroup::join(group);
+    const std::shared_ptr<DispatchGroup::Member> member = DispatchGroup::join(load ? load->group : nullptr);
+    if (load)
+        ++load->unanswered;
+    const auto answered = m_requests.guard([load] {
+        if (load)
+            --load->unanswered;
+    });
     const auto end = [member, ended = guardedCallback(this, [ended = std::move(ended)] {
         if (ended)
             ended();
@@ -112,46 +118,36 @@ void HomeViewController::sendInGroup(const std::shared_ptr<DispatchGroup>& group
         if (member)
             member->leave();
     };
-    const auto failureEnd = m_requests.guard([failureEnded = std::move(failureEnded)] {
-        if (failureEnded)
-            failureEnded();
-    });
-    RequestFailure::Reported reported;
-    if (failureReported)
-        reported = m_requests.guard(std::move(failureReported));
+    // The group's completion runs on a later turn of the loop, after both parts of a failure.
     m_requests.keep(builder(
-        [end, fill = m_requests.guard(std::move(fill))](const ApiReply& reply) {
+        [end, answered, fill = m_requests.guard(std::move(fill))](const ApiReply& reply) {
+            answered();
             fill(reply);
             end();
         },
-        RequestFailure(
-            [end, failureEnd] {
-                failureEnd();
-                end();
-            },
-            std::move(reported))));
+        m_requests.guardFailure(failed).then(RequestFailure([end] { end(); }, [answered](const HttpError&) { answered(); }))));
 }
 
 void HomeViewController::getRecommendSatrTrailsData()
 {
-    sendInGroup(
-        m_starTrailLoadGroup,
+    sendInLoad(
+        m_starTrailLoad,
         [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("2"), ok, failed); },
         [this](const ApiReply& reply) { refill(m_starTrailFocalAry, reply); });
 }
 
 void HomeViewController::hardStarData()
 {
-    sendInGroup(
-        m_starTrailLoadGroup,
+    sendInLoad(
+        m_starTrailLoad,
         [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("6"), ok, failed); },
         [this](const ApiReply& reply) { refill(m_hardStarAry, reply); });
 }
 
 void HomeViewController::historyStarTrailData()
 {
-    sendInGroup(
-        m_starTrailLoadGroup,
+    sendInLoad(
+        m_starTrailLoad,
         [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("3"), ok, failed); },
         [this](const ApiReply& reply) { refill(m_historyStarTrailAry, reply); });
 }
@@ -159,9 +155,8 @@ void HomeViewController::historyStarTrailData()
 void HomeViewController::getLatelySatrTrailData()
 {
     const QString session = LoginInfo::sharedInstance().session();
-    sendInGroup(
-        m_starTrailLoadGroup,
-        [session](auto ok, auto failed) { return NetworkManager::getRequestForLatelySatrTrailWithSession(session, ok, failed); },
+    sendInLoad(
+        m_starTrailLoad, [session](auto ok, auto failed) { return NetworkManager::getRequestForLatelySatrTrailWithSession(session, ok, failed); },
         [this, session](const ApiReply& reply) {
             // A trip asked for another account than the one logged in now is nobody's.
             if (session != LoginInfo::sharedInstance().session())
@@ -188,8 +183,8 @@ void HomeViewController::dropLatestTripOfAnotherAccount()
 
 void HomeViewController::getTodaySatrTrailData()
 {
-    sendInGroup(
-        m_starTrailLoadGroup,
+    sendInLoad(
+        m_starTrailLoad,
         [](auto ok, auto failed) {
             return NetworkManager::getRequestForTodaySatrTrailWithPage(QStringLiteral("0"), QStringLiteral("3"), ok, failed);
         },
@@ -204,20 +199,20 @@ void HomeViewController::getTodaySatrTrailData()
 
 void HomeViewController::getHotSatrTrailData()
 {
-    sendInGroup(
-        m_starTrailLoadGroup,
+    sendInLoad(
+        m_starTrailLoad,
         [](auto ok, auto failed) { return NetworkManager::getRequestForHotSatrTrailWithPage(QStringLiteral("0"), QStringLiteral("3"), ok, failed); },
         [this](const ApiReply& reply) { refill(m_hotStarTrailAry, reply); });
 }
 
-void HomeViewController::finishStarTrailLoad()
+void HomeViewController::finishStarTrailLoad(const std::shared_ptr<FeedLoad>& load)
 {
     MyTools::dismissHUDShownFor(this);
     const bool empty = !m_latelySatrTrailModel && m_starTrailFocalAry.isEmpty() && m_todaySatrTrailAry.isEmpty() && m_hotStarTrailAry.isEmpty()
                        && m_hardStarAry.isEmpty() && m_historyStarTrailAry.isEmpty();
     if (empty) {
-        m_starTrailLoadGroup.reset();
-        showNoNetView(true);
+        m_starTrailLoad.reset();
+        showNoNetView(load && load->unanswered == 0);
         // A pull-down that brought nothing still comes to rest.
         if (TableView* table = starTrailTable(); table && table->refreshHeader())
             table->refreshHeader()->endRefreshing();

@@ -164,9 +164,9 @@ bool HomeViewController::isTabLoaded(int tag) const
 {
     switch (tag) {
     case kNewsTag:
-        return m_newsLoadGroup != nullptr;
+        return m_newsLoad != nullptr;
     case kStarTrailTag:
-        return m_starTrailLoadGroup != nullptr;
+        return m_starTrailLoad != nullptr;
     default:
         return !m_activityAry.isEmpty();
     }

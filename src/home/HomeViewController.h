@@ -10,6 +10,7 @@
 #include "core/navigation/Route.h"
 #include "core/network/RequestScope.h"
 #include "core/records/RecommendModel.h"
+#include "home/FeedLoad.h"
 #include "home/banner/POILoopScrollViewDelegate.h"
 #include "home/feeds/StarTrailView.h"
 #include "platform/foundation/DispatchGroup.h"
@@ -79,7 +80,7 @@ public:
     StarTrailView* starTrailViewIfMade() const { return m_starTrailView.data(); }
     void loadStarTrailData();
     void advPhotosScrllow(const QList<RecommendModel>& records);
-    const std::shared_ptr<DispatchGroup>& starTrailLoadGroup() const { return m_starTrailLoadGroup; }
+    std::shared_ptr<DispatchGroup> starTrailLoadGroup() const { return m_starTrailLoad ? m_starTrailLoad->group : nullptr; }
     const QList<RecommendModel>& starTrailFocalAry() const { return m_starTrailFocalAry; }
     const QList<StarModel>& hardStarAry() const { return m_hardStarAry; }
     const QList<RecommendModel>& historyStarTrailAry() const { return m_historyStarTrailAry; }
@@ -114,7 +115,7 @@ public:
     void showActivityData();
     void joinBtnClick();
     void newsCategoryBtnClick(Button* button);
-    const std::shared_ptr<DispatchGroup>& newsLoadGroup() const { return m_newsLoadGroup; }
+    std::shared_ptr<DispatchGroup> newsLoadGroup() const { return m_newsLoad ? m_newsLoad->group : nullptr; }
     const QList<RecommendModel>& newsFocalAry() const { return m_newsFocalAry; }
     const QList<NewsTypeModel>& newsTypeAry() const { return m_newsTypeAry; }
     const QList<NewsTypeModel>& newsAllTypeAry() const { return m_newsAllTypeAry; }
@@ -150,8 +151,8 @@ private:
     void openRoute(const Route& route);
 
     using RequestBuilder = std::function<ReadTask(std::function<void(const ApiReply&)>, RequestFailure)>;
-    void sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
-        RequestFailure::Ended failureEnded = {}, RequestFailure::Reported failureReported = {}, std::function<void()> ended = {});
+    void sendInLoad(const std::shared_ptr<FeedLoad>& load, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
+        const RequestFailure& failed = {}, std::function<void()> ended = {});
 
     // The star-trail feed.
     void getRecommendSatrTrailsData();
@@ -162,7 +163,8 @@ private:
     void dropLatestTripOfAnotherAccount();
     void getTodaySatrTrailData();
     void getHotSatrTrailData();
-    void finishStarTrailLoad();
+    // An empty feed shows the no-network page only when its load was answered in full.
+    void finishStarTrailLoad(const std::shared_ptr<FeedLoad>& load);
     int starTrailRows(int section) const;
     double starTrailRowHeight(const IndexPath& indexPath) const;
     double starTrailHeaderHeight(int section) const;
@@ -175,7 +177,7 @@ private:
     void getRecommendNewsData();
     void getNewsTypeData();
     void channelsDidArrive(const ApiReply& reply);
-    void finishNewsLoad();
+    void finishNewsLoad(const std::shared_ptr<FeedLoad>& load);
     void newsPageDidArrive(const ApiReply& reply, qint64 offset);
     void endNewsPage(qint64 offset);
     void activityPageDidArrive(const ApiReply& reply, qint64 offset);
@@ -212,8 +214,8 @@ private:
     QList<NewsTypeModel> m_newsAllTypeAry;
     QList<NewsModel> m_newsAry;
     QList<ActivityModel> m_activityAry;
-    std::shared_ptr<DispatchGroup> m_starTrailLoadGroup;
-    std::shared_ptr<DispatchGroup> m_newsLoadGroup;
+    std::shared_ptr<FeedLoad> m_starTrailLoad;
+    std::shared_ptr<FeedLoad> m_newsLoad;
     qint64 m_newsPage = 0;
     qint64 m_activityPage = 0;
     // Activity requests on their way; those cancelled with the screen's requests end here.

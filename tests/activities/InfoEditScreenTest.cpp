@@ -19,6 +19,7 @@
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/NoticeLog.h"
 #include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
@@ -275,6 +276,40 @@ TEST_F(InfoEditScreenTest, ASecondResultWhileTheReportIsHeldSendsNoSecondReport)
     ASSERT_EQ(payFinishes().size(), 3);
     EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end is announced once, after the report";
     EXPECT_TRUE(waitForHudGone());
+}
+
+// The report of a payment asked in a session that has ended since, answered "expired" once the
+// next user has logged in: its spinner ends and nothing else happens. No notice, no end of the
+// join announced (the reload it starts would go out in the next user's session), and the next
+// user stays logged in.
+TEST_F(InfoEditScreenTest, AReportAnsweredExpiredAfterAnotherLoginEndsItsSpinnerAlone)
+{
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+    ReplyGate gate;
+    ScriptedReply held = envelopeReply(1, QJsonObject{}, "登录已过期");
+    held.gate = &gate;
+    server.setReply("ActPayBack", held);
+    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
+    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    ASSERT_EQ(server.lastRequest("ActPayBack").params.value("se"), "SESSION-TOKEN");
+    ASSERT_TRUE(hudShowing());
+    NoticeLog notices;
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+
+    gate.open();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_EQ(notices.texts(), QStringList());
+    EXPECT_EQ(LoginInfo::sharedInstance().session(), "S-B");
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+    ASSERT_EQ(payFinishes().size(), 1) << "the payment's result only: no end of the join";
+    EXPECT_EQ(payFinishes().first().value("responseCode").toString(), "9000");
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1);
 }
 
 namespace {

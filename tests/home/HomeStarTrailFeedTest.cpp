@@ -23,6 +23,7 @@
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RoutePrinter.h"
+#include "support/RowName.h"
 #include "support/WaitUntil.h"
 
 namespace {
@@ -95,6 +96,53 @@ TEST_F(HomeStarTrailFeedTest, NothingAtAllShowsThePlaceholderAndBuildsNoPage)
     EXPECT_EQ(home->starTrailLoadGroup(), nullptr);
     EXPECT_TRUE(home->todaySatrTrailCount().isEmpty()) << "an empty reply brings no count";
 }
+
+namespace {
+
+// A load whose replies bring nothing, the hot list's ending one way or another.
+struct EmptyLoadRow
+{
+    const char* name;
+    ScriptedReply hot;
+    // The screen is left while the hot list is on its way.
+    bool leaves;
+    bool noNetworkPage;
+    friend void PrintTo(const EmptyLoadRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class HomeStarTrailEmptyLoad : public HomeStarTrailFeedTest, public testing::WithParamInterface<EmptyLoadRow>
+{
+};
+
+const EmptyLoadRow kEmptyLoadRows[] = {
+    { "answered empty", HomeScreen::envelope(QJsonArray()), false, true },
+    { "a failure the user is told of", ScriptedReply{ .body = "down", .status = 500 }, false, true },
+    // The client's 请重新登录 and login screen speak for it.
+    { "an expired session", HomeScreen::envelope(QJsonArray(), 1), false, false },
+    { "left before the reply", HomeScreen::envelope(QJsonArray(), 0, 3000), true, false },
+};
+
+} // namespace
+
+TEST_P(HomeStarTrailEmptyLoad, ShowsTheNoNetworkPageOnlyWhenEveryRequestWasAnswered)
+{
+    server.setReply("QueryRecToApp", envelope(QJsonArray()));
+    server.setReply("QueryLatestStarJourneyByUser", envelope(QJsonValue()));
+    server.setReply("QueryTodayRecStarTrailList", envelope(QJsonArray(), 0, 0, { { "count", 0 } }));
+    server.setReply("QueryHeatStarTrailList", GetParam().hot);
+    open();
+    ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
+    ASSERT_NE(home->starTrailLoadGroup(), nullptr);
+    if (GetParam().leaves)
+        home->goToStarTrailDetail(QStringLiteral("t1"));
+    // An empty load ends by letting the feed load again on its next showing.
+    ASSERT_TRUE(waitUntil([&] { return home->starTrailLoadGroup() == nullptr; }));
+    ASSERT_TRUE(settle());
+    // Shown on the home screen, whatever covers it now.
+    EXPECT_EQ(home->noNetViewIfMade() && !home->noNetViewIfMade()->isHidden(), GetParam().noNetworkPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, HomeStarTrailEmptyLoad, testing::ValuesIn(kEmptyLoadRows), RowNamed());
 
 TEST_F(HomeStarTrailFeedTest, OnlyALatestTripFillsTheCardAndShowsOnlyTheHotHeader)
 {

@@ -239,10 +239,7 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         EXPECT_EQ(own, QStringList()) << "notices of the screen's own on an expired reply";
-        // Known gap: the home feeds decide on their no-network page once their whole load has
-        // ended, from empty lists alone, and an expired reply leaves them empty.
-        if (row().destination != Destination::Home)
-            EXPECT_EQ(placeholders.seen(frame->window()), QStringList()) << "placeholders on an expired reply";
+        EXPECT_EQ(placeholders.seen(frame->window()), QStringList()) << "placeholders on an expired reply";
         if (screen)
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
     }

@@ -46,29 +46,25 @@ public:
     template<typename... Refused>
     static DataTask get(const QString&, const Parameters&, Refused&&...)
     {
-        static_assert(
-            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        refuseTransport<Refused...>();
         return {};
     }
     template<typename... Refused>
     static DataTask post(const QString&, const Parameters&, Refused&&...)
     {
-        static_assert(
-            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        refuseTransport<Refused...>();
         return {};
     }
     template<typename... Refused>
     static DataTask uploadFile(const QByteArray&, const QString&, Refused&&...)
     {
-        static_assert(
-            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        refuseTransport<Refused...>();
         return {};
     }
     template<typename... Refused>
     static HttpSessionManager* sharedHttpManager(Refused&&...)
     {
-        static_assert(
-            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        refuseTransport<Refused...>();
         return nullptr;
     }
 
@@ -314,6 +310,13 @@ public:
     static SendRequest getRequestDeleteUserAddressWithSe(const QString& se, const QString& userAddressId);
 
 private:
+    template<typename... Refused>
+    static void refuseTransport()
+    {
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+    }
+
     // The tests reach the transport through a door of their own.
     friend class NetworkManagerTestDoor;
 

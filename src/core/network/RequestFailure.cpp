@@ -25,3 +25,21 @@ RequestFailure RequestFailure::guardedBy(const std::function<bool()>& current) c
     }
     return guarded;
 }
+
+RequestFailure RequestFailure::then(RequestFailure next) const
+{
+    RequestFailure both;
+    both.m_ended = [first = m_ended, second = std::move(next.m_ended)] {
+        if (first)
+            first();
+        if (second)
+            second();
+    };
+    both.m_reported = [first = m_reported, second = std::move(next.m_reported)](const HttpError& error) {
+        if (first)
+            first(error);
+        if (second)
+            second(error);
+    };
+    return both;
+}

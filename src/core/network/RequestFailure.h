@@ -40,6 +40,8 @@ public:
 
     // The same failure whose two parts run only while `current` answers true.
     RequestFailure guardedBy(const std::function<bool()>& current) const;
+    // This failure, then `next`: each part runs this failure's part first, then next's.
+    RequestFailure then(RequestFailure next) const;
 
 private:
     Ended m_ended;

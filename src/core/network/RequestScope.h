@@ -42,21 +42,6 @@
 // A scope keeps reads only (`ReadTask`): a send goes through `SingleSend`, which keeps its task
 // here by a way of its own, so that no send is started again by a reload or dropped by `renew`.
 
-// Refusals shared by the ticket and the scope.
-namespace RequestScopeRules {
-template<typename Refused>
-void refuseOnePartFailure()
-{
-    static_assert(kRefusedByTheClientRules<Refused>,
-        "A failure is handed over in two parts: guardFailure(ended, reported), what ends the request's state and what reports it");
-}
-template<typename Refused>
-void refuseSend()
-{
-    static_assert(kRefusedByTheClientRules<Refused>,
-        "A request scope keeps reads only: a send is started once by SingleSend, never kept where a reload would start it again");
-}
-} // namespace RequestScopeRules
 class RequestScope;
 class SingleSend;
 
@@ -82,21 +67,21 @@ public:
     }
     RequestFailure guardFailure(const RequestFailure& failure) const;
     template<typename OnePart>
-    requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>) RequestFailure
-        guardFailure(OnePart)
-    const
+    RequestFailure guardFailure(OnePart) const
+        requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>)
     {
-        RequestScopeRules::refuseOnePartFailure<OnePart>();
+        static_assert(kRefusedByTheClientRules<OnePart>,
+            "A failure is handed over in two parts: guardFailure(ended, reported), what ends the request's state and what reports it");
         return {};
     }
 
     // Keeps the read in the scope (and in the slot, while this ticket is its latest).
     DataTask keep(const ReadTask& task) const { return keepTask(task.task()); }
     template<typename Send>
-    requires std::same_as<std::remove_cvref_t<Send>, SendRequest> DataTask keep(Send&&)
-    const
+    DataTask keep(Send&&) const requires std::same_as<std::remove_cvref_t<Send>, SendRequest>
     {
-        RequestScopeRules::refuseSend<Send>();
+        static_assert(kRefusedByTheClientRules<Send>,
+            "A request scope keeps reads only: a send is started once by SingleSend, never kept where a reload would start it again");
         return {};
     }
     bool isCurrent() const;
@@ -122,30 +107,22 @@ public:
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
 
-    // Keeps a read so that it is cancelled with the scope.
-    DataTask keep(const ReadTask& task) { return ticket().keep(task); }
-    template<typename Send>
-    requires std::same_as<std::remove_cvref_t<Send>, SendRequest> DataTask keep(Send&&)
+    // Keeps a read so that it is cancelled with the scope; the ticket refuses a send.
+    template<typename Task>
+    DataTask keep(Task&& task)
     {
-        RequestScopeRules::refuseSend<Send>();
-        return {};
+        return ticket().keep(std::forward<Task>(task));
     }
     template<typename Callback>
     auto guard(Callback callback) const
     {
         return ticket().guard(std::move(callback));
     }
-    RequestFailure guardFailure(RequestFailure::Ended ended, RequestFailure::Reported reported = {}) const
+    // The ticket's failure in two parts; it refuses a one-part failure.
+    template<typename... Parts>
+    RequestFailure guardFailure(Parts&&... parts) const
     {
-        return ticket().guardFailure(std::move(ended), std::move(reported));
-    }
-    template<typename OnePart>
-    requires(std::invocable<OnePart, const HttpError&> && !std::same_as<std::remove_cvref_t<OnePart>, RequestFailure>) RequestFailure
-        guardFailure(OnePart)
-    const
-    {
-        RequestScopeRules::refuseOnePartFailure<OnePart>();
-        return {};
+        return ticket().guardFailure(std::forward<Parts>(parts)...);
     }
 
     // Latest wins: cancels the slot's task, silences every callback guarded for the slot so far

@@ -179,7 +179,8 @@ void MyViewController::requestData()
             LoginInfo::loginSucceed(details);
             showOnPage(details);
         },
-        m_requests.guardFailure({}, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }));
+        m_requests.guardFailure(
+            RequestFailure::reporting([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
 }
 
 void MyViewController::showDetails(const QJsonObject& details)

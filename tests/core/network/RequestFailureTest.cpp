@@ -68,3 +68,16 @@ TEST(RequestFailureGuardTest, OnePartAloneRunsWhereTheOtherIsMissing)
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(reported, 1);
 }
+
+TEST(RequestFailureThenTest, EachPartRunsTheFirstFailuresPartThenTheNexts)
+{
+    QStringList heard;
+    const RequestFailure first([&] { heard << QStringLiteral("first ended"); }, [&](const HttpError&) { heard << QStringLiteral("first reported"); });
+    const RequestFailure both = first.then(RequestFailure::ending([&] { heard << QStringLiteral("next ended"); }));
+
+    both(HttpError::make(HttpError::Kind::Network, 0, QStringLiteral("down")));
+    EXPECT_EQ(heard, (QStringList{ QStringLiteral("first ended"), QStringLiteral("next ended"), QStringLiteral("first reported") }));
+    heard.clear();
+    both(HttpError::make(HttpError::Kind::SessionExpired, 200, QStringLiteral("expired")));
+    EXPECT_EQ(heard, (QStringList{ QStringLiteral("first ended"), QStringLiteral("next ended") }));
+}

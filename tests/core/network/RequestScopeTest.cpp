@@ -47,7 +47,7 @@ TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
     {
         RequestScope scope;
         task = scope.keep(read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-            scope.guardFailure({}, [this](const HttpError&) { heard << QStringLiteral("failed"); })));
+            scope.guardFailure(RequestFailure::reporting([this](const HttpError&) { heard << QStringLiteral("failed"); }))));
         ASSERT_TRUE(server.waitForRequests(kAction, 1));
     }
     ASSERT_TRUE(waitForEnd(task));
@@ -112,8 +112,7 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     int ended = 0;
     const auto onFailure = scope.guardFailure([&] { ++ended; }, [&](const HttpError& error) { failures << error.kind; });
     const DataTask failing = scope.keep(read(kAction, scope.guard([](const ApiReply&) {}), onFailure));
-    DataTask slow = scope.keep(
-        read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
+    DataTask slow = scope.keep(read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(waitForEnd(failing));
     EXPECT_EQ(scope.runningCount(), 1);
     EXPECT_EQ(ended, 1);
@@ -125,8 +124,7 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     EXPECT_EQ(scope.runningCount(), 0);
 
     // Whatever the scope cancels, it silences too.
-    const DataTask another = scope.keep(
-        read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
+    const DataTask another = scope.keep(read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 2));
     scope.cancelAll();
     ASSERT_TRUE(waitForEnd(another));
