@@ -11,6 +11,8 @@
 #include "activities/order/ApplyViewController.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "core/network/ApiEvents.h"
+#include "core/network/NetworkManager.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
@@ -240,13 +242,27 @@ INSTANTIATE_TEST_SUITE_P(Failures, ApplyOrderFailure, testing::ValuesIn(kFailure
 TEST_F(ApplyOrderDetail, AnExpiredSessionLaysOutNothingAndShowsNoPlaceholder)
 {
     server.setEnvelope("QueryUserJoinActDetail", 1, order());
+    // The client announces the expiry once the screen's request has failed, while the screen is
+    // still there to be looked at: it goes with the return to the root.
+    int expiries = 0;
+    bool screenThere = false;
+    bool laidOut = false;
+    bool placeholder = false;
+    QObject receiver;
+    QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &receiver, [&] {
+        ++expiries;
+        screenThere = !screen.isNull();
+        laidOut = screen && screen->goodsBlock();
+        placeholder = screen && placeholderShown();
+    });
     push();
     ASSERT_TRUE(server.waitForRequests("QueryUserJoinActDetail", 1));
     ASSERT_TRUE(waitForIdleNetwork());
-    if (screen) {
-        EXPECT_EQ(screen->goodsBlock(), nullptr);
-        EXPECT_EQ(screen->noNetView(), nullptr);
-    }
+    ASSERT_EQ(expiries, 1);
+    ASSERT_TRUE(screenThere);
+    EXPECT_FALSE(laidOut);
+    EXPECT_FALSE(placeholder);
+    EXPECT_NE(frame->presentedLoginStack(), nullptr);
 }
 
 TEST_F(ApplyOrderDetail, AnExpiredReplyOfAnEndedSessionEndsTheSpinnerAndShowsNoPlaceholder)
