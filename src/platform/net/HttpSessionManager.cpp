@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "platform/net/HttpReplyDecoder.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/ui/Screen.h"
 
 Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
@@ -219,16 +220,11 @@ void HttpSessionManager::limitReplySize(QNetworkReply* reply)
 {
     if (m_maxReplyBytes <= 0)
         return;
-    // The received bytes are counted as they arrive, and a length announced beyond the limit ends
-    // the request at its first bytes: nothing past the limit is waited for. A body that came in
-    // one piece has nothing left to stop, and fails all the same.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit = m_maxReplyBytes](qint64 received, qint64 total) {
-        if (received <= limit && total <= limit)
-            return;
-        reply->setProperty(kTooLargeProperty, limit);
-        if (reply->isRunning())
-            reply->abort();
-    });
+    // The body is read only once the reply has finished, so what the reply holds is all it has
+    // received: checked on the headers and on every arrival, not on Qt's progress signal, which
+    // comes at most every tenth of a second and never for headers alone. The mark set here tells
+    // the abort from the owner's cancel when the reply finishes.
+    ReplySizeLimit::apply(reply, m_maxReplyBytes, [reply, limit = m_maxReplyBytes] { reply->setProperty(kTooLargeProperty, limit); });
 }
 
 namespace {
@@ -270,7 +266,8 @@ void HttpSessionManager::finish(QNetworkReply* reply, const BodySuccess& success
     if (reply->error() != QNetworkReply::NoError)
         return fail(HttpError::Kind::Network, status, reply->errorString());
 
-    if (const auto refused = HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status))
+    if (const auto refused
+        = HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status))
         return fail(refused->kind, refused->httpStatus, refused->description);
     success(reply->readAll(), status);
 }

@@ -57,9 +57,10 @@ public:
     void setTransferTimeout(int milliseconds);
 
     // A reply body longer than this ends its request with the kind TooLarge as soon as the
-    // length announced or the bytes received pass it: a server that streams or trickles without
-    // end cannot fill the memory. 16 MiB unless set, more than ten times the largest reply the
-    // server sends (the star directory's); 0 sets no limit.
+    // length its headers announce passes it (before any of the body comes) or the bytes received
+    // do (at the arrival that passes it): a server that streams or trickles without end cannot
+    // fill the memory. 16 MiB unless set, more than ten times the largest reply the server sends
+    // (the star directory's); 0 sets no limit.
     static constexpr qint64 kDefaultMaxReplyBytes = 16 * 1024 * 1024;
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes);

@@ -2,15 +2,17 @@
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QUrl>
 
 #include "core/network/NetworkManager.h"
-#include "support/NetworkManagerTestDoor.h"
 #include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
+#include "support/NetworkManagerTestDoor.h"
 
 namespace {
 
@@ -40,10 +42,16 @@ struct Outcome
     }
 };
 
-// Waits until the task has ended and its reply is gone: no callback can come after that.
-void waitForEnd(const Outcome& outcome)
+// Waits until the task has ended and its reply is gone: no callback can come after that. A task
+// that does not end in time fails the test and is cancelled and waited for, so that its callback
+// finds the outcome still there rather than a later test's memory.
+void waitForEnd(Outcome& outcome)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000));
+    if (QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000))
+        return;
+    ADD_FAILURE() << "the request did not end";
+    outcome.task.cancel();
+    QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000);
 }
 
 ScriptedReply reply(
@@ -259,37 +267,90 @@ ScriptedReply trickled(const QByteArray& body, int pieceBytes, bool endless)
     return r;
 }
 
+// Headers announcing `announced` bytes, then nothing: the server holds the body back.
+ScriptedReply heldBody(qint64 announced)
+{
+    ScriptedReply r = reply({});
+    r.extraHeaders = { { "Content-Length", QByteArray::number(announced) } };
+    r.drop = ScriptedReply::Drop::Stall;
+    return r;
+}
+
+// The most body bytes the client's reply held at any arrival, as its reader sees them once the
+// session has dealt with the arrival.
+class HeldBytes : public QObject
+{
+public:
+    explicit HeldBytes(QNetworkReply* reply)
+    {
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, reply->bytesAvailable()); });
+    }
+    qint64 peak() const { return m_peak; }
+
+private:
+    qint64 m_peak = 0;
+};
+
+// The one reply the session has in flight.
+QNetworkReply* replyInFlight()
+{
+    const QList<QNetworkReply*> replies = HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>();
+    return replies.size() == 1 ? replies.first() : nullptr;
+}
+
+QString pathOf(Transport transport) { return transport == Transport::Upload ? kUpload : kAction; }
+
 class TransportSizeTest : public ApiTestFixture, public ::testing::WithParamInterface<SizeCase>
 {
+protected:
+    // Requests that came on the connection before the last request: a kept-alive connection
+    // carries the replies of earlier ones.
+    int earlierRequestsOn(int connection) const
+    {
+        const QList<RecordedRequest> all = server.requests();
+        return int(std::count_if(all.cbegin(), all.cend() - 1, [&](const RecordedRequest& r) { return r.connection == connection; }));
+    }
 };
 
 // A reply's body is held in memory until it is whole: past the session's limit the request ends
-// as too large at once, the connection given up, whether the server announced the length or
-// streams without end, all at once or a drop at a time.
+// as too large at once, the connection given up, whether the server announced the length (with
+// the body or holding it back) or streams without end, all at once or a drop at a time. The
+// arrival that passes the limit is the last one held, and the next request goes through.
 TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
 {
     EXPECT_EQ(HttpSessionManager::shared()->maxReplyBytes(), 16 * 1024 * 1024);
+    // A held body ends the request long before this, or never.
+    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
     HttpSessionManager::shared()->setMaxReplyBytes(kLimit);
     const SizeCase& c = GetParam();
     server.setReply(kAction, c.reply);
     server.setReply(kUpload, c.reply);
     for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
         SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
-        server.clearRequests();
         Outcome outcome;
         outcome.task = send(transport, outcome);
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        const HeldBytes held(inFlight);
         waitForEnd(outcome);
         ASSERT_EQ(outcome.succeeded + outcome.failed, 1);
         EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
+        EXPECT_LE(held.peak(), kLimit);
         if (c.succeeds)
             continue;
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
-        if (c.reply.trickle.bytes > 0) {
+        if (c.reply.trickle.bytes > 0 || c.reply.drop == ScriptedReply::Drop::Stall) {
             // Given up before the server had sent it all: nothing beyond the limit was waited for.
             const int connection = server.requests().last().connection;
             EXPECT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 2000));
-            EXPECT_EQ(server.repliesWrittenOn(connection), 0);
+            if (c.reply.trickle.bytes > 0)
+                EXPECT_EQ(server.repliesWrittenOn(connection), earlierRequestsOn(connection));
         }
+        server.enqueueReply(pathOf(transport), reply(kEnvelope));
+        Outcome next;
+        next.task = send(transport, next);
+        waitForEnd(next);
+        EXPECT_EQ(next.succeeded, 1) << next.error.description.toStdString();
     }
 }
 
@@ -299,6 +360,11 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         SizeCase{ "OneByteOver", reply(envelopeOfSize(kLimit + 1)), false },
         // Sixteen times the limit announced and dripped 4 KB at a time.
         SizeCase{ "AnnouncedOverTheLimitTrickled", trickled(envelopeOfSize(16 * kLimit), 4096, false), false },
+        // Nothing but headers until the client goes: the length they announce is all there is to see.
+        SizeCase{ "AnnouncedOneByteOverTheLimitBodyHeld", heldBody(kLimit + 1), false },
+        // Past the limit at the fifth drop, long before the client's first progress report after
+        // its first one.
+        SizeCase{ "EndlessFastDrip", trickled(QByteArray(1024, ' '), 16 * 1024, true), false },
         SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
@@ -315,10 +381,10 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
     };
     Outcome viaGet;
     Outcome viaPost;
-    viaGet.task
-        = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
-    viaPost.task
-        = NetworkManagerTestDoor::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
+    viaGet.task = NetworkManagerTestDoor::get(
+        NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
+    viaPost.task = NetworkManagerTestDoor::post(
+        NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
     waitForEnd(viaGet);
     waitForEnd(viaPost);
 
@@ -377,10 +443,11 @@ TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndTheA
     Outcome post;
     Outcome upload;
     get.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kAction), secrets, get.onSucceed(), get.onFail());
-    dropped.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
+    dropped.task
+        = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
     post.task = NetworkManagerTestDoor::post(NetworkManager::urlForAction(kAction), secrets, post.onSucceed(), post.onFail());
     upload.task = NetworkManagerTestDoor::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), upload.onSucceed(), upload.onFail());
-    for (const Outcome* outcome : { &get, &dropped, &post, &upload })
+    for (Outcome* outcome : { &get, &dropped, &post, &upload })
         waitForEnd(*outcome);
     EXPECT_EQ(dropped.failed, 1);
 
