@@ -14,7 +14,9 @@
 
 namespace {
 
-const QByteArray kTag = QByteArrayLiteral("MIRELO-HELD-PICTURE ");
+// A PNG's signature first, so the downloader takes the file for a PNG and hands it to the reader
+// of that format, which this plugin then is.
+const QByteArray kTag = QByteArrayLiteral("\x89PNG\r\n\x1a\nMIRELO-HELD-PICTURE ");
 
 struct Gate
 {
@@ -23,6 +25,7 @@ struct Gate
     bool held = false;
     int begun = 0;
     int waiting = 0;
+    int stopped = 0;
     bool onMainThread = false;
 };
 
@@ -51,8 +54,16 @@ public:
         // Bounded: a read on the main thread would otherwise wait for a test that cannot go on.
         const QDeadlineTimer deadline(5000);
         ++state.waiting;
-        while (state.held && !deadline.hasExpired())
-            state.letGo.wait(&state.mutex, deadline);
+        while (state.held && !deadline.hasExpired()) {
+            state.letGo.wait(&state.mutex, QDeadlineTimer(10));
+            // A decoder reads on as it goes: a device that refuses to be read has been stopped.
+            char next = 0;
+            if (device()->read(&next, 1) < 0) {
+                --state.waiting;
+                ++state.stopped;
+                return false;
+            }
+        }
         --state.waiting;
         *image = QImage(8, 8, QImage::Format_RGB32);
         image->fill(color);
@@ -69,7 +80,7 @@ public:
     {
         if (format == "heldpicture")
             return CanRead;
-        return format.isEmpty() && isTagged(device) ? CanRead : Capabilities();
+        return (format.isEmpty() || format == "png") && isTagged(device) ? CanRead : Capabilities();
     }
 
     QImageIOHandler* create(QIODevice* device, const QByteArray& format) const override
@@ -92,6 +103,7 @@ void hold()
     QMutexLocker lock(&gate().mutex);
     gate().held = true;
     gate().begun = 0;
+    gate().stopped = 0;
     gate().onMainThread = false;
 }
 
@@ -112,6 +124,12 @@ int readsWaiting()
 {
     QMutexLocker lock(&gate().mutex);
     return gate().waiting;
+}
+
+int readsStopped()
+{
+    QMutexLocker lock(&gate().mutex);
+    return gate().stopped;
 }
 
 bool readOnMainThread()

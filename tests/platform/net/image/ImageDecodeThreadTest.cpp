@@ -6,9 +6,13 @@
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -24,12 +28,16 @@ struct Outcome
 {
     int calls = 0;
     QThread* thread = nullptr;
+    bool fromCache = false;
+    QString error;
 
     ImageLoader::Completion recorder()
     {
-        return [this](const QImage&, bool, const QString&) {
+        return [this](const QImage&, bool cached, const QString& message) {
             ++calls;
             thread = QThread::currentThread();
+            fromCache = cached;
+            error = message;
         };
     }
     bool waitForCall()
@@ -71,10 +79,15 @@ protected:
         return waitUntil([count] { return HeldPictureFormat::readsWaiting() == count; });
     }
 
-    // The picture's decode has ended and been taken back on the main thread.
-    static bool decodedIntoMemory(const QUrl& address)
+    // The picture's decode has stopped, nothing of it in memory, and its downloaded bytes are on
+    // the disk for whoever asks again.
+    static bool stoppedAndKept(const QUrl& address)
     {
-        return waitUntil([&address] { return !ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(address)).isNull(); });
+        const QString key = ImageCache::keyForUrl(address);
+        return waitUntil([&key] {
+            return HeldPictureFormat::readsStopped() == 1 && HeldPictureFormat::readsWaiting() == 0
+                && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key)) && ImageCache::shared()->imageFromMemory(key).isNull();
+        });
     }
 
     TestServer server;
@@ -134,8 +147,9 @@ TEST_F(ImageDecodeThreadTest, AViewThatAsksAgainWhileItsPictureDecodesShowsOnlyT
     ASSERT_TRUE(newerOutcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
 
-    HeldPictureFormat::letGo();
-    ASSERT_TRUE(decodedIntoMemory(older));
+    // The older decode, no longer wanted, stops; its download is kept on the disk.
+    ASSERT_TRUE(stoppedAndKept(older));
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
     EXPECT_EQ(olderOutcome.calls, 0);
 }
@@ -151,8 +165,8 @@ TEST_F(ImageDecodeThreadTest, AViewGoneWhileItsPictureDecodesGetsNothing)
     ASSERT_TRUE(decodesWaiting(1));
 
     doomed.reset();
-    HeldPictureFormat::letGo();
-    ASSERT_TRUE(decodedIntoMemory(address));
+    ASSERT_TRUE(stoppedAndKept(address));
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(applied, 1); // the placeholder, inside load()
     EXPECT_EQ(outcome.calls, 0);
 }
@@ -230,6 +244,86 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneWhileItsPictureDecodesLeavesNothing
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(cache.imageFromMemory(ImageCache::keyForUrl(address)).isNull());
     EXPECT_EQ(cache.diskCount(), 1);
+}
+
+TEST_F(ImageDecodeThreadTest, APictureNoLongerWantedWhileItDecodesStopsAndFreesItsThread)
+{
+    // Every decoding thread busy with a picture from the server, and a row's picture waiting.
+    QLabel busy[ImageDownloader::kDecodingThreads];
+    const QUrl passed = serveHeld(QStringLiteral("img/busy-0.pic"), Qt::red);
+    ImageLoader::setImageWithURL(&busy[0], passed, placeholder);
+    for (int i = 1; i < ImageDownloader::kDecodingThreads; ++i)
+        ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+    ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+    server.setReply(QStringLiteral("img/next.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
+    QLabel next;
+    Outcome nextOutcome;
+    ImageLoader::setImageWithURL(&next, url(QStringLiteral("img/next.png")), placeholder, nextOutcome.recorder());
+
+    // The first row is scrolled past: its decode stops, and the waiting picture takes the thread.
+    ImageLoader::cancel(&busy[0], QStringLiteral("image"));
+    ASSERT_TRUE(nextOutcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(next), QColor(Qt::blue));
+    EXPECT_EQ(HeldPictureFormat::readsStopped(), 1);
+    EXPECT_EQ(HeldPictureFormat::readsWaiting(), ImageDownloader::kDecodingThreads - 1);
+
+    // Its download is kept: scrolled back, the row has its picture from the disk.
+    HeldPictureFormat::letGo();
+    Outcome again;
+    ImageLoader::setImageWithURL(&busy[0], passed, placeholder, again.recorder());
+    ASSERT_TRUE(again.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(busy[0]), QColor(Qt::red));
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/busy-0.pic")), 1);
+}
+
+TEST_F(ImageDecodeThreadTest, BeyondTheDecodesThatMayWaitTheLongestWaitingFails)
+{
+    QLabel busy[ImageDownloader::kDecodingThreads];
+    for (int i = 0; i < ImageDownloader::kDecodingThreads; ++i)
+        ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+    ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+
+    // One row more than may wait, each with its picture on the disk.
+    constexpr int kRows = ImageDownloader::kMaximumWaitingDecodes + 1;
+    std::vector<std::unique_ptr<QLabel>> rows;
+    std::vector<Outcome> outcomes(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const QUrl address = url(QStringLiteral("img/row-%1.pic").arg(i));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldPictureFormat::file(Qt::blue)));
+        rows.push_back(std::make_unique<QLabel>());
+        ImageLoader::setImageWithURL(rows.back().get(), address, placeholder, outcomes[i].recorder());
+    }
+    ASSERT_TRUE(outcomes.front().waitForCall());
+    EXPECT_TRUE(outcomes.front().error.contains(QLatin1String("waiting"))) << outcomes.front().error.toStdString();
+    EXPECT_EQ(TestPictures::shownColor(*rows.front()), kPlaceholder);
+
+    HeldPictureFormat::letGo();
+    for (int i = 1; i < kRows; ++i) {
+        ASSERT_TRUE(outcomes[i].waitForCall());
+        EXPECT_EQ(outcomes[i].calls, 1);
+        EXPECT_EQ(TestPictures::shownColor(*rows[i]), QColor(Qt::blue)) << "row " << i;
+    }
+    EXPECT_EQ(outcomes.front().calls, 1);
+}
+
+TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.filePath(QStringLiteral("cache")));
+    auto downloader = std::make_unique<ImageDownloader>(&cache);
+    int calls = 0;
+    downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
+    ASSERT_TRUE(decodesWaiting(1));
+
+    // As when the application quits: the pool it leaves behind, which waits for its threads, is
+    // free at once, though the picture is still held.
+    downloader.reset();
+    ASSERT_TRUE(decodesWaiting(0));
+    EXPECT_EQ(HeldPictureFormat::readsStopped(), 1);
+    EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(url(QStringLiteral("img/held.pic")))).isNull());
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -270,6 +270,46 @@ TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
     EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 0);
 }
 
+// A reused row whose picture was in memory is filled again before the run loop turns: the first
+// picture's completion, already queued, must not run for the row's new record.
+struct AskedAgainCase
+{
+    const char* name;
+    bool secondInMemory;
+};
+
+class ImageLoaderAskedAgainTest : public ImageLoaderTest, public ::testing::WithParamInterface<AskedAgainCase>
+{
+};
+
+TEST_P(ImageLoaderAskedAgainTest, AViewWhosePictureIsInMemoryAskingForAnotherGetsOnlyTheLatest)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    serve(QStringLiteral("img/b.png"), Qt::blue);
+    QLabel earlier;
+    loadAndWait(earlier, url(QStringLiteral("img/a.png")));
+    if (GetParam().secondInMemory)
+        loadAndWait(earlier, url(QStringLiteral("img/b.png")));
+
+    QLabel row;
+    Outcome first;
+    Outcome second;
+    ImageLoader::setImageWithURL(&row, url(QStringLiteral("img/a.png")), placeholder, first.recorder());
+    ASSERT_EQ(TestPictures::shownColor(row), QColor(Qt::red));
+    ImageLoader::setImageWithURL(&row, url(QStringLiteral("img/b.png")), placeholder, second.recorder());
+
+    ASSERT_TRUE(second.waitForCall());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(second.error.isEmpty());
+    EXPECT_EQ(second.fromCache, GetParam().secondInMemory);
+    EXPECT_EQ(TestPictures::shownColor(row), QColor(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Second, ImageLoaderAskedAgainTest, ::testing::Values(AskedAgainCase{ "in memory too", true }, AskedAgainCase{ "downloaded", false }), RowNamed());
+
 TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
 {
     serve(QStringLiteral("img/a.png"), Qt::red);
