@@ -209,7 +209,7 @@ void runFeed(benchmark::State& state, const Feed& feed)
     state.counters["last reply to paint ms"] = benchmark::Counter(lastReplyToPaint, benchmark::Counter::kAvgIterations);
 }
 
-using Sender = std::function<DataTask(NetworkManager::SucceedCallback, NetworkManager::FailedCallback)>;
+using Sender = std::function<ReadTask(NetworkManager::SucceedCallback, NetworkManager::FailedCallback)>;
 
 void runRequestsAlone(benchmark::State& state, const QList<Sender>& senders)
 {
@@ -218,7 +218,7 @@ void runRequestsAlone(benchmark::State& state, const QList<Sender>& senders)
         RequestScope scope;
         qsizetype pending = senders.size();
         for (const Sender& send : senders)
-            scope.keep(send([&pending](const ApiReply&) { --pending; }, [&pending](const HttpError&) { --pending; }));
+            scope.keep(send([&pending](const ApiReply&) { --pending; }, RequestFailure::ending([&pending] { --pending; })));
         while (pending > 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         state.PauseTiming();

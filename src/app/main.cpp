@@ -6,7 +6,9 @@
 //     mirelo --open-url <address>      opens the running application with an address
 //
 // --push and --open-url end at once when an instance runs; without one they start the
-// application with the push as its launch push, or open the address once it is up.
+// application with the push as its launch push, or open the address once it is up. Where no
+// private channel can be had (a runtime folder that is a link or not the user's alone),
+// --open-url says so and ends with 1.
 //
 // Warnings and errors always go to stderr; debug lines (the stand-in services' diary, each HTTP
 // request, the screens' own traces) only with MIRELO_LOG=debug.
@@ -78,16 +80,19 @@ std::optional<Options> readOptions(const QApplication& app)
     return options;
 }
 
-// Hands the messages to a running instance; true when it has taken all of them.
-bool handOver(const Options& options)
+// Hands the messages to a running instance: Taken when it has taken all of them.
+ApplicationEvents::Delivery handOver(const Options& options)
 {
+    using Delivery = ApplicationEvents::Delivery;
     if (!options.push && !options.openURL)
-        return false;
-    if (options.push && !ApplicationEvents::sendPush(*options.push))
-        return false;
-    if (options.openURL && !ApplicationEvents::sendOpenURL(*options.openURL))
-        return false;
-    return true;
+        return Delivery::NoInstance;
+    if (options.push) {
+        if (const Delivery pushed = ApplicationEvents::sendPush(*options.push); pushed != Delivery::Taken)
+            return pushed;
+    }
+    if (options.openURL)
+        return ApplicationEvents::sendOpenURL(*options.openURL);
+    return Delivery::Taken;
 }
 
 void applyLogLevel()
@@ -123,8 +128,17 @@ int main(int argc, char** argv)
     const std::optional<Options> options = readOptions(app);
     if (!options)
         return 2;
-    if (handOver(*options))
+    const ApplicationEvents::Delivery handed = handOver(*options);
+    if (handed == ApplicationEvents::Delivery::Taken)
         return 0;
+    // An address (a payment result) belongs to the instance that started the payment. Without a
+    // private channel it cannot reach it, and an instance started here would know no pending
+    // order and drop the result: said, and nothing is started.
+    if (options->openURL && handed == ApplicationEvents::Delivery::NotPrivate) {
+        std::fprintf(stderr, "mirelo: --open-url: no private channel to the running application (its runtime folder is not the user's alone); "
+                             "the address was not opened\n");
+        return 1;
+    }
 
     registerApplicationScreens();
 

@@ -208,7 +208,7 @@ void FindViewController::requestData()
     // Every appearance asks again; an earlier request still running is let finish and fills the page.
     m_requests.keep(NetworkManager::getRequestQueryAnLiStarTrailWithSe(LoginInfo::sharedInstance().session(),
         m_requests.guard([this](const ApiReply& reply) { refreshViewWithDic(reply); }),
-        m_requests.guardFailure([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), failureText()); })));
+        m_requests.guardFailure({}, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), failureText()); })));
 }
 
 void FindViewController::refreshViewWithDic(const ApiReply& reply)

@@ -16,8 +16,8 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/scroll/RefreshFooter.h"
-#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 
@@ -127,7 +127,7 @@ void HomeViewController::getNewsListData()
     sendInGroup(
         m_newsLoadGroup,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed); },
-        [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {},
+        [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {}, {},
         // A page left unanswered when the screen's requests were cancelled ends its footer too.
         [this, offset] { endNewsPage(offset); });
 }
@@ -315,9 +315,14 @@ void HomeViewController::getActivityListData()
             activityPageDidArrive(reply, offset);
             endLoadActivityData();
         },
-        [this](const HttpError&) {
+        [this] {
             --m_activityRequests;
-            endLoadActivityData();
+            endActivityRequest();
+        },
+        // The placeholder of an empty list follows a failure the user is told of; an expired
+        // session leaves the screen to the login.
+        [this](const HttpError&) {
+            showActivityData();
             MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
         });
 }
@@ -335,17 +340,25 @@ void HomeViewController::activityPageDidArrive(const ApiReply& reply, qint64 off
 void HomeViewController::endLoadActivityData()
 {
     MyTools::dismissHUDShownFor(this);
+    showActivityData();
+    endRefreshing(m_activityTabView);
+}
+
+void HomeViewController::endActivityRequest()
+{
+    MyTools::dismissHUDShownFor(this);
+    endRefreshing(m_activityTabView);
+}
+
+void HomeViewController::showActivityData()
+{
     if (m_activityAry.isEmpty()) {
         showNoNetView(true);
-        endRefreshing(m_activityTabView);
         return;
     }
     showNoNetView(false);
-    TableView* table = activityTabView();
-    if (!table)
-        return;
-    table->reloadData();
-    endRefreshing(table);
+    if (TableView* table = activityTabView())
+        table->reloadData();
 }
 
 TableViewCell* HomeViewController::activityCell(TableView* tableView, const IndexPath& indexPath)

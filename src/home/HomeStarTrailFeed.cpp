@@ -20,8 +20,8 @@
 #include "platform/foundation/JsonText.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/images/ImageLibrary.h"
-#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -96,11 +96,12 @@ void HomeViewController::loadStarTrailData()
 
 // The request enters `group` and leaves exactly that group, whatever load the field holds by then:
 // on its reply, on a failure, or when its callbacks are let go unrun (cancelled with the screen's
-// requests). The reply is read only while the screen's requests are wanted; `ended` runs, while
-// the screen lives, however the request ends, a cancellation included, so that whatever the
-// request started (a footer spinning) ends with it.
+// requests). The reply and the failure's two parts (see `RequestFailure`) are read only while the
+// screen's requests are wanted; `ended` runs, while the screen lives, however the request ends, a
+// cancellation included, so that whatever the request started (a footer spinning) ends with it.
 void HomeViewController::sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder,
-    std::function<void(const ApiReply&)> fill, std::function<void(const HttpError&)> failed, std::function<void()> ended)
+    std::function<void(const ApiReply&)> fill, RequestFailure::Ended failureEnded, RequestFailure::Reported failureReported,
+    std::function<void()> ended)
 {
     const std::shared_ptr<DispatchGroup::Member> member = DispatchGroup::join(group);
     const auto end = [member, ended = guardedCallback(this, [ended = std::move(ended)] {
@@ -111,15 +112,24 @@ void HomeViewController::sendInGroup(const std::shared_ptr<DispatchGroup>& group
         if (member)
             member->leave();
     };
+    const auto failureEnd = m_requests.guard([failureEnded = std::move(failureEnded)] {
+        if (failureEnded)
+            failureEnded();
+    });
+    RequestFailure::Reported reported;
+    if (failureReported)
+        reported = m_requests.guard(std::move(failureReported));
     m_requests.keep(builder(
         [end, fill = m_requests.guard(std::move(fill))](const ApiReply& reply) {
             fill(reply);
             end();
         },
-        [end, failed = m_requests.guardFailure(std::move(failed))](const HttpError& error) {
-            failed(error);
-            end();
-        }));
+        RequestFailure(
+            [end, failureEnd] {
+                failureEnd();
+                end();
+            },
+            std::move(reported))));
 }
 
 void HomeViewController::getRecommendSatrTrailsData()

@@ -106,7 +106,12 @@ public:
     void loadNewsData();
     void getNewsListData();
     void getActivityListData();
+    // A page of the activity feed has been answered: its spinners end and the list, or the
+    // placeholder of an empty one, shows.
     void endLoadActivityData();
+    // What an activity request began (the loading spinner, a pull) ends.
+    void endActivityRequest();
+    void showActivityData();
     void joinBtnClick();
     void newsCategoryBtnClick(Button* button);
     const std::shared_ptr<DispatchGroup>& newsLoadGroup() const { return m_newsLoadGroup; }
@@ -144,9 +149,9 @@ private:
     void loadTab(int tag);
     void openRoute(const Route& route);
 
-    using RequestBuilder = std::function<ReadTask(std::function<void(const ApiReply&)>, std::function<void(const HttpError&)>)>;
+    using RequestBuilder = std::function<ReadTask(std::function<void(const ApiReply&)>, RequestFailure)>;
     void sendInGroup(const std::shared_ptr<DispatchGroup>& group, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
-        std::function<void(const HttpError&)> failed = {}, std::function<void()> ended = {});
+        RequestFailure::Ended failureEnded = {}, RequestFailure::Reported failureReported = {}, std::function<void()> ended = {});
 
     // The star-trail feed.
     void getRecommendSatrTrailsData();

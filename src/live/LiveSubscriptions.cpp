@@ -59,10 +59,7 @@ bool LiveSubscriptions::toggle(const QString& liveInfoID, ServerToggle::Handlers
         return false;
     const Mark sent = ++shared.sent;
     return shared.sends.send(
-        liveInfoID,
-        [liveInfoID](auto succeed, auto failed) {
-            return NetworkManager::getRequestForSubscibeLiveWithLiveID(liveInfoID, std::move(succeed), std::move(failed));
-        },
+        liveInfoID, NetworkManager::getRequestForSubscibeLiveWithLiveID(liveInfoID),
         [liveInfoID, sent, asker](const ApiReply& reply) {
             if (reply.isSuccess()) {
                 turnEverywhere(liveInfoID, sent);

@@ -605,23 +605,23 @@ void SuperLiveDetailViewController::rssBtnClick()
     // The reply belongs to the switch, not to the screen: a room left meanwhile still has its
     // opener told, as the server has turned the subscription. Only the screen's own part waits
     // for the screen; the button turns with every screen that shows the room.
-    const bool sent = m_subscriptions.toggle(m_liveID,
-        { .turn =
-                [succeed](const QString&) {
-                    if (succeed)
-                        succeed();
-                },
-            .answered = guardedCallback(this,
-                [this, wasSubscribed](const ApiReply& reply) {
-                    MyTools::dismissHUDShownFor(this);
-                    if (!reply.isSuccess() && navigationController())
-                        MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
-                }),
-            .failed = guardedCallback(this, [this](const HttpError&) {
-                MyTools::dismissHUDShownFor(this);
-                if (navigationController())
-                    MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
-            }) });
+    const RequestFailure failed(guardedCallback(this, [this] { MyTools::dismissHUDShownFor(this); }), guardedCallback(this, [this](const HttpError&) {
+        if (navigationController())
+            MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
+    }));
+    const bool sent = m_subscriptions.toggle(
+        m_liveID, { .turn =
+                          [succeed](const QString&) {
+                              if (succeed)
+                                  succeed();
+                          },
+                      .answered = guardedCallback(this,
+                          [this, wasSubscribed](const ApiReply& reply) {
+                              MyTools::dismissHUDShownFor(this);
+                              if (!reply.isSuccess() && navigationController())
+                                  MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
+                          }),
+                      .failed = failed });
     if (sent)
         MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }

@@ -107,7 +107,7 @@ void UserLiveDetailViewController::getLiveDetailData()
     const LiveSubscriptions::Mark asked = subscriptions().markReload();
     detail.keep(NetworkManager::getRequestForLiveDetailWithLiveID(liveID(),
         detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
-        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showNoNetView(true); })));
 }
 
 void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply, LiveSubscriptions::Mark asked)
@@ -136,12 +136,6 @@ void UserLiveDetailViewController::detailDidArrive(const ApiReply& reply, LiveSu
         MyTools::dismissHUDShownFor(this);
         break;
     }
-}
-
-void UserLiveDetailViewController::detailDidFail()
-{
-    MyTools::dismissHUDShownFor(this);
-    showNoNetView(true);
 }
 
 void UserLiveDetailViewController::showNoNetView(bool show)
@@ -239,16 +233,12 @@ void UserLiveDetailViewController::attentionBtnClick() { sendFlower(); }
 void UserLiveDetailViewController::sendFlower()
 {
     // A flower per tap: flowers overlap freely, each request runs to its answer.
-    m_sends.sendEach(
-        [room = liveID()](auto succeed, auto failed) { return NetworkManager::getRequestForSendFlowerWithLiveID(room, succeed, failed); },
+    m_sends.sendEach(NetworkManager::getRequestForSendFlowerWithLiveID(liveID()),
         [this](const ApiReply& reply) {
             if (reply.isSuccess())
                 flowerSent();
         },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), unstableNetworkText());
-        });
+        { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), unstableNetworkText()); } });
 }
 
 void UserLiveDetailViewController::flowerSent()
@@ -515,16 +505,9 @@ void UserLiveDetailViewController::sendBarrage()
     // and takes the spinner along.
     const QString content = m_inputView->textView()->text();
     const QString room = liveID();
-    const bool sent = m_sends.send(
-        QStringLiteral("comment"),
-        [room, content](auto succeed, auto failed) {
-            return NetworkManager::getRequestForSendBarrageWithLiveID(room, content, QString(), QString(), succeed, failed);
-        },
+    const bool sent = m_sends.send(QStringLiteral("comment"), NetworkManager::getRequestForSendBarrageWithLiveID(room, content, QString(), QString()),
         [this, content](const ApiReply& reply) { barrageSent(reply, content); },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), unstableNetworkText());
-        });
+        { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), unstableNetworkText()); } });
     if (sent)
         MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }
@@ -578,7 +561,7 @@ void UserLiveDetailViewController::getImageTextListDataWithLiving()
     const RequestTicket posts = m_requests.renew(kPostsSlot);
     posts.keep(NetworkManager::getRequestForLiveImageTextListWithImageTextID(anchor, liveID(), wasRefresh, QString::number(kPageSize),
         posts.guard([this, wasRefresh](const ApiReply& reply) { livePostsDidArrive(reply, wasRefresh); }),
-        posts.guardFailure([this, wasRefresh](const HttpError&) { livePostsDidFail(wasRefresh); })));
+        posts.guardFailure([this, wasRefresh] { livePostsDidEnd(wasRefresh); }, [this](const HttpError&) { livePostsDidFail(); })));
 }
 
 void UserLiveDetailViewController::livePostsDidArrive(const ApiReply& reply, bool wasRefresh)
@@ -606,17 +589,25 @@ void UserLiveDetailViewController::livePostsDidArrive(const ApiReply& reply, boo
     scheduleLivePoll(kPollSeconds);
 }
 
-void UserLiveDetailViewController::livePostsDidFail(bool wasRefresh)
+void UserLiveDetailViewController::livePostsDidEnd(bool wasRefresh)
 {
     if (m_stopped)
         return;
     MyTools::dismissHUDShownFor(this);
-    MyTools::showTextHUDInView(view(), unstableNetworkText());
     if (!wasRefresh) {
         m_isRefresh = true;
         endFooterRefreshing();
     }
+}
+
+void UserLiveDetailViewController::livePostsDidFail()
+{
+    if (m_stopped)
+        return;
+    MyTools::showTextHUDInView(view(), unstableNetworkText());
     updateEmptyLabel();
+    // Only a failure the user is told of polls again: an expired reply ends the chain, whether
+    // its session is the current one (the room then leaves with it) or one that ended before.
     scheduleLivePoll(kPollAfterFailureSeconds);
 }
 
@@ -632,7 +623,7 @@ void UserLiveDetailViewController::getImageTextListDataWithEndLive()
     const RequestTicket posts = m_requests.renew(kPostsSlot);
     posts.keep(NetworkManager::getRequestForImageTextListWithLiveID(liveID(), QString::number(m_imgTextPage), QString::number(kPageSize),
         posts.guard([this](const ApiReply& reply) { endedPostsDidArrive(reply); }),
-        posts.guardFailure([this](const HttpError&) { endedPostsDidFail(); })));
+        posts.guardFailure([this] { endedPostsDidEnd(); }, [this](const HttpError&) { endedPostsDidFail(); })));
 }
 
 void UserLiveDetailViewController::endedPostsDidArrive(const ApiReply& reply)
@@ -656,12 +647,18 @@ void UserLiveDetailViewController::endedPostsDidArrive(const ApiReply& reply)
         m_liveTabView->refreshFooter()->endRefreshingWithNoMoreData();
 }
 
-void UserLiveDetailViewController::endedPostsDidFail()
+void UserLiveDetailViewController::endedPostsDidEnd()
 {
     if (m_stopped)
         return;
     MyTools::dismissHUDShownFor(this);
     endFooterRefreshing();
+}
+
+void UserLiveDetailViewController::endedPostsDidFail()
+{
+    if (m_stopped)
+        return;
     MyTools::showTextHUDInView(view(), unstableNetworkText());
     updateEmptyLabel();
 }

@@ -165,10 +165,13 @@ protected:
 
 private:
     void detailDidArrive(const ApiReply& reply, LiveSubscriptions::Mark asked);
-    void detailDidFail();
     void livePostsDidArrive(const ApiReply& reply, bool wasRefresh);
-    void livePostsDidFail(bool wasRefresh);
+    // A failed poll ends its footer and spinner (`...DidEnd`), then tells and polls again
+    // (`...DidFail`).
+    void livePostsDidEnd(bool wasRefresh);
+    void livePostsDidFail();
     void endedPostsDidArrive(const ApiReply& reply);
+    void endedPostsDidEnd();
     void endedPostsDidFail();
     void recStarTrailDidArrive(const ApiReply& reply);
     void scheduleLivePoll(double seconds);

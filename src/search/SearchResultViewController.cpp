@@ -208,7 +208,7 @@ void SearchResultViewController::loadKind(int kind)
     const QString pageSize = QString::number(kPageSize);
     const RequestTicket ticket = m_requests.renew(slot(kind));
     auto arrived = ticket.guard([this, kind, offset](const ApiReply& reply) { kindArrived(kind, offset, reply); });
-    auto failed = ticket.guardFailure([this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
+    auto failed = ticket.guardFailure([this] { endLoadData(); }, [this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
     switch (kind) {
     case News:
         ticket.keep(NetworkManager::getRequestForNewsListWithKeyWord(m_currentKeyWord, startRow, pageSize, arrived, failed));
@@ -277,7 +277,6 @@ void SearchResultViewController::passTouchesThroughAnEmptyList()
 
 void SearchResultViewController::kindFailed(int kind, qint64 offset)
 {
-    endLoadData();
     // Only the tab on screen speaks of its failure.
     if (offset == 0 && kind == m_currentSearchTypew)
         showNoNetView(true);

@@ -114,12 +114,13 @@ void SearchViewController::getHotKeyWordData()
     MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(hotKeyWordsSlot());
     ticket.keep(NetworkManager::getRequestForHotKeywordListWithPage(QStringLiteral("0"), QStringLiteral("20"),
-        ticket.guard([this](const ApiReply& reply) { hotKeyWordsArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
-            m_hotKeyWordsAnswered = true;
-            updateEmptyTexts();
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+        ticket.guard([this](const ApiReply& reply) { hotKeyWordsArrived(reply); }),
+        ticket.guardFailure(
+            [this] {
+                m_hotKeyWordsAnswered = true;
+                MyTools::dismissHUDShownFor(this);
+            },
+            [this](const HttpError&) { hotListFailed(); })));
 }
 
 void SearchViewController::hotKeyWordsArrived(const ApiReply& reply)
@@ -138,11 +139,8 @@ void SearchViewController::getHotSearchStarTrailData()
 {
     const RequestTicket ticket = m_requests.renew(hotStarTrailsSlot());
     ticket.keep(NetworkManager::getRequestForHotSearchSatrTrailWithPage(QStringLiteral("0"), QStringLiteral("2"),
-        ticket.guard([this](const ApiReply& reply) { hotStarTrailsArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
-            m_hotStarTrailsAnswered = true;
-            updateEmptyTexts();
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+        ticket.guard([this](const ApiReply& reply) { hotStarTrailsArrived(reply); }),
+        ticket.guardFailure([this] { m_hotStarTrailsAnswered = true; }, [this](const HttpError&) { hotListFailed(); })));
 }
 
 void SearchViewController::hotStarTrailsArrived(const ApiReply& reply)
@@ -154,6 +152,12 @@ void SearchViewController::hotStarTrailsArrived(const ApiReply& reply)
             m_searchRecordView->hotStarTrailTabView()->reloadData();
     }
     updateEmptyTexts();
+}
+
+void SearchViewController::hotListFailed()
+{
+    updateEmptyTexts();
+    MyTools::showTextHUDInView(view(), failureText());
 }
 
 void SearchViewController::updateEmptyTexts()

@@ -88,6 +88,8 @@ private:
     void hotKeyWordsArrived(const ApiReply& reply);
     void hotStarTrailsArrived(const ApiReply& reply);
     void updateEmptyTexts();
+    // A hot list that could not be loaded: its empty text and a notice.
+    void hotListFailed();
     void reloadHistory();
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHide(const Notification& notification);

@@ -32,6 +32,7 @@
 #include "support/WaitUntil.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -694,4 +695,61 @@ TEST_F(ActivityDetailScreenTest, LeavingBeforeTheDetailArrivesTakesTheSpinnerAlo
     EXPECT_TRUE(waitForHudGone());
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(waitForHudGone(0));
+}
+
+// ---- An expired session -------------------------------------------------------------------------
+
+TEST_F(ActivityDetailScreenTest, AnExpiredDetailOfAnEndedSessionEndsTheSpinnerAndShowsNoNoNetworkPage)
+{
+    scriptEverySection();
+    server.setReply(kDetail, envelope(detail(), 1, 500, QStringLiteral("登录已过期")));
+    push();
+    ASSERT_TRUE(server.waitForRequests(kDetail, 1));
+    ASSERT_FALSE(waitForHudGone(0));
+    // The detail was asked for under the first session; the next user logs in before it lands.
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_TRUE(!screen->noNetView() || screen->noNetView()->isHidden());
+    EXPECT_EQ(view(), nullptr);
+    EXPECT_EQ(server.requestCount(kPerformers), 0);
+    EXPECT_TRUE(toasts().isEmpty());
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+}
+
+namespace {
+
+// Notes whether the watched view was ever shown.
+class ShowWatcher : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::Show)
+            shown = true;
+        return false;
+    }
+    bool shown = false;
+};
+
+} // namespace
+
+TEST_F(ActivityDetailScreenTest, AnExpiredSessionOnThePerformersShowsNoPlaceholderAndOnlyTheClientSpeaks)
+{
+    scriptEverySection();
+    server.setReply(kPerformers, envelope(QJsonValue(), 1, 300, QStringLiteral("登录已过期")));
+    push();
+    ASSERT_TRUE(server.waitForRequests(kPerformers, 1));
+    ASSERT_NE(view(), nullptr);
+    Label* none = view()->noPerformerLab();
+    ASSERT_TRUE(none->isHidden());
+    ShowWatcher watcher;
+    none->installEventFilter(&watcher);
+
+    // The session ended: the client's word is the only one, and the screen goes with the session.
+    ASSERT_TRUE(waitUntil([this] { return toasts().contains(QStringLiteral("请重新登录")); }));
+    // No "暂无相关数据": the performers were not found missing, they were never answered.
+    EXPECT_FALSE(watcher.shown);
+    EXPECT_FALSE(toasts().contains(QStringLiteral("登录已过期")));
 }

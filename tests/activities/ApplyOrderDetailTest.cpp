@@ -249,6 +249,27 @@ TEST_F(ApplyOrderDetail, AnExpiredSessionLaysOutNothingAndShowsNoPlaceholder)
     }
 }
 
+TEST_F(ApplyOrderDetail, AnExpiredReplyOfAnEndedSessionEndsTheSpinnerAndShowsNoPlaceholder)
+{
+    ScriptedReply late;
+    late.body = QJsonDocument(QJsonObject{ { "errorcode", 1 }, { "datastr", order() } }).toJson();
+    late.delayMs = 500;
+    server.setReply("QueryUserJoinActDetail", late);
+    push();
+    ASSERT_TRUE(server.waitForRequests("QueryUserJoinActDetail", 1));
+    ASSERT_TRUE(spinnerPresent(frame->window()));
+    // The order was asked for under the first session; the next user logs in before it lands.
+    logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(waitUntil([&] { return !spinnerPresent(frame->window()); }));
+    EXPECT_FALSE(placeholderShown());
+    EXPECT_EQ(screen->goodsBlock(), nullptr);
+    EXPECT_FALSE(frame->toastTexts().contains("请重新登录"));
+    EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+    EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
+}
+
 TEST_F(ApplyOrderDetail, TheGoodsBlockOpensTheActivityOfTheScreensId)
 {
     QString opened;

@@ -12,12 +12,14 @@
 #include "activities/apply/InfoEditView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/Taps.h"
@@ -240,6 +242,41 @@ TEST_F(InfoEditScreenTest, ThePaymentSheetShowsTheGoodsAndAmountAndACancelIsRepo
     EXPECT_FALSE(toasts().contains("支付成功!"));
 }
 
+// One report per order: a second result of the same payment (the result address coming in after
+// the completion) while the server holds the first report sends no second one, and the report
+// carries the first result.
+TEST_F(InfoEditScreenTest, ASecondResultWhileTheReportIsHeldSendsNoSecondReport)
+{
+    scriptJoin();
+    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+    ReplyGate gate;
+    ScriptedReply held = envelopeReply(0);
+    held.gate = &gate;
+    server.setReply("ActPayBack", held);
+    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
+    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+    open(moneyActivity("0.1"), QString());
+    tapSubmit();
+    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    ASSERT_EQ(screen->state(), State::Reporting);
+
+    NotificationCenter::defaultCenter()->postNotification(
+        QStringLiteral("PAY_FINISH"), nullptr, { { "responseCode", LocalPaymentClient::kCancelledStatus } });
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(screen->state(), State::Reporting);
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1);
+
+    gate.open();
+    ASSERT_TRUE(waitForClosed());
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_EQ(server.requestCount("ActPayBack"), 1) << "one report per order";
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-1");
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("responseCode"), "9000");
+    ASSERT_EQ(payFinishes().size(), 3);
+    EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end is announced once, after the report";
+    EXPECT_TRUE(waitForHudGone());
+}
+
 namespace {
 
 struct SigningFailureRow
@@ -271,6 +308,17 @@ const SigningFailureRow kSigningRows[] = {
     { "no order at all", envelopeReply(0, QJsonObject{}), "订单信息不符，未支付" },
     { "an order signed for another amount",
         envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="100.00")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order for less than the price confirmed",
+        envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="0.01")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order stating its number twice",
+        envelopeReply(
+            0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00"&out_trade_no="O-9")" }, { "orderNo", "O-1" } }),
+        "订单信息不符，未支付" },
+    { "an order stating its amount twice",
+        envelopeReply(
+            0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&total_fee="1.00"&subject="门票"&total_fee="0.01")" }, { "orderNo", "O-1" } }),
         "订单信息不符，未支付" },
     { "an amount with more after its number",
         envelopeReply(0, QJsonObject{ { "orderInfo", R"(out_trade_no="O-1"&subject="门票"&total_fee="1.00;9")" }, { "orderNo", "O-1" } }),
@@ -402,7 +450,7 @@ const ExpiryRow kExpiryRows[] = { { "required fields", "JoinWriteInfo" }, { "joi
 
 } // namespace
 
-TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
+TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepWithoutANoticeOfTheForms)
 {
     LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("70"));
     scriptJoin();
@@ -422,6 +470,8 @@ TEST_P(InfoEditExpiry, AnExpiredSessionEndsTheStepAsAFailureDoes)
 
     EXPECT_TRUE(waitForHudGone());
     EXPECT_FALSE(toasts().contains("登录已过期")) << "the client tells the user, not the form";
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~")) << "an expired session is no network trouble";
+    EXPECT_TRUE(toasts().contains("请重新登录"));
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(server.requestCount("ActPayBack"), 0);
     EXPECT_EQ(payment()->shownSheet(), nullptr);
@@ -473,7 +523,7 @@ const StragglerRow kStragglerRows[] = {
 
 } // namespace
 
-TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
+TEST_P(InfoEditStraggler, EndsTheStepWithoutANoticeAndLeavesTheNextLoginAlone)
 {
     const StragglerRow& row = GetParam();
     const QString held = QString::fromUtf8(row.held);
@@ -505,8 +555,8 @@ TEST_P(InfoEditStraggler, EndsTheStepAsAFailureAndLeavesTheNextLoginAlone)
     EXPECT_EQ(frame->stack(0)->topViewController(), screen.data());
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(payment()->shownSheet(), nullptr);
+    EXPECT_FALSE(toasts().contains("网络好像开小差了~")) << "the reply belongs to a session that is over";
     if (row.submitted) {
-        EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
         EXPECT_EQ(form()->nameTF()->text(), "张小星") << "the input stays";
     } else {
         // The default rows, as after any failure of the required fields.

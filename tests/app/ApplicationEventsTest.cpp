@@ -18,6 +18,7 @@
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/ui/dialogs/AlertView.h"
+#include "support/FileModes.h"
 
 namespace {
 
@@ -217,11 +218,65 @@ TEST_F(ApplicationEventsTest, ASocketWhoseFolderIsNotTheUsersAloneIsNeitherListe
         ApplicationEvents other;
         EXPECT_EQ(other.listen(path), ApplicationEvents::Listen::NotPrivate);
         EXPECT_FALSE(other.isListening());
-        EXPECT_FALSE(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), path, 300));
-        EXPECT_FALSE(ApplicationEvents::sendOpenURL(QUrl(QStringLiteral("VevaraVur://safepay/?resultStatus=9000")), path, 300));
+        EXPECT_EQ(
+            ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), path, 300), ApplicationEvents::Delivery::NotPrivate);
+        EXPECT_EQ(ApplicationEvents::sendOpenURL(QUrl(QStringLiteral("VevaraVur://safepay/?resultStatus=9000")), path, 300),
+            ApplicationEvents::Delivery::NotPrivate);
         QCoreApplication::processEvents();
         EXPECT_FALSE(stranger.hasPendingConnections());
         // The stranger's socket is still there: not removed to make way.
         EXPECT_TRUE(QFileInfo::exists(path));
+    }
+}
+
+// Another local user plants the runtime folder's name in the shared temporary folder as a link to
+// one of the user's own folders: a private one passes any check made through the link, which can
+// then be turned to the stranger's own folder before the socket is reached. A link is no runtime
+// folder: nothing listens or is sent there, what it leads to keeps its mode, and an address to
+// open (a payment result) is not handed to a new instance that knows no payment.
+TEST_F(ApplicationEventsTest, ARuntimeFolderThatIsALinkIsNeitherUsedNorTightened)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+    };
+    const Case cases[] = {
+        { "a link to a private folder of the user's", 0700 },
+        { "a link to a folder of the user's open to others", 0755 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temporary;
+        ASSERT_TRUE(temporary.isValid());
+        setEnv("TMPDIR", QFile::encodeName(temporary.path()));
+        setEnv("XDG_RUNTIME_DIR", {});
+        setEnv("MIRELO_APP_EVENTS_NAME", {});
+        const QString usersFolder = temporary.filePath(QStringLiteral("documents"));
+        ASSERT_TRUE(QDir().mkdir(usersFolder));
+        ASSERT_EQ(::chmod(QFile::encodeName(usersFolder).constData(), mode_t(c.mode)), 0);
+        const QString planted = temporary.filePath(QStringLiteral("mirelo-runtime-%1").arg(::geteuid()));
+        ASSERT_TRUE(QFile::link(usersFolder, planted));
+        // What answers behind the link once it is turned.
+        QLocalServer behind;
+        ASSERT_TRUE(behind.listen(usersFolder + QStringLiteral("/mirelo-events"))) << behind.errorString().toStdString();
+        const QString path = ApplicationEvents::socketPath(ApplicationEvents::defaultServerName());
+        ASSERT_EQ(path, planted + QStringLiteral("/mirelo-events"));
+
+        EXPECT_FALSE(ApplicationEvents::isPrivateLocation(path));
+        ApplicationEvents other;
+        EXPECT_EQ(other.listen(), ApplicationEvents::Listen::NotPrivate);
+        EXPECT_EQ(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), ApplicationEvents::defaultServerName(), 300),
+            ApplicationEvents::Delivery::NotPrivate);
+        EXPECT_EQ(ApplicationEvents::sendOpenURL(
+                      QUrl(QStringLiteral("VevaraVur://safepay/?resultStatus=9000")), ApplicationEvents::defaultServerName(), 300),
+            ApplicationEvents::Delivery::NotPrivate);
+        const QUrl result = LocalPaymentClient::resultURL(AppConfig::urlScheme(), QStringLiteral("ORD-5"), QStringLiteral("9000"));
+        EXPECT_EQ(runProgram({ QStringLiteral("--open-url"), result.toString() }, QString()), 1);
+
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(behind.hasPendingConnections());
+        EXPECT_EQ(fileMode(usersFolder), c.mode);
+        EXPECT_TRUE(QFileInfo(planted).isSymLink());
     }
 }

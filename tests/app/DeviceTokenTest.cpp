@@ -26,12 +26,7 @@ LocalPushService* localPush() { return static_cast<LocalPushService*>(PushServic
 // A phone login, which carries the stored device token.
 void sendLogin(SingleSend& sends)
 {
-    sends.send(
-        QStringLiteral("login"),
-        [](auto succeed, auto failed) {
-            return NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1"), succeed, failed);
-        },
-        {});
+    sends.send(QStringLiteral("login"), NetworkManager::getRequestForLoginWithPhone(QStringLiteral("13800138000"), QStringLiteral("secret1")), {});
 }
 
 } // namespace

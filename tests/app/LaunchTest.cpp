@@ -13,6 +13,7 @@
 #include "core/app/MyCustomTabBarController.h"
 #include "core/config/AppConfig.h"
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/KeychainStore.h"
 #include "platform/foundation/UserDefaults.h"
@@ -42,7 +43,7 @@ QJsonObject versionReply(bool isRemind, bool mustUpgrade) { return { { "isRemind
 // that makes it, so this tells at once whether a step checked the version.
 bool versionRequestInFlight()
 {
-    const auto replies = NetworkManager::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
+    const auto replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
     return std::any_of(replies.cbegin(), replies.cend(),
         [](QNetworkReply* reply) { return reply->isRunning() && reply->url().path().contains(QLatin1String("/CheckAppVersion/")); });
 }

@@ -1,10 +1,15 @@
-# The client's rule that sends go through SingleSend and reads through the request scope is the
-# compiler's: each source here is compiled by the test run, and the two that break the rule must
-# be refused for it. The third breaks nothing and must compile, so that a refusal cannot come
-# from a broken include or flag.
+# The client's rules are the compiler's: sends go through SingleSend and reads through the request
+# scope, only the builders reach the transport, and a failure comes in its two parts. Each source
+# here is compiled by the test run; each that breaks a rule must be refused by the message that
+# names that rule. The last breaks nothing and must compile, so that a refusal cannot come from a
+# broken include or flag.
 set(_rules
-  "SendThroughRenew=(SendTask|SendCallback)"
-  "ReadThroughSingleSend=(ReadTask|SendTask)"
+  "SendKeptByScope=A request scope keeps reads only"
+  "ReadThroughSingleSend=SingleSend starts sends only"
+  "SendMadeByHand=A send is made by one of NetworkManager's send builders only"
+  "SendStartedByHand=A send is started by SingleSend only"
+  "ScreenReachesTransport=Only NetworkManager's request builders reach the transport"
+  "OnePartFailure=A failure is handed over in two parts"
   "SendsAndReadsTheirWay=")
 foreach(_rule IN LISTS _rules)
   string(FIND "${_rule}" "=" _at)
@@ -18,7 +23,7 @@ foreach(_rule IN LISTS _rules)
   # One build at a time in the build folder.
   set_tests_properties(${_target} PROPERTIES RESOURCE_LOCK build_folder TIMEOUT 600)
   if(_refusal)
-    # Refused, and for the kind of the task or of its callbacks.
-    set_tests_properties(${_target} PROPERTIES PASS_REGULAR_EXPRESSION "error:[^\n]*${_refusal}")
+    # Refused, and by the rule's own message.
+    set_tests_properties(${_target} PROPERTIES PASS_REGULAR_EXPRESSION "error: static assertion failed: ${_refusal}")
   endif()
 endforeach()

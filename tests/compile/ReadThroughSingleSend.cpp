@@ -2,12 +2,10 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/SingleSend.h"
 
-void readThroughSingleSend(SingleSend& sends)
+void readThroughSingleSend(RequestScope& requests, SingleSend& sends)
 {
-    sends.send(
-        QStringLiteral("news"),
-        [](auto succeed, auto failed) {
-            return NetworkManager::getRequestForNewsListWithPage(QStringLiteral("0"), QStringLiteral("10"), succeed, failed);
-        },
+    sends.send(QStringLiteral("news"),
+        NetworkManager::getRequestForNewsListWithPage(
+            QStringLiteral("0"), QStringLiteral("10"), requests.guard([](const ApiReply&) {}), requests.guardFailure([] {})),
         [](const ApiReply&) {});
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
@@ -164,7 +165,7 @@ protected:
         withSession = { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } };
         ASSERT_EQ(get(QStringLiteral("QueryUserInfoDetails"), withSession).errorcode(), 0);
 
-        const Reply admin = getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+        const Reply admin = postUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
         EXPECT_GE(admin.json.value(QStringLiteral("expired")).toInt(), 1);
     }
 
@@ -238,11 +239,11 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
     const QString session = logInDemoAccount();
     LoginInfo::sharedInstance().setSession(session);
     LoginInfo::sharedInstance().setUserID(QStringLiteral("10001"));
-    getUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions"));
+    ASSERT_GE(postUrl(server->baseUrl() + QStringLiteral("admin/expire-sessions")).json.value(QStringLiteral("expired")).toInt(), 1);
 
     bool called = false;
     bool sawExpiry = false;
-    NetworkManager::get(
+    NetworkManagerTestDoor::get(
         NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")),
         { { QStringLiteral("se"), session }, { QStringLiteral("userId"), QString() }, { QStringLiteral("userInfoId"), QString() } },
         [&](const ApiReply&) { called = true; },

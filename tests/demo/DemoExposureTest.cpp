@@ -1,10 +1,12 @@
 // The demo server reached from beyond this machine: it says so at start, and its admin requests
-// answer only this machine's own connections.
+// answer only POSTs of this machine's own connections that no web page sent.
 #include "DemoServerTest.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
 #include <QTemporaryFile>
+
+#include <optional>
 
 #include "demo/server/DemoLaunch.h"
 
@@ -62,10 +64,10 @@ QHostAddress outwardAddress()
     return {};
 }
 
-DemoRequest adminRequest(const QString& peer)
+DemoRequest adminRequest(const QString& peer, const QByteArray& method = "POST")
 {
     DemoRequest request;
-    request.method = "GET";
+    request.method = method;
     request.path = u"/admin/expire-sessions"_s;
     request.peer = QHostAddress(peer);
     return request;
@@ -77,23 +79,28 @@ TEST_F(DemoServerTest, BoundBeyondThisMachineItWarnsAtStartThatAnyoneCanTakeOver
 {
     struct Case
     {
-        const char* host;
+        QString host;
         bool warns;
     };
-    const Case cases[] = { { "127.0.0.1", false }, { "127.0.0.2", false }, { "0.0.0.0", true } };
+    QList<Case> cases = { { u"127.0.0.1"_s, false }, { u"127.0.0.2"_s, false }, { u"0.0.0.0"_s, true } };
+    // One address of this machine's own, which others on its network reach as well as the wildcard.
+    const QHostAddress outward = outwardAddress();
+    if (!outward.isNull())
+        cases.append({ outward.toString(), true });
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.host);
+        SCOPED_TRACE(c.host.toStdString());
         QString said;
         {
             StderrCapture capture;
-            DemoLaunch::Started started
-                = DemoLaunch::start({ u"mirelo-demo-server"_s, u"--no-streams"_s, u"--host"_s, QString::fromLatin1(c.host) }, QString());
+            DemoLaunch::Started started = DemoLaunch::start({ u"mirelo-demo-server"_s, u"--no-streams"_s, u"--host"_s, c.host }, QString());
             said = capture.text();
             ASSERT_NE(started.server, nullptr) << said.toStdString();
         }
-        EXPECT_EQ(said.contains(u"warning: listening on "_s + QHostAddress(QString::fromLatin1(c.host)).toString()), c.warns) << said.toStdString();
+        EXPECT_EQ(said.contains(u"warning: listening on "_s + QHostAddress(c.host).toString()), c.warns) << said.toStdString();
         EXPECT_EQ(said.contains(u"reset the password of any demo account"_s), c.warns) << said.toStdString();
     }
+    if (outward.isNull())
+        GTEST_SKIP() << "this machine has no address but the loopback: the warning for one such address was not seen";
 }
 
 TEST_F(DemoServerTest, TheAdminRequestsAnswerOnlyThisMachine)
@@ -118,6 +125,46 @@ TEST_F(DemoServerTest, TheAdminRequestsAnswerOnlyThisMachine)
     }
 }
 
+// A page shown in a browser of this machine reaches the loopback too: its links and pictures send
+// GETs, its forms and scripts send their Origin. Only a POST that no page sent ends the sessions.
+TEST_F(DemoServerTest, TheAdminRequestsAnswerOnlyAPostThatNoWebPageSent)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray method;
+        std::optional<QByteArray> origin;
+        int status;
+    };
+    const Case cases[] = {
+        { "a POST of its own", "POST", std::nullopt, 200 },
+        { "a link's or a picture's GET", "GET", std::nullopt, 405 },
+        { "a HEAD", "HEAD", std::nullopt, 405 },
+        { "a form's POST", "POST", "http://127.0.0.1:8000", 403 },
+        { "a sandboxed page's POST", "POST", "null", 403 },
+        { "a script's GET", "GET", "http://pages.example", 403 },
+        { "a POST with an empty Origin", "POST", "", 403 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString session = logInDemoAccount();
+        DemoRequest request = adminRequest(u"127.0.0.1"_s, c.method);
+        if (c.origin)
+            request.headers.insert("origin", *c.origin);
+        const DemoResponse response = server->handle(request);
+        EXPECT_EQ(response.status, c.status) << response.body.toStdString();
+        EXPECT_EQ(response.allow, c.status == 405 ? QByteArray("POST") : QByteArray());
+        const int expected = c.status == 200 ? 1 : 0;
+        EXPECT_EQ(get(u"QueryUserInfoDetails"_s, { { "se", session }, { "userId", "" }, { "userInfoId", "" } }).errorcode(), expected);
+    }
+
+    // Over a real connection, as a browser would send them.
+    const QString address = server->baseUrl() + u"admin/expire-sessions"_s;
+    EXPECT_EQ(fetch(address).status, 405);
+    EXPECT_EQ(fetch(address, "POST", { { "Origin", "http://pages.example" } }).status, 403);
+    EXPECT_EQ(fetch(address, "POST").status, 200);
+}
+
 // Over real connections to a server bound to every address: the request that arrives on this
 // machine's outward address is refused, the one on the loopback answered.
 TEST_F(DemoServerTest, AnAdminRequestArrivingFromAnOutwardAddressIsRefused)
@@ -131,8 +178,8 @@ TEST_F(DemoServerTest, AnAdminRequestArrivingFromAnOutwardAddressIsRefused)
     const quint16 port = server->listen(QHostAddress::AnyIPv4, 0);
     ASSERT_NE(port, 0);
 
-    const Fetched far = fetch(u"http://%1:%2/admin/expire-sessions"_s.arg(outward.toString()).arg(port));
+    const Fetched far = fetch(u"http://%1:%2/admin/expire-sessions"_s.arg(outward.toString()).arg(port), "POST");
     EXPECT_EQ(far.status, 403) << far.body.toStdString();
-    const Fetched near = fetch(u"http://127.0.0.1:%1/admin/expire-sessions"_s.arg(port));
+    const Fetched near = fetch(u"http://127.0.0.1:%1/admin/expire-sessions"_s.arg(port), "POST");
     EXPECT_EQ(near.status, 200) << near.body.toStdString();
 }

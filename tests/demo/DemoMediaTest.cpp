@@ -46,15 +46,12 @@ TEST_P(DemoUploadTest, UploadTakesOnlyTheConfiguredTokenAndServesTheFileBack)
     SingleSend sends(requests);
     sends.send(
         QStringLiteral("upload"),
-        [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(picture, succeed, failed); },
+        NetworkManager::uploadRequestForUserHeadWithImg(picture),
         [&](const ApiReply& answer) {
             done = true;
             reply = answer.envelope();
         },
-        [&](const HttpError& error) {
-            done = true;
-            ADD_FAILURE() << error.description.toStdString();
-        });
+        { [&] { done = true; }, [&](const HttpError& error) { ADD_FAILURE() << error.description.toStdString(); } });
     ASSERT_TRUE(waitUntil([&] { return done; }));
     EXPECT_EQ(reply.value(QStringLiteral("errorid")).toInt(-1), c.errorid);
     const QString relurls = reply.value(QStringLiteral("relurls")).toString();

@@ -84,10 +84,19 @@ DemoServerTest::Reply DemoServerTest::getUrl(const QString& url, const Params& p
     return { outcome->answered, outcome->json, outcome->error };
 }
 
-DemoServerTest::Fetched DemoServerTest::fetch(const QString& url)
+DemoServerTest::Reply DemoServerTest::postUrl(const QString& url, const Params& params)
+{
+    const auto outcome = waitForReply([&](auto success, auto failure) { HttpSessionManager::shared()->POST(url, params, success, failure); });
+    return { outcome->answered, outcome->json, outcome->error };
+}
+
+DemoServerTest::Fetched DemoServerTest::fetch(const QString& url, const QByteArray& method, const QList<QPair<QByteArray, QByteArray>>& headers)
 {
     QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+    QNetworkRequest request{ QUrl(url) };
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    QNetworkReply* reply = network.sendCustomRequest(request, method);
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     Fetched fetched{ reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };

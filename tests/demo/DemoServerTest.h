@@ -49,8 +49,10 @@ protected:
     Reply post(const QString& action, const Params& params) const;
     // Any address answered with JSON, through the same client.
     static Reply getUrl(const QString& url, const Params& params = {});
-    // The raw answer of an address (pictures, uploaded files).
-    static Fetched fetch(const QString& url);
+    static Reply postUrl(const QString& url, const Params& params = {});
+    // The raw answer of an address (pictures, uploaded files), asked with `method` and the
+    // headers given.
+    static Fetched fetch(const QString& url, const QByteArray& method = "GET", const QList<QPair<QByteArray, QByteArray>>& headers = {});
 
     // Logs the demo account in and returns its session token.
     QString logInDemoAccount() const;

@@ -1,7 +1,8 @@
 // A reply of an ended session that reports the session expired, held by the server until the next
-// user has logged in: the room's and the chat list's requests end as a failure ends them (spinner
-// gone, the no-network view or the toast, the typed text kept), the next user's session stays,
-// and the screen goes on working for that user.
+// user has logged in: the room's, the chat list's and the publisher's requests end what they began
+// (spinner gone, the typed text kept) and show nothing of their own (no toast, no no-network view,
+// no placeholder), nothing runs on after them (no retry, no next poll), the next user's session
+// stays, and the screen goes on working for that user when asked again.
 #include "LiveRoomScreen.h"
 
 #include "core/chrome/NoNetworkView.h"
@@ -11,11 +12,16 @@
 #include "core/session/LoginInfo.h"
 #include "live/LiveScreens.h"
 #include "live/UserLiveDetailViewController.h"
+#include "live/cells/LiveSectionHeaderView.h"
 #include "live/chat/BarrageToolbar.h"
 #include "live/chat/BarrageViewController.h"
+#include "live/publish/LivePublisher.h"
 #include "live/room/LiveToolbar.h"
+#include "platform/foundation/DelayedCalls.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/RowName.h"
 #include "support/Spinner.h"
@@ -34,10 +40,15 @@ namespace {
 const QString kDetail = QStringLiteral("QueryLiveDetail");
 const QString kComment = QStringLiteral("AddLiveComment");
 const QString kChatPage = QStringLiteral("QueryLiveCommentList");
+const QString kPostPoll = QStringLiteral("QueryLiveImageTextListRefresh");
+const QString kPublish = QStringLiteral("AddLiveImageText");
 const QString kFirstSession = QStringLiteral("SESSION-TOKEN");
 const QString kNextSession = QStringLiteral("S-B");
 const QString kTyped = QStringLiteral("还在吗");
 const QString kUnstable = QStringLiteral("网络不太稳定哟~");
+const QString kLogInAgain = QStringLiteral("请重新登录");
+// Longer than the pause after a failed poll: a retry or a next poll would have been asked by then.
+constexpr qint64 kLongerThanAnyRetryMs = 61000;
 // Long enough for the next login to come first: the login is made at once once the server holds
 // the request.
 constexpr int kHeldMs = 1000;
@@ -51,9 +62,9 @@ struct StragglerRow
     QString held;
     // Opens the screen and starts the held request.
     std::function<void(LiveExpiredStragglerTest&)> start;
-    // What the screen's failure left.
-    std::function<void(LiveExpiredStragglerTest&)> expectFailed;
-    // Asks again as the user would (the reload, the send) once the failure has shown.
+    // What the ended request left besides the spinner gone and no notice.
+    std::function<void(LiveExpiredStragglerTest&)> expectEnded;
+    // Asks again as the user would (the room opened again, a pull-down, the send).
     std::function<void(LiveExpiredStragglerTest&)> askAgain;
     friend void PrintTo(const StragglerRow& row, std::ostream* os) { *os << row.name; }
 };
@@ -68,23 +79,32 @@ public:
         showWindowForInput();
         server.setReply(kChatPage, envelope(QJsonArray()));
         server.setReply(kComment, envelope(QJsonValue()));
+        server.setReply(kPublish, envelope(QJsonValue()));
     }
 
     // ---- The room ----------------------------------------------------------------------------
 
     void roomDetail() { push(room(1)); }
-    void expectNoNetworkView()
+    void expectNoRoomBuilt()
     {
         ASSERT_TRUE(screen);
-        EXPECT_TRUE(screen->noNetView() && !screen->noNetView()->isHidden());
+        EXPECT_FALSE(screen->noNetView() && !screen->noNetView()->isHidden()) << "no no-network view of an expired reply";
         EXPECT_EQ(screen->liveView(), nullptr);
     }
-    void reloadRoom()
+    // The room has no way of its own to ask again: the user leaves it and opens it anew.
+    void reopenRoom()
     {
-        ASSERT_TRUE(screen && screen->noNetView());
-        tapView(screen->noNetView()->reloadBtn());
-        ASSERT_TRUE(waitUntil([this] { return screen && screen->liveView(); }));
-        EXPECT_TRUE(screen->noNetView()->isHidden());
+        frame->stack(0)->popViewControllerAnimated(false);
+        open(room(1));
+    }
+
+    // The first poll of the room's posts is the one held.
+    void roomPoll() { open(room(1)); }
+    void expectNoNextPoll()
+    {
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(Dispatch::pendingCount(screen.data(), UserLiveDetailViewController::livePollOperation()), 0);
+        EXPECT_TRUE(screen->imgTextAry().isEmpty());
     }
 
     void roomComment()
@@ -101,7 +121,6 @@ public:
     void expectRoomTextKept()
     {
         ASSERT_TRUE(screen);
-        EXPECT_TRUE(toasts().contains(kUnstable));
         EXPECT_EQ(roomText()->text(), kTyped);
     }
     // The toast may lie over the box: the button itself is tapped.
@@ -116,17 +135,13 @@ public:
         clock.advance(1000);
     }
     void chatPage() { openChat(); }
-    void expectPlaceholder()
+    void expectNoPlaceholder()
     {
         ASSERT_TRUE(chat);
-        EXPECT_TRUE(chat->noNetView() && !chat->noNetView()->isHidden());
-        EXPECT_TRUE(toasts().contains(kUnstable));
+        EXPECT_FALSE(chat->noNetView() && !chat->noNetView()->isHidden()) << "no placeholder of an expired reply";
+        EXPECT_EQ(chat->barrageTabView()->refreshHeader()->state(), RefreshComponent::State::Idle);
     }
-    void reloadChat()
-    {
-        ASSERT_TRUE(chat && chat->noNetView());
-        tapView(chat->noNetView()->reloadBtn());
-    }
+    void pullChatDown() { chat->barrageTabView()->refreshHeader()->beginRefreshing(); }
 
     void chatSend()
     {
@@ -141,11 +156,35 @@ public:
     void expectChatTextKept()
     {
         ASSERT_TRUE(chat);
-        EXPECT_TRUE(toasts().contains(kUnstable));
         EXPECT_EQ(chat->barrageToolbar()->chatTextView()->text(), kTyped);
         EXPECT_TRUE(chat->barrageAry().isEmpty()) << "no row of a comment that was not sent";
     }
     void sendChatAgain() { QTest::mouseClick(chat->barrageToolbar()->sendBtn(), Qt::LeftButton); }
+
+    // ---- The anchor's publisher --------------------------------------------------------------
+
+    LivePublisher* publisher() const { return screen->publisher(); }
+    void publishPost()
+    {
+        open(room(1, QJsonObject{ { "isVest", 1 } }));
+        ASSERT_TRUE(waitForAnswered(kPostPoll, 1));
+        ASSERT_TRUE(clock.advanceUntil([this] { return !spinnerPresent(frame->window()); }, 2000));
+        const QList<LiveSectionHeaderView*> headers = screen->liveTabView()->findChildren<LiveSectionHeaderView*>();
+        ASSERT_FALSE(headers.isEmpty());
+        tapView(headers.first()->pushBtn());
+        clock.advance(1000);
+        ASSERT_TRUE(clock.advanceUntil([this] { return !publisher()->isFlipping(); }, 200));
+        ASSERT_TRUE(screen->isPush());
+        publisher()->pushTextView()->setText(kTyped);
+        tapView(publisher()->sendBtn());
+    }
+    void expectPublishViewKept()
+    {
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->isPush());
+        EXPECT_EQ(publisher()->pushTextView()->text(), kTyped);
+    }
+    void publishAgain() { QTest::mouseClick(publisher()->sendBtn(), Qt::LeftButton); }
 
     // The screen under test, at the top of its stack.
     ViewController* shownScreen() const { return chat ? static_cast<ViewController*>(chat.data()) : screen.data(); }
@@ -157,7 +196,7 @@ ScriptedReply heldExpiry() { return ScriptedReply{ .body = R"({"errorcode":1})",
 
 } // namespace
 
-TEST_P(LiveExpiredStragglerTest, EndsItsRequestAsAFailureAndLeavesTheNextLoginAlone)
+TEST_P(LiveExpiredStragglerTest, EndsItsRequestShowsNothingAndLeavesTheNextLoginAlone)
 {
     const StragglerRow& row = GetParam();
     server.enqueueReply(row.held, heldExpiry());
@@ -170,13 +209,17 @@ TEST_P(LiveExpiredStragglerTest, EndsItsRequestAsAFailureAndLeavesTheNextLoginAl
 
     ASSERT_TRUE(waitForIdleNetwork(kHeldMs * 5));
     ASSERT_TRUE(waitForQueuedCalls());
-    row.expectFailed(*this);
+    row.expectEnded(*this);
     EXPECT_FALSE(hudShowsOnceSettled());
+    EXPECT_FALSE(toasts().contains(kUnstable)) << "no failure notice of an expired reply";
+    EXPECT_FALSE(toasts().contains(kLogInAgain)) << "the session that expired is no longer the current one";
     EXPECT_EQ(LoginInfo::sharedInstance().session(), kNextSession);
     EXPECT_EQ(frame->presentedLoginStack(), nullptr);
-    EXPECT_FALSE(toasts().contains(QStringLiteral("请重新登录")));
     ASSERT_TRUE(shownScreen());
     EXPECT_EQ(frame->stack(0)->topViewController(), shownScreen());
+    // Nothing runs on after the expired reply: no retry, no next poll.
+    advance(kLongerThanAnyRetryMs);
+    EXPECT_EQ(server.requestCount(row.held), 1);
 
     // The screen serves the next user: asked again, under that user's session.
     clock.advance(3000);
@@ -188,11 +231,15 @@ TEST_P(LiveExpiredStragglerTest, EndsItsRequestAsAFailureAndLeavesTheNextLoginAl
 
 INSTANTIATE_TEST_SUITE_P(Requests, LiveExpiredStragglerTest,
     ::testing::Values(StragglerRow{ "room detail", kDetail, [](LiveExpiredStragglerTest& t) { t.roomDetail(); },
-                          [](LiveExpiredStragglerTest& t) { t.expectNoNetworkView(); }, [](LiveExpiredStragglerTest& t) { t.reloadRoom(); } },
+                          [](LiveExpiredStragglerTest& t) { t.expectNoRoomBuilt(); }, [](LiveExpiredStragglerTest& t) { t.reopenRoom(); } },
+        StragglerRow{ "room post poll", kPostPoll, [](LiveExpiredStragglerTest& t) { t.roomPoll(); },
+            [](LiveExpiredStragglerTest& t) { t.expectNoNextPoll(); }, [](LiveExpiredStragglerTest& t) { t.reopenRoom(); } },
         StragglerRow{ "room comment", kComment, [](LiveExpiredStragglerTest& t) { t.roomComment(); },
             [](LiveExpiredStragglerTest& t) { t.expectRoomTextKept(); }, [](LiveExpiredStragglerTest& t) { t.sendRoomAgain(); } },
+        StragglerRow{ "room publisher", kPublish, [](LiveExpiredStragglerTest& t) { t.publishPost(); },
+            [](LiveExpiredStragglerTest& t) { t.expectPublishViewKept(); }, [](LiveExpiredStragglerTest& t) { t.publishAgain(); } },
         StragglerRow{ "chat list page", kChatPage, [](LiveExpiredStragglerTest& t) { t.chatPage(); },
-            [](LiveExpiredStragglerTest& t) { t.expectPlaceholder(); }, [](LiveExpiredStragglerTest& t) { t.reloadChat(); } },
+            [](LiveExpiredStragglerTest& t) { t.expectNoPlaceholder(); }, [](LiveExpiredStragglerTest& t) { t.pullChatDown(); } },
         StragglerRow{ "chat list send", kComment, [](LiveExpiredStragglerTest& t) { t.chatSend(); },
             [](LiveExpiredStragglerTest& t) { t.expectChatTextKept(); }, [](LiveExpiredStragglerTest& t) { t.sendChatAgain(); } }),
     RowNamed());

@@ -5,6 +5,7 @@
 #include "live/records/LiveModel.h"
 #include "platform/foundation/JsonText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 

@@ -6,6 +6,7 @@
 #include "live/room/LiveToolbar.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ReplyGate.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -85,6 +86,29 @@ INSTANTIATE_TEST_SUITE_P(Counts, FlowerTest,
     ::testing::Values(FlowerCase{ "FromZero", QJsonValue(0), false, "1", "2" }, FlowerCase{ "FromText", QJsonValue("41"), false, "42", "43" },
         FlowerCase{ "Missing", QJsonValue(QJsonValue::Undefined), false, "1", "2" }, FlowerCase{ "AlreadyFlowered", QJsonValue(5), true, "6", "7" }),
     [](const ::testing::TestParamInfo<FlowerCase>& info) { return std::string(info.param.name); });
+
+// Each tap is a flower of its own: a second tap while the server holds the first request sends
+// a second request, and each confirmed answer counts one, the later one counting on the earlier.
+TEST_F(LiveToolbarTest, ATapWhileTheFirstFlowerIsHeldSendsAnotherAndBothCount)
+{
+    ReplyGate gate;
+    ScriptedReply held = envelope(QJsonValue());
+    held.gate = &gate;
+    server.setReply(kFlower, held);
+    open(room(1, { { "countFlower", 7 } }));
+    tapThroughWindow(toolbar()->attentionBtn());
+    ASSERT_TRUE(server.waitForRequests(kFlower, 1));
+    tapThroughWindow(toolbar()->attentionBtn());
+    ASSERT_TRUE(server.waitForRequests(kFlower, 2));
+    EXPECT_EQ(toolbar()->attentionCountLab()->text(), QStringLiteral("7"));
+
+    gate.open();
+    ASSERT_TRUE(waitForAnswered(kFlower, 2));
+    EXPECT_EQ(server.requestCount(kFlower), 2);
+    EXPECT_EQ(toolbar()->attentionCountLab()->text(), QStringLiteral("9"));
+    EXPECT_EQ(screen->detailModel()->countFlower, QStringLiteral("9"));
+    EXPECT_TRUE(toolbar()->attentionBtn()->isSelected());
+}
 
 TEST_F(LiveToolbarTest, ARefusedFlowerChangesNothingAndAFailureToasts)
 {

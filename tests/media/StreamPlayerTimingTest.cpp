@@ -345,17 +345,19 @@ public:
     bool waitFor(const QString& event) { return waitForEvent(event); }
 };
 
-TEST_P(StreamPlayerShutDownTest, ReturnsWithinHalfASecondAndLeavesNothing)
+// The shutdown aborts what the player waits for (a server that stalls never answers, so only the
+// abort ends that wait) and joins its threads: it returns, however loaded the machine; one that
+// waited for the server would hang, and the test runner's time-out ends that. Returned, it has
+// let go of every thread and every connection, and tells nothing more.
+TEST_P(StreamPlayerShutDownTest, ReturnsAndLeavesNothing)
 {
     const int threadsBefore = threadCount();
     FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
     ASSERT_TRUE(GetParam().reach(*this, server, played)) << events.join(' ').toStdString();
 
-    QElapsedTimer timer;
-    timer.start();
     played->shutDown();
-    EXPECT_LT(timer.elapsed(), 500);
     EXPECT_LE(threadCount(), threadsBefore) << "no thread of the player left";
+    EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; })) << "no connection of the player left";
     const qsizetype seen = events.size();
     EXPECT_FALSE(waitUntil([&] { return events.size() != seen; }, 300)) << "nothing after the shutdown";
     EXPECT_FALSE(played->isPlaying());

@@ -14,6 +14,7 @@
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 

@@ -18,6 +18,7 @@
 #include "support/WaitUntil.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 

@@ -105,7 +105,7 @@ TEST_F(MyPageTest, TheSignInShowsTheServersMessageAndFetchesAgainOnlyWhenGranted
     EXPECT_EQ(page->scoreLab()->text(), u"累计积分：6"_s);
 }
 
-TEST_F(MyPageTest, ASignInAfterAnExpiredSessionOrAFailureShowsItsOwnWordsOnly)
+TEST_F(MyPageTest, AFailedSignInSaysSo)
 {
     logIn(u"S-1"_s, u"u1"_s);
     server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", 0 } });
@@ -115,14 +115,67 @@ TEST_F(MyPageTest, ASignInAfterAnExpiredSessionOrAFailureShowsItsOwnWordsOnly)
     server.setReply(kAddPoint, ScriptedReply{ {}, "text/html", 200, 0, ScriptedReply::Drop::BeforeReply });
     tapThroughWindow(page->signInBtn());
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(u"签到失败"_s); }));
-
-    server.setEnvelope(kAddPoint, 1, QJsonValue(QJsonValue::Undefined), u"会话过期"_s);
-    tapThroughWindow(page->signInBtn());
-    ASSERT_TRUE(server.waitForRequests(kAddPoint, 2));
     ASSERT_TRUE(waitForIdleNetwork());
-    EXPECT_FALSE(frame->toastTexts().contains(u"会话过期"_s));
     EXPECT_EQ(server.requestCount(kDetails), 1);
 }
+
+namespace {
+
+struct ExpiredCase
+{
+    const char* name;
+    QString action;
+    // What the page says of an ordinary failure of that request.
+    QString ownNotice;
+    // Whether the session the request was asked with is still the current one when the reply comes.
+    bool current;
+    friend void PrintTo(const ExpiredCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class MyPageExpiredTest : public MyPageTest, public ::testing::WithParamInterface<ExpiredCase>
+{
+};
+
+} // namespace
+
+// The session's end is told by the client alone (请重新登录, and only when it was the current
+// session): the page adds no failure notice of its own. (For the current session the client's
+// notice comes last and takes the one toast: the rows of an ended session are those that would
+// show a notice of the page's own.)
+TEST_P(MyPageExpiredTest, AnExpiredReplyShowsNoNoticeOfThePagesOwn)
+{
+    const ExpiredCase& c = GetParam();
+    // Held long enough for the next login to come first.
+    const ScriptedReply expired{ R"({"errorcode":1,"message":"会话过期"})", "text/html", 200, 1000 };
+    logIn(u"S-1"_s, u"u1"_s);
+    server.setEnvelope(kDetails, 0, QJsonObject{ { "isSignIn", 0 } });
+    if (c.action == kDetails)
+        server.enqueueReply(kDetails, expired);
+    MyViewController* page = show();
+    if (c.action == kAddPoint) {
+        ASSERT_TRUE(waitForIdleNetwork());
+        server.enqueueReply(kAddPoint, expired);
+        tapThroughWindow(page->signInBtn());
+    }
+    ASSERT_TRUE(server.waitForRequests(c.action, 1));
+    if (!c.current)
+        logIn(u"S-2"_s, u"u2"_s);
+
+    ASSERT_TRUE(waitForIdleNetwork(5000));
+    ASSERT_TRUE(waitForQueuedCalls());
+    const QStringList toasts = frame->toastTexts();
+    EXPECT_FALSE(toasts.contains(c.ownNotice)) << toasts.join(u", "_s).toStdString();
+    EXPECT_FALSE(toasts.contains(u"会话过期"_s));
+    EXPECT_EQ(toasts.contains(u"请重新登录"_s), c.current);
+    EXPECT_EQ(LoginInfo::sharedInstance().session(), c.current ? u""_s : u"S-2"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, MyPageExpiredTest,
+    ::testing::Values(ExpiredCase{ "DetailsOfTheCurrentSession", kDetails, u"加载失败"_s, true },
+        ExpiredCase{ "DetailsOfAnEndedSession", kDetails, u"加载失败"_s, false },
+        ExpiredCase{ "SignInOfTheCurrentSession", kAddPoint, u"签到失败"_s, true },
+        ExpiredCase{ "SignInOfAnEndedSession", kAddPoint, u"签到失败"_s, false }),
+    [](const ::testing::TestParamInfo<ExpiredCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MyPageTest, ALateDetailsReplyStillReachesTheSessionAfterThePageHasGone)
 {

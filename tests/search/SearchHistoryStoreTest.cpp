@@ -3,13 +3,13 @@
 // leave the history as it was.
 #include "SearchHistoryFixture.h"
 #include "support/FileModes.h"
+#include "support/LogCapture.h"
 #include "support/RowName.h"
 
 #include "platform/sqlite/SqliteDatabase.h"
 #include "search/history/DBHandle.h"
 #include "search/history/DBManager.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -212,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, ForeignTableTest,
         ForeignTable{ "keyword as a number", "CREATE TABLE SearchHistoryTable(id INTEGER PRIMARY KEY, KeyWord INTEGER)" }),
     RowNamed());
 
-// A trigger that never ends, written into the file: the store's statement is cut short and fails,
-// and the history stays as it was.
+// A trigger that never ends, written into the file: the store's statement is cut short by its
+// budget and fails, and the history stays as it was. The budget counts instructions, not time;
+// a statement it does not stop is a hang, which the test runner's time-out ends.
 TEST_F(SearchHistoryStoreTest, ATriggerThatNeverEndsCannotHoldTheApplication)
 {
     ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("kept")));
@@ -224,10 +225,14 @@ TEST_F(SearchHistoryStoreTest, ATriggerThatNeverEndsCannotHoldTheApplication)
             QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON SearchHistoryTable BEGIN "
                            "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n); END")));
     }
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("new")));
-    EXPECT_LT(timer.elapsed(), 5000);
+    QStringList logged;
+    {
+        LogCapture capture;
+        EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("new")));
+        logged = capture.lines();
+    }
+    // Stopped by the statement's budget, not by anything else that fails.
+    EXPECT_FALSE(logged.filter(QStringLiteral("( interrupted )")).isEmpty()) << logged.join('\n').toStdString();
     EXPECT_EQ(history(), Keys{ "kept" });
     EXPECT_FALSE(DBHandle::getDBHandle()->isOpen());
 }

@@ -5,10 +5,10 @@
 #include "StarScreenFixture.h"
 
 #include "core/navigation/BaseNavigationController.h"
-#include "core/network/ApiReply.h"
-#include "core/network/NetworkManager.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
+#include "core/network/ApiReply.h"
+#include "core/network/NetworkManager.h"
 #include "platform/ui/input/Keyboard.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/scroll/RefreshFooter.h"
@@ -67,7 +67,10 @@ protected:
         return rows;
     }
 
-    bool waitForRows(int rows) { return waitUntil([&] { return rowCount() == rows; }); }
+    bool waitForRows(int rows)
+    {
+        return waitUntil([&] { return rowCount() == rows; });
+    }
 
     // A list reply handed to the screen at once.
     void arrive(const QJsonArray& elements)
@@ -99,7 +102,8 @@ TEST_F(StarDirectoryTest, FirstLoadAsksForEveryRegionFromRowZeroWithTheFirstPage
 TEST_F(StarDirectoryTest, FollowedStarsComeFirstAndNamesWithoutALetterLast)
 {
     // Digits and followed stars among names under L, S and G.
-    server.setReply(kList, envelope(QJsonArray{ star(1, "林知夏"), star(2, "3号女孩"), star(3, "苏亦辰", true), star(4, "顾念安"), star(5, "林若溪") }));
+    server.setReply(
+        kList, envelope(QJsonArray{ star(1, "林知夏"), star(2, "3号女孩"), star(3, "苏亦辰", true), star(4, "顾念安"), star(5, "林若溪") }));
     open();
     ASSERT_TRUE(waitForRows(5));
     // 苏亦辰, the only star under S, is followed: no S.
@@ -154,7 +158,8 @@ TEST_F(StarDirectoryTest, AListIsFiledWholeAtOnceAndItsRowsShowTheirOwnStarsBefo
         for (const StarModel& star : groups.at(section)) {
             EXPECT_EQ(star.nameFirstLetter, screen->titleArr().at(section)) << star.starName.toStdString();
             EXPECT_GT(star.starInfoID.toInt(), lastId);
-            EXPECT_EQ(star, StarModel::instanceFromDict(elements.at(star.starInfoID.toInt() <= 60 ? star.starInfoID.toInt() - 1 : star.starInfoID.toInt() - 38)));
+            EXPECT_EQ(star,
+                StarModel::instanceFromDict(elements.at(star.starInfoID.toInt() <= 60 ? star.starInfoID.toInt() - 1 : star.starInfoID.toInt() - 38)));
             lastId = star.starInfoID.toInt();
             ++read;
         }
@@ -346,7 +351,7 @@ TEST_F(StarDirectoryTest, SearchingWithTheKeyboardSendsTheTextAndTheMaskEndsTheI
     EXPECT_TRUE(body()->maskBtn()->isHidden());
     // The search is not kept as the list of 全部.
     EXPECT_EQ(screen->regionGroups(0).value(0).size() + screen->regionGroups(0).value(1).size() + screen->regionGroups(0).value(2).size()
-            + screen->regionGroups(0).value(3).size() + screen->regionGroups(0).value(4).size() + screen->regionGroups(0).value(5).size(),
+                  + screen->regionGroups(0).value(3).size() + screen->regionGroups(0).value(4).size() + screen->regionGroups(0).value(5).size(),
         6);
 
     // Emptied while editing: the label shows again at the left; the mask ends the input and the
@@ -471,6 +476,8 @@ TEST_F(StarDirectoryTest, AnExpiredSessionWithAListFilesNothingSaysNothingAndEnd
     EXPECT_EQ(rowsAtExpiry, 3);
     // The server's message is not the screen's to show (the session's end says its own).
     EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("登录已过期")));
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains(QStringLiteral("请重新登录")); }));
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("加载失败")));
 }
 
 TEST_F(StarDirectoryTest, AListWithEscapesRepeatedKeysAndLooseTypesIsFiledAsItsParsedStarsWouldBe)
@@ -493,8 +500,8 @@ TEST_F(StarDirectoryTest, AListWithEscapesRepeatedKeysAndLooseTypesIsFiledAsItsP
     EXPECT_EQ(names, (QStringList{ "Ada", "顾念安", "林知夏", "苏亦辰", QString::fromUtf8("\xf0\x9f\x98\x80") }));
 
     // A body that is no JSON document, and one that is no object, fail as any other reply does.
-    const QByteArray refused[] = { R"({"errorcode":0,"datastr":[{"starName":"Ada","isAttention":0},{"starName":"B)",
-        R"([{"starName":"Ada","isAttention":0}])" };
+    const QByteArray refused[]
+        = { R"({"errorcode":0,"datastr":[{"starName":"Ada","isAttention":0},{"starName":"B)", R"([{"starName":"Ada","isAttention":0}])" };
     for (const QByteArray& body : refused) {
         SCOPED_TRACE(body.toStdString());
         const qsizetype failures = frame->toastTexts().count(QStringLiteral("加载失败"));

@@ -17,6 +17,7 @@
 #include "stars/detail/FansCell.h"
 #include "stars/detail/StarDetailView.h"
 #include "stars/detail/StarDetailViewController.h"
+#include "support/ReplyGate.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
@@ -126,10 +127,15 @@ TEST_F(StarPageTest, OpeningAsksForTheStarThenItsFirstNewsPage)
 TEST_F(StarPageTest, TabsLoadOnceAndKeepTheirRows)
 {
     openLoaded();
-    server.setReply(kFans, envelope(fans(3), 0, 150));
+    // Held until the spinner has been seen: however slow the machine, the reply cannot end it first.
+    ReplyGate fansGate;
+    ScriptedReply heldFans = envelope(fans(3));
+    heldFans.gate = &fansGate;
+    server.setReply(kFans, heldFans);
     tapThroughWindow(tab(3));
-    EXPECT_TRUE(hudShowing());
     ASSERT_TRUE(server.waitForRequests(kFans, 1));
+    EXPECT_TRUE(hudShowing());
+    fansGate.open();
     const RecordedRequest request = server.lastRequest(kFans);
     EXPECT_EQ(request.params.value("startRow"), "0");
     EXPECT_EQ(request.params.value("userId"), "u1");

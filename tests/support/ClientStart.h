@@ -11,7 +11,7 @@
 struct ClientStart
 {
     std::function<ReadTask(NetworkManager::SucceedCallback, NetworkManager::FailedCallback)> read;
-    SingleSend::Start send;
+    std::function<SendRequest()> send;
 
     // Starts the builder, kept by `requests` or sent once by `sends`.
     void start(RequestScope& requests, SingleSend& sends, const NetworkManager::SucceedCallback& succeed,
@@ -20,7 +20,7 @@ struct ClientStart
         if (read)
             requests.keep(read(succeed, failed));
         else
-            sends.send(QStringLiteral("send"), send, succeed, failed);
+            sends.send(QStringLiteral("send"), send(), succeed, failed);
     }
 };
 

@@ -1,9 +1,12 @@
 // What the test server answers to one request: the bytes of the reply and how they are delivered.
 #pragma once
 
+#include "ReplyGate.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 
 struct ScriptedReply
 {
@@ -32,4 +35,8 @@ struct ScriptedReply
         bool endless = false;
     };
     Trickle trickle = {};
+
+    // Held until the gate opens (after `delayMs`, if any); the replies after it on the same
+    // connection wait behind it. A gate that is gone holds nothing.
+    QPointer<ReplyGate> gate = {};
 };

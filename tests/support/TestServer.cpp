@@ -122,6 +122,8 @@ ScriptedReply TestServer::handle(RecordedRequest request)
         reply = m_replies.value(action);
     } else if (serveFile(m_requests.constLast(), &reply)) {
         reply.drop = m_fileFaults.value(action, ScriptedReply::Drop::None);
+    } else if (m_fallbackResponder) {
+        reply = m_fallbackResponder(m_requests.constLast());
     } else if (m_fallback) {
         reply = *m_fallback;
     } else {

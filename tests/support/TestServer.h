@@ -56,6 +56,8 @@ public:
     // whose requests may arrive in any order.
     using Responder = std::function<ScriptedReply(const RecordedRequest&)>;
     void setResponder(const QString& action, Responder responder);
+    // Answers every action that has nothing else scripted, in place of the fallback reply.
+    void setFallbackResponder(Responder responder) { m_fallbackResponder = std::move(responder); }
     // Static bytes at a path such as "/img/a.png" (action "img/a.png").
     void setFile(const QString& path, const QByteArray& bytes, const QByteArray& contentType);
 
@@ -99,6 +101,7 @@ private:
     QList<QPair<QString, QString>> m_folders; // prefix, folder
     QHash<QString, ScriptedReply::Drop> m_fileFaults;
     std::optional<ScriptedReply> m_fallback;
+    Responder m_fallbackResponder;
     int m_connectionCount = 0;
     QHash<int, int> m_repliesWritten;
     QSet<int> m_closedConnections;

@@ -130,6 +130,10 @@ void TestServerConnection::sendReplies()
                 m_delay->start(head.reply.delayMs);
             return;
         }
+        if (ReplyGate* gate = head.reply.gate; gate && !gate->isOpen()) {
+            connect(gate, &ReplyGate::opened, this, &TestServerConnection::sendReplies, Qt::UniqueConnection);
+            return;
+        }
         const Outgoing outgoing = head;
         m_outgoing.pop_front();
         m_delayElapsed = false;

@@ -1,5 +1,6 @@
 // One client connection of the test server. Requests are answered strictly in the order they
-// arrived, each after its scripted delay, so pipelined requests get their replies in order.
+// arrived, each after its scripted delay and once its gate is open, so pipelined requests get their
+// replies in order.
 #pragma once
 
 #include "HttpRequestReader.h"

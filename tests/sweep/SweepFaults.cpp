@@ -66,9 +66,18 @@ ScriptedReply slow()
     return r;
 }
 
+// Real time: the next user logs in before the loop turns again, so this arrives after it.
+ScriptedReply held(ScriptedReply r)
+{
+    r.delayMs = 300;
+    return r;
+}
+
 QList<SweepFault> makeFaults()
 {
     const QByteArray whole = successWith(plainRecords());
+    const ScriptedReply errorcode1 = reply(envelopeBytes({ { "errorcode", 1 }, { "message", "登录已过期" }, { "datastr", plainRecords() } }));
+    const ScriptedReply errorid1 = reply(envelopeBytes({ { "errorcode", 0 }, { "errorid", 1 }, { "message", "" }, { "datastr", plainRecords() } }));
     const QString longText(10000, QChar(u'长'));
     const QJsonArray wrongTypes{ wrongTypesRecord(0), wrongTypesRecord(1), wrongTypesRecord(2), wrongTypesRecord(3), wrongTypesRecord(4),
         wrongTypesRecord(5) };
@@ -81,8 +90,10 @@ QList<SweepFault> makeFaults()
         { "dropped before the reply", dropped(ScriptedReply::Drop::BeforeReply) },
         { "dropped mid body", dropped(ScriptedReply::Drop::MidBody) },
         { "slower than the stay", slow(), SweepFault::Timing::SlowerThanTheStay },
-        { "errorcode 1", reply(envelopeBytes({ { "errorcode", 1 }, { "message", "登录已过期" }, { "datastr", plainRecords() } })) },
-        { "errorid 1", reply(envelopeBytes({ { "errorcode", 0 }, { "errorid", 1 }, { "message", "" }, { "datastr", plainRecords() } })) },
+        { "errorcode 1", errorcode1, SweepFault::Timing::InTime, true },
+        { "errorid 1", errorid1, SweepFault::Timing::InTime, true },
+        { "errorcode 1 after another login", held(errorcode1), SweepFault::Timing::AfterAnotherLogin, true },
+        { "errorid 1 after another login", held(errorid1), SweepFault::Timing::AfterAnotherLogin, true },
         { "errorcode 2 with a message", reply(envelopeBytes({ { "errorcode", 2 }, { "message", sweepMarkup() }, { "datastr", plainRecords() } })) },
         { "datastr missing", reply(envelopeBytes({ { "errorcode", 0 }, { "message", "" } })) },
         { "datastr null", reply(successWith(QJsonValue(QJsonValue::Null))) },
@@ -119,5 +130,7 @@ const QList<SweepFault>& sweepFaults()
     static const QList<SweepFault> faults = makeFaults();
     return faults;
 }
+
+ScriptedReply sweepSuccess() { return reply(successWith(plainRecords())); }
 
 QString sweepMarkup() { return QStringLiteral("<b>粗体</b><a href=\"http://x/\">链接</a><img src=\"x.png\"><script>alert(1)</script>&amp;"); }

@@ -10,16 +10,26 @@
 
 struct SweepFault
 {
-    enum class Timing { InTime, SlowerThanTheStay };
+    // AfterAnotherLogin: the replies to the requests of the session the screen opened in are held
+    // until another user has logged in; the requests of the next session are answered in time.
+    enum class Timing { InTime, SlowerThanTheStay, AfterAnotherLogin };
 
     const char* name;
     ScriptedReply reply;
     Timing timing = Timing::InTime;
+    // The reply says that the session has expired: the screen ends what it began and says nothing.
+    bool expired = false;
 };
+
+// The session the sweeps open their screens in, and the one another login brings meanwhile.
+inline const char* const kSweepSession = "SESSION-TOKEN";
+inline const char* const kSweepNextSession = "S-NEXT";
 
 // The keys the application's records read, gathered from its sources when the build is configured.
 const QStringList& recordKeys();
 // Every fault, in a fixed order.
 const QList<SweepFault>& sweepFaults();
+// A plain successful reply with two records: what the next session's requests get.
+ScriptedReply sweepSuccess();
 // The markup that the markup payloads carry in every text.
 QString sweepMarkup();

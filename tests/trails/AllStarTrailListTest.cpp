@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ANewConditionAfterAPullUpTest,
             QStringLiteral("上海市") }),
     [](const ::testing::TestParamInfo<NewConditionCase>& info) { return info.param.name; });
 
-TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinnerWithoutAWord)
+TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinnerWithNoFailureNotice)
 {
     open();
     QList<RefreshComponent::State> headerStates;
@@ -288,10 +288,11 @@ TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinne
     // The session's own notice is what stays; the reply's message is not shown.
     ASSERT_FALSE(frame->toastTexts().isEmpty());
     EXPECT_EQ(frame->toastTexts().last(), QStringLiteral("请重新登录"));
-    // The expired page ends as a failed one does; the two superseded requests were cancelled and
-    // end without a word.
+    // The expired page ends what it began and says nothing of its own; the two superseded requests
+    // were cancelled and end without a word either.
     ASSERT_TRUE(waitForIdleNetwork());
-    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 1);
+    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("网络不太稳定哟~")), 0);
+    EXPECT_EQ(frame->toastTexts().count(QStringLiteral("请重新登录")), 1);
 }
 
 class TappingARowTest : public AllStarTrailListTest, public ::testing::WithParamInterface<int>

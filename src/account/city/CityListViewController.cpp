@@ -80,11 +80,11 @@ void CityListViewController::requestData()
         MyTools::dismissHUDShownFor(this);
         citiesArrived(reply);
     }),
-        m_requests.guardFailure([this](const HttpError& error) {
-            MyTools::dismissHUDShownFor(this);
-            qWarning().noquote() << "the city list failed:" << error.description;
-            MyTools::showTextHUDInView(mainWindowOr(view()), QStringLiteral("获取城市信息失败"));
-        })));
+        m_requests.guardFailure([this] { MyTools::dismissHUDShownFor(this); },
+            [this](const HttpError& error) {
+                qWarning().noquote() << "the city list failed:" << error.description;
+                MyTools::showTextHUDInView(mainWindowOr(view()), QStringLiteral("获取城市信息失败"));
+            })));
 }
 
 void CityListViewController::citiesArrived(const ApiReply& reply)

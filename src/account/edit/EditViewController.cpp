@@ -518,14 +518,12 @@ void EditViewController::uploadHeadImg()
 {
     const QByteArray data = encodedImage(m_headImgView->image().toImage());
     MyTools::showHUDInView(view(), this);
-    m_sends.send(
-        kSaveKey, [data](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(data, succeed, failed); },
-        [this](const ApiReply& reply) { uploadDidArrive(reply); },
-        [this](const HttpError& error) {
-            qWarning().noquote() << "the avatar upload failed:" << error.description;
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), uploadFailedText());
-        });
+    m_sends.send(kSaveKey, NetworkManager::uploadRequestForUserHeadWithImg(data), [this](const ApiReply& reply) { uploadDidArrive(reply); },
+        { [this] { MyTools::dismissHUDShownFor(this); },
+            [this](const HttpError& error) {
+                qWarning().noquote() << "the avatar upload failed:" << error.description;
+                MyTools::showTextHUDInView(view(), uploadFailedText());
+            } });
 }
 
 void EditViewController::uploadDidArrive(const ApiReply& reply)
@@ -551,17 +549,13 @@ void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
     const QString nickName = present(m_nameTextField->text());
     const QString address = present(m_cityLabel->text());
     const QString borth = present(m_birthdayLabel->text());
-    m_sends.send(
-        kSaveKey,
-        [headImg = present(headImg), session, nickName, sex, address, borth](auto succeed, auto failed) {
-            return NetworkManager::postRequestUserUpdateInfoWithhHeadImg(headImg, session, nickName, sex, address, borth, succeed, failed);
-        },
+    m_sends.send(kSaveKey, NetworkManager::postRequestUserUpdateInfoWithhHeadImg(present(headImg), session, nickName, sex, address, borth),
         [this](const ApiReply& reply) { updateDidArrive(reply); },
-        [this](const HttpError& error) {
-            qWarning().noquote() << "the profile update failed:" << error.description;
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), saveFailedText());
-        });
+        { [this] { MyTools::dismissHUDShownFor(this); },
+            [this](const HttpError& error) {
+                qWarning().noquote() << "the profile update failed:" << error.description;
+                MyTools::showTextHUDInView(view(), saveFailedText());
+            } });
 }
 
 void EditViewController::updateDidArrive(const ApiReply& reply)

@@ -87,10 +87,10 @@ void LoginViewController::viewDidLoad()
 
 void LoginViewController::toast(const QString& text) { MyTools::showTextHUDInView(view(), text); }
 
-void LoginViewController::loginFailed()
+RequestFailure LoginViewController::loginStepFailure()
 {
-    MyTools::dismissHUDShownFor(this);
-    toast(kLoginFailed);
+    // An expired session is told by the client alone: the step only takes its spinner away.
+    return { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { toast(kLoginFailed); } };
 }
 
 bool LoginViewController::endedWithoutSession(const ApiReply& reply)
@@ -107,9 +107,9 @@ bool LoginViewController::isLoggingIn() const
     return m_loginEnded || m_platformLoginRunning || m_sends.isRunning(kLoginKey) || m_requests.isRunning(kDetailsSlot);
 }
 
-void LoginViewController::sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed)
+void LoginViewController::sendLoginStep(SendRequest request, SingleSend::Succeed succeed)
 {
-    m_sends.send(kLoginKey, start, std::move(succeed), [this](const HttpError&) { loginFailed(); });
+    m_sends.send(kLoginKey, std::move(request), std::move(succeed), loginStepFailure());
 }
 
 // ---- The error panel -----------------------------------------------------------------------------
@@ -152,17 +152,15 @@ void LoginViewController::okBtnClick()
     }
     showOrHiddenLoginInfoErrorPrompt(false);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
-    sendLoginStep(
-        [phone, password](auto succeed, auto failed) { return NetworkManager::getRequestForLoginWithPhone(phone, password, succeed, failed); },
-        [this](const ApiReply& reply) {
-            if (endedWithoutSession(reply))
-                return;
-            const QJsonObject data = reply.data().toObject();
-            LoginInfo& session = LoginInfo::sharedInstance();
-            session.setSession(textOf(data, QStringLiteral("se")));
-            session.setUserID(textOf(data, QStringLiteral("userId")));
-            getUserInfoDetailWithDic(data);
-        });
+    sendLoginStep(NetworkManager::getRequestForLoginWithPhone(phone, password), [this](const ApiReply& reply) {
+        if (endedWithoutSession(reply))
+            return;
+        const QJsonObject data = reply.data().toObject();
+        LoginInfo& session = LoginInfo::sharedInstance();
+        session.setSession(textOf(data, QStringLiteral("se")));
+        session.setUserID(textOf(data, QStringLiteral("userId")));
+        getUserInfoDetailWithDic(data);
+    });
 }
 
 // ---- The user's details --------------------------------------------------------------------------
@@ -195,7 +193,7 @@ void LoginViewController::getUserInfoDetailWithDic(const QJsonObject& loginData)
             }
             Router::open(Route::to(Destination::StarGuide), navigationController());
         }),
-        details.guardFailure([this](const HttpError&) { loginFailed(); })));
+        details.guardFailure(loginStepFailure())));
 }
 
 void LoginViewController::endLogin()
@@ -240,11 +238,8 @@ void LoginViewController::thirdLoginRequest(const SocialAccount& account, int ty
     const QString stored = UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN"));
     const QString deviceToken = stored.isEmpty() ? QStringLiteral("unknown") : stored;
     const QString type = serverTypeForTypeNum(typeNum);
-    sendLoginStep(
-        [deviceToken, account, type](auto succeed, auto failed) {
-            return NetworkManager::getRequestForThirdLoginWithDeviceToken(
-                deviceToken, QStringLiteral("ios"), account.usid, type, account.userName, account.iconURL, succeed, failed);
-        },
+    sendLoginStep(NetworkManager::getRequestForThirdLoginWithDeviceToken(
+                      deviceToken, QStringLiteral("ios"), account.usid, type, account.userName, account.iconURL),
         [this](const ApiReply& reply) {
             if (endedWithoutSession(reply))
                 return;

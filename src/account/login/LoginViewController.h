@@ -59,7 +59,8 @@ protected:
 private:
     void showError(const QString& text);
     void toast(const QString& text);
-    void loginFailed();
+    // A failed step of the login: its spinner ends, and 登录失败! is told.
+    RequestFailure loginStepFailure();
     void endLogin();
     // Whether a login is on its way (the platform's, the server's or the details step) or has
     // ended: a tap then starts none.
@@ -69,7 +70,7 @@ private:
     bool endedWithoutSession(const ApiReply& reply);
     // Sends one step of the login; the steps follow each other under one key, so that no tap
     // comes between them.
-    void sendLoginStep(const SingleSend::Start& start, SingleSend::Succeed succeed);
+    void sendLoginStep(SendRequest request, SingleSend::Succeed succeed);
 
     LoginView* m_loginView = nullptr;
     // A platform login runs (before the server's social login).

@@ -151,7 +151,7 @@ void PerfectInfoViewController::uploadHead()
     buffer.open(QIODevice::WriteOnly);
     m_headImg.save(&buffer, "PNG");
     m_sends.send(
-        kRegisterKey, [png](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(png, succeed, failed); },
+        kRegisterKey, NetworkManager::uploadRequestForUserHeadWithImg(png),
         [this](const ApiReply& reply) {
             // An accepted upload must name the picture; one that names none failed like the others.
             const QString address = headImgAddressFromUpload(reply.envelope());
@@ -159,10 +159,11 @@ void PerfectInfoViewController::uploadHead()
                 MyTools::showTextHUDInView(view(), kUploadFailed);
             registerRequest(address);
         },
-        [this](const HttpError&) {
+        // The registration goes on without the picture, under the spinner shown for both.
+        RequestFailure::reporting([this](const HttpError&) {
             registerRequest(QString());
             MyTools::showTextHUDInView(view(), kUploadFailed);
-        });
+        }));
 }
 
 void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
@@ -174,12 +175,9 @@ void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
     const QString captcha = m_infoDic.value(kCaptchaKey).toString();
     const QString nickName = m_perfectInfoView->nickNameTF()->text();
     const QString headImg = headImgAddress.isNull() ? QStringLiteral("") : headImgAddress;
-    m_sends.send(
-        kRegisterKey,
-        [=](auto succeed, auto failed) {
-            return NetworkManager::getRequestForRegisterWithPhone(
-                phone, password, captcha, nickName, QStringLiteral("iOS"), deviceToken, QStringLiteral("AppStore"), headImg, succeed, failed);
-        },
+    m_sends.send(kRegisterKey,
+        NetworkManager::getRequestForRegisterWithPhone(
+            phone, password, captcha, nickName, QStringLiteral("iOS"), deviceToken, QStringLiteral("AppStore"), headImg),
         [this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
             if (!reply.isSuccess()) {
@@ -190,8 +188,5 @@ void PerfectInfoViewController::registerRequest(const QString& headImgAddress)
             NotificationCenter::defaultCenter()->postNotification(kRegisterSucceed, this, m_infoDic);
             MyTools::showTextHUDInView(view(), QStringLiteral("注册成功!"));
         },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), kRegisterFailed);
-        });
+        { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), kRegisterFailed); } });
 }

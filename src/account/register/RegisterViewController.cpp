@@ -136,8 +136,7 @@ void RegisterViewController::captchaBtnClick()
     MyTools::showHUDInView(view(), this);
 
     const QString type = m_type == kTypeForgetPwd ? QStringLiteral("1") : QStringLiteral("0");
-    m_sends.send(
-        kCaptchaKey, [phone, type](auto succeed, auto failed) { return NetworkManager::getRequestForCaptchaWithPhone(phone, type, succeed, failed); },
+    m_sends.send(kCaptchaKey, NetworkManager::getRequestForCaptchaWithPhone(phone, type),
         [this](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(this);
             if (!reply.isSuccess()) {
@@ -147,11 +146,12 @@ void RegisterViewController::captchaBtnClick()
             }
             m_captchaStr = captchaFromReply(reply.data());
         },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            toast(QStringLiteral("获取验证码失败!"));
-            cancelTimer();
-        });
+        // The countdown was begun for this request: the button is free again however it failed.
+        { [this] {
+             MyTools::dismissHUDShownFor(this);
+             cancelTimer();
+         },
+            [this](const HttpError&) { toast(QStringLiteral("获取验证码失败!")); } });
 }
 
 void RegisterViewController::captchaTimerFire()
@@ -230,8 +230,7 @@ void RegisterViewController::succeeded(const QString& text)
     Clock::singleShot(qRound(kCloseDelaySeconds * 1000), this, [this] { dismissBtnClick(); });
 }
 
-void RegisterViewController::submit(
-    const SingleSend::Start& start, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText)
+void RegisterViewController::submit(SendRequest request, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText)
 {
     if (m_done || m_sends.isRunning(kSubmitKey))
         return;
@@ -243,7 +242,7 @@ void RegisterViewController::submit(
         cancelTimer();
     }
     m_sends.send(
-        kSubmitKey, start,
+        kSubmitKey, std::move(request),
         [this, onSuccess](const ApiReply& reply) {
             if (!reply.isSuccess()) {
                 toast(reply.message());
@@ -251,7 +250,7 @@ void RegisterViewController::submit(
             }
             onSuccess(reply);
         },
-        [this, failedText](const HttpError&) { toast(failedText); });
+        RequestFailure::reporting([this, failedText](const HttpError&) { toast(failedText); }));
 }
 
 void RegisterViewController::okToBindingPhone()
@@ -261,9 +260,7 @@ void RegisterViewController::okToBindingPhone()
     const QString password = m_registerView->pswTF()->text();
     const QString code = m_registerView->captchaTF()->text();
     submit(
-        [session, phone, password, code](auto ok, auto failed) {
-            return NetworkManager::getRequestUserBindingPhoneWithSe(session, phone, password, code, QStringLiteral("1"), ok, failed);
-        },
+        NetworkManager::getRequestUserBindingPhoneWithSe(session, phone, password, code, QStringLiteral("1")),
         [this, session, phone](const ApiReply&) {
             keepPhoneFor(session, phone);
             succeeded(QStringLiteral("绑定成功!"));
@@ -277,8 +274,8 @@ void RegisterViewController::okToUpdateUserPhone()
     const QString phone = m_registerView->phoneTF()->text();
     const QString password = m_registerView->pswTF()->text();
     const QString code = m_registerView->captchaTF()->text();
-    submit([session, phone, password, code](
-               auto ok, auto failed) { return NetworkManager::getRequestUpdateUserPhoneWithSe(session, phone, password, code, ok, failed); },
+    submit(
+        NetworkManager::getRequestUpdateUserPhoneWithSe(session, phone, password, code),
         [this, session, phone](const ApiReply&) {
             keepPhoneFor(session, phone);
             succeeded(QStringLiteral("修改绑定成功!"));
@@ -291,8 +288,8 @@ void RegisterViewController::okToResetPwd()
     const QString code = m_registerView->captchaTF()->text();
     const QString password = m_registerView->pswTF()->text();
     const QString phone = m_registerView->phoneTF()->text();
-    submit([code, password, phone](
-               auto ok, auto failed) { return NetworkManager::getRequestResetUserPasswordWithCode(code, password, phone, ok, failed); },
+    submit(
+        NetworkManager::getRequestResetUserPasswordWithCode(code, password, phone),
         [this](const ApiReply&) { succeeded(QStringLiteral("密码重置成功!")); },
         // A reset that never reached the server says so rather than leaving the user guessing.
         QStringLiteral("密码重置失败!"));

@@ -81,7 +81,7 @@ private:
     void okToResetPwd();
     // Sends the flow's request once: taps while it runs, or after its success while the form
     // closes, send nothing.
-    void submit(const SingleSend::Start& start, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText);
+    void submit(SendRequest request, const std::function<void(const ApiReply& reply)>& onSuccess, const QString& failedText);
     // A successful submit: the toast, then the close 2.5 seconds later.
     void succeeded(const QString& text);
     void toast(const QString& text);

@@ -170,15 +170,11 @@ void ModifyPswViewController::okBtnClick()
     const QString oldPassword = m_oldPswTF->text();
     const QString newPassword = m_theNewPswTF->text();
     m_sends.send(
-        QStringLiteral("change"),
-        [session, oldPassword, newPassword](auto succeed, auto failed) {
-            return NetworkManager::getRequestUpdateUserPasswordWithSe(session, oldPassword, newPassword, succeed, failed);
-        },
-        [this](const ApiReply& reply) { changeDidArrive(reply); },
-        [this](const HttpError& error) {
+        QStringLiteral("change"), NetworkManager::getRequestUpdateUserPasswordWithSe(session, oldPassword, newPassword),
+        [this](const ApiReply& reply) { changeDidArrive(reply); }, RequestFailure::reporting([this](const HttpError& error) {
             qWarning().noquote() << "the password change failed:" << error.description;
             MyTools::showTextHUDInView(view(), failedText());
-        });
+        }));
 }
 
 void ModifyPswViewController::changeDidArrive(const ApiReply& reply)

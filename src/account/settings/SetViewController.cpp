@@ -253,7 +253,8 @@ double SetViewController::heightForFooterInSection(TableView*, int) { return 0.1
 void SetViewController::didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section < 0 || indexPath.section >= m_dataArr.size() || indexPath.row < 0 || indexPath.row >= m_dataArr.at(indexPath.section).size())
+    if (indexPath.section < 0 || indexPath.section >= m_dataArr.size() || indexPath.row < 0
+        || indexPath.row >= m_dataArr.at(indexPath.section).size())
         return;
     const QString title = m_dataArr.at(indexPath.section).at(indexPath.row);
     if (title == kNotices)
@@ -339,8 +340,8 @@ void SetViewController::bindingOrCancel(Button* button)
     const QString uuid = idOf(index);
     const QPointer<Button> tapped(button);
     m_asking.insert(index);
-    auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("你已绑定了%1，是否需要取消绑定").arg(platformInfo(index).name),
-        AlertController::Style::Alert, this);
+    auto* alert = new AlertController(
+        QStringLiteral("提示"), QStringLiteral("你已绑定了%1，是否需要取消绑定").arg(platformInfo(index).name), AlertController::Style::Alert, this);
     alert->addAction(AlertAction::actionWithTitle(
         QStringLiteral("取消"), AlertAction::Style::Cancel, guardedCallback(this, [this, index] { m_asking.remove(index); })));
     alert->addAction(
@@ -387,11 +388,8 @@ void SetViewController::sendBinding(int index, const QString& uuid, bool binding
 {
     const QString session = LoginInfo::sharedInstance().session();
     const QString type = platformInfo(index).type;
-    m_sends.send(
-        QString::number(index),
-        [session, uuid, type, binding](
-            auto succeed, auto failed) { return NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, binding, succeed, failed); },
-        std::move(answered), [this](const HttpError&) { toast(kNetworkFailure); });
+    m_sends.send(QString::number(index), NetworkManager::getRequestUserThirdBindWithSe(session, uuid, type, binding), std::move(answered),
+        RequestFailure::reporting([this](const HttpError&) { toast(kNetworkFailure); }));
 }
 
 void SetViewController::bindDidArrive(const ApiReply& reply, int index, const QString& uuid, QPointer<Button> button)
@@ -432,7 +430,8 @@ void SetViewController::exitBtnClick()
 {
     auto* alert = new AlertController(QStringLiteral("提示"), QStringLiteral("确定退出当前账号？"), AlertController::Style::Alert, this);
     alert->addAction(AlertAction::actionWithTitle(QStringLiteral("取消"), AlertAction::Style::Cancel));
-    alert->addAction(AlertAction::actionWithTitle(QStringLiteral("确定"), AlertAction::Style::Default, guardedCallback(this, [this] { exitLoginRequest(); })));
+    alert->addAction(
+        AlertAction::actionWithTitle(QStringLiteral("确定"), AlertAction::Style::Default, guardedCallback(this, [this] { exitLoginRequest(); })));
     alert->presentFrom(this);
 }
 
@@ -440,7 +439,7 @@ void SetViewController::exitLoginRequest()
 {
     const QString session = LoginInfo::sharedInstance().session();
     m_sends.send(
-        kLogoutKey, [session](auto succeed, auto failed) { return NetworkManager::getRequestUserLoginOutWithSe(session, succeed, failed); },
+        kLogoutKey, NetworkManager::getRequestUserLoginOutWithSe(session),
         [this, session](const ApiReply& reply) {
             if (!reply.isSuccess() || !LoginInfo::isCurrentSession(session))
                 return;
@@ -449,10 +448,12 @@ void SetViewController::exitLoginRequest()
                 MyTools::getMainWindow() ? static_cast<QWidget*>(MyTools::getMainWindow()) : view(), QStringLiteral("退出成功！"));
             exitLogin(session);
         },
-        [this, session](const HttpError& error) {
+        // A logout the server answered with an expired session is ended by the client, with its
+        // own notice and login screen: only a failure that never reached the server logs out here.
+        RequestFailure::reporting([this, session](const HttpError& error) {
             qWarning().noquote() << "the logout request failed:" << error.description;
             exitLogin(session);
-        });
+        }));
 }
 
 void SetViewController::exitLogin(const QString& session)

@@ -153,7 +153,7 @@ void InfoEditViewController::getJoinWriteInfoData()
                 m_requiredFieldAry = requiredFieldsFromOptionMap(sent(JsonText::asSent(reply.data().toObject(), QStringLiteral("optionMap"))));
             loadJoinWriteInfoDataEnd();
         }),
-        ticket.guardFailure([this](const HttpError&) { loadJoinWriteInfoDataEnd(); })));
+        ticket.guardFailure([this] { loadJoinWriteInfoDataEnd(); })));
 }
 
 void InfoEditViewController::loadJoinWriteInfoDataEnd()
@@ -223,15 +223,12 @@ void InfoEditViewController::joinActivity()
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const ActDetailModel& model = *m_infoEditView->actModel();
     const QString session = LoginInfo::sharedInstance().session();
-    m_sends.send(
-        kJoinKey,
-        [actID = sent(model.actInfoID), count = m_infoEditView->numTF()->text(), name = fieldText(m_infoEditView->nameTF()),
-            phone = fieldText(m_infoEditView->phoneTF()), card = fieldText(m_infoEditView->idCardTF()),
-            address = fieldText(m_infoEditView->addressTF()), notes = fieldText(m_infoEditView->notesTF()), joinID = sent(model.actJoinID),
-            points = model.fee() == ActDetailModel::Fee::Points](auto succeed, auto failed) {
-            return NetworkManager::getRequestForJoinActWithActID(actID, count, name, phone, card, address, notes, joinID, points, succeed, failed);
-        },
-        [this, session](const ApiReply& reply) { joinReplied(reply, session); }, [this](const HttpError& error) { joinFailed(error); });
+    m_sends.send(kJoinKey,
+        NetworkManager::getRequestForJoinActWithActID(sent(model.actInfoID), m_infoEditView->numTF()->text(), fieldText(m_infoEditView->nameTF()),
+            fieldText(m_infoEditView->phoneTF()), fieldText(m_infoEditView->idCardTF()), fieldText(m_infoEditView->addressTF()),
+            fieldText(m_infoEditView->notesTF()), sent(model.actJoinID), model.fee() == ActDetailModel::Fee::Points),
+        [this, session](const ApiReply& reply) { joinReplied(reply, session); },
+        { [this] { stepEnded(); }, [this](const HttpError&) { toast(kNetworkTrouble); } });
 }
 
 void InfoEditViewController::joinReplied(const ApiReply& reply, const QString& session)
@@ -246,8 +243,8 @@ void InfoEditViewController::joinReplied(const ApiReply& reply, const QString& s
     if (LoginInfo::isCurrentSession(session)) {
         LoginInfo& account = LoginInfo::sharedInstance();
         const qint64 balance = JsonText::integerFromText(account.userAllPoint());
-        const qint64 spent = m_submittedIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                                               : qint64(m_submittedIntegral);
+        const qint64 spent
+            = m_submittedIntegral > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max() : qint64(m_submittedIntegral);
         qint64 left = 0;
         if (__builtin_sub_overflow(balance, spent, &left))
             left = std::numeric_limits<qint64>::min();
@@ -266,10 +263,9 @@ void InfoEditViewController::joinReplied(const ApiReply& reply, const QString& s
     close();
 }
 
-void InfoEditViewController::joinFailed(const HttpError&)
+void InfoEditViewController::stepEnded()
 {
     MyTools::dismissHUDShownFor(this);
-    toast(kNetworkTrouble);
     setState(State::Editing);
 }
 
@@ -277,16 +273,10 @@ void InfoEditViewController::orderSigner()
 {
     setState(State::Signing);
     const ActDetailModel& model = *m_infoEditView->actModel();
-    m_sends.send(
-        kSignKey,
-        [title = sent(model.goods), content = sent(model.memo), price = YuanAmount::text(m_submittedPriceCents), joinID = sent(model.actJoinID)](
-            auto succeed, auto failed) { return NetworkManager::getRequestForOrderSignerWithTitle(title, content, price, joinID, succeed, failed); },
-        [this](const ApiReply& reply) { signReplied(reply); },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            toast(kNetworkTrouble);
-            setState(State::Editing);
-        });
+    m_sends.send(kSignKey,
+        NetworkManager::getRequestForOrderSignerWithTitle(
+            sent(model.goods), sent(model.memo), YuanAmount::text(m_submittedPriceCents), sent(model.actJoinID)),
+        [this](const ApiReply& reply) { signReplied(reply); }, { [this] { stepEnded(); }, [this](const HttpError&) { toast(kNetworkTrouble); } });
 }
 
 void InfoEditViewController::signReplied(const ApiReply& reply)
@@ -319,7 +309,7 @@ bool InfoEditViewController::signedOrderIsTheConfirmedOne(const QString& orderIn
     const QString statedNo = PaymentClient::valueOfOrderString(orderInfo, PaymentClient::kOrderNumberKey);
     const QString statedAmount = PaymentClient::valueOfOrderString(orderInfo, PaymentClient::kAmountKey);
     return !orderNo.isEmpty() && statedNo == orderNo && kYuan.match(statedAmount).hasMatch()
-        && YuanAmount::centsFromText(statedAmount) == m_submittedPriceCents;
+           && YuanAmount::centsFromText(statedAmount) == m_submittedPriceCents;
 }
 
 void InfoEditViewController::payForOrder()
@@ -360,20 +350,23 @@ void InfoEditViewController::orderPayBack()
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // Not kept: the report goes out even when the user leaves; its end hides the spinner anyway.
     const auto closeScreen = guardedCallback(this, [this] { close(); });
+    // Only compared: a screen gone meanwhile has taken its spinner along.
+    const auto ended = [owner = static_cast<const QObject*>(this)] { MyTools::dismissHUDShownFor(owner); };
     // The join is the server's once it has the report: only then does the activity show it, so
-    // the notice that ends a join goes out again when the report has ended.
-    const auto reported = [closeScreen, owner = static_cast<const QObject*>(this)] {
-        // Only compared: a screen gone meanwhile has taken its spinner along.
-        MyTools::dismissHUDShownFor(owner);
+    // the notice that ends a join goes out again when the report has ended. An expired session
+    // ends the spinner alone: the reload the notice starts would be sent in a session that is over.
+    const auto reported = [closeScreen] {
         NotificationCenter::defaultCenter()->postNotification(kPayFinish);
         closeScreen();
     };
     // One report per order, whichever screen asks.
-    SingleSend::detached().send(
-        QStringLiteral("ActPayBack/") + m_orderNo,
-        [code = m_responseCode, orderNo = m_orderNo](
-            auto succeed, auto failed) { return NetworkManager::getRequestForActPayBackWithResponseCode(code, orderNo, succeed, failed); },
-        [reported](const ApiReply&) { reported(); }, [reported](const HttpError&) { reported(); });
+    SingleSend::detached().send(QStringLiteral("ActPayBack/") + m_orderNo,
+        NetworkManager::getRequestForActPayBackWithResponseCode(m_responseCode, m_orderNo),
+        [ended, reported](const ApiReply&) {
+            ended();
+            reported();
+        },
+        { ended, [reported](const HttpError&) { reported(); } });
 }
 
 void InfoEditViewController::close()

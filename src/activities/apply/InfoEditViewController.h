@@ -13,7 +13,6 @@
 #include "platform/ui/input/TextFieldDelegate.h"
 
 class ApiReply;
-struct HttpError;
 class InfoEditView;
 struct Notification;
 
@@ -73,7 +72,8 @@ private:
     void joinActivity();
     // `session`: the one the join was sent in; the points it spent are taken off that account only.
     void joinReplied(const ApiReply& reply, const QString& session);
-    void joinFailed(const HttpError& error);
+    // A join or a signing failed: the form is the user's again, without its spinner.
+    void stepEnded();
     void orderSigner();
     void signReplied(const ApiReply& reply);
     // The signed order states the number the server gave it and the price the user confirmed.

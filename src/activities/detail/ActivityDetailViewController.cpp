@@ -133,7 +133,7 @@ void ActivityDetailViewController::getActivityDetailData()
     const ServerToggle::Mark asked = m_commentFlow ? m_commentFlow->markRecordReload() : ServerToggle::Mark{};
     detail.keep(NetworkManager::getRequestForActivityDetailWithSession(LoginInfo::sharedInstance().session(), m_activityID,
         detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
-        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showNoNetView(true); })));
 }
 
 void ActivityDetailViewController::cancelFollowUps()
@@ -166,12 +166,6 @@ void ActivityDetailViewController::detailDidArrive(const ApiReply& reply, Server
         m_commentFlow->setPage(0);
         m_commentFlow->getCommentList();
     }
-    MyTools::dismissHUDShownFor(this);
-}
-
-void ActivityDetailViewController::detailDidFail()
-{
-    showNoNetView(true);
     MyTools::dismissHUDShownFor(this);
 }
 
@@ -240,7 +234,7 @@ void ActivityDetailViewController::getPerformerData()
             m_performerAry = reply.records<StarModel>();
         performerReloadDataEnd();
     }),
-        t.guardFailure([this](const HttpError&) { performerReloadDataEnd(); })));
+        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); })));
 }
 
 void ActivityDetailViewController::performerReloadDataEnd()
@@ -258,8 +252,8 @@ void ActivityDetailViewController::performerReloadDataEnd()
 void ActivityDetailViewController::getHighlightsData()
 {
     const RequestTicket t = m_requests.renew(kHighlightsSlot);
-    t.keep(NetworkManager::getRequestForActivityHighlightsWithID(
-        m_activityID, QStringLiteral("0"), QString::number(kHighlightsCount), t.guard([this](const ApiReply& reply) {
+    t.keep(NetworkManager::getRequestForActivityHighlightsWithID(m_activityID, QStringLiteral("0"), QString::number(kHighlightsCount),
+        t.guard([this](const ApiReply& reply) {
             if (reply.nonEmptyList())
                 m_highlightsAry = reply.records<HighlightsModel>();
             if (ActivityDetailView* v = m_activityDetailView.data()) {

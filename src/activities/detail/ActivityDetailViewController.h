@@ -4,6 +4,8 @@
 #include "activities/records/ActDetailModel.h"
 #include "activities/records/AwardsModel.h"
 #include "content/activities/records/JoinWayModel.h"
+#include "content/stars/records/HighlightsModel.h"
+#include "content/stars/records/StarModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/comments/DetailCommentFlow.h"
@@ -13,8 +15,6 @@
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
-#include "content/stars/records/HighlightsModel.h"
-#include "content/stars/records/StarModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -116,7 +116,6 @@ protected:
 private:
     void leftBarButtonItemClick();
     void detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked);
-    void detailDidFail();
     void showNoNetView(bool show);
     ActivityDetailView* ensureActivityDetailView();
     void attachActions(ActivityDetailView* view);

@@ -81,10 +81,7 @@ void ApplyViewController::getOrderDetail()
         }
         showNoNetView(!reply.isSuccess() && !m_goodsBlock);
     }),
-        ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            showNoNetView(!m_goodsBlock);
-        })));
+        ticket.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showNoNetView(!m_goodsBlock); })));
 }
 
 void ApplyViewController::createOrderDetailView()

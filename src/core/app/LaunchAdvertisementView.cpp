@@ -49,11 +49,8 @@ void LaunchAdvertisementView::start()
     const RequestTicket advertisement = m_requests.renew(kAdvertisementRequest);
     advertisement.keep(NetworkManager::getRequestForRecommendPositionWithPositionID(kPositionId,
         advertisement.guard([this](const ApiReply& reply) { recommendationArrived(reply); }),
-        advertisement.guardFailure([this](const HttpError& error) {
-            // An ended session gives no answer: the countdown closes the advertisement.
-            if (!error.isSessionExpired())
-                removeAdvertisingView();
-        })));
+        // An expired session is no answer to report: the countdown closes the advertisement then.
+        advertisement.guardFailure({}, [this](const HttpError&) { removeAdvertisingView(); })));
 }
 
 void LaunchAdvertisementView::recommendationArrived(const ApiReply& reply)

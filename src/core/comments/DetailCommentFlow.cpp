@@ -118,10 +118,7 @@ void DetailCommentFlow::getCommentList()
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
         m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
-        ticket.guardFailure([this](const HttpError&) {
-            commentReloadDataEnd();
-            showToast(unsteadyNetworkText());
-        })));
+        ticket.guardFailure([this] { commentReloadDataEnd(); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); })));
 }
 
 void DetailCommentFlow::commentListDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -243,11 +240,7 @@ void DetailCommentFlow::publishComment()
     const QString kind = m_parameters.kind.code();
     const QString contentID = m_parameters.contentID;
     MyTools::showHUDInView(MyTools::getMainWindow(), m_screen);
-    m_sends.send(
-        kPublishKey,
-        [=](auto succeed, auto failed) {
-            return NetworkManager::getRequestForPublishCommentWithContent(content, session, kind, contentID, answered, succeed, failed);
-        },
+    m_sends.send(kPublishKey, NetworkManager::getRequestForPublishCommentWithContent(content, session, kind, contentID, answered),
         [this, content](const ApiReply& reply) {
             MyTools::dismissHUDShownFor(m_screen);
             // A refusal keeps the text and the reply target for another try.
@@ -257,11 +250,8 @@ void DetailCommentFlow::publishComment()
             if (!accepted || m_parameters.showsAcceptedMessage)
                 showToast(reply.message());
         },
-        [this](const HttpError&) {
-            // The text, the reply mode and the keyboard stay, so the user can send again.
-            MyTools::dismissHUDShownFor(m_screen);
-            showToast(unsteadyNetworkText());
-        });
+        // The text, the reply mode and the keyboard stay, so the user can send again.
+        { [this] { MyTools::dismissHUDShownFor(m_screen); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); } });
 }
 
 void DetailCommentFlow::insertPublished(const ApiReply& reply, const QString& content)
@@ -341,10 +331,7 @@ void DetailCommentFlow::attentionNews()
     const QString userID = sessionUserID();
     const QString kind = m_parameters.kind.code();
     const QString contentID = m_parameters.contentID;
-    m_collect.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestForCollectWithUserID(userID, kind, contentID, succeed, failed);
-        },
+    m_collect.toggle(QString(), NetworkManager::getRequestForCollectWithUserID(userID, kind, contentID),
         { .turn =
                 [this](const QString&) {
                     if (!m_parameters.isCollect || !m_parameters.setIsCollect)
@@ -353,7 +340,7 @@ void DetailCommentFlow::attentionNews()
                     m_parameters.setIsCollect(collected ? QStringLiteral("0") : QStringLiteral("1"));
                 },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(m_screen); },
-            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(m_screen); } });
+            .failed = RequestFailure::ending([this] { MyTools::dismissHUDShownFor(m_screen); }) });
 }
 
 void DetailCommentFlow::shareBtnClick()

@@ -10,7 +10,7 @@ namespace {
 const QString kHeadImageFolder = QStringLiteral("vevaravur/user/headimg");
 const QString kLivePictureFolder = QStringLiteral("vevaravur/livepic_img");
 
-void failWith(const NetworkManager::FailedCallback& failed, const QString& description)
+void failWith(const std::function<void(const HttpError&)>& failed, const QString& description)
 {
     if (!failed)
         return;
@@ -23,16 +23,16 @@ const QString kSessionKey = QStringLiteral("se");
 
 // What a GET does with its reply's envelope. `session` is the token the request carried.
 void takeEnvelope(const QJsonObject& envelope, const QString& session, const NetworkManager::SucceedCallback& succeed,
-    const NetworkManager::FailedCallback& failed, ApiEvents* events)
+    const std::function<void(const HttpError&)>& failed, ApiEvents* events)
 {
     if (!ApiReply::reportsExpiredSession(envelope)) {
         succeed(ApiReply::fromEnvelope(envelope));
         return;
     }
-    // The screen hears first that its request failed, and ends what the request began as for any
-    // failure; then the session ends for everyone: only the session the request was asked with,
-    // though. A late reply of a session that has ended since (a logout, another login, a login
-    // under way) fails for its screen and ends nothing else. A request asked with no session
+    // The request fails first, so that its owner ends what the request began; the failure reports
+    // nothing of its own (`RequestFailure`). Then the session ends for everyone: only the session
+    // the request was asked with, though. A late reply of a session that has ended since (a
+    // logout, another login, a login under way) ends nothing else. A request asked with no session
     // cannot tell, and ends the current one.
     if (failed)
         failed(HttpError::make(HttpError::Kind::SessionExpired, 200, QStringLiteral("The session has expired")));
@@ -42,13 +42,13 @@ void takeEnvelope(const QJsonObject& envelope, const QString& session, const Net
 
 } // namespace
 
-HttpSessionManager* NetworkManager::sharedHttpManager() { return HttpSessionManager::shared(); }
+HttpSessionManager* NetworkManager::transport() { return HttpSessionManager::shared(); }
 
 ApiEvents* NetworkManager::events() { return ApiEvents::shared(); }
 
-DataTask NetworkManager::get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::transportGet(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed)
 {
-    return sharedHttpManager()->GET(
+    return transport()->GET(
         url, parameters,
         [succeed, failed, session = parameters.value(kSessionKey)](const QJsonValue& reply) {
             if (!reply.isObject())
@@ -58,20 +58,20 @@ DataTask NetworkManager::get(const QString& url, const Parameters& parameters, S
         failed);
 }
 
-DataTask NetworkManager::post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::transportPost(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed)
 {
     // POST replies are taken as they come: no session-expired test.
-    return sharedHttpManager()->POST(
+    return transport()->POST(
         url, parameters,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
-                return failWith(failed, QStringLiteral("The reply is not a JSON object"));
+                return failWith(failed, kNotAnObject);
             succeed(ApiReply::fromEnvelope(reply.toObject()));
         },
         failed);
 }
 
-DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& url, SucceedCallback succeed, FailedCallback failed)
+DataTask NetworkManager::transportUpload(const QByteArray& imageData, const QString& url, SucceedCallback succeed, TransportFailed failed)
 {
     HttpSessionManager::UploadPart part;
     part.data = imageData;
@@ -80,7 +80,7 @@ DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& 
     part.contentType = QStringLiteral("image/*");
     // A failed upload is never handed to the success callback as if it were a reply: without a
     // failure callback it simply ends.
-    return sharedHttpManager()->upload(
+    return transport()->upload(
         url, part,
         [succeed, failed](const QJsonValue& reply) {
             if (!reply.isObject())
@@ -90,14 +90,18 @@ DataTask NetworkManager::uploadFile(const QByteArray& imageData, const QString& 
         failed);
 }
 
-SendTask NetworkManager::uploadRequestForUserHeadWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::uploadRequestForUserHeadWithImg(const QByteArray& imageData)
 {
-    return SendTask(uploadFile(imageData, uploadUrlForFolder(kHeadImageFolder), std::move(succeed), std::move(failed)));
+    return SendRequest([imageData, url = uploadUrlForFolder(kHeadImageFolder)](SucceedCallback succeed, TransportFailed failed) {
+        return transportUpload(imageData, url, std::move(succeed), std::move(failed));
+    });
 }
 
-SendTask NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::uploadRequestForLiveWithImg(const QByteArray& imageData)
 {
-    return SendTask(uploadFile(imageData, uploadUrlForFolder(kLivePictureFolder), std::move(succeed), std::move(failed)));
+    return SendRequest([imageData, url = uploadUrlForFolder(kLivePictureFolder)](SucceedCallback succeed, TransportFailed failed) {
+        return transportUpload(imageData, url, std::move(succeed), std::move(failed));
+    });
 }
 
 QString NetworkManager::urlForAction(const QString& action) { return QStringLiteral("%1%2/index.do").arg(AppConfig::apiBase(), action); }
@@ -112,12 +116,21 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
-    return get(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    return transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
 }
 
-DataTask NetworkManager::postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
+SendRequest NetworkManager::getSend(const QString& action, const Parameters& parameters)
 {
-    return post(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    return SendRequest([url = urlForAction(action), parameters](SucceedCallback succeed, TransportFailed failed) {
+        return transportGet(url, parameters, std::move(succeed), std::move(failed));
+    });
+}
+
+SendRequest NetworkManager::postSend(const QString& action, const Parameters& parameters)
+{
+    return SendRequest([url = urlForAction(action), parameters](SucceedCallback succeed, TransportFailed failed) {
+        return transportPost(url, parameters, std::move(succeed), std::move(failed));
+    });
 }
 
 QString NetworkManager::session() { return LoginInfo::sharedInstance().session(); }

@@ -2,9 +2,10 @@
 
 #include "core/network/ApiEvents.h"
 #include "core/network/ApiReply.h"
+#include "core/network/CompileRule.h"
 #include "core/network/ReadTask.h"
-#include "core/network/SendCallback.h"
-#include "core/network/SendTask.h"
+#include "core/network/RequestFailure.h"
+#include "core/network/SendRequest.h"
 #include "platform/net/DataTask.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpSessionManager.h"
@@ -16,37 +17,63 @@
 // The API client. Never instantiated: every operation is a class operation. Three transport
 // operations carry every exchange with the two servers (a GET and a POST to the API server and an
 // image upload to the media server); one request builder per server action composes the action's
-// address and parameters and hands them to GET or POST, returning the started task.
+// address and parameters and hands them to GET or POST. Only the builders reach the transport.
 //
 // Every builder is a read or a send, and its types say which. A read (a load, a refresh, a page, a
-// search) answers a `ReadTask`, which a screen keeps in its `RequestScope`, in a `renew` slot where
-// only the latest counts. A send (anything that changes what the server holds) takes the callbacks
-// that only `SingleSend` makes and answers a `SendTask` that only `SingleSend` takes: a send cannot
-// be started past it, and a read cannot be started through it.
+// search) starts at once and answers a `ReadTask`, which a screen keeps in its `RequestScope`, in a
+// `renew` slot where only the latest counts. A send (anything that changes what the server holds)
+// answers a `SendRequest` that only `SingleSend` starts: a send cannot be started past it, and a
+// read cannot be started through it.
 class NetworkManager
 {
 public:
     using Parameters = QMap<QString, QString>;
     // The reply, read once. A GET reply that reported an expired session never reaches the
-    // success callback: the request fails with the kind SessionExpired, so that the screen ends
-    // what it began as it does for any failure. When the request carried the session that is
-    // still current (or none), the client then announces the expiry (ApiEvents), and the
-    // application ends the session.
+    // success callback: the request fails with the kind SessionExpired, which ends what the
+    // request began and reports nothing (`RequestFailure`). When the request carried the session
+    // that is still current (or none), the client then announces the expiry (ApiEvents), and the
+    // application ends the session with the only notice the user sees of it.
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
-    using FailedCallback = std::function<void(const HttpError& error)>;
+    using FailedCallback = RequestFailure;
 
     NetworkManager() = delete;
 
-    static HttpSessionManager* sharedHttpManager();
     // Where the client announces expired sessions.
     static ApiEvents* events();
 
-    static DataTask get(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
-    static DataTask post(const QString& url, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed = {});
-    static DataTask uploadFile(const QByteArray& imageData, const QString& url, SucceedCallback succeed, FailedCallback failed = {});
+    // The transport is the builders' alone: a screen that reached it could start any action past
+    // the rules of reads and sends.
+    template<typename... Refused>
+    static DataTask get(const QString&, const Parameters&, Refused&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        return {};
+    }
+    template<typename... Refused>
+    static DataTask post(const QString&, const Parameters&, Refused&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        return {};
+    }
+    template<typename... Refused>
+    static DataTask uploadFile(const QByteArray&, const QString&, Refused&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        return {};
+    }
+    template<typename... Refused>
+    static HttpSessionManager* sharedHttpManager(Refused&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Refused...>, "Only NetworkManager's request builders reach the transport: start the action through its builder");
+        return nullptr;
+    }
 
-    static SendTask uploadRequestForUserHeadWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed);
-    static SendTask uploadRequestForLiveWithImg(const QByteArray& imageData, SendSucceed succeed, SendFailed failed);
+    static SendRequest uploadRequestForUserHeadWithImg(const QByteArray& imageData);
+    static SendRequest uploadRequestForLiveWithImg(const QByteArray& imageData);
 
     // "<api base><action>/index.do".
     static QString urlForAction(const QString& action);
@@ -67,43 +94,37 @@ public:
     static ReadTask getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Login and registration ------------------------------------------------------------
-    static SendTask getRequestForLoginWithPhone(const QString& phone, const QString& psw, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid,
-        const QString& type, const QString& nickName, const QString& headImg, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForLoginWithPhone(const QString& phone, const QString& psw);
+    static SendRequest getRequestForThirdLoginWithDeviceToken(const QString& deviceToken, const QString& deviceType, const QString& uuid,
+        const QString& type, const QString& nickName, const QString& headImg);
     // A null `deviceToken` is sent as "unknown".
-    static SendTask getRequestForRegisterWithPhone(const QString& phone, const QString& psw, const QString& captcha, const QString& nickName,
-        const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg, SendSucceed succeed,
-        SendFailed failed);
-    static SendTask getRequestForCaptchaWithPhone(const QString& phone, const QString& type, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForRegisterWithPhone(const QString& phone, const QString& psw, const QString& captcha, const QString& nickName,
+        const QString& deviceType, const QString& deviceToken, const QString& channel, const QString& headImg);
+    static SendRequest getRequestForCaptchaWithPhone(const QString& phone, const QString& type);
     static ReadTask getRequestQueryUserInfoDetailsWithSe(
         const QString& se, const QString& userId, const QString& userInfoId, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestUserLoginOutWithSe(const QString& se, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestUserLoginOutWithSe(const QString& se);
 
     // ---- Account changes -------------------------------------------------------------------
-    static SendTask postRequestUserUpdateInfoWithhHeadImg(const QString& headImg, const QString& se, const QString& nickName, const QString& sex,
-        const QString& address, const QString& borth, SendSucceed succeed, SendFailed failed);
+    static SendRequest postRequestUserUpdateInfoWithhHeadImg(
+        const QString& headImg, const QString& se, const QString& nickName, const QString& sex, const QString& address, const QString& borth);
     // `urlType` is the action name itself; no parameters are sent.
     static ReadTask getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed);
     // The password is taken and never sent.
-    static SendTask getRequestUserBindingPhoneWithSe(const QString& se, const QString& phone, const QString& password, const QString& code,
-        const QString& type, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestUpdateUserPhoneWithSe(
-        const QString& se, const QString& phone, const QString& password, const QString& code, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestUpdateUserPasswordWithSe(
-        const QString& se, const QString& oldPassword, const QString& password, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestResetUserPasswordWithCode(
-        const QString& code, const QString& password, const QString& phone, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestUserBindingPhoneWithSe(
+        const QString& se, const QString& phone, const QString& password, const QString& code, const QString& type);
+    static SendRequest getRequestUpdateUserPhoneWithSe(const QString& se, const QString& phone, const QString& password, const QString& code);
+    static SendRequest getRequestUpdateUserPasswordWithSe(const QString& se, const QString& oldPassword, const QString& password);
+    static SendRequest getRequestResetUserPasswordWithCode(const QString& code, const QString& password, const QString& phone);
     // "UserThirdBind" to bind, "UserUnThirdBind" to cancel.
-    static SendTask getRequestUserThirdBindWithSe(
-        const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestUserThirdBindWithSe(const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel);
 
     // ---- Star trail lists and filters ------------------------------------------------------
     static ReadTask getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForCityListWithType(
-        const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForCityListWithType(const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
         const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
@@ -111,18 +132,15 @@ public:
     // ---- A trail's detail and its follow-up lists ------------------------------------------
     static ReadTask getRequestForStarTrailDetailWithStarTrailInfoID(
         const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForPerformerWithUnionID(
-        const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(
-        const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForPerformerWithUnionID(const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailRelatedNewsListWithStarTrailID(
         const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(
-        const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
     // `resourceType` 0: an activity's media ("QueryActMultimediaList", `actId`); otherwise a
     // trail's ("QueryStarTrailMultimediaList", `starTrailInfo`).
-    static ReadTask getRequestForHighlightsWithID(const QString& resourceID, int resourceType, const QString& page, const QString& pageSize,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHighlightsWithID(
+        const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForRecommendActivityWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
 
     // ---- A star's itinerary ----------------------------------------------------------------
@@ -131,40 +149,32 @@ public:
     static ReadTask getRequestForStarTravelCalendarListWithPage(
         const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestPayOrCancelAttentionStarWithUserId(
-        const QString& userId, const QString& se, const QString& starInfoId, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId);
 
     // ---- Users' tips -----------------------------------------------------------------------
-    static SendTask postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
-        const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime,
-        SendSucceed succeed, SendFailed failed);
+    static SendRequest postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
+        const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime);
     static ReadTask getRequestForUserAddStarTrailListWithWithPage(
         const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Comments, collecting and sharing of detail screens --------------------------------
     static ReadTask getRequestForCommentListWithPage(
         const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type, const QString& actID,
-        const QString& userQueAnswerID, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestForCollectWithUserID(
-        const QString& userID, const QString& destType, const QString& destID, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestForShareSucceedWithContentID(
-        const QString& contentID, const QString& type, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForPublishCommentWithContent(
+        const QString& content, const QString& session, const QString& type, const QString& actID, const QString& userQueAnswerID);
+    static SendRequest getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID);
+    static SendRequest getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type);
 
     // ---- The home screen ---------------------------------------------------------------------
     static ReadTask getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForTodaySatrTrailWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForHotSatrTrailWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForActivityListWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForTodaySatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHotSatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForActivityListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Search ----------------------------------------------------------------------------
-    static ReadTask getRequestForHotKeywordListWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHotKeywordListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForHotSearchSatrTrailWithPage(
         const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForSatrTrailListWithKeyWord(
@@ -191,8 +201,8 @@ public:
     static ReadTask getRequestForTraceListWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& city,
         int traceType, SucceedCallback succeed, FailedCallback failed);
     // `type` travels as `topicTypeId`.
-    static ReadTask getRequestForSubjectListUserID(const QString& userID, const QString& type, const QString& page, const QString& pageSize,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForSubjectListUserID(
+        const QString& userID, const QString& type, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Activities ------------------------------------------------------------------------
     static ReadTask getRequestForActivityDetailWithSession(
@@ -201,34 +211,31 @@ public:
     static ReadTask getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     // "JoinActByPoint" for a join paid with points, else "JoinAct"; the same parameters for both.
-    static SendTask getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
-        const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral, SendSucceed succeed,
-        SendFailed failed);
-    static SendTask getRequestForOrderSignerWithTitle(const QString& title, const QString& content, const QString& price, const QString& actJoinID,
-        SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestForActPayBackWithResponseCode(
-        const QString& responseCode, const QString& orderNo, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
+        const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral);
+    static SendRequest getRequestForOrderSignerWithTitle(
+        const QString& title, const QString& content, const QString& price, const QString& actJoinID);
+    static SendRequest getRequestForActPayBackWithResponseCode(const QString& responseCode, const QString& orderNo);
     static ReadTask getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForActivityHighlightsWithID(
         const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Live rooms ------------------------------------------------------------------------
     static ReadTask getRequestForLiveListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestForSubscibeLiveWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForSubscibeLiveWithLiveID(const QString& liveID);
     static ReadTask getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForImageTextListWithLiveID(
         const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
     // The posts newer than `imageTextID` ("QueryLiveImageTextListRefresh") or older than it
     // ("QueryLiveImageTextListPage"); no `startRow`.
-    static ReadTask getRequestForLiveImageTextListWithImageTextID(const QString& imageTextID, const QString& liveID, bool isRefresh,
-        const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestForPushImageTextListWithLiveID(
-        const QString& liveID, const QString& title, const QString& imgURL, SendSucceed succeed, SendFailed failed);
+    static ReadTask getRequestForLiveImageTextListWithImageTextID(
+        const QString& imageTextID, const QString& liveID, bool isRefresh, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static SendRequest getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL);
     static ReadTask getRequestForBarrageListWithLiveID(
         const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
-        const QString& parentID, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestForSendFlowerWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestForSendBarrageWithLiveID(
+        const QString& liveID, const QString& content, const QString& reminderUserID, const QString& parentID);
+    static SendRequest getRequestForSendFlowerWithLiveID(const QString& liveID);
 
     // ---- Stars and following ---------------------------------------------------------------
     // The session token is taken and never sent: the directory is the same for everyone.
@@ -237,14 +244,12 @@ public:
     static ReadTask getRequestQueryStarGuideWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
     // `starInfoIds`: the stars' ids joined by commas.
-    static SendTask getRequestBatchPayOrCancelAttentionStarWithSe(
-        const QString& se, const QString& starInfoIds, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds);
     static ReadTask getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
         const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed);
     // `type` YES: follow or unfollow the user `userId` ("PayOrCancelAttentionUser"); NO: the star
     // whose id `userId` then holds ("PayOrCancelAttentionStar", sent as `starInfoId`).
-    static SendTask getRequestPayOrCancelAttentionUserWithUserId(
-        const QString& userId, const QString& se, bool type, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type);
 
     // ---- A star's page ---------------------------------------------------------------------
     static ReadTask getRequestForStarDetailWithUserID(
@@ -267,13 +272,12 @@ public:
         const QString& page, const QString& pageSize, const QString& userID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryAllStarListWithUserId(
         const QString& userId, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestQueryStarListWithUserId(const QString& userId, const QString& se, const QString& starName, const QString& starIds,
-        SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryStarListWithUserId(
+        const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Points and tasks ------------------------------------------------------------------
     static ReadTask getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestGetAwardWithPointTypeId(
-        const QString& pointTypeId, const QString& se, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se);
     static ReadTask getRequestQueryUserPointLogListWithSe(
         const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
@@ -285,15 +289,14 @@ public:
     static ReadTask getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
         const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestUserSendMessageWithUserId(
-        const QString& userId, const QString& se, const QString& content, const QString& title, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestUserSendMessageWithUserId(const QString& userId, const QString& se, const QString& content, const QString& title);
     static ReadTask getRequestQueryIdeaListWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
-    static SendTask getRequestUserInsertIdeaWithSe(const QString& se, const QString& content, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestUserInsertIdeaWithSe(const QString& se, const QString& content);
 
     // ---- A user's lists --------------------------------------------------------------------
-    static ReadTask getRequestQueryMyCollectStarTrailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-        const QString& userId, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryMyCollectStarTrailWithSe(
+        const QString& se, const QString& startRow, const QString& pageSize, const QString& userId, SucceedCallback succeed, FailedCallback failed);
     // `ActType` YES: the activities the user collected ("QueryUserCollectAct"); NO: those the user
     // joined ("QueryUserJoinAct"). The parameters are the same.
     static ReadTask getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
@@ -304,18 +307,27 @@ public:
     // ---- The postal address book, offered and sent by no screen ----------------------------
     static ReadTask getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
     // The text travels as `address`.
-    static SendTask getRequestInsertUserAddressWithSe(
-        const QString& se, const QString& addressString, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestUpdateUserAddressWithSe(const QString& se, const QString& userAddressId, const QString& address,
-        const QString& postCode, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestSetDefaultAddressWithSe(
-        const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed);
-    static SendTask getRequestDeleteUserAddressWithSe(
-        const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed);
+    static SendRequest getRequestInsertUserAddressWithSe(const QString& se, const QString& addressString);
+    static SendRequest getRequestUpdateUserAddressWithSe(
+        const QString& se, const QString& userAddressId, const QString& address, const QString& postCode);
+    static SendRequest getRequestSetDefaultAddressWithSe(const QString& se, const QString& userAddressId);
+    static SendRequest getRequestDeleteUserAddressWithSe(const QString& se, const QString& userAddressId);
 
 private:
-    // Sends an action to the API server by GET: the common last step of every builder.
+    // The tests reach the transport through a door of their own.
+    friend class NetworkManagerTestDoor;
+
+    using TransportFailed = std::function<void(const HttpError& error)>;
+
+    static HttpSessionManager* transport();
+    static DataTask transportGet(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
+    static DataTask transportPost(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
+    static DataTask transportUpload(const QByteArray& imageData, const QString& url, SucceedCallback succeed, TransportFailed failed);
+
+    // Sends an action to the API server by GET: the common last step of every read builder.
     static DataTask getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
-    static DataTask postAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
+    // The same for a send builder: the send starts when SingleSend starts it.
+    static SendRequest getSend(const QString& action, const Parameters& parameters);
+    static SendRequest postSend(const QString& action, const Parameters& parameters);
     static QString session();
 };

@@ -25,46 +25,42 @@ ReadTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& act
 
 ReadTask NetworkManager::getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("JoinWriteInfo"), { { KEY("actInfoId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
-    const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral, SendSucceed succeed,
-    SendFailed failed)
+SendRequest NetworkManager::getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName,
+    const QString& phone, const QString& cardID, const QString& address, const QString& memo, const QString& actJoinID, bool isIntegral)
 {
-    return SendTask(getAction(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"),
-        {
-            { KEY("actId"), actID },
-            { KEY("ticketCount"), ticketNum },
-            { KEY("realName"), realName },
-            { KEY("phone"), phone },
-            { KEY("cardId"), cardID },
-            { KEY("address"), address },
-            { KEY("memo"), memo },
-            { KEY("actJoinId"), actJoinID },
-            { KEY("se"), session() },
-        },
-        std::move(succeed), std::move(failed)));
+    return getSend(isIntegral ? KEY("JoinActByPoint") : KEY("JoinAct"), {
+                                                                            { KEY("actId"), actID },
+                                                                            { KEY("ticketCount"), ticketNum },
+                                                                            { KEY("realName"), realName },
+                                                                            { KEY("phone"), phone },
+                                                                            { KEY("cardId"), cardID },
+                                                                            { KEY("address"), address },
+                                                                            { KEY("memo"), memo },
+                                                                            { KEY("actJoinId"), actJoinID },
+                                                                            { KEY("se"), session() },
+                                                                        });
 }
 
-SendTask NetworkManager::getRequestForOrderSignerWithTitle(
-    const QString& title, const QString& content, const QString& price, const QString& actJoinID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForOrderSignerWithTitle(
+    const QString& title, const QString& content, const QString& price, const QString& actJoinID)
 {
-    return SendTask(getAction(KEY("AlipaySign"),
-        { { KEY("title"), title }, { KEY("content"), content }, { KEY("price"), price }, { KEY("actJoinId"), actJoinID }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("AlipaySign"),
+        { { KEY("title"), title }, { KEY("content"), content }, { KEY("price"), price }, { KEY("actJoinId"), actJoinID }, { KEY("se"), session() } });
 }
 
-SendTask NetworkManager::getRequestForActPayBackWithResponseCode(
-    const QString& responseCode, const QString& orderNo, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForActPayBackWithResponseCode(const QString& responseCode, const QString& orderNo)
 {
-    return SendTask(getAction(KEY("ActPayBack"), { { KEY("responseCode"), responseCode }, { KEY("orderNo"), orderNo }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("ActPayBack"), { { KEY("responseCode"), responseCode }, { KEY("orderNo"), orderNo }, { KEY("se"), session() } });
 }
 
 ReadTask NetworkManager::getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryUserJoinActDetail"), { { KEY("actId"), actID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForActivityHighlightsWithID(
@@ -80,14 +76,15 @@ ReadTask NetworkManager::getRequestForLiveListWithPage(const QString& page, cons
         std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& liveID)
 {
-    return SendTask(getAction(KEY("AddLiveSubOrCancel"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddLiveSubOrCancel"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } });
 }
 
 ReadTask NetworkManager::getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryLiveDetail"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForImageTextListWithLiveID(
@@ -106,12 +103,10 @@ ReadTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(
         std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForPushImageTextListWithLiveID(
-    const QString& liveID, const QString& title, const QString& imgURL, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL)
 {
-    return SendTask(getAction(KEY("AddLiveImageText"),
-        { { KEY("liveInfoId"), liveID }, { KEY("title"), title }, { KEY("imgUrl"), imgURL }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed)));
+    return getSend(
+        KEY("AddLiveImageText"), { { KEY("liveInfoId"), liveID }, { KEY("title"), title }, { KEY("imgUrl"), imgURL }, { KEY("se"), session() } });
 }
 
 ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
@@ -122,21 +117,19 @@ ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
         std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForSendBarrageWithLiveID(const QString& liveID, const QString& content, const QString& reminderUserID,
-    const QString& parentID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForSendBarrageWithLiveID(
+    const QString& liveID, const QString& content, const QString& reminderUserID, const QString& parentID)
 {
-    return SendTask(getAction(KEY("AddLiveComment"),
-        {
-            { KEY("liveInfoId"), liveID },
-            { KEY("content"), content },
-            { KEY("reminderUserId"), reminderUserID },
-            { KEY("parentId"), parentID },
-            { KEY("se"), session() },
-        },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddLiveComment"), {
+                                              { KEY("liveInfoId"), liveID },
+                                              { KEY("content"), content },
+                                              { KEY("reminderUserId"), reminderUserID },
+                                              { KEY("parentId"), parentID },
+                                              { KEY("se"), session() },
+                                          });
 }
 
-SendTask NetworkManager::getRequestForSendFlowerWithLiveID(const QString& liveID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForSendFlowerWithLiveID(const QString& liveID)
 {
-    return SendTask(getAction(KEY("AddLiveFlower"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddLiveFlower"), { { KEY("liveInfoId"), liveID }, { KEY("se"), session() } });
 }

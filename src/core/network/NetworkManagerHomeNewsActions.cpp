@@ -86,7 +86,8 @@ ReadTask NetworkManager::getRequestForActivityListWithKeyWord(
 
 ReadTask NetworkManager::getRequestForNewsDetailWithNewsInfoID(const QString& newsInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryNewsDetail"), { { KEY("newsInfoId"), newsInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryNewsDetail"), { { KEY("newsInfoId"), newsInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestFindApiWithSe(
@@ -100,8 +101,8 @@ ReadTask NetworkManager::getRequestFindApiWithSe(
 ReadTask NetworkManager::getRequestStarAroundWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryAnLiStarTrailWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)

@@ -21,11 +21,9 @@ ReadTask NetworkManager::getRequestQueryStarGuideWithSe(
         std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(
-    const QString& se, const QString& starInfoIds, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds)
 {
-    return SendTask(getAction(
-        KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("BatchPayOrCancelAttentionStar"), { { KEY("se"), se }, { KEY("starInfoIds"), starInfoIds } });
 }
 
 ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
@@ -36,32 +34,32 @@ ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& s
         std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(
-    const QString& userId, const QString& se, bool type, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type)
 {
     // One action follows and unfollows: the server turns the relation over.
-    return SendTask(getAction(type ? KEY("PayOrCancelAttentionUser") : KEY("PayOrCancelAttentionStar"),
-        { { type ? KEY("userId") : KEY("starInfoId"), userId }, { KEY("se"), se } }, std::move(succeed), std::move(failed)));
+    return getSend(type ? KEY("PayOrCancelAttentionUser") : KEY("PayOrCancelAttentionStar"),
+        { { type ? KEY("userId") : KEY("starInfoId"), userId }, { KEY("se"), se } });
 }
 
 ReadTask NetworkManager::getRequestForStarDetailWithUserID(
     const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarInfo"), { { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarNewsWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarNewsInfos"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarNewsInfos"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarAlbumWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarAlbumList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarAlbumList"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarVideoWithPage(
@@ -106,16 +104,16 @@ ReadTask NetworkManager::getRequestForConcernedStarListWithPage(
 ReadTask NetworkManager::getRequestQueryAllStarListWithUserId(
     const QString& userId, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryAllStarListByUserId"), { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryAllStarListByUserId"),
+        { { KEY("userId"), userId }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryStarListWithUserId(
     const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarList"),
-        { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starName"), starName }, { KEY("starIds"), starIds } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starName"), starName }, { KEY("starIds"), starIds } },
+            std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
@@ -123,10 +121,9 @@ ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, Succeed
     return ReadTask(getAction(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestGetAwardWithPointTypeId(
-    const QString& pointTypeId, const QString& se, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se)
 {
-    return SendTask(getAction(KEY("AddPoint"), { { KEY("pointTypeId"), pointTypeId }, { KEY("se"), se } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddPoint"), { { KEY("pointTypeId"), pointTypeId }, { KEY("se"), se } });
 }
 
 ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
@@ -139,8 +136,8 @@ ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
 ReadTask NetworkManager::getRequestQueryUserNotificationWithSe(
     const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserCommentListWithSe(
@@ -163,23 +160,22 @@ ReadTask NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(const QStri
         std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestUserSendMessageWithUserId(
-    const QString& userId, const QString& se, const QString& content, const QString& title, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestUserSendMessageWithUserId(
+    const QString& userId, const QString& se, const QString& content, const QString& title)
 {
-    return SendTask(getAction(KEY("UserSendEmail"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("content"), content }, { KEY("title"), title } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("UserSendEmail"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("content"), content }, { KEY("title"), title } });
 }
 
 ReadTask NetworkManager::getRequestQueryIdeaListWithSe(
     const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content)
 {
-    return SendTask(getAction(KEY("UserInsertIdea"), { { KEY("se"), se }, { KEY("content"), content } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("UserInsertIdea"), { { KEY("se"), se }, { KEY("content"), content } });
 }
 
 ReadTask NetworkManager::getRequestQueryMyCollectStarTrailWithSe(
@@ -201,8 +197,8 @@ ReadTask NetworkManager::getRequestQueryMyActivityWithSe(const QString& se, bool
 ReadTask NetworkManager::getRequestQueryUserAttentionListWithUserId(
     const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } },
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
@@ -210,29 +206,24 @@ ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, Suc
     return ReadTask(getAction(KEY("QueryUserAddress"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestInsertUserAddressWithSe(
-    const QString& se, const QString& addressString, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestInsertUserAddressWithSe(const QString& se, const QString& addressString)
 {
-    return SendTask(getAction(KEY("InsertUserAddress"), { { KEY("se"), se }, { KEY("address"), addressString } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("InsertUserAddress"), { { KEY("se"), se }, { KEY("address"), addressString } });
 }
 
-SendTask NetworkManager::getRequestUpdateUserAddressWithSe(
-    const QString& se, const QString& userAddressId, const QString& address, const QString& postCode, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestUpdateUserAddressWithSe(
+    const QString& se, const QString& userAddressId, const QString& address, const QString& postCode)
 {
-    return SendTask(getAction(KEY("UpdateUserAddress"),
-        { { KEY("se"), se }, { KEY("userAddressId"), userAddressId }, { KEY("address"), address }, { KEY("postCode"), postCode } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("UpdateUserAddress"),
+        { { KEY("se"), se }, { KEY("userAddressId"), userAddressId }, { KEY("address"), address }, { KEY("postCode"), postCode } });
 }
 
-SendTask NetworkManager::getRequestSetDefaultAddressWithSe(
-    const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestSetDefaultAddressWithSe(const QString& se, const QString& userAddressId)
 {
-    return SendTask(getAction(
-        KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("UpdateUserAddressCommon"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } });
 }
 
-SendTask NetworkManager::getRequestDeleteUserAddressWithSe(
-    const QString& se, const QString& userAddressId, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestDeleteUserAddressWithSe(const QString& se, const QString& userAddressId)
 {
-    return SendTask(getAction(KEY("DeleteUserAddress"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } }, std::move(succeed), std::move(failed)));
+    return getSend(KEY("DeleteUserAddress"), { { KEY("se"), se }, { KEY("userAddressId"), userAddressId } });
 }

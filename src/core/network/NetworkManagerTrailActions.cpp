@@ -62,13 +62,15 @@ ReadTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
 ReadTask NetworkManager::getRequestForPerformerWithUnionID(
     const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
     const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
@@ -109,46 +111,41 @@ ReadTask NetworkManager::getRequestForStarTravelListWithPage(
 ReadTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
     const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(
-        KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getAction(KEY("QueryIsFocusedStar"), { { KEY("starInfoId"), starInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(
-    const QString& userId, const QString& se, const QString& starInfoId, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId)
 {
-    return SendTask(getAction(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("PayOrCancelAttentionStar"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("starInfoId"), starInfoId } });
 }
 
-SendTask NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
-    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime, SendSucceed succeed,
-    SendFailed failed)
+SendRequest NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
+    const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime)
 {
-    return SendTask(postAction(KEY("AddStarTrail"),
-        {
-            { KEY("content"), content },
-            { KEY("address"), address },
-            { KEY("longitude"), longitude },
-            { KEY("latitude"), latitude },
-            { KEY("province"), province },
-            { KEY("town"), town },
-            { KEY("imgUrl"), imgUrl },
-            { KEY("holdTime"), holdTime },
-        },
-        std::move(succeed), std::move(failed)));
+    return postSend(KEY("AddStarTrail"), {
+                                             { KEY("content"), content },
+                                             { KEY("address"), address },
+                                             { KEY("longitude"), longitude },
+                                             { KEY("latitude"), latitude },
+                                             { KEY("province"), province },
+                                             { KEY("town"), town },
+                                             { KEY("imgUrl"), imgUrl },
+                                             { KEY("holdTime"), holdTime },
+                                         });
 }
 
 ReadTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
     const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForCommentListWithPage(
@@ -159,25 +156,19 @@ ReadTask NetworkManager::getRequestForCommentListWithPage(
         std::move(failed)));
 }
 
-SendTask NetworkManager::getRequestForPublishCommentWithContent(const QString& content, const QString& session, const QString& type,
-    const QString& actID, const QString& userQueAnswerID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForPublishCommentWithContent(
+    const QString& content, const QString& session, const QString& type, const QString& actID, const QString& userQueAnswerID)
 {
-    return SendTask(getAction(KEY("InsertUserQueNew"),
-        { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
-            { KEY("userQueAnswerId"), userQueAnswerID } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("InsertUserQueNew"), { { KEY("content"), content }, { KEY("se"), session }, { KEY("type"), type }, { KEY("actId"), actID },
+                                                { KEY("userQueAnswerId"), userQueAnswerID } });
 }
 
-SendTask NetworkManager::getRequestForCollectWithUserID(
-    const QString& userID, const QString& destType, const QString& destID, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID)
 {
-    return SendTask(getAction(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } },
-        std::move(succeed), std::move(failed)));
+    return getSend(KEY("AddOrCancelCollect"), { { KEY("userId"), userID }, { KEY("destType"), destType }, { KEY("destId"), destID } });
 }
 
-SendTask NetworkManager::getRequestForShareSucceedWithContentID(
-    const QString& contentID, const QString& type, SendSucceed succeed, SendFailed failed)
+SendRequest NetworkManager::getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type)
 {
-    return SendTask(getAction(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed)));
+    return getSend(KEY("UserShare"), { { KEY("contentId"), contentID }, { KEY("type"), type }, { KEY("se"), session() } });
 }

@@ -19,12 +19,9 @@ struct RequestTicket::State
     }
 };
 
-RequestTicket::FailureCallback RequestTicket::guardFailure(std::function<void(const HttpError& error)> callback) const
+RequestFailure RequestTicket::guardFailure(const RequestFailure& failure) const
 {
-    return [ticket = *this, callback = std::move(callback)](const HttpError& error) {
-        if (!error.isCancelled() && ticket.isCurrent() && callback)
-            callback(error);
-    };
+    return failure.guardedBy([ticket = *this] { return ticket.isCurrent(); });
 }
 
 bool RequestTicket::isCurrent() const

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-bool ServerToggle::toggle(const QString& key, const Start& start, Handlers handlers)
+bool ServerToggle::toggle(const QString& key, SendRequest request, Handlers handlers)
 {
-    if (m_sends.isRunning(key) || !start)
+    if (m_sends.isRunning(key) || request.isSpent())
         return false;
     const Mark sent = ++m_sent;
     return m_sends.send(
-        key, start, [this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }, handlers.failed);
+        key, std::move(request), [this, key, sent, handlers](const ApiReply& reply) { answer(key, sent, handlers, reply); }, handlers.failed);
 }
 
 void ServerToggle::answer(const QString& key, Mark sent, const Handlers& handlers, const ApiReply& reply)

@@ -31,18 +31,15 @@
 // detail screen. The requests run in the holder's `RequestScope`, which must outlive the toggle
 // (declare the toggle after the scope): nothing reaches a holder that is gone.
 //
-//     m_follow.toggle(star.starInfoId,
-//         [&](auto succeed, auto failed) { return NetworkManager::getRequestX(star.starInfoId, succeed, failed); },
+//     m_follow.toggle(star.starInfoId, NetworkManager::getRequestX(star.starInfoId),
 //         { .turn = [this](const QString& id) { flip the row of id },
 //           .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-//           .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); toast(); } });
+//           .failed = { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { toast(); } } });
 class ServerToggle
 {
 public:
     using Succeed = std::function<void(const ApiReply& reply)>;
-    using Failed = std::function<void(const HttpError& error)>;
-    // Starts the client request with the two callbacks given and answers its task.
-    using Start = SingleSend::Start;
+    using Failed = RequestFailure;
     // The moment a reload was asked for; see `markReload`.
     using Mark = quint64;
 
@@ -53,7 +50,7 @@ public:
         // Every reply, after `turn` where it ran, turned or not (a spinner ends, a refusal shows).
         std::function<void(const ApiReply& reply)> answered;
         // The request failed: the server's state is not known to have changed.
-        std::function<void(const HttpError& error)> failed;
+        RequestFailure failed;
     };
 
     explicit ServerToggle(RequestScope& requests)
@@ -64,7 +61,7 @@ public:
     ServerToggle& operator=(const ServerToggle&) = delete;
 
     // Sends the key's request unless one is running; answers whether it was sent.
-    bool toggle(const QString& key, const Start& start, Handlers handlers);
+    bool toggle(const QString& key, SendRequest request, Handlers handlers);
     bool isRunning(const QString& key) const { return m_sends.isRunning(key); }
     bool isIdle() const { return m_sends.isIdle(); }
 

@@ -7,9 +7,9 @@ SingleSend& SingleSend::detached()
     return *sends;
 }
 
-bool SingleSend::send(const QString& key, const Start& start, Succeed succeed, Failed failed)
+bool SingleSend::send(const QString& key, SendRequest request, Succeed succeed, Failed failed)
 {
-    if (m_running->contains(key) || !start)
+    if (m_running->contains(key) || request.isSpent())
         return false;
     const quint64 serial = ++m_serial;
     m_running->insert(key, Running{ serial, DataTask() });
@@ -23,17 +23,18 @@ bool SingleSend::send(const QString& key, const Start& start, Succeed succeed, F
         held->remove(key);
         return true;
     };
-    DataTask task = this->start(start, ending, std::move(succeed), std::move(failed));
+    DataTask task = start(std::move(request), ending, std::move(succeed), std::move(failed));
     // A request that has already ended (a refused address) freed its key.
     if (const auto held = m_running->find(key); held != m_running->end() && held->serial == serial)
         held->task = std::move(task);
     return true;
 }
 
-void SingleSend::sendEach(const Start& start, Succeed succeed, Failed failed)
+void SingleSend::sendEach(SendRequest request, Succeed succeed, Failed failed)
 {
-    if (start)
-        this->start(start, [] { return true; }, std::move(succeed), std::move(failed));
+    if (!request.isSpent())
+        start(
+            std::move(request), [] { return true; }, std::move(succeed), std::move(failed));
 }
 
 void SingleSend::cancel(const QString& key)
@@ -46,22 +47,25 @@ void SingleSend::cancel(const QString& key)
     task.cancel();
 }
 
-DataTask SingleSend::start(const Start& start, std::function<bool()> ending, Succeed succeed, Failed failed)
+DataTask SingleSend::start(SendRequest request, std::function<bool()> ending, Succeed succeed, Failed failed)
 {
-    auto answered = m_requests.guard([succeed = std::move(succeed)](const ApiReply& reply) {
+    const RequestTicket ticket = m_requests.ticket();
+    auto answered = ticket.guard([succeed = std::move(succeed)](const ApiReply& reply) {
         if (succeed)
             succeed(reply);
     });
-    const Failed guardedFailed = m_requests.guardFailure(std::move(failed));
-    const SendTask task = start(SendSucceed([ending, answered](const ApiReply& reply) {
-        if (ending())
-            answered(reply);
-    }),
-        SendFailed([ending, guardedFailed](const HttpError& error) {
+    const RequestFailure guardedFailed = ticket.guardFailure(std::move(failed));
+    DataTask task = request.launch(
+        [ending, answered](const ApiReply& reply) {
+            if (ending())
+                answered(reply);
+        },
+        [ending, guardedFailed](const HttpError& error) {
+            // A cancellation the holder asked for finds its key gone: nothing ends or reports.
             if (ending())
                 guardedFailed(error);
-        }));
-    return m_requests.ticket().keepTask(task.m_task);
+        });
+    return ticket.keepTask(task);
 }
 
 QString SingleSend::textLeftAfterSending(const QString& input, const QString& sent)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/network/ApiReply.h"
+#include "core/network/CompileRule.h"
+#include "core/network/ReadTask.h"
+#include "core/network/RequestFailure.h"
 #include "core/network/RequestScope.h"
-#include "core/network/SendCallback.h"
-#include "core/network/SendTask.h"
+#include "core/network/SendRequest.h"
 
 #include <QHash>
 #include <QString>
@@ -16,22 +18,20 @@
 // so that a quick second tap sends nothing; the key is free again once its request has been
 // answered, has failed or was cancelled. (A load, where only the latest request counts, renews a
 // slot of the `RequestScope` instead.) This is the only way a send of the API client starts: its
-// builders take only the callbacks made here and answer a task only this takes.
+// builders answer a `SendRequest`, which nothing else can start.
 //
 // The requests run in the holder's `RequestScope`, which must outlive this object (declare it
 // after the scope): the callbacks are guarded by the scope, so nothing reaches a holder that is
 // gone.
 //
-//     m_sends.send(u"comment"_s,
-//         [text](auto succeed, auto failed) { return NetworkManager::getRequestX(text, succeed, failed); },
-//         [this, text](const ApiReply& reply) { ... }, [this](const HttpError&) { ... });
+//     m_sends.send(u"comment"_s, NetworkManager::getRequestX(text),
+//         [this, text](const ApiReply& reply) { ... },
+//         { [this] { end the spinner }, [this](const HttpError&) { tell the user } });
 class SingleSend
 {
 public:
     using Succeed = std::function<void(const ApiReply& reply)>;
-    using Failed = std::function<void(const HttpError& error)>;
-    // Starts the client's send with the two callbacks given and answers its task.
-    using Start = std::function<SendTask(SendSucceed succeed, SendFailed failed)>;
+    using Failed = RequestFailure;
 
     explicit SingleSend(RequestScope& requests)
         : m_requests(requests)
@@ -46,10 +46,26 @@ public:
 
     // Sends the key's request unless one is running; answers whether it was sent. `failed`
     // never sees a cancellation.
-    bool send(const QString& key, const Start& start, Succeed succeed, Failed failed = {});
+    bool send(const QString& key, SendRequest request, Succeed succeed, Failed failed = {});
     // Sends the request whatever else runs: for the one send where every tap is a request of its
     // own (a flower per tap). Use `send` for everything else.
-    void sendEach(const Start& start, Succeed succeed, Failed failed = {});
+    void sendEach(SendRequest request, Succeed succeed, Failed failed = {});
+
+    // A read has started already and is no send: it belongs to the screen's `RequestScope`, where
+    // a reload renews it.
+    template<typename... Rest>
+    bool send(const QString&, const ReadTask&, Rest&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Rest...>, "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
+        return false;
+    }
+    template<typename... Rest>
+    void sendEach(const ReadTask&, Rest&&...)
+    {
+        static_assert(
+            kRefusedByTheClientRules<Rest...>, "SingleSend starts sends only: keep a read in the screen's RequestScope (keep, or a renew slot)");
+    }
     // The holder no longer waits for the key's request: its task is cancelled, its callbacks stay
     // silent and the key is free. What the server has received stays received.
     void cancel(const QString& key);
@@ -70,7 +86,7 @@ private:
 
     // Starts the request in the holder's scope. `ending` runs first however the request ends and
     // answers whether its holder still waits for it.
-    DataTask start(const Start& start, std::function<bool()> ending, Succeed succeed, Failed failed);
+    DataTask start(SendRequest request, std::function<bool()> ending, Succeed succeed, Failed failed);
 
     RequestScope& m_requests;
     // The running request of each key, by its serial: a late end of an earlier request of the

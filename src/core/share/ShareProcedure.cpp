@@ -21,11 +21,7 @@ ShareSheetRequest sheetRequest(const QString& text, const QImage& image)
 // no screen owns it, and its reply (or failure) changes nothing.
 void reportShare(const QString& contentID, ContentKind kind)
 {
-    SingleSend::detached().sendEach(
-        [contentID, code = kind.code()](auto succeed, auto failed) {
-            return NetworkManager::getRequestForShareSucceedWithContentID(contentID, code, succeed, failed);
-        },
-        {});
+    SingleSend::detached().sendEach(NetworkManager::getRequestForShareSucceedWithContentID(contentID, kind.code()), {});
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "core/tools/ImageSizeProbe.h"
 
 #include "core/tools/ImageHeaderSize.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/WebAddress.h"
 
 #include <QCoreApplication>
@@ -58,9 +59,23 @@ QNetworkReply* ImageSizeProbe::get(const QByteArray& range)
     return m_network->get(request);
 }
 
+qint64 ImageSizeProbe::bytesAskedFor(const QByteArray& range)
+{
+    // "bytes=<first>-<last>", as ImageHeaderSize asks.
+    const QList<QByteArray> bounds = range.mid(range.indexOf('=') + 1).split('-');
+    if (bounds.size() != 2)
+        return 0;
+    return bounds.at(1).toLongLong() - bounds.at(0).toLongLong() + 1;
+}
+
 void ImageSizeProbe::requestHeaderBytes()
 {
-    QNetworkReply* reply = get(ImageHeaderSize::rangeFor(m_extension));
+    const QByteArray range = ImageHeaderSize::rangeFor(m_extension);
+    QNetworkReply* reply = get(range);
+    // A server that ignores the range sends the whole file, or streams without end: an answer
+    // longer than the range gives no size anyway, and the whole file is asked for next, within its
+    // own limit.
+    ReplySizeLimit::apply(reply, bytesAskedFor(range), {});
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
@@ -75,10 +90,7 @@ void ImageSizeProbe::requestHeaderBytes()
 void ImageSizeProbe::requestWholeFile()
 {
     QNetworkReply* reply = get({});
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > kMaxWholeFileBytes)
-            reply->abort();
-    });
+    ReplySizeLimit::apply(reply, kMaxWholeFileBytes, {});
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {

@@ -12,7 +12,9 @@ class QNetworkReply;
 
 // Finds the pixel size of a remote picture: first from a few bytes of the file asked for with a
 // "Range" header, then, when those give no size, by downloading the whole file and reading the
-// size from its header.
+// size from its header. Neither answer is held past what it may hold: the first no longer than the
+// range, the whole file no longer than kMaxWholeFileBytes, each checked on the announced length
+// and on every arrival.
 // Runs on the event loop; one probe per call, deleted when it has answered.
 class ImageSizeProbe : public QObject
 {
@@ -32,6 +34,8 @@ private:
     ImageSizeProbe(const QUrl& url, Completion completion);
 
     static QUrl probedUrl(const QVariant& address);
+    // How many bytes a "Range" header value asks for.
+    static qint64 bytesAskedFor(const QByteArray& range);
     void requestHeaderBytes();
     void requestWholeFile();
     QNetworkReply* get(const QByteArray& range);

@@ -92,10 +92,8 @@ void AroundVC::requestData()
     // The latest request wins: a pull-down during a pull-up silences the pull-up.
     const RequestTicket ticket = m_requests.renew(kPageSlot);
     ticket.keep(NetworkManager::getRequestStarAroundWithSe(LoginInfo::sharedInstance().session(), QString::number(offset), QString::number(kPageSize),
-        ticket.guard([this, offset](const ApiReply& reply) { pageArrived(offset, reply); }), ticket.guardFailure([this](const HttpError&) {
-            endRefreshing();
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+        ticket.guard([this, offset](const ApiReply& reply) { pageArrived(offset, reply); }),
+        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); })));
 }
 
 void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)

@@ -130,7 +130,7 @@ void BarrageViewController::getBarrageData()
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForBarrageListWithLiveID(m_liveID, QString::number(m_page), QString::number(kPageSize),
         ticket.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }),
-        ticket.guardFailure([this](const HttpError&) { barrageDataFailed(); })));
+        ticket.guardFailure([this] { endLoadData(false); }, [this](const HttpError&) { barrageDataFailed(); })));
 }
 
 void BarrageViewController::barrageDataArrived(const ApiReply& reply)
@@ -151,7 +151,6 @@ void BarrageViewController::barrageDataArrived(const ApiReply& reply)
 void BarrageViewController::barrageDataFailed()
 {
     showNoNetView(true);
-    endLoadData(false);
     MyTools::showTextHUDInView(view(), failureText());
 }
 
@@ -201,17 +200,10 @@ void BarrageViewController::sendBarrage()
 {
     // Sent as typed, blanks and all; a tap while it runs sends nothing more.
     const QString content = m_barrageToolbar->chatTextView()->text();
-    const QString liveID = m_liveID;
-    const bool sent = m_sends.send(
-        QStringLiteral("barrage"),
-        [liveID, content](auto succeed, auto failed) {
-            return NetworkManager::getRequestForSendBarrageWithLiveID(liveID, content, QString(), QString(), succeed, failed);
-        },
-        [this, content](const ApiReply& reply) { barrageSent(reply, content); },
-        [this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), failureText());
-        });
+    const bool sent
+        = m_sends.send(QStringLiteral("barrage"), NetworkManager::getRequestForSendBarrageWithLiveID(m_liveID, content, QString(), QString()),
+            [this, content](const ApiReply& reply) { barrageSent(reply, content); },
+            { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); } });
     if (sent)
         MyTools::showHUDInView(MyTools::getMainWindow(), this);
 }

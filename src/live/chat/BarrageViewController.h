@@ -66,6 +66,7 @@ private:
     void observeKeyboard();
     void keyboardWillChangeFrame(const Notification& notification);
     void barrageDataArrived(const ApiReply& reply);
+    // What a failed page shows once `endLoadData` has ended it.
     void barrageDataFailed();
     void endLoadData(bool noMoreData);
     // The reply to the send of `content`: the row added shows what was sent.

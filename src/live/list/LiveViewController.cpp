@@ -82,10 +82,11 @@ void LiveViewController::getLiveData()
     const LiveSubscriptions::Mark asked = m_rss.markReload();
     ticket.keep(NetworkManager::getRequestForLiveListWithPage(QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page, asked](const ApiReply& reply) { liveDataArrived(reply, page, asked); }),
-        ticket.guardFailure([this](const HttpError&) {
-            endLoadDataWithNoMore(false);
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+        ticket.guardFailure([this] { endLoading(); },
+            [this](const HttpError&) {
+                showRowsOrPlaceholder();
+                MyTools::showTextHUDInView(view(), failureText());
+            })));
 }
 
 void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked)
@@ -108,23 +109,32 @@ void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, Liv
 
 void LiveViewController::endLoadDataWithNoMore(bool noMore)
 {
+    const bool hasRows = showRowsOrPlaceholder();
+    endLoading();
+    if (hasRows && noMore)
+        m_liveTabView->refreshFooter()->endRefreshingWithNoMoreData();
+}
+
+void LiveViewController::endLoading()
+{
     MyTools::dismissHUDShownFor(this);
     if (!m_liveTabView)
         return;
-    RefreshHeader* header = m_liveTabView->refreshHeader();
-    RefreshFooter* footer = m_liveTabView->refreshFooter();
+    m_liveTabView->refreshHeader()->endRefreshing();
+    m_liveTabView->refreshFooter()->endRefreshing();
+}
+
+bool LiveViewController::showRowsOrPlaceholder()
+{
+    if (!m_liveTabView)
+        return false;
     if (m_liveAry.isEmpty()) {
         showNoNetView(true);
-        header->endRefreshing();
-        footer->endRefreshing();
-        return;
+        return false;
     }
     showNoNetView(false);
     m_liveTabView->reloadData();
-    header->endRefreshing();
-    footer->endRefreshing();
-    if (noMore)
-        footer->endRefreshingWithNoMoreData();
+    return true;
 }
 
 void LiveViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
@@ -149,18 +159,14 @@ void LiveViewController::rssBtnClick(Button* button)
     const bool wasSubscribed = JsonText::flagFromText(room.isSubscibe);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // The row turns with every screen that shows the room; the reply itself is this screen's.
-    m_rss.toggle(liveInfoID,
-        { .turn = {},
-            .answered = guardedCallback(this,
-              [this, wasSubscribed](const ApiReply& reply) {
-                  MyTools::dismissHUDShownFor(this);
-                  if (!reply.isSuccess())
-                      MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
-              }),
-            .failed = guardedCallback(this, [this](const HttpError&) {
-                MyTools::dismissHUDShownFor(this);
-                MyTools::showTextHUDInView(view(), failureText());
-            }) });
+    const RequestFailure failed(guardedCallback(this, [this] { MyTools::dismissHUDShownFor(this); }),
+        guardedCallback(this, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); }));
+    const auto answered = guardedCallback(this, [this, wasSubscribed](const ApiReply& reply) {
+        MyTools::dismissHUDShownFor(this);
+        if (!reply.isSuccess())
+            MyTools::showTextHUDInView(view(), wasSubscribed ? QStringLiteral("取消订阅失败~") : QStringLiteral("订阅失败~"));
+    });
+    m_rss.toggle(liveInfoID, { .turn = {}, .answered = answered, .failed = failed });
 }
 
 void LiveViewController::turnSubscription(const QString& liveInfoID)

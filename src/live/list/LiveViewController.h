@@ -52,6 +52,10 @@ private:
     void buildTable();
     void liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked);
     void endLoadDataWithNoMore(bool noMore);
+    // Ends what a load began: the HUD, the header's and the footer's refreshing.
+    void endLoading();
+    // The placeholder when no room is held, else the rows; answers whether rows show.
+    bool showRowsOrPlaceholder();
     void showNoNetView(bool show);
     // Turns the subscription of the room's row over, wherever the row is now.
     void turnSubscription(const QString& liveInfoID);

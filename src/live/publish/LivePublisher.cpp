@@ -258,10 +258,8 @@ void LivePublisher::sendBtnClick()
 void LivePublisher::uploadLiveImage(const QString& title)
 {
     m_sends.send(
-        kPublishKey,
-        [picture = pngData(m_selectedImage)](
-            auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(picture, succeed, failed); },
-        [this, title](const ApiReply& reply) { uploadDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
+        kPublishKey, NetworkManager::uploadRequestForLiveWithImg(pngData(m_selectedImage)),
+        [this, title](const ApiReply& reply) { uploadDidArrive(reply, title); }, publishFailure());
 }
 
 void LivePublisher::uploadDidArrive(const ApiReply& reply, const QString& title)
@@ -288,12 +286,9 @@ void LivePublisher::pushImageTextWithImgURL(const QString& imgURL, const QString
 {
     if (!m_room)
         return;
-    const QString liveID = m_room->liveID();
     m_sends.send(
-        kPublishKey,
-        [liveID, title, imgURL](
-            auto succeed, auto failed) { return NetworkManager::getRequestForPushImageTextListWithLiveID(liveID, title, imgURL, succeed, failed); },
-        [this, title](const ApiReply& reply) { pushDidArrive(reply, title); }, [this](const HttpError&) { requestFailed(); });
+        kPublishKey, NetworkManager::getRequestForPushImageTextListWithLiveID(m_room->liveID(), title, imgURL),
+        [this, title](const ApiReply& reply) { pushDidArrive(reply, title); }, publishFailure());
 }
 
 void LivePublisher::pushDidArrive(const ApiReply& reply, const QString& title)
@@ -311,6 +306,11 @@ void LivePublisher::pushDidArrive(const ApiReply& reply, const QString& title)
     // The user may have turned back to the content with 取消 while the post was on its way.
     if (m_isPush)
         transitionLiveView();
+}
+
+RequestFailure LivePublisher::publishFailure()
+{
+    return { [this] { MyTools::dismissHUDShownFor(m_room); }, [this](const HttpError&) { toast(uploadFailedText()); } };
 }
 
 void LivePublisher::requestFailed()

@@ -80,6 +80,9 @@ private:
     void setSelectedImage(const QImage& picture);
     void uploadDidArrive(const ApiReply& reply, const QString& title);
     void pushDidArrive(const ApiReply& reply, const QString& title);
+    // A failed upload or post: its spinner ends, and the user is told unless the session expired.
+    RequestFailure publishFailure();
+    // An upload answer that stored no picture fails the publication as a failed request does.
     void requestFailed();
     void toast(const QString& text);
     double restingTop() const;

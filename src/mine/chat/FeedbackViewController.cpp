@@ -84,10 +84,9 @@ void FeedbackViewController::feedBackRequestData()
     MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(u"load"_s);
     ticket.keep(NetworkManager::getRequestQueryIdeaListWithSe(LoginInfo::sharedInstance().session(), u"1000"_s, u"0"_s,
-        ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), u"加载失败"_s);
-        })));
+        ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }),
+        ticket.guardFailure(
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
 }
 
 void FeedbackViewController::privateMessageRequestData()
@@ -96,10 +95,9 @@ void FeedbackViewController::privateMessageRequestData()
     const RequestTicket ticket = m_requests.renew(u"load"_s);
     const QString sender = m_sender.isNull() ? u""_s : m_sender;
     ticket.keep(NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(LoginInfo::sharedInstance().session(), u"0"_s, u"1000"_s, sender, u"3"_s,
-        ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
-            MyTools::dismissHUDShownFor(this);
-            MyTools::showTextHUDInView(view(), u"加载失败"_s);
-        })));
+        ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }),
+        ticket.guardFailure(
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
 }
 
 void FeedbackViewController::loadArrived(const ApiReply& reply)
@@ -175,15 +173,13 @@ void FeedbackViewController::sendMessageClick()
     const bool feedback = m_msgType != 0;
     m_sends.send(
         u"send"_s,
-        [=](auto sent, auto failed) {
-            return feedback ? NetworkManager::getRequestUserInsertIdeaWithSe(se, content, sent, failed)
-                            : NetworkManager::getRequestUserSendMessageWithUserId(userId, se, content, nickName, sent, failed);
-        },
+        feedback ? NetworkManager::getRequestUserInsertIdeaWithSe(se, content)
+                 : NetworkManager::getRequestUserSendMessageWithUserId(userId, se, content, nickName),
         [this, content](const ApiReply& reply) {
             if (reply.isSuccess())
                 addNewMsg(content);
         },
-        [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"发送失败"_s); });
+        RequestFailure::reporting([this](const HttpError&) { MyTools::showTextHUDInView(view(), u"发送失败"_s); }));
 }
 
 void FeedbackViewController::addNewMsg(const QString& content)

@@ -182,7 +182,7 @@ void FriendViewController::requestData()
     const ServerToggle::Mark asked = m_follow.markReload();
     profile.keep(NetworkManager::getRequestQueryUserInfoDetailsWithSe(LoginInfo::sharedInstance().session(), m_userId,
         m_userInfoId.isNull() ? u""_s : m_userInfoId, profile.guard([this, asked](const ApiReply& reply) { profileArrived(reply, asked); }),
-        profile.guardFailure([this](const HttpError&) {
+        profile.guardFailure([this] {
             if (m_follow.isIdle())
                 MyTools::dismissHUDShownFor(this);
         })));
@@ -213,16 +213,11 @@ void FriendViewController::followHimBtnClick()
     if (m_follow.isRunning(QString()))
         return;
     MyTools::showHUDInView(view(), this);
-    const QString userId = m_userId;
-    const QString session = LoginInfo::sharedInstance().session();
     // The button and the counts come from the profile loaded again, never from a local flip.
-    m_follow.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
-        },
+    m_follow.toggle(QString(), NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(m_userId, LoginInfo::sharedInstance().session(), true),
         { .turn = [this](const QString&) { requestData(); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
+            .failed = RequestFailure::ending([this] { MyTools::dismissHUDShownFor(this); }) });
 }
 
 void FriendViewController::sendToHimBtnClick()

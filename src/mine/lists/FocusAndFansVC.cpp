@@ -82,7 +82,8 @@ void FocusAndFansVC::requestData()
     const ServerToggle::Mark asked = m_follow.markReload();
     list.keep(NetworkManager::getRequestQueryUserAttentionListWithUserId(owner, session.session(), m_type != 0 ? u"1"_s : u"0"_s,
         list.guard([this, asked](const ApiReply& reply) { listArrived(reply, asked); }),
-        list.guardFailure([this](const HttpError&) { listFailed(); })));
+        list.guardFailure(
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
 }
 
 void FocusAndFansVC::listArrived(const ApiReply& reply, ServerToggle::Mark asked)
@@ -96,12 +97,6 @@ void FocusAndFansVC::listArrived(const ApiReply& reply, ServerToggle::Mark asked
         m_dataArr.append(MyStarModel::instanceFromDic(element));
     m_follow.recordsReplaced(asked);
     tableView()->reloadData();
-}
-
-void FocusAndFansVC::listFailed()
-{
-    MyTools::showTextHUDInView(view(), u"加载失败"_s);
-    MyTools::dismissHUDShownFor(this);
 }
 
 TableView* FocusAndFansVC::tableView()
@@ -129,16 +124,12 @@ void FocusAndFansVC::stateBtnClick(Button*, const MyStarModel& model)
     if (m_follow.isRunning(userId))
         return;
     MyTools::showHUDInView(view(), this);
-    const QString session = LoginInfo::sharedInstance().session();
     // The tapped button is not flipped: by the answer its row may show another user. The record
     // the request was made for turns, and its row with it where shown.
-    m_follow.toggle(userId,
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, session, true, succeed, failed);
-        },
+    m_follow.toggle(userId, NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userId, LoginInfo::sharedInstance().session(), true),
         { .turn = [this](const QString& id) { turnFollow(id); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
+            .failed = RequestFailure::ending([this] { MyTools::dismissHUDShownFor(this); }) });
 }
 
 void FocusAndFansVC::turnFollow(const QString& userId)

@@ -57,7 +57,6 @@ private:
     void loadNavigationBar();
     void backButtonClick();
     void listArrived(const ApiReply& reply, ServerToggle::Mark asked);
-    void listFailed();
     TableView* tableView();
     void turnFollow(const QString& userId);
 

@@ -206,7 +206,8 @@ void MyActivityViewController::requestData(Kind kind)
     const RequestTicket page = m_requests.renew(kSlots[kind]);
     page.keep(NetworkManager::getRequestQueryMyActivityWithSe(LoginInfo::sharedInstance().session(), kind == Collected, QString::number(startRow),
         QString::number(kPageSize), owner, page.guard([this, kind, startRow](const ApiReply& reply) { pageArrived(kind, reply, startRow); }),
-        page.guardFailure([this, kind](const HttpError&) { pageFailed(kind); })));
+        page.guardFailure(
+            [this, kind] { pageEnded(kind); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
 }
 
 void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int startRow)
@@ -237,10 +238,9 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
         list.table->refreshFooter()->endRefreshing();
 }
 
-void MyActivityViewController::pageFailed(Kind kind)
+void MyActivityViewController::pageEnded(Kind kind)
 {
     MyTools::dismissHUDShownFor(this);
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s);
     endRefreshing(kind);
 }
 

@@ -84,7 +84,8 @@ private:
     TableView* makeTable(Kind kind);
     void requestData(Kind kind);
     void pageArrived(Kind kind, const ApiReply& reply, int startRow);
-    void pageFailed(Kind kind);
+    // A failed page: the spinner and the list's refreshing end.
+    void pageEnded(Kind kind);
     void endRefreshing(Kind kind);
     void selectTab(Button* button);
     void moveIndicatorTo(double x);

@@ -111,7 +111,7 @@ void MyStarTraceViewController::requestData()
     page.keep(NetworkManager::getRequestQueryMyCollectStarTrailWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), m_viewType != 0 ? m_userId : u""_s,
         page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
-        page.guardFailure([this](const HttpError&) { pageFailed(); })));
+        page.guardFailure([this] { pageEnded(); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
 }
 
 void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
@@ -137,10 +137,9 @@ void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
         m_starTraceTableView->refreshFooter()->endRefreshing();
 }
 
-void MyStarTraceViewController::pageFailed()
+void MyStarTraceViewController::pageEnded()
 {
     MyTools::dismissHUDShownFor(this);
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s);
     endRefreshing();
 }
 

@@ -51,7 +51,8 @@ private:
     void loadNavigationBar();
     void loadTable();
     void pageArrived(const ApiReply& reply, int startRow);
-    void pageFailed();
+    // A failed page: the spinner and the list's refreshing end.
+    void pageEnded();
     void endRefreshing();
     void backButtonClick();
 

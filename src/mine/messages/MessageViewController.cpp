@@ -205,11 +205,12 @@ void MessageViewController::notification_requestData()
     const RequestTicket ticket = m_requests.renew(kSlots[Notifications]);
     ticket.keep(NetworkManager::getRequestQueryUserNotificationWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), ticket.guard([this, startRow](const ApiReply& reply) { notificationsArrived(reply, startRow); }),
-        ticket.guardFailure([this, startRow](const HttpError&) {
-            MyTools::showTextHUDInView(MyTools::getMainWindow(), kFailure);
-            m_notiStartRow = startRow == 0 ? 0 : startRow - kPageSize;
-            listFailed(Notifications);
-        })));
+        ticket.guardFailure(
+            [this, startRow] {
+                m_notiStartRow = startRow == 0 ? 0 : startRow - kPageSize;
+                endRefreshing(Notifications);
+            },
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), kFailure); })));
 }
 
 void MessageViewController::notificationsArrived(const ApiReply& reply, int startRow)
@@ -246,10 +247,8 @@ void MessageViewController::message_requestData()
     MyTools::showHUDInView(view(), this);
     const RequestTicket ticket = m_requests.renew(kSlots[Conversations]);
     ticket.keep(NetworkManager::getRequestQueryMyPrivateMessageWithSe(LoginInfo::sharedInstance().session(),
-        ticket.guard([this](const ApiReply& reply) { conversationsArrived(reply); }), ticket.guardFailure([this](const HttpError&) {
-            MyTools::showTextHUDInView(view(), kFailure);
-            listFailed(Conversations);
-        })));
+        ticket.guard([this](const ApiReply& reply) { conversationsArrived(reply); }),
+        ticket.guardFailure([this] { endRefreshing(Conversations); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); })));
 }
 
 void MessageViewController::conversationsArrived(const ApiReply& reply)
@@ -295,11 +294,12 @@ void MessageViewController::comment_requestData()
     const RequestTicket ticket = m_requests.renew(kSlots[Comments]);
     ticket.keep(NetworkManager::getRequestQueryUserCommentListWithSe(LoginInfo::sharedInstance().session(), QString::number(kPageSize),
         QString::number(startRow), ticket.guard([this, startRow](const ApiReply& reply) { commentsArrived(reply, startRow); }),
-        ticket.guardFailure([this, startRow](const HttpError&) {
-            MyTools::showTextHUDInView(view(), kFailure);
-            m_commentStartRow = startRow == 0 ? 0 : startRow - kPageSize;
-            listFailed(Comments);
-        })));
+        ticket.guardFailure(
+            [this, startRow] {
+                m_commentStartRow = startRow == 0 ? 0 : startRow - kPageSize;
+                endRefreshing(Comments);
+            },
+            [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); })));
 }
 
 void MessageViewController::commentsArrived(const ApiReply& reply, int startRow)
@@ -320,8 +320,6 @@ void MessageViewController::commentsArrived(const ApiReply& reply, int startRow)
 }
 
 // ---- Shared ----------------------------------------------------------------------------------
-
-void MessageViewController::listFailed(int page) { endRefreshing(page); }
 
 void MessageViewController::endRefreshing(int page, bool noMoreData)
 {

@@ -81,7 +81,6 @@ private:
     void notificationsArrived(const ApiReply& reply, int startRow);
     void commentsArrived(const ApiReply& reply, int startRow);
     void conversationsArrived(const ApiReply& reply);
-    void listFailed(int page);
     void endRefreshing(int page, bool noMoreData = false);
     void removeNotice(int page);
     void openUnion(const QString& unionType, const QString& unionId);

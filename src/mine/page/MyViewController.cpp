@@ -179,7 +179,7 @@ void MyViewController::requestData()
             LoginInfo::loginSucceed(details);
             showOnPage(details);
         },
-        m_requests.guardFailure([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }));
+        m_requests.guardFailure({}, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }));
 }
 
 void MyViewController::showDetails(const QJsonObject& details)
@@ -199,10 +199,8 @@ void MyViewController::signInBtnClick()
 {
     const QString session = LoginInfo::sharedInstance().session();
     m_sends.send(
-        u"signIn"_s,
-        [session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, session, succeed, failed); },
-        [this](const ApiReply& reply) { signInArrived(reply); },
-        [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"签到失败"_s); });
+        u"signIn"_s, NetworkManager::getRequestGetAwardWithPointTypeId(u"1"_s, session), [this](const ApiReply& reply) { signInArrived(reply); },
+        RequestFailure::reporting([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"签到失败"_s); }));
 }
 
 void MyViewController::signInArrived(const ApiReply& reply)

@@ -127,7 +127,8 @@ void ScoreDetailVC::requestData()
     const RequestTicket page = m_requests.renew(kPageSlot);
     page.keep(NetworkManager::getRequestQueryUserPointLogListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
-        page.guardFailure([this, startRow](const HttpError&) { pageFailed(startRow); })));
+        page.guardFailure([this, startRow] { pageEnded(startRow); },
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
 }
 
 void ScoreDetailVC::giveBackPage(int startRow)
@@ -137,11 +138,10 @@ void ScoreDetailVC::giveBackPage(int startRow)
     m_tableView->refreshFooter()->endRefreshing();
 }
 
-void ScoreDetailVC::pageFailed(int startRow)
+void ScoreDetailVC::pageEnded(int startRow)
 {
     MyTools::dismissHUDShownFor(this);
     giveBackPage(startRow);
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s);
 }
 
 void ScoreDetailVC::pageArrived(const ApiReply& reply, int startRow)

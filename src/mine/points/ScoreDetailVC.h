@@ -53,7 +53,8 @@ private:
     void buildHeadView();
     void buildTable();
     void pageArrived(const ApiReply& reply, int startRow);
-    void pageFailed(int startRow);
+    // A failed page: the spinner ends and the page is given back for the next pull-up.
+    void pageEnded(int startRow);
     void giveBackPage(int startRow);
     void backButtonClick();
 

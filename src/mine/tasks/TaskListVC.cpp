@@ -198,7 +198,7 @@ void TaskListVC::requestData()
             }
             showOnScreen(reply);
         },
-        m_requests.guardFailure([this](const HttpError&) { MyTools::dismissHUDShownFor(this); }));
+        m_requests.guardFailure([this] { MyTools::dismissHUDShownFor(this); }));
 }
 
 void TaskListVC::showLoad(const ApiReply& reply)
@@ -266,13 +266,11 @@ void TaskListVC::getAwardClickWithModel(const TaskListModel& model)
     const QString typeId = model.claimableTypeId().isEmpty() && signIn ? kSignInTypeId : model.claimableTypeId();
     if (typeId.isEmpty())
         return;
-    const QString session = LoginInfo::sharedInstance().session();
     // One claim per task at a time: a quick second tap while the first runs claims nothing more.
     m_sends.send(
-        typeId,
-        [typeId, session](auto succeed, auto failed) { return NetworkManager::getRequestGetAwardWithPointTypeId(typeId, session, succeed, failed); },
+        typeId, NetworkManager::getRequestGetAwardWithPointTypeId(typeId, LoginInfo::sharedInstance().session()),
         [this, signIn](const ApiReply& reply) { claimArrived(reply, signIn); },
-        [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"失败"_s); });
+        RequestFailure::reporting([](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"失败"_s); }));
 }
 
 void TaskListVC::claimArrived(const ApiReply& reply, bool signIn)

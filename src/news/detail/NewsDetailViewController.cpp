@@ -146,7 +146,7 @@ void NewsDetailViewController::getNewsDetail()
     const ServerToggle::Mark asked = m_commentFlow ? m_commentFlow->markRecordReload() : ServerToggle::Mark{};
     detail.keep(NetworkManager::getRequestForNewsDetailWithNewsInfoID(m_newsID,
         detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
-        detail.guardFailure([this](const HttpError&) { showNoNetView(true); })));
+        detail.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showNoNetView(true); })));
 }
 
 void NewsDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
@@ -311,7 +311,7 @@ void NewsDetailViewController::getPerformerData()
             m_performerAry = reply.records<StarModel>();
         performerReloadDataEnd();
     }),
-        t.guardFailure([this](const HttpError&) { performerReloadDataEnd(); })));
+        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); })));
 }
 
 void NewsDetailViewController::performerReloadDataEnd()

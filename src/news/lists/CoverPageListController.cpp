@@ -80,7 +80,8 @@ void CoverPageListController::requestData()
     const qsizetype startRow = m_startRow;
     m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), newsTypeId(), m_requests.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
-        m_requests.guardFailure([this](const HttpError&) { pageDidFail(); })));
+        m_requests.guardFailure([this] { pageLoadEnded(); },
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
 }
 
 void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -118,7 +119,7 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
     MyTools::dismissHUDShownFor(this);
 }
 
-void CoverPageListController::pageDidFail()
+void CoverPageListController::pageLoadEnded()
 {
     MyTools::dismissHUDShownFor(this);
     if (TableView* table = m_tableView.data()) {
@@ -127,7 +128,6 @@ void CoverPageListController::pageDidFail()
         if (table->refreshFooter())
             table->refreshFooter()->endRefreshing();
     }
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
 }
 
 int CoverPageListController::numberOfRowsInSection(TableView*, int) { return int(m_dataArr.size()); }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/network/RequestScope.h"
 #include "content/news/records/NewsModel.h"
+#include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 
 #include <QList>
@@ -56,7 +56,8 @@ private:
     void loadNavigationBar();
     void backButtonClick();
     void pageDidArrive(const ApiReply& reply, qsizetype startRow);
-    void pageDidFail();
+    // A failed page: the spinner, the header and the footer it began end.
+    void pageLoadEnded();
 
     QList<NewsModel> m_dataArr;
     qsizetype m_startRow = 0;

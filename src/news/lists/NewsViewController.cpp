@@ -1,5 +1,6 @@
 #include "news/lists/NewsViewController.h"
 
+#include "content/news/cells/NewsCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
 #include "core/chrome/NoNetworkView.h"
@@ -10,7 +11,6 @@
 #include "core/session/LoginInfo.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
-#include "content/news/cells/NewsCell.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -87,10 +87,11 @@ void NewsViewController::getNewsData()
             newsDidArrive(reply, startRow);
             endLoadData();
         }),
-        m_requests.guardFailure([this](const HttpError&) {
-            endLoadData();
-            MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
-        })));
+        m_requests.guardFailure([this] { endRefreshing(); },
+            [this](const HttpError&) {
+                showNoNetView(m_newsAry.isEmpty());
+                MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
+            })));
 }
 
 void NewsViewController::newsDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -118,6 +119,18 @@ void NewsViewController::endLoadData()
     if (!table)
         return;
     table->reloadData();
+    if (table->refreshHeader())
+        table->refreshHeader()->endRefreshing();
+    if (table->refreshFooter())
+        table->refreshFooter()->endRefreshing();
+}
+
+void NewsViewController::endRefreshing()
+{
+    MyTools::dismissHUDShownFor(this);
+    TableView* table = m_newsTabView.data();
+    if (!table)
+        return;
     if (table->refreshHeader())
         table->refreshHeader()->endRefreshing();
     if (table->refreshFooter())

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "content/news/records/NewsModel.h"
+#include "content/news/records/NewsTypeModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
-#include "content/news/records/NewsModel.h"
-#include "content/news/records/NewsTypeModel.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 
 #include <QList>
@@ -57,6 +57,8 @@ private:
     void leftBarButtonItemClick();
     void newsDidArrive(const ApiReply& reply, qsizetype startRow);
     void endLoadData();
+    // A failed load: the spinner, the header and the footer it began end; the list stays.
+    void endRefreshing();
     void showNoNetView(bool show);
 
     NewsTypeModel m_typeModel;

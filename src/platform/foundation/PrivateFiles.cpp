@@ -4,13 +4,45 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr mode_t kFolderMode = S_IRWXU;
+constexpr mode_t kFileMode = S_IRUSR | S_IWUSR;
+
+// The kind of what `path` names itself, a link being a link (S_IFLNK); 0 when nothing is there.
+mode_t kindAt(const QString& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & S_IFMT;
+}
+
+// Gives what `path` names the mode when it is of the kind wanted. Never through a link: a link
+// where a folder or file of the application's should be is left alone, and so is what it leads
+// to, which may be any of the user's folders or files. AT_SYMLINK_NOFOLLOW also refuses a link put
+// in place after the look at the kind.
+bool tighten(const QString& path, mode_t kind, mode_t mode)
+{
+    if (kindAt(path) != kind)
+        return false;
+    return ::fchmodat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+} // namespace
+
 bool PrivateFiles::makeFolder(const QString& path)
 {
     if (path.isEmpty())
         return false;
     const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
-    if (QFileInfo(absolute).isDir())
-        return QFile::setPermissions(absolute, kFolderPermissions);
+    if (kindAt(absolute) != 0)
+        return tighten(absolute, S_IFDIR, kFolderMode);
 
     // The missing folders, from the deepest up to the first one that exists.
     QStringList missing;
@@ -23,30 +55,40 @@ bool PrivateFiles::makeFolder(const QString& path)
     // user could open one.
     const QDir root;
     for (const QString& folder : std::as_const(missing)) {
-        if (!root.mkdir(folder, kFolderPermissions) && !QFileInfo(folder).isDir())
+        if (!root.mkdir(folder, kFolderPermissions) && kindAt(folder) != S_IFDIR)
             return false;
     }
-    return QFileInfo(absolute).isDir();
+    return kindAt(absolute) == S_IFDIR;
 }
 
 bool PrivateFiles::makeFile(const QString& path)
 {
-    if (QFileInfo::exists(path))
+    if (kindAt(path) != 0)
         return restrictFile(path);
     QFile file(path);
     // NewOnly: a file that another process made in the meantime is not opened, and is tightened
     // below instead.
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFilePermissions))
         return true;
-    return QFileInfo(path).isFile() && restrictFile(path);
+    return restrictFile(path);
 }
 
 bool PrivateFiles::restrictFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return !info.exists();
-    return QFile::setPermissions(path, kFilePermissions);
+    const mode_t kind = kindAt(path);
+    if (kind != S_IFREG)
+        return kind == 0;
+    return tighten(path, S_IFREG, kFileMode);
 }
 
-bool PrivateFiles::restrictFile(QFileDevice& file) { return file.setPermissions(kFilePermissions); }
+bool PrivateFiles::restrictFile(QFileDevice& file)
+{
+    // An open file is tightened through its handle, which is the file itself; one opened through
+    // a link under its name is not the application's to change.
+    if (file.handle() < 0 || kindAt(file.fileName()) == S_IFLNK)
+        return file.handle() < 0 && restrictFile(file.fileName());
+    struct stat info
+    {
+    };
+    return ::fstat(file.handle(), &info) == 0 && S_ISREG(info.st_mode) && ::fchmod(file.handle(), kFileMode) == 0;
+}

@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,49 +57,50 @@ QString ApplicationEvents::socketPath(const QString& name)
 
 bool ApplicationEvents::isPrivateLocation(const QString& socketPath)
 {
-    if (socketPath.isEmpty())
-        return false;
-    struct stat folder
-    {
-    };
-    if (::stat(QFile::encodeName(QFileInfo(socketPath).absolutePath()).constData(), &folder) != 0)
-        return false;
-    return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid() && (folder.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    return !socketPath.isEmpty() && PrivateFolder::open(QFileInfo(socketPath).absolutePath()).isValid();
 }
 
 ApplicationEvents::Listen ApplicationEvents::listen(const QString& name)
 {
     close();
     const QString path = socketPath(name);
-    if (!isPrivateLocation(path)) {
+    PrivateFolder folder = path.isEmpty() ? PrivateFolder() : PrivateFolder::open(QFileInfo(path).absolutePath());
+    if (!folder.isValid()) {
         qWarning().noquote() << "application events: not listening on" << path << "- its folder is not the user's alone";
         return Listen::NotPrivate;
     }
+    // The socket is made and reached through the folder checked, whatever its path leads to now.
+    const QString held = folder.filePath(QFileInfo(path).fileName());
     // Asked before listening: a private socket is put in place over any file of the same name,
     // so listening itself would take the name away from a running instance.
     QLocalSocket probe;
-    probe.connectToServer(path);
+    probe.connectToServer(held);
     if (probe.waitForConnected(300)) {
         probe.abort();
         return Listen::InstanceRunning;
     }
     // Nobody answers: the name is free, or left behind by an instance that ended without closing.
-    QLocalServer::removeServer(path);
-    if (!m_server->listen(path)) {
+    QLocalServer::removeServer(held);
+    if (!m_server->listen(held)) {
         qWarning().noquote() << "application events: cannot listen on" << path << ":" << m_server->errorString();
         return Listen::Failed;
     }
+    m_folder = std::move(folder);
+    m_socketPath = path;
     return Listen::Listening;
 }
 
 bool ApplicationEvents::isListening() const { return m_server->isListening(); }
 
-QString ApplicationEvents::serverName() const { return m_server->serverName(); }
+QString ApplicationEvents::serverName() const { return m_server->isListening() ? m_socketPath : QString(); }
 
 void ApplicationEvents::close()
 {
+    // The socket goes while its folder is still held: its name leads through the folder.
     if (m_server->isListening())
         m_server->close();
+    m_folder = PrivateFolder();
+    m_socketPath.clear();
 }
 
 void ApplicationEvents::accept()
@@ -159,36 +159,37 @@ std::optional<QVariantMap> ApplicationEvents::payloadFromText(const QString& tex
     return document.object().toVariantMap();
 }
 
-bool ApplicationEvents::sendPush(const QVariantMap& payload, const QString& name, int timeoutMs)
+ApplicationEvents::Delivery ApplicationEvents::sendPush(const QVariantMap& payload, const QString& name, int timeoutMs)
 {
     return send({ { kPushKey, QJsonObject::fromVariantMap(payload) } }, name, timeoutMs);
 }
 
-bool ApplicationEvents::sendOpenURL(const QUrl& url, const QString& name, int timeoutMs)
+ApplicationEvents::Delivery ApplicationEvents::sendOpenURL(const QUrl& url, const QString& name, int timeoutMs)
 {
     return send({ { kOpenURLKey, url.toString(QUrl::FullyEncoded) } }, name, timeoutMs);
 }
 
-bool ApplicationEvents::send(const QJsonObject& message, const QString& name, int timeoutMs)
+ApplicationEvents::Delivery ApplicationEvents::send(const QJsonObject& message, const QString& name, int timeoutMs)
 {
     const QByteArray line = QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
     if (line.size() > kMaxMessageBytes)
-        return false;
+        return Delivery::Refused;
     const QString path = socketPath(name);
-    if (!isPrivateLocation(path)) {
+    const PrivateFolder folder = path.isEmpty() ? PrivateFolder() : PrivateFolder::open(QFileInfo(path).absolutePath());
+    if (!folder.isValid()) {
         qWarning().noquote() << "application events: nothing handed to" << path << "- its folder is not the user's alone";
-        return false;
+        return Delivery::NotPrivate;
     }
     QLocalSocket socket;
-    socket.connectToServer(path);
+    socket.connectToServer(folder.filePath(QFileInfo(path).fileName()));
     if (!socket.waitForConnected(timeoutMs))
-        return false;
+        return Delivery::NoInstance;
     socket.write(line);
     if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+        return Delivery::Refused;
     while (!socket.canReadLine()) {
         if (!socket.waitForReadyRead(timeoutMs))
-            return false;
+            return Delivery::Refused;
     }
-    return socket.readLine().trimmed() == "ok";
+    return socket.readLine().trimmed() == "ok" ? Delivery::Taken : Delivery::Refused;
 }

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "platform/foundation/PrivateFolder.h"
+
 class QJsonObject;
 class QLocalServer;
 class QLocalSocket;
@@ -18,7 +20,10 @@ class QLocalSocket;
 // The socket's folder is what makes a peer trustworthy: nobody but the user can make a socket in
 // it, so whatever answers there is the user's own instance. A socket in a folder that other users
 // can reach (the shared temporary folder) is neither listened on nor talked to: another user could
-// have taken the name first and would then receive the user's pushes and payment results.
+// have taken the name first and would then receive the user's pushes and payment results. Nor is
+// one whose folder is a link, which another user can plant in the temporary folder and turn
+// elsewhere at any moment: the folder is held open (PrivateFolder) from its check until the socket
+// is made or reached, so what is checked is what is used.
 //
 // Each message is one line of compact JSON, {"push": {...payload...}} or {"openURL": "..."};
 // the application answers "ok" once it has taken the message, or "refused".
@@ -35,7 +40,8 @@ public:
     // it is. The runtime folder is XDG_RUNTIME_DIR (as Qt finds it), else a folder of the user's
     // own in the temporary folder, made 0700. Empty when there is no runtime folder.
     static QString socketPath(const QString& name);
-    // True when the folder of `socketPath` belongs to the user and no one else may enter it.
+    // True when the folder of `socketPath` is a folder itself, not a link, belongs to the user and
+    // no one else may enter it.
     static bool isPrivateLocation(const QString& socketPath);
 
     enum class Listen {
@@ -48,14 +54,21 @@ public:
     // is taken over.
     Listen listen(const QString& name = defaultServerName());
     bool isListening() const;
+    // The path of the socket listened on; empty when not listening.
     QString serverName() const;
     void close();
 
+    enum class Delivery {
+        Taken,      // the running instance has the message
+        NoInstance, // nobody listens under the name
+        NotPrivate, // the socket's folder is not the user's alone: nothing is sent there
+        Refused,    // the instance did not take it, or did not answer in time
+    };
     // Hands a message to the instance listening under `name` and waits, at most `timeoutMs`,
-    // for its answer: true once it has taken the message. Nothing is sent to a socket outside a
-    // private folder. Blocks: for a process that only sends.
-    static bool sendPush(const QVariantMap& payload, const QString& name = defaultServerName(), int timeoutMs = 3000);
-    static bool sendOpenURL(const QUrl& url, const QString& name = defaultServerName(), int timeoutMs = 3000);
+    // for its answer. Nothing is sent to a socket outside a private folder. Blocks: for a
+    // process that only sends.
+    static Delivery sendPush(const QVariantMap& payload, const QString& name = defaultServerName(), int timeoutMs = 3000);
+    static Delivery sendOpenURL(const QUrl& url, const QString& name = defaultServerName(), int timeoutMs = 3000);
 
     // A push payload written as a JSON object; nothing for any other text.
     static std::optional<QVariantMap> payloadFromText(const QString& text);
@@ -76,9 +89,13 @@ Q_SIGNALS:
     void urlOpened(const QUrl& url);
 
 private:
-    static bool send(const QJsonObject& message, const QString& name, int timeoutMs);
+    static Delivery send(const QJsonObject& message, const QString& name, int timeoutMs);
     void accept();
     void read(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
+    // The socket's folder, held while the socket is listened on: closing removes the socket
+    // through it.
+    PrivateFolder m_folder;
+    QString m_socketPath;
 };

@@ -32,7 +32,8 @@ public:
     virtual void processOrderWithPaymentResult(const QUrl& url, Completion completion) = 0;
 
     // A value an order string states (`key="value"` pairs joined by "&"); empty where it states
-    // none. The order's number and its amount in yuan are under these keys.
+    // none, or states the key more than once. The order's number and its amount in yuan are under
+    // these keys.
     static QString valueOfOrderString(const QString& orderString, const QString& key);
     static inline const QString kOrderNumberKey = QStringLiteral("out_trade_no");
     static inline const QString kAmountKey = QStringLiteral("total_fee");

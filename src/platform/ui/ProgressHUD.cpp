@@ -3,6 +3,7 @@
 #include "platform/foundation/ClockTimer.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
+#include "platform/ui/HUDNotices.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -107,6 +108,8 @@ void ProgressHUD::showAnimated(bool animated)
 {
     if (!m_host)
         return;
+    if (m_mode == Mode::Text)
+        emit HUDNotices::shared()->textShown(m_labelText);
     m_hidePending = false;
     switch (m_state) {
     case State::FadingIn:

@@ -17,6 +17,7 @@ extern "C" {
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +46,18 @@ constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
 constexpr double kPaintLeadSeconds = 0.008;
 // How far back from the live edge a live HLS stream starts, in segments.
 constexpr int kLiveStartIndex = -2;
+// The largest picture played, as for downloaded pictures: each frame is allocated at the stream's
+// own size, several times over (the decoder's frames, the converted pictures queued), so a stream
+// claiming gigapixel frames would take the memory with its first one.
+constexpr int kMaxFrameSide = 8192;
+constexpr int64_t kMaxFramePixels = int64_t(kMaxFrameSide) * kMaxFrameSide;
+
+bool framePassesLimit(int width, int height) { return int64_t(width) * height > kMaxFramePixels; }
+
+QString frameTooLarge(int width, int height)
+{
+    return QStringLiteral("the pictures are %1 x %2 pixels, more than %3 x %3").arg(width).arg(height).arg(kMaxFrameSide);
+}
 
 QString errorText(int code)
 {
@@ -216,8 +229,21 @@ bool FFmpegEngine::open(QString* error)
         *error = QStringLiteral("cannot open the stream: ") + errorText(result);
         return false;
     }
+    // What the container declares (an MP4 file does, an MPEG-TS segment does not): finding the
+    // streams below overwrites a size its decoding refuses.
+    std::vector<std::pair<int, int>> declaredSizes;
+    for (unsigned i = 0; i < m_format->nb_streams; ++i)
+        declaredSizes.emplace_back(m_format->streams[i]->codecpar->width, m_format->streams[i]->codecpar->height);
     const auto probing = WallClock::now();
-    result = avformat_find_stream_info(m_format, nullptr);
+    // Finding the streams decodes their first frames: FFmpeg's own pixel limit keeps an oversized
+    // one from being allocated there already. Such a stream is then left without a size, and its
+    // frames fail to decode below.
+    std::vector<AVDictionary*> probeOptions(m_format->nb_streams, nullptr);
+    for (AVDictionary*& streamOptions : probeOptions)
+        av_dict_set_int(&streamOptions, "max_pixels", kMaxFramePixels, 0);
+    result = avformat_find_stream_info(m_format, probeOptions.data());
+    for (AVDictionary*& streamOptions : probeOptions)
+        av_dict_free(&streamOptions);
     traceStep("streams found", probing);
     if (result < 0) {
         *error = QStringLiteral("cannot read the stream: ") + errorText(result);
@@ -228,6 +254,17 @@ bool FFmpegEngine::open(QString* error)
         return false;
     }
     m_videoStream = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (m_videoStream >= 0) {
+        // Refused before a frame is decoded, at the size the container declares or the one found.
+        const AVCodecParameters* found = m_format->streams[m_videoStream]->codecpar;
+        const std::pair<int, int> declared = size_t(m_videoStream) < declaredSizes.size() ? declaredSizes[m_videoStream] : std::pair(0, 0);
+        for (const auto& [width, height] : { declared, std::pair(found->width, found->height) }) {
+            if (framePassesLimit(width, height)) {
+                *error = frameTooLarge(width, height);
+                return false;
+            }
+        }
+    }
     m_audioStream = av_find_best_stream(m_format, AVMEDIA_TYPE_AUDIO, -1, m_videoStream, nullptr, 0);
     if (m_videoStream >= 0 && !openDecoder(m_videoStream, &m_videoDecoder))
         m_videoStream = -1;
@@ -286,6 +323,9 @@ bool FFmpegEngine::openDecoder(int streamIndex, AVCodecContext** decoder)
     *decoder = avcodec_alloc_context3(codec);
     if (!*decoder)
         return false;
+    // A later frame of another size (a new sequence header, the next segment) is held to the
+    // limit by the decoder itself, before it allocates the frame.
+    (*decoder)->max_pixels = kMaxFramePixels;
     if (avcodec_parameters_to_context(*decoder, parameters) < 0 || avcodec_open2(*decoder, codec, nullptr) < 0) {
         avcodec_free_context(decoder);
         return false;
@@ -515,6 +555,12 @@ bool FFmpegEngine::queuePicture(AVFrame* frame, int serial)
     }
     const int width = frame->width;
     const int height = frame->height;
+    // The converter's own limit, for a frame that came past the decoder's: neither the scaler nor
+    // the picture is made at that size.
+    if (framePassesLimit(width, height)) {
+        fail(frameTooLarge(width, height));
+        return false;
+    }
     QImage image(width, height, QImage::Format_RGB32);
     m_scaler = sws_getCachedContext(
         m_scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);

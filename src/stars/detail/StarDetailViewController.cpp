@@ -104,10 +104,8 @@ void StarDetailViewController::getStarDetailData()
     const RequestTicket star = m_requests.renew(kStarRequest);
     const ServerToggle::Mark asked = m_starFollow.markReload();
     star.keep(NetworkManager::getRequestForStarDetailWithUserID(LoginInfo::sharedInstance().userID(), JsonText::asSent(m_concernedStar.starInfoID),
-        star.guard([this, asked](const ApiReply& reply) { starDidArrive(reply, asked); }), star.guardFailure([this](const HttpError&) {
-            endLoadData();
-            toastUnsteadyNetwork();
-        })));
+        star.guard([this, asked](const ApiReply& reply) { starDidArrive(reply, asked); }),
+        star.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { loadFailed(); })));
 }
 
 void StarDetailViewController::starDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
@@ -172,10 +170,7 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     const RequestTicket ticket = m_requests.renew(slot);
     const ServerToggle::Mark asked = m_fanFollow.markReload();
     auto succeed = ticket.guard([this, sourceType, page, asked](const ApiReply& reply) { tabDidArrive(reply, sourceType, page, asked); });
-    auto failed = ticket.guardFailure([this](const HttpError&) {
-        endLoadData();
-        toastUnsteadyNetwork();
-    });
+    auto failed = ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { loadFailed(); });
     switch (sourceType) {
     case News:
         ticket.keep(NetworkManager::getRequestForStarNewsWithPage(page, size, starInfoID, succeed, failed));
@@ -222,14 +217,27 @@ void StarDetailViewController::endLoadData()
         return;
     }
     showNoNetView(false);
+    endRefreshing();
+}
+
+void StarDetailViewController::endRefreshing()
+{
+    MyTools::dismissHUDShownFor(this);
     if (!m_starDetailView)
         return;
+    // A tab chosen while its first page was on its way shows its own rows, none as it may be.
     TableView* list = m_starDetailView->starTabView();
     list->reloadData();
     if (RefreshHeader* header = list->refreshHeader())
         header->endRefreshing();
     if (RefreshFooter* footer = list->refreshFooter())
         footer->endRefreshing();
+}
+
+void StarDetailViewController::loadFailed()
+{
+    showNoNetView(!m_starDetailModel);
+    toastUnsteadyNetwork();
 }
 
 void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
@@ -346,17 +354,10 @@ void StarDetailViewController::attentionStar()
     const QString userID = LoginInfo::sharedInstance().userID();
     const QString session = LoginInfo::sharedInstance().session();
     const QString starID = JsonText::asSent(m_starDetailModel->starInfoID);
-    m_starFollow.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
-        },
+    m_starFollow.toggle(QString(), NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID),
         { .turn = [this](const QString&) { turnStarFollow(); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed =
-                [this](const HttpError&) {
-                    MyTools::dismissHUDShownFor(this);
-                    toastUnsteadyNetwork();
-                } });
+            .failed = { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { toastUnsteadyNetwork(); } } });
 }
 
 void StarDetailViewController::turnStarFollow()
@@ -391,17 +392,10 @@ void StarDetailViewController::attentionUser(const StarFansModel& fan)
     MyTools::dismissHUDShownFor(this);
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString session = LoginInfo::sharedInstance().session();
-    m_fanFollow.toggle(userID,
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true, succeed, failed);
-        },
+    m_fanFollow.toggle(userID, NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(userID, session, true),
         { .turn = [this](const QString& id) { turnFanFollow(id); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed =
-                [this](const HttpError&) {
-                    MyTools::dismissHUDShownFor(this);
-                    toastUnsteadyNetwork();
-                } });
+            .failed = { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { toastUnsteadyNetwork(); } } });
 }
 
 void StarDetailViewController::turnFanFollow(const QString& userID)

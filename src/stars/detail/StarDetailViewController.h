@@ -102,6 +102,10 @@ private:
     void starDidArrive(const ApiReply& reply, ServerToggle::Mark asked);
     void loadTab(int sourceType, bool pullUp);
     void tabDidArrive(const ApiReply& reply, int sourceType, const QString& page, ServerToggle::Mark asked);
+    // A failed load of the star or of a tab: the spinner, the header and the footer it began end.
+    void endRefreshing();
+    // The no-network view while there is no star yet, and a notice.
+    void loadFailed();
     void attentionStar();
     void attentionUser(const StarFansModel& fan);
     void turnStarFollow();

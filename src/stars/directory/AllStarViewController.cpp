@@ -116,7 +116,8 @@ void AllStarViewController::requestPage(int pageSize)
                 m_pageSize = pageSize;
             starListDidArrive(reply, keyword);
         }),
-        list.guardFailure([this](const HttpError&) { starListDidFail(); })));
+        list.guardFailure([this] { starListLoadEnded(); },
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
 }
 
 void AllStarViewController::loadMoreStars()
@@ -158,9 +159,8 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
     MyTools::dismissHUDShownFor(this);
 }
 
-void AllStarViewController::starListDidFail()
+void AllStarViewController::starListLoadEnded()
 {
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败"));
     MyTools::dismissHUDShownFor(this);
     endFooterRefreshing();
 }

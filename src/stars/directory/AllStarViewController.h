@@ -92,7 +92,8 @@ private:
     void leftBarButtonItemClick();
     void loadMoreStars();
     void requestPage(int pageSize);
-    void starListDidFail();
+    // A failed load: the spinner and the footer it began end; the rows shown stay.
+    void starListLoadEnded();
     void endFooterRefreshing();
     qsizetype heldRows() const;
     // The record of a row, read from its list element the first time it is asked for.

@@ -134,7 +134,8 @@ void MyStarViewController::requestData()
     const ServerToggle::Mark asked = m_follow.markReload();
     list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), other, list.guard([this, startRow, asked](const ApiReply& reply) { starListDidArrive(reply, startRow, asked); }),
-        list.guardFailure([this](const HttpError&) { starListDidFail(); })));
+        list.guardFailure([this] { endFooterRefreshing(); },
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("记载失败")); })));
 }
 
 void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked)
@@ -159,12 +160,6 @@ void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow
         footer->endRefreshingWithNoMoreData();
     else if (footer)
         footer->endRefreshing();
-}
-
-void MyStarViewController::starListDidFail()
-{
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("记载失败"));
-    endFooterRefreshing();
 }
 
 void MyStarViewController::endFooterRefreshing()
@@ -192,22 +187,18 @@ void MyStarViewController::stateBtnClick(Button* button, const MyStarModel& mode
     }
     MyTools::showHUDInView(view(), this);
     const QString session = LoginInfo::sharedInstance().session();
-    m_follow.toggle(starInfoId,
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, session, false, succeed, failed);
-        },
+    m_follow.toggle(starInfoId, NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(starInfoId, session, false),
         { .turn = [this](const QString& id) { turnFollow(id); },
             .answered =
                 [this, starInfoId](const ApiReply&) {
                     m_pendingUnfollows.remove(starInfoId);
                     MyTools::dismissHUDShownFor(this);
                 },
-            .failed =
-                [this, starInfoId](const HttpError&) {
-                    m_pendingUnfollows.remove(starInfoId);
-                    MyTools::dismissHUDShownFor(this);
-                    MyTools::showTextHUDInView(view(), QStringLiteral("关注失败"));
-                } });
+            .failed = { [this, starInfoId] {
+                           m_pendingUnfollows.remove(starInfoId);
+                           MyTools::dismissHUDShownFor(this);
+                       },
+                [this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("关注失败")); } } });
 }
 
 void MyStarViewController::turnFollow(const QString& starInfoId)

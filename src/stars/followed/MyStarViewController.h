@@ -68,7 +68,6 @@ private:
     void backButtonClick();
     void moreStarBtnClick();
     void starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked);
-    void starListDidFail();
     void turnFollow(const QString& starInfoId);
     void endFooterRefreshing();
     View* makeSectionHeader() const;

@@ -121,11 +121,11 @@ void StarGuideVC::requestData()
                     footer->endRefreshing();
             }
         }),
-        ticket.guardFailure([this](const HttpError&) {
-            endFooterRefreshing();
-            if (m_starData.isEmpty())
-                showNoNetView(true);
-        })));
+        ticket.guardFailure([this] { endFooterRefreshing(); },
+            [this](const HttpError&) {
+                if (m_starData.isEmpty())
+                    showNoNetView(true);
+            })));
 }
 
 void StarGuideVC::loadMore()
@@ -228,10 +228,7 @@ void StarGuideVC::followedBtnClick()
 void StarGuideVC::batchAttentionStarRequestWithStarIds(const QString& starIds)
 {
     const QString session = LoginInfo::sharedInstance().session();
-    m_follow.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(session, starIds, succeed, failed);
-        },
+    m_follow.toggle(QString(), NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(session, starIds),
         { .turn =
                 [this](const QString&) {
                     // The picks are followed: the login is done.
@@ -240,5 +237,5 @@ void StarGuideVC::batchAttentionStarRequestWithStarIds(const QString& starIds)
                         dismissViewController(true);
                 },
             .answered = {},
-            .failed = [this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); } });
+            .failed = RequestFailure::reporting([this](const HttpError&) { MyTools::showTextHUDInView(view(), QStringLiteral("批量追星失败")); }) });
 }

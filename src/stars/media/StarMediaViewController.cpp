@@ -1,5 +1,6 @@
 #include "stars/media/StarMediaViewController.h"
 
+#include "content/stars/cells/HighlightsCollectionViewCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/MRRefreshHeader.h"
 #include "core/navigation/Route.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
 #include "platform/ui/scroll/RefreshFooter.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
 
 #include <QLabel>
 
@@ -94,7 +94,7 @@ void StarMediaViewController::getMediaResource()
     const RequestTicket ticket = m_requests.renew(kRequestSlot);
     ticket.keep(NetworkManager::getRequestForHighlightsWithID(m_resourceID, m_resourceType, QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { mediaResourceArrived(reply, page); }),
-        ticket.guardFailure([this](const HttpError&) { endLoadData(); })));
+        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showNoNetView(m_resourceAry.isEmpty()); })));
 }
 
 void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64 page)
@@ -123,6 +123,15 @@ void StarMediaViewController::endLoadData()
     showNoNetView(false);
     m_starMediaCollectionView->reloadData();
     // Never the no-more-data state: each pull-up asks again from the number of items held.
+    m_starMediaCollectionView->refreshHeader()->endRefreshing();
+    m_starMediaCollectionView->refreshFooter()->endRefreshing();
+}
+
+void StarMediaViewController::endRefreshing()
+{
+    MyTools::dismissHUDShownFor(this);
+    if (!m_starMediaCollectionView)
+        return;
     m_starMediaCollectionView->refreshHeader()->endRefreshing();
     m_starMediaCollectionView->refreshFooter()->endRefreshing();
 }

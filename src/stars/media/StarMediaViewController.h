@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/stars/records/HighlightsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/network/RequestScope.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
-#include "content/stars/records/HighlightsModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -18,10 +18,7 @@ class ApiReply;
 // pull-down refresh and pull-up loading. Opened by the trail's or the activity's id and the kind
 // of resource; a tap on an item opens the media viewer on it. A first load that brings nothing
 // shows the no-network page, whose button asks again.
-class StarMediaViewController : public ViewController,
-                                public CollectionViewDataSource,
-                                public CollectionViewDelegate,
-                                public NoNetworkViewDelegate
+class StarMediaViewController : public ViewController, public CollectionViewDataSource, public CollectionViewDelegate, public NoNetworkViewDelegate
 {
     Q_OBJECT
 public:
@@ -41,6 +38,8 @@ public:
     void getMediaResource();
     // The common end of every request: the spinner goes, and the grid or the placeholder shows.
     void endLoadData();
+    // A failed page: the spinner, the header and the footer it began end; the items stay.
+    void endRefreshing();
     void showNoNetView(bool show);
     void reloadNetworkBtnClick() override;
 

@@ -130,7 +130,7 @@ void TraceDetailViewController::requestData()
     const ServerToggle::Mark asked = m_collect.markReload();
     detail.keep(NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(m_starTrailID, QString::number(int(m_isSeachIn)),
         detail.guard([this, asked](const ApiReply& reply) { detailDidArrive(reply, asked); }),
-        detail.guardFailure([this](const HttpError&) { detailDidFail(); })));
+        detail.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showNoNetView(true); })));
 }
 
 void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerToggle::Mark asked)
@@ -146,12 +146,6 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerTog
     m_collect.recordsReplaced(asked);
     ensureTraceDetailView()->setValueForStarTrailDetail(*m_detailModel);
     requestFollowUps();
-}
-
-void TraceDetailViewController::detailDidFail()
-{
-    MyTools::dismissHUDShownFor(this);
-    showNoNetView(true);
 }
 
 void TraceDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
@@ -225,7 +219,8 @@ void TraceDetailViewController::requestPerformers()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("performers"));
     t.keep(NetworkManager::getRequestForPerformerWithUnionID(m_starTrailID, kPerformerTrailType,
-        t.guard([this](const ApiReply& reply) { performersDidArrive(reply); }), t.guardFailure([this](const HttpError&) { performersDidLoad(); })));
+        t.guard([this](const ApiReply& reply) { performersDidArrive(reply); }),
+        t.guardFailure({}, [this](const HttpError&) { performersDidLoad(); })));
 }
 
 void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
@@ -341,13 +336,10 @@ void TraceDetailViewController::attentionBtnClick()
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     const QString userID = LoginInfo::sharedInstance().userID();
     const QString trailID = m_starTrailID;
-    m_collect.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID, succeed, failed);
-        },
+    m_collect.toggle(QString(), NetworkManager::getRequestForCollectWithUserID(userID, ContentKind::starTrail().code(), trailID),
         { .turn = [this](const QString&) { turnCollect(); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed = [this](const HttpError&) { MyTools::dismissHUDShownFor(this); } });
+            .failed = RequestFailure::ending([this] { MyTools::dismissHUDShownFor(this); }) });
 }
 
 void TraceDetailViewController::turnCollect()

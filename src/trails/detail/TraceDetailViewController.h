@@ -116,7 +116,6 @@ protected:
 
 private:
     void leftBarButtonItemClick();
-    void detailDidFail();
     void showNoNetView(bool show);
     TraceDetailView* ensureTraceDetailView();
     void attachActions(TraceDetailView* view);

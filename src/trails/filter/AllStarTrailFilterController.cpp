@@ -112,14 +112,14 @@ void AllStarTrailFilterController::loadCityData(const AreaProvinceModel& provinc
     // An earlier province's request keeps running: its cities are kept for when it is chosen again.
     m_requests.keep(NetworkManager::getRequestForCityListWithType(kAreaListType, province.provinceCode,
         m_requests.guard([this, province](const ApiReply& reply) { cityListDidArrive(province, reply, true); }),
-        m_requests.guardFailure([this, code = province.provinceCode](const HttpError&) { cityListDidFail(code); })));
+        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); })));
 }
 
 void AllStarTrailFilterController::loadHotCityData(const AreaProvinceModel& province)
 {
     m_requests.keep(NetworkManager::getRequestForStarTrailHotCitySucceedCallback(
         m_requests.guard([this, province](const ApiReply& reply) { cityListDidArrive(province, reply, false); }),
-        m_requests.guardFailure([this, code = province.provinceCode](const HttpError&) { cityListDidFail(code); })));
+        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); })));
 }
 
 void AllStarTrailFilterController::cityListDidArrive(const AreaProvinceModel& province, const ApiReply& reply, bool withAllEntry)

@@ -81,6 +81,8 @@ private:
 
     void provinceListDidArrive(const QJsonArray& provinces);
     void cityListDidArrive(const AreaProvinceModel& province, const ApiReply& reply, bool withAllEntry);
+    // A province's cities that did not come, an expired session included: the column beside the
+    // province chosen holds no other province's cities, which a tap would take for its own.
     void cityListDidFail(const QString& provinceCode);
     bool isSelectedProvince(const QString& provinceCode) const;
     void clearArea();

@@ -88,7 +88,7 @@ void TravelListViewController::getTravelData()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("travel"));
     ticket.keep(NetworkManager::getRequestForStarTravelListWithPage(QString::number(m_page), QString::number(kPageSize), m_starID, m_holdTime,
         ticket.guard([this](const ApiReply& reply) { travelDataArrived(reply); }),
-        ticket.guardFailure([this](const HttpError&) { travelDataLoadEnd(); })));
+        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { reportFirstTravel(); })));
 }
 
 void TravelListViewController::travelDataArrived(const ApiReply& reply)
@@ -104,11 +104,21 @@ void TravelListViewController::travelDataArrived(const ApiReply& reply)
 
 void TravelListViewController::travelDataLoadEnd()
 {
-    MyTools::dismissHUDShownFor(this);
+    reportFirstTravel();
+    endRefreshing();
+}
+
+void TravelListViewController::reportFirstTravel()
+{
     if (TravelListViewControllerDelegate* target = m_delegate.get(); target && !m_travelAry.isEmpty()) {
         const int latest = ItineraryDates::latestTripIndex(m_travelAry, WallClock::nowUtc());
         target->travelListViewControllerGetFirstTravel(this, m_travelAry.at(latest < 0 ? 0 : latest));
     }
+}
+
+void TravelListViewController::endRefreshing()
+{
+    MyTools::dismissHUDShownFor(this);
     if (m_travelTabView) {
         m_travelTabView->reloadData();
         if (RefreshHeader* header = m_travelTabView->refreshHeader())

@@ -55,6 +55,10 @@ protected:
 private:
     void travelDataArrived(const ApiReply& reply);
     void travelDataLoadEnd();
+    // Tells the delegate the trip the month leads with: the latest one not yet over.
+    void reportFirstTravel();
+    // The list shows what it holds and its pull-down ends.
+    void endRefreshing();
     void layOutTable();
 
     QString m_starID;

@@ -92,7 +92,7 @@ void TravelViewController::getCalendarData()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("calendar"));
     ticket.keep(NetworkManager::getRequestForStarTravelCalendarListWithPage(QStringLiteral("0"), QStringLiteral("10000"), m_starID,
         ticket.guard([this](const ApiReply& reply) { calendarDataArrived(reply); }),
-        ticket.guardFailure([this](const HttpError&) { calendarDataLoadEnd(); })));
+        ticket.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showCalendar(); })));
 }
 
 void TravelViewController::calendarDataArrived(const ApiReply& reply)
@@ -104,12 +104,12 @@ void TravelViewController::calendarDataArrived(const ApiReply& reply)
         m_calendarAry << ApiReply::recordsOf<StarCalendarModel>(*months);
         m_calendarAry << StarCalendarModel::instanceFromDict(QJsonObject());
     }
-    calendarDataLoadEnd();
+    MyTools::dismissHUDShownFor(this);
+    showCalendar();
 }
 
-void TravelViewController::calendarDataLoadEnd()
+void TravelViewController::showCalendar()
 {
-    MyTools::dismissHUDShownFor(this);
     if (m_calendarAry.size() < 3) {
         MyTools::showTextHUDInView(view(), failureText());
         showNoNetView(true);
@@ -265,17 +265,11 @@ void TravelViewController::attentionBtnClick()
     const QString userID = login.userID();
     const QString session = login.session();
     const QString starID = m_starID;
-    m_follow.toggle(QString(),
-        [&](auto succeed, auto failed) {
-            return NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID, succeed, failed);
-        },
+    m_follow.toggle(QString(), NetworkManager::getRequestPayOrCancelAttentionStarWithUserId(userID, session, starID),
         { .turn = [this](const QString&) { turnFollowBar(); },
             .answered = [this](const ApiReply&) { MyTools::dismissHUDShownFor(this); },
-            .failed =
-                [this](const HttpError&) {
-                    MyTools::dismissHUDShownFor(this);
-                    MyTools::showTextHUDInView(view(), failureText());
-                } });
+            .failed
+            = { [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); } } });
 }
 
 void TravelViewController::turnFollowBar()

@@ -83,7 +83,8 @@ protected:
 private:
     void leftBarButtonItemClick();
     void calendarDataArrived(const ApiReply& reply);
-    void calendarDataLoadEnd();
+    // The months once they are there; without them a notice and the no-network view.
+    void showCalendar();
     void addChildControllers();
     void getLatelyTravelCalendar();
     void buildTravelView();

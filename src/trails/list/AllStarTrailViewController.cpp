@@ -176,7 +176,7 @@ void AllStarTrailViewController::loadStarTrailListData()
     const RequestTicket list = m_requests.renew(kListRequest);
     list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow, QString::number(kPageSize),
         list.guard([this, page](const ApiReply& reply) { starTrailListDidArrive(reply, page); }),
-        list.guardFailure([this](const HttpError&) { starTrailListDidFail(); })));
+        list.guardFailure([this] { loadStarTrailListDataEnd(); }, [this](const HttpError&) { starTrailListDidFail(); })));
 }
 
 void AllStarTrailViewController::starTrailListDidArrive(const ApiReply& reply, quint64 page)
@@ -190,11 +190,7 @@ void AllStarTrailViewController::starTrailListDidArrive(const ApiReply& reply, q
     loadStarTrailListDataEnd();
 }
 
-void AllStarTrailViewController::starTrailListDidFail()
-{
-    loadStarTrailListDataEnd();
-    MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络不太稳定哟~"));
-}
+void AllStarTrailViewController::starTrailListDidFail() { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("网络不太稳定哟~")); }
 
 void AllStarTrailViewController::loadStarTrailListDataEnd()
 {

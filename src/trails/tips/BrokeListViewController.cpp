@@ -113,10 +113,12 @@ void BrokeListViewController::getBrokeData()
     const qint64 page = m_page;
     const RequestTicket ticket = m_requests.renew(QStringLiteral("tips"));
     ticket.keep(NetworkManager::getRequestForUserAddStarTrailListWithWithPage(QString::number(page), QString::number(kPageSize),
-        ticket.guard([this, page](const ApiReply& reply) { brokeDataArrived(reply, page); }), ticket.guardFailure([this](const HttpError&) {
-            endLoadDataWithNoMore(false);
-            MyTools::showTextHUDInView(view(), failureText());
-        })));
+        ticket.guard([this, page](const ApiReply& reply) { brokeDataArrived(reply, page); }),
+        ticket.guardFailure([this] { endRefreshing(); },
+            [this](const HttpError&) {
+                showNoNetView(m_brokeAry.isEmpty());
+                MyTools::showTextHUDInView(view(), failureText());
+            })));
 }
 
 void BrokeListViewController::brokeDataArrived(const ApiReply& reply, qint64 page)
@@ -150,6 +152,15 @@ void BrokeListViewController::endLoadDataWithNoMore(bool noMore)
     footer->endRefreshing();
     if (noMore)
         footer->endRefreshingWithNoMoreData();
+}
+
+void BrokeListViewController::endRefreshing()
+{
+    MyTools::dismissHUDShownFor(this);
+    if (!m_brokeTabView)
+        return;
+    m_brokeTabView->refreshHeader()->endRefreshing();
+    m_brokeTabView->refreshFooter()->endRefreshing();
 }
 
 void BrokeListViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }

@@ -52,6 +52,8 @@ private:
     void buildTable();
     void brokeDataArrived(const ApiReply& reply, qint64 page);
     void endLoadDataWithNoMore(bool noMore);
+    // A failed page: the spinner, the header and the footer it began end; the tips stay.
+    void endRefreshing();
     void showNoNetView(bool show);
 
     QList<BrokeModel> m_brokeAry;

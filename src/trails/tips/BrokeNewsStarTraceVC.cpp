@@ -338,9 +338,8 @@ void BrokeNewsStarTraceVC::commitPicture()
         buffer.seek(0);
         m_picture.save(&buffer, "JPEG", 100);
     }
-    m_sends.send(
-        kCommitKey, [data](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(data, succeed, failed); },
-        [this](const ApiReply& reply) { uploadDidArrive(reply); }, [this](const HttpError&) { submissionFailed(failureText()); });
+    m_sends.send(kCommitKey, NetworkManager::uploadRequestForUserHeadWithImg(data), [this](const ApiReply& reply) { uploadDidArrive(reply); },
+        { [this] { sendingEnded(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); } });
 }
 
 void BrokeNewsStarTraceVC::uploadDidArrive(const ApiReply& reply)
@@ -362,21 +361,24 @@ void BrokeNewsStarTraceVC::uploadDidArrive(const ApiReply& reply)
 
 void BrokeNewsStarTraceVC::submissionFailed(const QString& text)
 {
-    MyTools::dismissHUDShownFor(this);
+    sendingEnded();
     MyTools::showTextHUDInView(view(), text);
+}
+
+void BrokeNewsStarTraceVC::sendingEnded()
+{
+    MyTools::dismissHUDShownFor(this);
     showMask(false);
 }
 
 void BrokeNewsStarTraceVC::uploadStarNewsWithImgUrl(const QString& imgUrl)
 {
     MyTools::showHUDInView(view(), this);
-    m_sends.send(
-        kCommitKey,
-        [content = m_textView->text(), address = m_adsName, town = m_adsCity, imgUrl](auto succeed, auto failed) {
-            return NetworkManager::postRequestBrokeNewsStarTrailWithContent(
-                content, address, QString(), QString(), QString(), town, imgUrl, QString(), succeed, failed);
-        },
-        [this](const ApiReply& reply) { postDidArrive(reply); }, [this](const HttpError&) { submissionFailed(failureText()); });
+    m_sends.send(kCommitKey,
+        NetworkManager::postRequestBrokeNewsStarTrailWithContent(
+            m_textView->text(), m_adsName, QString(), QString(), QString(), m_adsCity, imgUrl, QString()),
+        [this](const ApiReply& reply) { postDidArrive(reply); },
+        { [this] { sendingEnded(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); } });
 }
 
 void BrokeNewsStarTraceVC::postDidArrive(const ApiReply& reply)

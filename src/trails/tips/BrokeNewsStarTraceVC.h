@@ -74,6 +74,8 @@ private:
     void uploadDidArrive(const ApiReply& reply);
     void postDidArrive(const ApiReply& reply);
     void submissionFailed(const QString& text);
+    // The form is the user's again: the spinner and the mask the send put up go.
+    void sendingEnded();
     void backAfterUploadComplete();
     void showMask(bool show);
     void setPicture(const QImage& picture);

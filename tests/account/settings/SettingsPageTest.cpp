@@ -388,6 +388,21 @@ TEST_F(SettingsPageTest, ALogoutThatFailsInTransportEndsTheSessionSilently)
     ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
 }
 
+// The session is ended by the client, with its own notice: the page adds no logout of its own,
+// which would leave the client a session already gone and the user no word of the expiry.
+TEST_F(SettingsPageTest, AnExpiredLogoutEndsTheSessionWithTheClientsNoticeAndLoginScreen)
+{
+    server.setReply(kLogout, ScriptedReply{ .body = R"({"errorcode":1})" });
+    SetViewController* page = open();
+    page->exitLoginRequest();
+    ASSERT_TRUE(server.waitForRequests(kLogout, 1));
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("请重新登录")); }));
+    EXPECT_FALSE(LoginInfo::isLogin());
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("退出成功！")));
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+}
+
 TEST_F(SettingsPageTest, ARefusedLogoutKeepsTheUserLoggedInAndThePageOpen)
 {
     server.setEnvelope(kLogout, 2, QJsonValue(QJsonValue::Undefined), QStringLiteral("不行"));

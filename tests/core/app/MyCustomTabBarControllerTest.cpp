@@ -18,6 +18,7 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -66,7 +67,7 @@ ScreenRegistry::Factory standIn(Destination destination, QList<Route>* made = nu
 
 bool recommendationRequestInFlight()
 {
-    const auto replies = NetworkManager::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
+    const auto replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
     return std::any_of(replies.cbegin(), replies.cend(),
         [](QNetworkReply* reply) { return reply->url().path().contains(QLatin1String("/QueryRecToApp/")) && reply->isRunning(); });
 }

@@ -32,20 +32,20 @@ struct AccountAction
 
 const AccountAction kActions[] = {
     { "CheckAppVersion", reads([](auto s, auto f) { return NM::getRequestForCheckAppVersionWithAppVersion("ios2.0.0", kDeviceToken, s, f); }) },
-    { "UserLoginByMD5", sends([](auto s, auto f) { return NM::getRequestForLoginWithPhone(kPhone, kPassword, s, f); }) },
-    { "UserThirdLogin", sends([](auto s, auto f) { return NM::getRequestForThirdLoginWithDeviceToken(kDeviceToken, "iOS", kPlatformId, "1", "N", "H", s, f); }) },
-    { "UserRegistByMD5", sends([](auto s, auto f) { return NM::getRequestForRegisterWithPhone(kPhone, kPassword, kCode, "N", "iOS", kDeviceToken, "AppStore", "H", s, f); }) },
-    { "UserSendCode", sends([](auto s, auto f) { return NM::getRequestForCaptchaWithPhone(kPhone, "0", s, f); }) },
+    { "UserLoginByMD5", sends([] { return NM::getRequestForLoginWithPhone(kPhone, kPassword); }) },
+    { "UserThirdLogin", sends([] { return NM::getRequestForThirdLoginWithDeviceToken(kDeviceToken, "iOS", kPlatformId, "1", "N", "H"); }) },
+    { "UserRegistByMD5", sends([] { return NM::getRequestForRegisterWithPhone(kPhone, kPassword, kCode, "N", "iOS", kDeviceToken, "AppStore", "H"); }) },
+    { "UserSendCode", sends([] { return NM::getRequestForCaptchaWithPhone(kPhone, "0"); }) },
     { "QueryUserInfoDetails", reads([](auto s, auto f) { return NM::getRequestQueryUserInfoDetailsWithSe(kSession, "u1", "", s, f); }) },
-    { "UserUpdateInfo", sends([](auto s, auto f) { return NM::postRequestUserUpdateInfoWithhHeadImg("H", kSession, "N", "1", "杭州", "2000-01-01", s, f); }) },
-    { "UserPhoneBind", sends([](auto s, auto f) { return NM::getRequestUserBindingPhoneWithSe(kSession, kPhone, kPassword, kCode, "2", s, f); }) },
-    { "UpdateUserPhone", sends([](auto s, auto f) { return NM::getRequestUpdateUserPhoneWithSe(kSession, kPhone, kPassword, kCode, s, f); }) },
-    { "UpdateUserPasswordByMD5", sends([](auto s, auto f) { return NM::getRequestUpdateUserPasswordWithSe(kSession, kPassword, kNewPassword, s, f); }) },
-    { "ResetUserPassword", sends([](auto s, auto f) { return NM::getRequestResetUserPasswordWithCode(kCode, kNewPassword, kPhone, s, f); }) },
-    { "UserThirdBind", sends([](auto s, auto f) { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", true, s, f); }) },
-    { "UserUnThirdBind", sends([](auto s, auto f) { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", false, s, f); }) },
-    { "UserLoginOut", sends([](auto s, auto f) { return NM::getRequestUserLoginOutWithSe(kSession, s, f); }) },
-    { "media/upload.do", sends([](auto s, auto f) { return NM::uploadRequestForUserHeadWithImg("png", s, f); }) },
+    { "UserUpdateInfo", sends([] { return NM::postRequestUserUpdateInfoWithhHeadImg("H", kSession, "N", "1", "杭州", "2000-01-01"); }) },
+    { "UserPhoneBind", sends([] { return NM::getRequestUserBindingPhoneWithSe(kSession, kPhone, kPassword, kCode, "2"); }) },
+    { "UpdateUserPhone", sends([] { return NM::getRequestUpdateUserPhoneWithSe(kSession, kPhone, kPassword, kCode); }) },
+    { "UpdateUserPasswordByMD5", sends([] { return NM::getRequestUpdateUserPasswordWithSe(kSession, kPassword, kNewPassword); }) },
+    { "ResetUserPassword", sends([] { return NM::getRequestResetUserPasswordWithCode(kCode, kNewPassword, kPhone); }) },
+    { "UserThirdBind", sends([] { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", true); }) },
+    { "UserUnThirdBind", sends([] { return NM::getRequestUserThirdBindWithSe(kSession, kPlatformId, "1", false); }) },
+    { "UserLoginOut", sends([] { return NM::getRequestUserLoginOutWithSe(kSession); }) },
+    { "media/upload.do", sends([] { return NM::uploadRequestForUserHeadWithImg("png"); }) },
 };
 
 QString md5Hex(const QString& text) { return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex()); }

@@ -9,7 +9,8 @@ TEST(RequestScopeCancelAllTest, SilencesTheCallbacksOfNamedSlotsToo)
     QStringList heard;
     const RequestTicket list = scope.renew(QStringLiteral("list"));
     const auto listReply = list.guard([&heard] { heard << QStringLiteral("list"); });
-    const auto listFailure = list.guardFailure([&heard](const HttpError&) { heard << QStringLiteral("list failed"); });
+    const auto listFailure = list.guardFailure(
+        [&heard] { heard << QStringLiteral("list ended"); }, [&heard](const HttpError&) { heard << QStringLiteral("list failed"); });
     const auto plainReply = scope.guard([&heard] { heard << QStringLiteral("plain"); });
 
     scope.cancelAll();

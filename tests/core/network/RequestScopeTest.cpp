@@ -47,7 +47,7 @@ TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
     {
         RequestScope scope;
         task = scope.keep(read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-            scope.guardFailure([this](const HttpError& error) { heard << QStringLiteral("failed"); })));
+            scope.guardFailure({}, [this](const HttpError&) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, 1));
     }
     ASSERT_TRUE(waitForEnd(task));
@@ -67,7 +67,7 @@ TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlr
     const auto start = [&] {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
         return ticket.keep(read(kAction, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-            ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+            ticket.guardFailure({}, [this](const HttpError&) { heard << QStringLiteral("failed"); })));
     };
     // The user acts again in the moment between the first reply's arrival and its delivery.
     QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
@@ -92,7 +92,7 @@ TEST_F(RequestScopeTest, ARenewedSlotCancelsTheTaskItHeldWithoutAWord)
     for (DataTask& task : tasks) {
         const RequestTicket ticket = scope.renew(QStringLiteral("list"));
         task = ticket.keep(read(kAction, ticket.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }),
-            ticket.guardFailure([this](const HttpError&) { heard << QStringLiteral("failed"); })));
+            ticket.guardFailure({}, [this](const HttpError&) { heard << QStringLiteral("failed"); })));
         ASSERT_TRUE(server.waitForRequests(kAction, int(&task - tasks) + 1));
     }
     ASSERT_TRUE(waitForEnd(tasks[0]));
@@ -109,16 +109,19 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     server.setReply(QStringLiteral("QuerySlow"), envelope(QStringLiteral("slow"), 2000));
     RequestScope scope;
     QList<HttpError::Kind> failures;
-    const auto onFailure = scope.guardFailure([&](const HttpError& error) { failures << error.kind; });
+    int ended = 0;
+    const auto onFailure = scope.guardFailure([&] { ++ended; }, [&](const HttpError& error) { failures << error.kind; });
     const DataTask failing = scope.keep(read(kAction, scope.guard([](const ApiReply&) {}), onFailure));
     DataTask slow = scope.keep(
         read(QStringLiteral("QuerySlow"), scope.guard([](const ApiReply&) {}), onFailure));
     ASSERT_TRUE(waitForEnd(failing));
     EXPECT_EQ(scope.runningCount(), 1);
-    // Cancelled through its handle rather than the scope: still no word of it.
+    EXPECT_EQ(ended, 1);
+    // Cancelled through its handle rather than the scope: what it began ends, but no word of it.
     slow.cancel();
     ASSERT_TRUE(waitForEnd(slow));
     EXPECT_EQ(failures, QList<HttpError::Kind>{ HttpError::Kind::Status });
+    EXPECT_EQ(ended, 2);
     EXPECT_EQ(scope.runningCount(), 0);
 
     // Whatever the scope cancels, it silences too.
@@ -128,6 +131,7 @@ TEST_F(RequestScopeTest, FailuresOtherThanItsOwnCancellationsReachTheOwner)
     scope.cancelAll();
     ASSERT_TRUE(waitForEnd(another));
     EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(ended, 2);
 }
 
 TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)

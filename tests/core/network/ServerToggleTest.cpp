@@ -33,13 +33,10 @@ class ServerToggleTest : public ApiTestFixture
 protected:
     bool tap(const QString& key)
     {
-        return toggle.toggle(key,
-            [&](auto succeed, auto failed) {
-                return NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), key, succeed, failed);
-            },
+        return toggle.toggle(key, NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), key),
             { .turn = [this](const QString& turned) { shown[turned] = !shown.value(turned); },
                 .answered = [this](const ApiReply& reply) { answers << reply.code(); },
-                .failed = [this](const HttpError&) { ++failures; } });
+                .failed = RequestFailure::ending([this] { ++failures; }) });
     }
     int taken(const QString& key) const
     {
@@ -153,11 +150,8 @@ TEST_F(ServerToggleTest, ACancelledRequestFreesItsKeyAndOnlyItsOwn)
     SingleSend sends{ requests };
     int answered = 0;
     const auto send = [&] {
-        return sends.send(
-            QStringLiteral("k"),
-            [](auto succeed, auto failed) {
-                return NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), QStringLiteral("k"), succeed, failed);
-            },
+        return sends.send(QStringLiteral("k"),
+            NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), QStringLiteral("k")),
             [&](const ApiReply&) { ++answered; });
     };
     server.setReply(kToggle, answer(0, 300));

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
 
@@ -30,7 +31,7 @@ struct Outcome
             reply = r;
         };
     }
-    NetworkManager::FailedCallback onFail()
+    NetworkManagerTestDoor::Failed onFail()
     {
         return [this](const HttpError& e) {
             ++failed;
@@ -68,11 +69,11 @@ DataTask send(Transport transport, Outcome& outcome)
     const QString url = NetworkManager::urlForAction(kAction);
     switch (transport) {
     case Transport::Get:
-        return NetworkManager::get(url, {}, outcome.onSucceed(), outcome.onFail());
+        return NetworkManagerTestDoor::get(url, {}, outcome.onSucceed(), outcome.onFail());
     case Transport::Post:
-        return NetworkManager::post(url, {}, outcome.onSucceed(), outcome.onFail());
+        return NetworkManagerTestDoor::post(url, {}, outcome.onSucceed(), outcome.onFail());
     case Transport::Upload:
-        return NetworkManager::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), outcome.onSucceed(), outcome.onFail());
+        return NetworkManagerTestDoor::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), outcome.onSucceed(), outcome.onFail());
     }
     return {};
 }
@@ -168,7 +169,7 @@ TEST_F(TransportTest, AFailureWithoutAFailureCallbackEndsQuietly)
 {
     server.setReply(kAction, reply(kEnvelope, "application/json"));
     Outcome outcome;
-    outcome.task = NetworkManager::get(NetworkManager::urlForAction(kAction), {}, outcome.onSucceed());
+    outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kAction), {}, outcome.onSucceed());
     waitForEnd(outcome);
     EXPECT_EQ(server.requestCount(kAction), 1);
     EXPECT_EQ(outcome.succeeded, 0);
@@ -181,7 +182,7 @@ TEST_F(TransportTest, ARefusedConnectionReachesTheFailureCallback)
     const quint16 port = closed.serverPort();
     closed.close();
     Outcome outcome;
-    outcome.task = NetworkManager::get(
+    outcome.task = NetworkManagerTestDoor::get(
         QStringLiteral("http://127.0.0.1:%1/mirelo-war-2.0.0/QueryThing/index.do").arg(port), {}, outcome.onSucceed(), outcome.onFail());
     waitForEnd(outcome);
     EXPECT_EQ(outcome.failed, 1);
@@ -194,7 +195,7 @@ TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
     slow.delayMs = 300;
     server.setReply(QStringLiteral("QuerySlow"), slow);
     Outcome outcome;
-    DataTask task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, outcome.onSucceed(), outcome.onFail());
+    DataTask task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QuerySlow")), {}, outcome.onSucceed(), outcome.onFail());
     outcome.task = task;
     EXPECT_TRUE(task.isRunning());
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QuerySlow"), 1));
@@ -315,9 +316,9 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
     Outcome viaGet;
     Outcome viaPost;
     viaGet.task
-        = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
+        = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), parameters, viaGet.onSucceed(), viaGet.onFail());
     viaPost.task
-        = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
+        = NetworkManagerTestDoor::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), parameters, viaPost.onSucceed(), viaPost.onFail());
     waitForEnd(viaGet);
     waitForEnd(viaPost);
 
@@ -375,10 +376,10 @@ TEST_F(TransportTest, HttpLogLinesMaskTheSessionTokenPasswordsUploadTokenAndTheA
     Outcome dropped;
     Outcome post;
     Outcome upload;
-    get.task = NetworkManager::get(NetworkManager::urlForAction(kAction), secrets, get.onSucceed(), get.onFail());
-    dropped.task = NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
-    post.task = NetworkManager::post(NetworkManager::urlForAction(kAction), secrets, post.onSucceed(), post.onFail());
-    upload.task = NetworkManager::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), upload.onSucceed(), upload.onFail());
+    get.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kAction), secrets, get.onSucceed(), get.onFail());
+    dropped.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryDropped")), secrets, dropped.onSucceed(), dropped.onFail());
+    post.task = NetworkManagerTestDoor::post(NetworkManager::urlForAction(kAction), secrets, post.onSucceed(), post.onFail());
+    upload.task = NetworkManagerTestDoor::uploadFile("img", NetworkManager::uploadUrlForFolder(kHeadFolder), upload.onSucceed(), upload.onFail());
     for (const Outcome* outcome : { &get, &dropped, &post, &upload })
         waitForEnd(*outcome);
     EXPECT_EQ(dropped.failed, 1);
@@ -407,11 +408,9 @@ TEST_F(TransportTest, UploadSendsOneImagePartToTheMediaServer)
     RequestScope requests;
     SingleSend sends(requests);
     sends.send(
-        QStringLiteral("head"), [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForUserHeadWithImg(image, succeed, failed); },
-        head.onSucceed(), head.onFail());
+        QStringLiteral("head"), NetworkManager::uploadRequestForUserHeadWithImg(image), head.onSucceed(), RequestFailure::reporting(head.onFail()));
     sends.send(
-        QStringLiteral("live"), [&](auto succeed, auto failed) { return NetworkManager::uploadRequestForLiveWithImg(image, succeed, failed); },
-        live.onSucceed(), live.onFail());
+        QStringLiteral("live"), NetworkManager::uploadRequestForLiveWithImg(image), live.onSucceed(), RequestFailure::reporting(live.onFail()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return head.done() && live.done(); }, 5000));
     ASSERT_TRUE(head.reply.has_value());
     EXPECT_EQ(head.reply->errorid(), 0);
@@ -444,8 +443,8 @@ TEST_F(TransportTest, AFailedUploadNeverReachesTheSuccessCallback)
     Outcome withFailure;
     Outcome withoutFailure;
     const QString url = NetworkManager::uploadUrlForFolder(kHeadFolder);
-    withFailure.task = NetworkManager::uploadFile("x", url, withFailure.onSucceed(), withFailure.onFail());
-    withoutFailure.task = NetworkManager::uploadFile("x", url, withoutFailure.onSucceed());
+    withFailure.task = NetworkManagerTestDoor::uploadFile("x", url, withFailure.onSucceed(), withFailure.onFail());
+    withoutFailure.task = NetworkManagerTestDoor::uploadFile("x", url, withoutFailure.onSucceed());
     waitForEnd(withFailure);
     waitForEnd(withoutFailure);
     EXPECT_EQ(server.requestCount(kUpload), 2);

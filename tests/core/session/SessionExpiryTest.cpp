@@ -6,6 +6,7 @@
 #include "account/login/LoginViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/NetworkManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "core/tools/MyTools.h"
@@ -85,7 +86,7 @@ TEST_P(ExpiredGetReplyTest, EndsTheSessionAfterTellingTheScreenItsRequestFailed)
     int replies = 0;
     bool sawExpiry = false;
     bool sessionStillSetDuringCallback = false;
-    NetworkManager::get(
+    NetworkManagerTestDoor::get(
         NetworkManager::urlForAction(QStringLiteral("QueryUserInfoDetails")), {}, [&](const ApiReply&) { ++replies; },
         [&](const HttpError& error) {
             ++calls;
@@ -123,7 +124,7 @@ TEST_F(SessionExpiryTest, TheSpinnerIsGoneOnceTheLoginScreenShowsThoughTheScreen
     MyTools::showHUDInView(MyTools::getMainWindow());
     ASSERT_TRUE(QTest::qWaitFor([&] { return spinnerIn(ProgressHUD::State::Shown); }, 2000));
     server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {});
+    NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_FALSE(spinnerShowing());
 }
@@ -133,7 +134,7 @@ TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
     server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject{ { "errorcode", 1 }, { "message", "expired" } });
     std::optional<ApiReply> received;
     const DataTask task
-        = NetworkManager::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
+        = NetworkManagerTestDoor::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
     ASSERT_TRUE(waitForEnd(task));
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->code(), 1);
@@ -150,7 +151,7 @@ TEST_F(SessionExpiryTest, ThreeExpiredRepliesInFlightShowOneLoginScreen)
     int expired = 0;
     QList<DataTask> tasks;
     for (int i = 0; i < 3; ++i)
-        tasks << NetworkManager::get(
+        tasks << NetworkManagerTestDoor::get(
             NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {},
             [&](const HttpError& error) { expired += error.isSessionExpired() ? 1 : 0; });
     for (const DataTask& task : tasks)
@@ -168,7 +169,7 @@ TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
     ASSERT_EQ(frame->stack(0)->presentedViewController(), results);
 
     server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject{ { "errorcode", 1 } });
-    NetworkManager::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
+    NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
     EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));
     EXPECT_EQ(frame->window()->topPresentedViewController(), frame->presentedLoginStack());
@@ -188,11 +189,15 @@ protected:
     void sendStraggler(int heldMs)
     {
         server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
-        (void)NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [](const ApiReply&) {}, [this](const HttpError& error) {
-            stragglerExpired = error.isSessionExpired();
-            sessionWhenStragglerCame = LoginInfo::sharedInstance().session();
-            loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
-        });
+        // An expired reply ends what its request began and reports nothing.
+        (void)NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [](const ApiReply&) {},
+            RequestFailure(
+                [this] {
+                    stragglerEnded = true;
+                    sessionWhenStragglerCame = LoginInfo::sharedInstance().session();
+                    loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
+                },
+                [this](const HttpError&) { stragglerReported = true; }));
         ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryPointTaskList"), 1));
     }
 
@@ -236,7 +241,7 @@ protected:
 
     bool waitForStraggler() const
     {
-        return waitUntil([this] { return stragglerExpired; }, 15000);
+        return waitUntil([this] { return stragglerEnded; }, 15000);
     }
 
     void expectNextUserStaysLoggedIn()
@@ -248,7 +253,8 @@ protected:
         EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
     }
 
-    bool stragglerExpired = false;
+    bool stragglerEnded = false;
+    bool stragglerReported = false;
     QString sessionWhenStragglerCame;
     bool loginShownWhenStragglerCame = false;
 };
@@ -263,12 +269,13 @@ TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionLeavesTheNextLoginAl
     scriptNextLogin(0);
     logInAsNext(login);
     ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }));
-    ASSERT_FALSE(stragglerExpired) << "the reply was to come after the next login";
+    ASSERT_FALSE(stragglerEnded) << "the reply was to come after the next login";
     const QByteArray stored = storedSettings();
     ASSERT_FALSE(stored.isEmpty());
 
     ASSERT_TRUE(waitForStraggler());
     EXPECT_EQ(sessionWhenStragglerCame, QString::fromLatin1(kNextSession));
+    EXPECT_FALSE(stragglerReported);
     ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitForQueuedCalls());
     expectNextUserStaysLoggedIn();

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QNetworkReply>
 #include <QtEndian>
 
 namespace {
@@ -170,3 +171,71 @@ TEST(MyToolsImageSizeTest, FailuresGiveNoSize)
              QVariant(QStringLiteral("not a url")), QVariant(QUrl()), QVariant(42), QVariant() })
         EXPECT_EQ(probe(refused), QSize()) << refused.toString().toStdString();
 }
+
+namespace {
+
+struct IgnoredRangeCase
+{
+    const char* name;
+    // The answer to the request for the head bytes; the whole file follows as asked.
+    ScriptedReply ranged;
+};
+
+ScriptedReply endlessDrip(const QByteArray& body)
+{
+    ScriptedReply r = reply(body);
+    r.trickle = { 8192, 5, true };
+    return r;
+}
+
+ScriptedReply announcedAndHeld(qint64 bytes)
+{
+    ScriptedReply r = reply({});
+    r.extraHeaders = { { "Content-Length", QByteArray::number(bytes) } };
+    r.drop = ScriptedReply::Drop::Stall;
+    return r;
+}
+
+class MyToolsIgnoredRangeTest : public ::testing::TestWithParam<IgnoredRangeCase>
+{
+};
+
+// A server that ignores the range: the head request holds no more than the eight bytes it asked
+// for (the arrival that passes them is the last), is given up at once, and the whole file still
+// gives the size.
+TEST_P(MyToolsIgnoredRangeTest, TheHeadRequestEndsAtTheRangesLength)
+{
+    const QByteArray picture = pngFile(QSize(7, 5));
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    const ScriptedReply ranged = GetParam().ranged;
+    server.setResponder(
+        QStringLiteral("img/a.png"), [&](const RecordedRequest& request) { return request.headers.contains("range") ? ranged : reply(picture); });
+
+    std::optional<QSize> answer;
+    MyTools::getImageSizeWithURL(server.baseUrl() + "img/a.png", [&](QSize size) { answer = size; });
+    const QList<ImageSizeProbe*> probes = QCoreApplication::instance()->findChildren<ImageSizeProbe*>();
+    ASSERT_EQ(probes.size(), 1);
+    const QList<QNetworkReply*> replies = probes.first()->findChildren<QNetworkReply*>();
+    ASSERT_EQ(replies.size(), 1);
+    qint64 held = 0;
+    QObject::connect(
+        replies.first(), &QNetworkReply::readyRead, probes.first(), [&, reply = replies.first()] { held = qMax(held, reply->bytesAvailable()); });
+
+    // Well within the probe's transfer time-out, which a drip never lets run out.
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 5000));
+    EXPECT_EQ(*answer, QSize(7, 5));
+    EXPECT_LE(held, 8);
+    const QList<RecordedRequest> requests = server.requestsFor(QStringLiteral("img/a.png"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.at(0).headers.value("range"), QByteArray("bytes=16-23"));
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(0).connection); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MyToolsIgnoredRangeTest,
+    ::testing::Values(IgnoredRangeCase{ "endless drip", endlessDrip(QByteArray(1024, 'x')) },
+        IgnoredRangeCase{ "length announced, body held", announcedAndHeld(64 * 1024 * 1024) },
+        IgnoredRangeCase{ "nine bytes announced, body held", announcedAndHeld(9) }),
+    RowNamed());
+
+} // namespace

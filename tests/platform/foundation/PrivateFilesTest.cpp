@@ -68,6 +68,44 @@ TEST(PrivateFilesTest, FoldersAreMadePrivateDownFromTheFirstMissingOneAndFilesTo
     EXPECT_MODE(leaf, 0700);
 }
 
+// A link planted where one of the application's folders or files should be (another local user
+// can plant one in the shared temporary folder) leads to a folder or file of the user's that is
+// not the application's: neither it nor the link is tightened, and the call says so.
+TEST(PrivateFilesTest, ALinkWhereAFolderOrFileShouldBeIsLeftAloneAndSoIsWhatItLeadsTo)
+{
+    ScopedUmask permissive(0);
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString folder = root.filePath(QStringLiteral("photos"));
+    const QString file = root.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(setFileMode(folder, 0755));
+    writeOpenFile(file, "mine");
+    ASSERT_TRUE(setFileMode(file, 0644));
+    const QString folderLink = root.filePath(QStringLiteral("app-folder"));
+    const QString fileLink = root.filePath(QStringLiteral("app-file"));
+    const QString dangling = root.filePath(QStringLiteral("app-new-file"));
+    ASSERT_TRUE(QFile::link(folder, folderLink));
+    ASSERT_TRUE(QFile::link(file, fileLink));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("not-yet")), dangling));
+
+    EXPECT_FALSE(PrivateFiles::makeFolder(folderLink));
+    EXPECT_FALSE(PrivateFiles::makeFolder(folderLink + QStringLiteral("/"))); // the same name
+    EXPECT_FALSE(PrivateFiles::makeFile(fileLink));
+    EXPECT_FALSE(PrivateFiles::restrictFile(fileLink));
+    QFile opened(fileLink);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(PrivateFiles::restrictFile(opened));
+    EXPECT_FALSE(PrivateFiles::makeFile(dangling));
+    EXPECT_FALSE(PrivateFiles::makeFolder(dangling));
+
+    EXPECT_MODE(folder, 0755);
+    EXPECT_MODE(file, 0644);
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("not-yet"))));
+    for (const QString& link : { folderLink, fileLink, dangling })
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << link.toStdString();
+}
+
 namespace {
 
 // One of the application's stores: where it keeps its file, and what it does with it.

@@ -4,7 +4,6 @@
 
 #include "platform/sqlite/SqliteDatabase.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,17 +101,18 @@ TEST_F(SqliteDatabaseTest, FailuresAreReportedAndClosedHandlesRunNothing)
 }
 
 // A statement that would run for ever (here a query, or a trigger that an insert fires) is cut
-// short within its budget and fails; the next statement gets a budget of its own, so that one
-// long enough for the progress handler to see it still runs to its end.
+// short by its budget and fails as interrupted; the next statement gets a budget of its own, so
+// that one long enough for the progress handler to see it still runs to its end. What stops it is
+// the count of instructions, never the time: a loaded machine changes nothing, and a statement
+// that is not stopped is a hang that the test runner's time-out ends.
 TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
 {
     const QString endless = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) AS c FROM n");
     const QString finite
         = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10000) SELECT count(*) AS c FROM n");
-    QElapsedTimer timer;
-    timer.start();
     SqliteResultSet rows = db.executeQuery(endless);
     EXPECT_FALSE(rows.next());
+    EXPECT_EQ(db.lastErrorMessage(), QStringLiteral("interrupted"));
     rows.close();
     SqliteResultSet counted = db.executeQuery(finite);
     ASSERT_TRUE(counted.next());
@@ -120,7 +120,7 @@ TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
     counted.close();
     ASSERT_TRUE(db.executeUpdate(QStringLiteral("CREATE TRIGGER forever AFTER INSERT ON t BEGIN SELECT count(*) FROM (%1); END").arg(endless)));
     EXPECT_FALSE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("x") }));
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(db.lastErrorMessage(), QStringLiteral("interrupted"));
     EXPECT_TRUE(db.executeUpdate(QStringLiteral("DROP TRIGGER forever")));
     EXPECT_TRUE(db.executeUpdate(QStringLiteral("INSERT INTO t(v) VALUES(?)"), { QStringLiteral("y") }));
     EXPECT_EQ(values(), QStringList{ "y" });
@@ -130,6 +130,28 @@ TEST_F(SqliteDatabaseTest, AStatementThatNeverEndsIsInterruptedAndTheNextRuns)
     EXPECT_FALSE(
         db.executeQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100000) SELECT count(*) FROM n"))
             .next());
+    EXPECT_EQ(db.lastErrorMessage(), QStringLiteral("interrupted"));
+}
+
+// The budget is what a statement may do, its rows read one by one included: an endless list of
+// rows stops after as many rows as the budget pays for, twice the budget about twice as many.
+TEST_F(SqliteDatabaseTest, TheBudgetSetsHowFarAStatementGets)
+{
+    const auto rowsRead = [this](qint64 budget) {
+        db.setInstructionLimit(budget);
+        SqliteResultSet rows = db.executeQuery(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT x FROM n"));
+        qint64 read = 0;
+        while (rows.next())
+            ++read;
+        EXPECT_EQ(db.lastErrorMessage(), QStringLiteral("interrupted")) << "after " << read << " rows";
+        return read;
+    };
+    const qint64 small = rowsRead(100'000);
+    const qint64 twice = rowsRead(200'000);
+    EXPECT_GT(small, 0);
+    EXPECT_LT(small, 100'000) << "each row costs instructions";
+    EXPECT_GT(twice, small * 3 / 2);
+    EXPECT_LT(twice, small * 5 / 2);
 }
 
 } // namespace

@@ -720,7 +720,7 @@ void GalleryWalk::performers()
                 answered = true;
                 stars = reply.records<StarModel>();
             }),
-                requests.guardFailure([&answered](const HttpError&) { answered = true; })));
+                requests.guardFailure([&answered] { answered = true; })));
         waitFor([&answered] { return answered; }, 8000);
     }
     auto* list = qobject_cast<PerformerViewController*>(Router::open(Route::performers(stars), stack));
@@ -890,7 +890,7 @@ void GalleryWalk::newsPages()
             answered = true;
             channels = reply.records<NewsTypeModel>();
         }),
-            requests.guardFailure([&answered](const HttpError&) { answered = true; })));
+            requests.guardFailure([&answered] { answered = true; })));
         waitFor([&answered] { return answered; }, 8000);
     }
     // The lists are pushed as the home and discover screens push them: without the tab bar; each

@@ -26,9 +26,13 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         qCWarning(lcDemoServer, "request failed: %s", error.what());
         response = DemoResponse::text(500, QStringLiteral("internal error\n"));
     }
-    makeResponder(request, socket)
-        .write(response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" } },
-            static_cast<QHttpServerResponder::StatusCode>(response.status));
+    QHttpServerResponder responder = makeResponder(request, socket);
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(response.status);
+    if (response.allow.isEmpty())
+        responder.write(response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" } }, status);
+    else
+        responder.write(
+            response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" }, { "Allow", response.allow } }, status);
     return true;
 }
 

@@ -26,3 +26,10 @@ DemoResponse DemoResponse::bytes(const QByteArray& body, const QByteArray& conte
 }
 
 DemoResponse DemoResponse::notFound() { return text(404, QStringLiteral("not found\n")); }
+
+DemoResponse DemoResponse::methodNotAllowed(const QByteArray& allowed)
+{
+    DemoResponse response = text(405, QStringLiteral("method not allowed: use %1\n").arg(QString::fromLatin1(allowed)));
+    response.allow = allowed;
+    return response;
+}

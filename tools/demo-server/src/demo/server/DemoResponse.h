@@ -10,6 +10,8 @@ struct DemoResponse
     int status = 200;
     QByteArray contentType = "text/plain; charset=utf-8";
     QByteArray body;
+    // The methods a 405 answer names in its Allow header; empty for every other answer.
+    QByteArray allow;
 
     // A JSON object served the way the API servers serve it: as "text/html", which the
     // application's HTTP client accepts (it refuses "application/json").
@@ -18,4 +20,5 @@ struct DemoResponse
     static DemoResponse html(const QString& html);
     static DemoResponse bytes(const QByteArray& body, const QByteArray& contentType);
     static DemoResponse notFound();
+    static DemoResponse methodNotAllowed(const QByteArray& allowed);
 };

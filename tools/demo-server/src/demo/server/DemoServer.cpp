@@ -234,6 +234,15 @@ DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
         qCWarning(lcDemoServer).noquote() << "admin: refused" << request.path << "from" << request.peer.toString();
         return DemoResponse::text(403, QStringLiteral("admin requests are answered from this machine only\n"));
     }
+    // A page in a browser of this machine reaches the loopback too: a link or an image it shows
+    // sends a GET, and a form or a script it runs sends its Origin. Only a request that no page
+    // made, such as curl's POST, ends the sessions.
+    if (request.headers.contains("origin")) {
+        qCWarning(lcDemoServer).noquote() << "admin: refused" << request.path << "sent by a web page";
+        return DemoResponse::text(403, QStringLiteral("admin requests are not answered to web pages\n"));
+    }
+    if (request.method != "POST")
+        return DemoResponse::methodNotAllowed("POST");
     if (request.path == QLatin1String("/admin/expire-sessions")) {
         const int expired = m_accounts.expireAllSessions();
         qCInfo(lcDemoServer).noquote() << "admin: expired" << expired << "sessions";
@@ -245,6 +254,6 @@ DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
 DemoResponse DemoServer::answerIndex() const
 {
     return DemoResponse::text(200, QStringLiteral("Mirelo demo server\nAPI: /%1/<Action>/index.do\nupload: /media/upload.do\n"
-                                                  "admin: /admin/expire-sessions\nactions: %2\n")
+                                                  "admin: POST /admin/expire-sessions\nactions: %2\n")
                                        .arg(kApiSegment, servedActions().join(QLatin1Char(' '))));
 }

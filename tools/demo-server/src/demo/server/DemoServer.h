@@ -1,8 +1,9 @@
 // The demo server: the application's API server (<base>mirelo-war-2.0.0/<Action>/index.do) and
 // media upload server (<base>media/upload.do) on one port, with the sample content, generated
 // pictures (<base>img/<kind>/<seed>.png?w=&h=&t=), small web pages (<base>pages/...) and one
-// admin request (<base>admin/expire-sessions) that ends every session so the application's
-// expiry flow can be seen; the admin requests answer only connections from this machine.
+// admin request (POST <base>admin/expire-sessions) that ends every session so the application's
+// expiry flow can be seen; the admin requests answer only POSTs from this machine that no web page
+// sent (no Origin header).
 #pragma once
 
 #include "demo/content/ContentStore.h"

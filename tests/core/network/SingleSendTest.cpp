@@ -1,0 +1,80 @@
+// The one-at-a-time rule of sends, against the scripted server: a cancel ends the key's request
+// and frees the key, and the late end of the cancelled request frees nothing of the request sent
+// after it and tells nothing.
+#include <gtest/gtest.h>
+
+#include "core/network/NetworkManager.h"
+#include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
+#include "support/ApiTestFixture.h"
+#include "support/ReplyGate.h"
+#include "support/WaitUntil.h"
+
+#include <QList>
+
+namespace {
+
+const QString kFlower = QStringLiteral("AddLiveFlower");
+const QString kKey = QStringLiteral("flower");
+
+ScriptedReply heldBy(ReplyGate& gate)
+{
+    ScriptedReply reply;
+    reply.body = R"({"errorcode":0,"datastr":null})";
+    reply.gate = &gate;
+    return reply;
+}
+
+class SingleSendTest : public ApiTestFixture
+{
+protected:
+    // Sends the key's request; its callbacks note the number of the send they belong to.
+    bool send(int number)
+    {
+        return sends.send(kKey, NetworkManager::getRequestForSendFlowerWithLiveID(QStringLiteral("L1")),
+            [this, number](const ApiReply&) { answered << number; }, { [this, number] { failed << number; } });
+    }
+
+    RequestScope requests;
+    SingleSend sends{ requests };
+    QList<int> answered;
+    QList<int> failed;
+};
+
+TEST_F(SingleSendTest, ALateEndOfACancelledRequestFreesNothingOfTheNextOne)
+{
+    ReplyGate first;
+    ReplyGate second;
+    server.enqueueReply(kFlower, heldBy(first));
+    server.enqueueReply(kFlower, heldBy(second));
+    ASSERT_TRUE(send(1));
+    ASSERT_TRUE(server.waitForRequests(kFlower, 1));
+    const int firstConnection = server.lastRequest(kFlower).connection;
+
+    sends.cancel(kKey);
+    EXPECT_FALSE(sends.isRunning(kKey));
+    // In the same turn, before the cancelled request's end has come back.
+    ASSERT_TRUE(send(2));
+    ASSERT_TRUE(server.waitForRequests(kFlower, 2));
+
+    // The cancel ended the request: the server sees its connection close, and its reply (let go
+    // now) has nowhere to go. Its end has come back by then.
+    ASSERT_TRUE(waitUntil([&] { return server.isConnectionClosed(firstConnection); }));
+    first.open();
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_TRUE(sends.isRunning(kKey));
+    EXPECT_FALSE(send(3));
+    EXPECT_TRUE(answered.isEmpty());
+    EXPECT_TRUE(failed.isEmpty());
+
+    second.open();
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(answered, QList<int>{ 2 });
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_TRUE(sends.isIdle());
+    EXPECT_EQ(server.requestCount(kFlower), 2);
+    EXPECT_EQ(server.repliesWrittenOn(firstConnection), 0);
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// A folder held open from its check: only a folder of the user's own that no one else may enter
+// is held, and what is reached through it stays that folder when its name is later turned into a
+// link or given to another folder.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/foundation/PrivateFolder.h"
+#include "support/FileModes.h"
+
+#include <unistd.h>
+
+TEST(PrivateFolderTest, OnlyAFolderItselfThatIsTheUsersAloneIsHeld)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString privateFolder = root.filePath(QStringLiteral("private"));
+    ASSERT_TRUE(QDir().mkdir(privateFolder));
+    ASSERT_TRUE(setFileMode(privateFolder, 0700));
+    ASSERT_TRUE(QFile::link(privateFolder, root.filePath(QStringLiteral("link"))));
+    ASSERT_TRUE(QFile::link(root.filePath(QStringLiteral("link")), root.filePath(QStringLiteral("link-to-link"))));
+    QFile file(root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(setFileMode(file.fileName(), 0600));
+
+    struct Case
+    {
+        const char* name;
+        QString path;
+        int mode; // given to a folder of that name first; 0: left as it is
+        bool held;
+    };
+    const Case cases[] = {
+        { "the user's alone", privateFolder, 0, true },
+        { "open to the group to read", root.filePath(QStringLiteral("g")), 0750, false },
+        { "open to everyone to enter", root.filePath(QStringLiteral("o")), 0701, false },
+        { "open to everyone", root.filePath(QStringLiteral("w")), 0777, false },
+        { "a link to a private folder", root.filePath(QStringLiteral("link")), 0, false },
+        { "a link to a link to it", root.filePath(QStringLiteral("link-to-link")), 0, false },
+        { "a file", file.fileName(), 0, false },
+        { "nothing", root.filePath(QStringLiteral("missing")), 0, false },
+        { "no name", QString(), 0, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.mode != 0) {
+            ASSERT_TRUE(QDir().mkdir(c.path));
+            ASSERT_TRUE(setFileMode(c.path, c.mode));
+        }
+        const PrivateFolder folder = PrivateFolder::open(c.path);
+        EXPECT_EQ(folder.isValid(), c.held);
+        EXPECT_EQ(folder.filePath(QStringLiteral("s")).isEmpty(), !c.held);
+    }
+    // Another user's folder, closed to everyone else: only the superuser can give one away.
+    if (::geteuid() == 0) {
+        const QString theirs = root.filePath(QStringLiteral("theirs"));
+        ASSERT_TRUE(QDir().mkdir(theirs));
+        ASSERT_TRUE(setFileMode(theirs, 0700));
+        ASSERT_EQ(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        EXPECT_FALSE(PrivateFolder::open(theirs).isValid());
+    }
+}
+
+// The user's runtime folder, checked and held; then, before the socket in it is reached, its
+// name is given to a link to a stranger's folder, where a socket of the same name listens.
+TEST(PrivateFolderTest, TheFolderHeldIsReachedWhateverItsNameLeadsToAfterTheCheck)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString runtime = root.filePath(QStringLiteral("runtime"));
+    const QString strangers = root.filePath(QStringLiteral("strangers"));
+    for (const QString& path : { runtime, strangers }) {
+        ASSERT_TRUE(QDir().mkdir(path));
+        ASSERT_TRUE(setFileMode(path, 0700));
+    }
+    QLocalServer own;
+    ASSERT_TRUE(own.listen(runtime + QStringLiteral("/events"))) << own.errorString().toStdString();
+    QLocalServer stranger;
+    ASSERT_TRUE(stranger.listen(strangers + QStringLiteral("/events"))) << stranger.errorString().toStdString();
+
+    const PrivateFolder held = PrivateFolder::open(runtime);
+    ASSERT_TRUE(held.isValid());
+    ASSERT_TRUE(QDir().rename(runtime, root.filePath(QStringLiteral("moved"))));
+    ASSERT_TRUE(QFile::link(strangers, runtime));
+
+    QLocalSocket socket;
+    socket.connectToServer(held.filePath(QStringLiteral("events")));
+    ASSERT_TRUE(socket.waitForConnected(2000)) << socket.errorString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return own.hasPendingConnections(); }, 2000));
+    EXPECT_FALSE(stranger.hasPendingConnections());
+    // Checked again by its name, the folder is a link now and is not held.
+    EXPECT_FALSE(PrivateFolder::open(runtime).isValid());
+}

@@ -1,0 +1,28 @@
+// The tests' own way to the client's transport, which only the client's builders reach in the
+// application: the transport's rules are tested on it directly.
+#pragma once
+
+#include "core/network/NetworkManager.h"
+
+#include <functional>
+
+class NetworkManagerTestDoor
+{
+public:
+    using Failed = std::function<void(const HttpError& error)>;
+
+    static HttpSessionManager* sharedHttpManager() { return NetworkManager::transport(); }
+    static DataTask get(const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
+    {
+        return NetworkManager::transportGet(url, parameters, std::move(succeed), std::move(failed));
+    }
+    static DataTask post(
+        const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
+    {
+        return NetworkManager::transportPost(url, parameters, std::move(succeed), std::move(failed));
+    }
+    static DataTask uploadFile(const QByteArray& imageData, const QString& url, NetworkManager::SucceedCallback succeed, Failed failed = {})
+    {
+        return NetworkManager::transportUpload(imageData, url, std::move(succeed), std::move(failed));
+    }
+};
