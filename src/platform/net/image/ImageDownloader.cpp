@@ -134,7 +134,8 @@ bool ImageDownloader::isFetchable(const QUrl& url)
 
 QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
-ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop)
+ImageDownloader::Decoded ImageDownloader::decodePicture(
+    const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop, const Reading& reading)
 {
     // The format comes from the bytes; servers often label pictures wrongly. Only the formats the
     // servers send are read: left to guess, the reader would hand anything else to every image
@@ -167,7 +168,7 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
     }
     if (scaled.isValid())
         reader.setScaledSize(scaled);
-    const QImage image = reader.read();
+    const QImage image = reading ? reading(reader) : reader.read();
     if (device.wasStopped())
         return { {}, QStringLiteral("image decoding stopped"), false };
     if (image.isNull())
@@ -361,10 +362,10 @@ void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bo
     // The watcher lives on the main thread: its signal brings the picture back there.
     connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { finishDecode(id); });
     m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher, control });
-    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit, control](QPromise<Decoded>& promise) {
+    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit, control, reading = m_reading](QPromise<Decoded>& promise) {
         control->begun = true;
         if (!promise.isCanceled() && !control->stop)
-            promise.addResult(decodePicture(data, shown, fit, &control->stop));
+            promise.addResult(decodePicture(data, shown, fit, &control->stop, reading));
     }));
     boundWaitingDecodes();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ImageCache;
+class QImageReader;
 class QNetworkAccessManager;
 class QNetworkReply;
 template<typename T>
@@ -62,6 +63,10 @@ public:
     };
     using Completion = std::function<void(const Result& result)>;
     using Ticket = quint64; // never 0
+    // The last step of a decode, on a decoding thread: reads the picture from a reader whose
+    // format, size and limits are settled, its device the decode's stoppable bytes. Null:
+    // QImageReader::read(). Tests put in one that holds a decode open while they watch.
+    using Reading = std::function<QImage(QImageReader& reader)>;
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
@@ -105,6 +110,8 @@ public:
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // A body announced or received beyond this size is aborted and fails.
     void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }
+    // For decodes started from now on.
+    void setReading(Reading reading) { m_reading = std::move(reading); }
 
 private:
     struct Waiter
@@ -150,7 +157,8 @@ private:
 
     // Runs on the pool's threads: touches nothing but its arguments.
     // Gives up at the decoder's next read once `stop` is set.
-    static Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr);
+    static Decoded decodePicture(
+        const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr, const Reading& reading = {});
 
     void begin(Ticket ticket);
     bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
@@ -180,4 +188,5 @@ private:
     quint64 m_lastDecode = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
+    Reading m_reading;
 };

@@ -1,6 +1,6 @@
 // Pictures decode on threads of their own while the main thread goes on: what the views see before,
 // during and after, with the decode held open by the tests' own picture format.
-#include "HeldPictureFormat.h"
+#include "HeldDecode.h"
 #include "TestPictures.h"
 #include "support/RowName.h"
 #include "support/TestServer.h"
@@ -54,13 +54,15 @@ protected:
         ASSERT_TRUE(server.listen());
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
-        HeldPictureFormat::hold();
+        ImageDownloader::shared()->setReading(HeldDecode::reading());
+        HeldDecode::hold();
     }
 
     void TearDown() override
     {
-        HeldPictureFormat::letGo();
-        EXPECT_TRUE(waitUntil([] { return HeldPictureFormat::readsWaiting() == 0; }));
+        HeldDecode::letGo();
+        EXPECT_TRUE(waitUntil([] { return HeldDecode::readsWaiting() == 0; }));
+        ImageDownloader::shared()->setReading({});
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
     }
@@ -70,13 +72,13 @@ protected:
     // Serves a held picture of the colour at the path.
     QUrl serveHeld(const QString& path, const QColor& color)
     {
-        server.setReply(path, { .body = HeldPictureFormat::file(color), .contentType = "image/png" });
+        server.setReply(path, { .body = HeldDecode::file(color), .contentType = "image/png" });
         return url(path);
     }
 
     static bool decodesWaiting(int count)
     {
-        return waitUntil([count] { return HeldPictureFormat::readsWaiting() == count; });
+        return waitUntil([count] { return HeldDecode::readsWaiting() == count; });
     }
 
     // The picture's decode has stopped, nothing of it in memory, and its downloaded bytes are on
@@ -85,8 +87,8 @@ protected:
     {
         const QString key = ImageCache::keyForUrl(address);
         return waitUntil([&key] {
-            return HeldPictureFormat::readsStopped() == 1 && HeldPictureFormat::readsWaiting() == 0
-                && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key)) && ImageCache::shared()->imageFromMemory(key).isNull();
+            return HeldDecode::readsStopped() == 1 && HeldDecode::readsWaiting() == 0 && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key))
+                   && ImageCache::shared()->imageFromMemory(key).isNull();
         });
     }
 
@@ -109,7 +111,7 @@ TEST_P(ImageDecodeThreadSourceTest, TheMainThreadGoesOnWhileAPictureDecodes)
     const QUrl address = url(QStringLiteral("img/held.pic"));
     if (GetParam().onDisk) {
         server.setReply(QStringLiteral("img/held.pic"), { .body = "gone", .status = 404 });
-        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldPictureFormat::file(Qt::red)));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldDecode::file(Qt::red)));
     } else {
         serveHeld(QStringLiteral("img/held.pic"), Qt::red);
     }
@@ -120,14 +122,14 @@ TEST_P(ImageDecodeThreadSourceTest, TheMainThreadGoesOnWhileAPictureDecodes)
     ASSERT_TRUE(decodesWaiting(1));
     for (int turn = 0; turn < 3; ++turn)
         EXPECT_TRUE(waitForQueuedCalls());
-    EXPECT_EQ(HeldPictureFormat::readsWaiting(), 1);
+    EXPECT_EQ(HeldDecode::readsWaiting(), 1);
     EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
 
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     ASSERT_TRUE(outcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::red));
     EXPECT_EQ(outcome.thread, QThread::currentThread());
-    EXPECT_FALSE(HeldPictureFormat::readOnMainThread());
+    EXPECT_FALSE(HeldDecode::readOnMainThread());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ImageDecodeThreadSourceTest,
@@ -185,11 +187,11 @@ TEST_F(ImageDecodeThreadTest, ViewsAskingWhileAPictureDecodesShareItsDownloadAnd
     ImageLoader::load(&smaller, QStringLiteral("image"), address, placeholder, {}, outcomes[2].recorder(), QSizeF(4, 4));
     ASSERT_TRUE(decodesWaiting(2)) << "the smaller size is decoded from the bytes at hand, beside the whole picture";
 
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     for (Outcome& outcome : outcomes)
         ASSERT_TRUE(outcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(sameSize), QColor(Qt::red));
-    EXPECT_EQ(HeldPictureFormat::readsBegun(), 2);
+    EXPECT_EQ(HeldDecode::readsBegun(), 2);
     EXPECT_EQ(server.requestCount(QStringLiteral("img/held.pic")), 1);
 }
 
@@ -203,7 +205,7 @@ TEST_F(ImageDecodeThreadTest, APictureFromTheDiskNoLongerWantedBeforeItsTurnIsNo
 
     // A row scrolled past: its picture from the disk waits for a thread, then the row is reused.
     const QUrl passed = url(QStringLiteral("img/passed.pic"));
-    ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(passed), HeldPictureFormat::file(Qt::blue)));
+    ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(passed), HeldDecode::file(Qt::blue)));
     QLabel row;
     Outcome passedOutcome;
     ImageLoader::setImageWithURL(&row, passed, placeholder, passedOutcome.recorder());
@@ -211,12 +213,12 @@ TEST_F(ImageDecodeThreadTest, APictureFromTheDiskNoLongerWantedBeforeItsTurnIsNo
     ImageLoader::cancel(&row, QStringLiteral("image"));
 
     // A picture asked for after it, decoded once the threads are free, comes after its turn.
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     const QUrl later = serveHeld(QStringLiteral("img/later.pic"), Qt::yellow);
     Outcome laterOutcome;
     ImageLoader::setImageWithURL(&row, later, placeholder, laterOutcome.recorder());
     ASSERT_TRUE(laterOutcome.waitForCall());
-    EXPECT_EQ(HeldPictureFormat::readsBegun(), ImageDownloader::kDecodingThreads + 1);
+    EXPECT_EQ(HeldDecode::readsBegun(), ImageDownloader::kDecodingThreads + 1);
     EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(passed)).isNull());
     EXPECT_EQ(passedOutcome.calls, 0);
     EXPECT_EQ(ImageCache::shared()->diskCount(), ImageDownloader::kDecodingThreads + 2);
@@ -230,14 +232,16 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneWhileItsPictureDecodesLeavesNothing
     ImageCache cache(folder.filePath(QStringLiteral("cache")));
     int calls = 0;
     auto downloader = std::make_unique<ImageDownloader>(&cache);
+    downloader->setReading(HeldDecode::reading());
     downloader->downloadImage(address, [&calls](const ImageDownloader::Result&) { ++calls; });
     ASSERT_TRUE(decodesWaiting(1));
 
     downloader.reset();
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     ASSERT_TRUE(decodesWaiting(0));
     // Another download through the same pool and run loop, asked and answered after the decode.
     ImageDownloader next(&cache);
+    next.setReading(HeldDecode::reading());
     bool nextDone = false;
     next.downloadImage(serveHeld(QStringLiteral("img/next.pic"), Qt::blue), [&nextDone](const ImageDownloader::Result&) { nextDone = true; });
     ASSERT_TRUE(waitUntil([&nextDone] { return nextDone; }));
@@ -264,11 +268,11 @@ TEST_F(ImageDecodeThreadTest, APictureNoLongerWantedWhileItDecodesStopsAndFreesI
     ImageLoader::cancel(&busy[0], QStringLiteral("image"));
     ASSERT_TRUE(nextOutcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(next), QColor(Qt::blue));
-    EXPECT_EQ(HeldPictureFormat::readsStopped(), 1);
-    EXPECT_EQ(HeldPictureFormat::readsWaiting(), ImageDownloader::kDecodingThreads - 1);
+    EXPECT_EQ(HeldDecode::readsStopped(), 1);
+    EXPECT_EQ(HeldDecode::readsWaiting(), ImageDownloader::kDecodingThreads - 1);
 
     // Its download is kept: scrolled back, the row has its picture from the disk.
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     Outcome again;
     ImageLoader::setImageWithURL(&busy[0], passed, placeholder, again.recorder());
     ASSERT_TRUE(again.waitForCall());
@@ -290,7 +294,7 @@ TEST_F(ImageDecodeThreadTest, BeyondTheDecodesThatMayWaitTheLongestWaitingFails)
     std::vector<Outcome> outcomes(kRows);
     for (int i = 0; i < kRows; ++i) {
         const QUrl address = url(QStringLiteral("img/row-%1.pic").arg(i));
-        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldPictureFormat::file(Qt::blue)));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldDecode::file(Qt::blue)));
         rows.push_back(std::make_unique<QLabel>());
         ImageLoader::setImageWithURL(rows.back().get(), address, placeholder, outcomes[i].recorder());
     }
@@ -298,7 +302,7 @@ TEST_F(ImageDecodeThreadTest, BeyondTheDecodesThatMayWaitTheLongestWaitingFails)
     EXPECT_TRUE(outcomes.front().error.contains(QLatin1String("waiting"))) << outcomes.front().error.toStdString();
     EXPECT_EQ(TestPictures::shownColor(*rows.front()), kPlaceholder);
 
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     for (int i = 1; i < kRows; ++i) {
         ASSERT_TRUE(outcomes[i].waitForCall());
         EXPECT_EQ(outcomes[i].calls, 1);
@@ -313,6 +317,7 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
     ASSERT_TRUE(folder.isValid());
     ImageCache cache(folder.filePath(QStringLiteral("cache")));
     auto downloader = std::make_unique<ImageDownloader>(&cache);
+    downloader->setReading(HeldDecode::reading());
     int calls = 0;
     downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
     ASSERT_TRUE(decodesWaiting(1));
@@ -321,7 +326,7 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
     // free at once, though the picture is still held.
     downloader.reset();
     ASSERT_TRUE(decodesWaiting(0));
-    EXPECT_EQ(HeldPictureFormat::readsStopped(), 1);
+    EXPECT_EQ(HeldDecode::readsStopped(), 1);
     EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(url(QStringLiteral("img/held.pic")))).isNull());
     EXPECT_EQ(calls, 0);
 }
