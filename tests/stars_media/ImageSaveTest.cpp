@@ -3,6 +3,7 @@
 // shows, after the picture failed, and when the album refuses or cannot write.
 #include "MediaScreens.h"
 
+#include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageLoader.h"
 #include "platform/services/LocalPhotoAlbum.h"
 #include "platform/ui/Screen.h"
@@ -171,4 +172,11 @@ TEST_F(ImageSaveTest, AHugePictureIsHeldAtTheScreenAtItsLargestZoom)
     EXPECT_GE(held.width(), qRound(largest.width()));
     EXPECT_LE(held.width(), qCeil(held.height() * 1.5));
     EXPECT_EQ(save(), kSaved);
+
+    // Shown again once memory has let it go, it comes from the disk, not the server.
+    ImageCache::shared()->clearMemory();
+    openOn({ "huge" });
+    ASSERT_TRUE(waitUntil([this] { return page(0) && !page(0)->loadedImage().isNull(); }));
+    EXPECT_EQ(page(0)->loadedImage().size(), held.size());
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/huge.png")), 1);
 }

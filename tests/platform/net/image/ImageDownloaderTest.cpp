@@ -6,7 +6,10 @@
 #include "support/WaitUntil.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -27,6 +30,11 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         ASSERT_TRUE(folder.isValid());
+        // Counts the pictures that reach a decoder's read, on the decoding threads.
+        downloader.setReading([this](QImageReader& reader) {
+            ++reads;
+            return reader.read();
+        });
     }
 
     // Starts a download and checks that it does not complete inside the call.
@@ -48,6 +56,8 @@ protected:
     TestServer server;
     QTemporaryDir folder;
     ImageCache cache{ folder.filePath(QStringLiteral("cache")) };
+    // Declared before the downloader, so that it outlives any decode still running at the end.
+    std::atomic<int> reads{ 0 };
     ImageDownloader downloader{ &cache };
 };
 
@@ -307,6 +317,7 @@ TEST_P(ImageDownloaderOtherFormatTest, FailsAsNoPictureWithoutBeingDecoded)
     EXPECT_TRUE(fromDisk.error.contains(QLatin1String("not a JPEG, PNG, GIF or WebP"))) << fromDisk.error.toStdString();
     EXPECT_EQ(server.requestCount(QStringLiteral("kept")), 0);
     EXPECT_EQ(cache.diskCount(), 0);
+    EXPECT_EQ(reads, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ImageDownloaderOtherFormatTest,
@@ -344,6 +355,8 @@ TEST_P(ImageDownloaderScansTest, AJpegOfMoreScansThanEncodersWriteIsRefused)
         EXPECT_TRUE(near(result.image.pixelColor(16, 16), Qt::blue));
     else
         EXPECT_TRUE(result.error.contains(QLatin1String("scans"))) << result.error.toStdString();
+    // Refused before a decoder has read any of it.
+    EXPECT_EQ(reads, row.decoded ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, ImageDownloaderScansTest,

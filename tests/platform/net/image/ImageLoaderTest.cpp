@@ -157,8 +157,10 @@ TEST_P(ImageLoaderFailureTest, KeepsThePlaceholderAndReportsTheError)
 INSTANTIATE_TEST_SUITE_P(Replies, ImageLoaderFailureTest,
     ::testing::Values(FailureCase{ "not found", { .body = {}, .contentType = "image/png", .status = 404 }, "404", true },
         FailureCase{ "server error", { .body = {}, .contentType = "image/png", .status = 500 }, "500", true },
-        FailureCase{ "garbage bytes", { .body = "<html>not a picture</html>", .contentType = "image/png" }, "undecodable" },
-        FailureCase{ "empty body", { .body = {}, .contentType = "image/png" }, "undecodable" },
+        FailureCase{ "garbage bytes", { .body = "<html>not a picture</html>", .contentType = "image/png" }, "not a JPEG, PNG, GIF or WebP" },
+        FailureCase{ "empty body", { .body = {}, .contentType = "image/png" }, "not a JPEG, PNG, GIF or WebP" },
+        FailureCase{ "a PNG's signature then garbage", { .body = QByteArray("\x89PNG\r\n\x1a\nnot a picture", 21), .contentType = "image/png" },
+            "undecodable" },
         FailureCase{ "dropped before the reply", { .body = {}, .drop = ScriptedReply::Drop::BeforeReply }, "", true },
         FailureCase{ "dropped in the middle of the body", { .body = {}, .drop = ScriptedReply::Drop::MidBody }, "", true }),
     RowNamed());
