@@ -1,12 +1,14 @@
 // A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
 // any other name), the whole file as the image downloader decodes it (format from the first
-// bytes, whole and to cover a small view, never beyond its pixel limit, whatever the header
-// claims), and the whole file's header as the size probe reads it when the few bytes tell nothing.
+// bytes, JPEG, PNG, GIF and WebP only; no JPEG of more scans than the limit; whole and to cover a
+// small view, never beyond its pixel limits, whatever the header claims), and the whole file's
+// header as the size probe reads it when the few bytes tell nothing.
 //
 // Input: the file's bytes. The header readers see the bytes of the file at the offsets their
 // range asks for, as a server that honours the range sends them.
 #include "core/tools/ImageHeaderSize.h"
 #include "platform/net/image/ImageDownloader.h"
+#include "platform/net/image/JpegScans.h"
 #include "support/FuzzSupport.h"
 
 #include <QImage>
@@ -34,6 +36,13 @@ void readHeaderSize(const QString& extension, const QByteArray& file)
     ImageHeaderSize::fromPartialBytes(extension, file.left(bytes.size() / 2));
 }
 
+// The first bytes of the four formats the downloader reads; anything else is refused unread.
+bool readableSignature(const QByteArray& file)
+{
+    return file.startsWith("\x89PNG\r\n\x1a\n") || file.startsWith("\xff\xd8\xff") || file.startsWith("GIF87a") || file.startsWith("GIF89a")
+           || (file.startsWith("RIFF") && file.mid(8, 4) == "WEBP");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -47,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QImage decoded = ImageDownloader::decodeImage(file);
     if (!decoded.isNull() && (decoded.width() <= 0 || decoded.height() <= 0))
         FuzzSupport::fail("a decoded picture has no pixels");
-    if (qint64(decoded.width()) * decoded.height() > ImageDownloader::kMaximumPixels)
-        FuzzSupport::fail("a decoded picture is beyond the pixel limit");
+    if (qint64(decoded.width()) * decoded.height() > ImageDownloader::kMaximumDecodedPixels)
+        FuzzSupport::fail("a picture decoded whole is beyond what one picture may hold");
+    if (!decoded.isNull() && !readableSignature(file))
+        FuzzSupport::fail("bytes of another format than JPEG, PNG, GIF and WebP were decoded");
+    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff")
+        && JpegScans::count(file, ImageDownloader::kMaximumJpegScans) > ImageDownloader::kMaximumJpegScans)
+        FuzzSupport::fail("a JPEG of more scans than the limit was decoded");
     // As a view that shows it small asks for it: never larger than the whole picture.
     const QImage shown = ImageDownloader::decodeImage(file, QSize(3, 2));
     if (!shown.isNull()

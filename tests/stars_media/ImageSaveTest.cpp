@@ -3,19 +3,23 @@
 // shows, after the picture failed, and when the album refuses or cannot write.
 #include "MediaScreens.h"
 
+#include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageLoader.h"
 #include "platform/services/LocalPhotoAlbum.h"
-#include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/scroll/CollectionView.h"
+#include "platform/ui/widgets/ImageView.h"
 #include "stars/media/ImageDetailCollectionViewCell.h"
 #include "stars/media/ImageDetailViewController.h"
 #include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QtEndian>
+#include <QtMath>
 
 namespace {
 
@@ -143,4 +147,36 @@ TEST_F(ImageSaveTest, ThePageIndexIsKeptWithinTheList)
     ASSERT_TRUE(waitUntil([this] { return page(0) && !page(0)->loadedImage().isNull(); }));
     EXPECT_EQ(save(), kSaved);
     EXPECT_EQ(savedFiles().size(), 1);
+}
+
+// A photo of 9000 x 6000 (216 MB whole at four bytes a pixel) shows at no more pixels than cover
+// the screen at the viewer's largest zoom, and that is what a save writes.
+TEST_F(ImageSaveTest, AHugePictureIsHeldAtTheScreenAtItsLargestZoom)
+{
+    // A JPEG whose header claims the size: the reader believes it and fills in grey what the data
+    // does not hold.
+    QByteArray huge;
+    QBuffer buffer(&huge);
+    buffer.open(QIODevice::WriteOnly);
+    picture(Qt::red, QSize(16, 16)).save(&buffer, "JPEG");
+    const qsizetype frame = huge.indexOf("\xff\xc0");
+    qToBigEndian(quint16(6000), huge.data() + frame + 5);
+    qToBigEndian(quint16(9000), huge.data() + frame + 7);
+    server.setFile(QStringLiteral("/img/huge.png"), huge, "image/jpeg");
+
+    openOn({ "huge" });
+    ASSERT_TRUE(waitUntil([this] { return page(0) && !page(0)->loadedImage().isNull(); }));
+    const QSizeF largest = Screen::size() * ImageDetailCollectionViewCell::kLargestZoom;
+    const QImage held = page(0)->loadedImage();
+    EXPECT_EQ(held.height(), qRound(largest.height()));
+    EXPECT_GE(held.width(), qRound(largest.width()));
+    EXPECT_LE(held.width(), qCeil(held.height() * 1.5));
+    EXPECT_EQ(save(), kSaved);
+
+    // Shown again once memory has let it go, it comes from the disk, not the server.
+    ImageCache::shared()->clearMemory();
+    openOn({ "huge" });
+    ASSERT_TRUE(waitUntil([this] { return page(0) && !page(0)->loadedImage().isNull(); }));
+    EXPECT_EQ(page(0)->loadedImage().size(), held.size());
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/huge.png")), 1);
 }

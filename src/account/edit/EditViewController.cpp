@@ -185,6 +185,7 @@ void EditViewController::loadAvatarStrip()
     m_headImgView->setCornerRadius(kSmallAvatar / 2);
     m_headImgView->setClipsToBounds(true);
     m_headImgView->setContentMode(ContentMode::AspectFill);
+    m_headImgView->setDownloadSize(Screen::size());
     m_headImgView->setImageWithURL(
         getHeadOriginalImgUrl(LoginInfo::sharedInstance().headImgUrl()), ImageLibrary::imageNamed(QStringLiteral("User_Head_Default")));
     m_headImgView->setUserInteractionEnabled(true);

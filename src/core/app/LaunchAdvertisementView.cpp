@@ -23,8 +23,6 @@ LaunchAdvertisementView::LaunchAdvertisementView(QWidget* parent, std::function<
     setObjectName(QStringLiteral("advertisingImgView"));
     setBackgroundColor(Qt::transparent);
     setUserInteractionEnabled(true);
-    // The advertisement's picture, made for the largest phones, only ever shows at our size.
-    setLimitsDownloadsToBounds(true);
     // The launch image shows until the advertisement's picture replaces it: painted where it
     // shows, it costs no screenful of pixels to fill before the first frame.
     setDrawing(ImageLibrary::drawingNamed(launchImageName()));

@@ -56,12 +56,15 @@ void FlyingSprite::loadImageInto(ImageView* imageView, const QString& address)
 {
     if (!imageView)
         return;
-    ImageLoader::load(imageView, QStringLiteral("image"), QUrl(address), QImage(), [this, imageView](const QImage& image) {
-        imageView->setImage(image);
-        if (image.isNull())
-            return;
-        if (auto* source = dynamic_cast<SpriteImageSource*>(this))
-            source->setImage(image);
-        setNeedsRedraw();
-    });
+    ImageLoader::load(
+        imageView, QStringLiteral("image"), QUrl(address), QImage(),
+        [this, imageView](const QImage& image) {
+            imageView->setImage(image);
+            if (image.isNull())
+                return;
+            if (auto* source = dynamic_cast<SpriteImageSource*>(this))
+                source->setImage(image);
+            setNeedsRedraw();
+        },
+        {}, imageView->downloadShownSize(), imageView->downloadFit());
 }

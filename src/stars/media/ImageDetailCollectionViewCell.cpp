@@ -1,6 +1,7 @@
 #include "stars/media/ImageDetailCollectionViewCell.h"
 
 #include "platform/foundation/GuardedCallback.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/gestures/PinchGestureRecognizer.h"
 #include "platform/ui/gestures/TapGestureRecognizer.h"
@@ -62,6 +63,8 @@ void ImageDetailCollectionViewCell::setValueForCellWithHighlightsModel(const Hig
 {
     m_loadedImage = QImage();
     const quint64 fill = ++m_fill;
+    // The page covers the screen, and a zoomed picture shows at most the largest zoom of it.
+    m_imgView->setDownloadSize(Screen::size() * kLargestZoom);
     m_imgView->setImageWithURL(model.imgURL, ImageLibrary::imageNamed(QLatin1String(kPlaceholderImage)),
         guardedCallback(this, [this, fill](const QImage& image, bool, const QString& error) {
             if (fill == m_fill && error.isEmpty())
@@ -69,17 +72,14 @@ void ImageDetailCollectionViewCell::setValueForCellWithHighlightsModel(const Hig
         }));
 }
 
-bool ImageDetailCollectionViewCell::widthsMatch() const
-{
-    return roundedUp(m_imgView->frameWidth()) == roundedUp(frame().width());
-}
+bool ImageDetailCollectionViewCell::widthsMatch() const { return roundedUp(m_imgView->frameWidth()) == roundedUp(frame().width()); }
 
 void ImageDetailCollectionViewCell::tapGesture(TapGestureRecognizer*)
 {
     Animation::animate(kZoomSeconds, [this] {
         if (widthsMatch()) {
-            m_imgView->setTransform(QTransform::fromScale(2, 2));
-            m_lastScale = 2;
+            m_imgView->setTransform(QTransform::fromScale(kLargestZoom, kLargestZoom));
+            m_lastScale = kLargestZoom;
             contentScrollViewFit();
         } else if (roundedUp(m_imgView->frameWidth()) > roundedUp(frame().width())) {
             resetting();
@@ -123,9 +123,9 @@ void ImageDetailCollectionViewCell::imgViewFit()
             if (m_imgView->frameWidth() < pageWidth || m_lastScale <= 0) {
                 m_imgView->setTransform(QTransform());
                 m_lastScale = 1;
-            } else if (m_imgView->frameWidth() > 2 * pageWidth) {
-                m_imgView->setTransform(QTransform::fromScale(2, 2));
-                m_lastScale = 2;
+            } else if (m_imgView->frameWidth() > kLargestZoom * pageWidth) {
+                m_imgView->setTransform(QTransform::fromScale(kLargestZoom, kLargestZoom));
+                m_lastScale = kLargestZoom;
             }
             // Else the scale stays as the pinch left it.
         },

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/scroll/CollectionViewCell.h"
 #include "content/stars/records/HighlightsModel.h"
+#include "platform/ui/scroll/CollectionViewCell.h"
 
 #include <QImage>
 
@@ -42,6 +42,8 @@ public:
 
     static constexpr const char* kPlaceholderImage = "User_Head_Default.png";
     static constexpr double kZoomSeconds = 0.5;
+    // A double tap and a settled pinch zoom the picture up to this.
+    static constexpr double kLargestZoom = 2;
 
     void layoutSubviews() override;
 

@@ -1,6 +1,5 @@
 #include "platform/net/image/ImageDownloader.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -17,13 +16,14 @@
 
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/image/ImageCache.h"
+#include "platform/net/image/JpegScans.h"
+#include "platform/net/image/StoppableBytes.h"
 
 Q_LOGGING_CATEGORY(lcImage, "mirelo.image", QtInfoMsg)
 
 namespace {
 
-// The format of the pictures the servers send, by their first bytes; empty for anything else,
-// which the reader then recognises by itself.
+// The format of the pictures the servers send, by their first bytes; empty for anything else.
 QByteArray formatFromSignature(const QByteArray& data)
 {
     if (data.startsWith("\x89PNG\r\n\x1a\n"))
@@ -61,8 +61,26 @@ QSize decodedSize(QImageReader& reader, QSize shown, ImageFit fit)
 
 bool beyondLimit(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() > ImageDownloader::kMaximumPixels; }
 
+qint64 pixelsOf(const QSize& size) { return qint64(size.width()) * size.height(); }
+
+// The largest size a picture of `own` pixels is decoded to: whole when that stays within
+// kMaximumDecodedPixels, else halved as often as it takes. Halving is what a JPEG decoder does
+// for nothing, so it never holds more than this even for a moment.
+QSize largestDecodable(const QSize& own)
+{
+    QSize size = own;
+    int halvings = 0;
+    while (pixelsOf(size) > ImageDownloader::kMaximumDecodedPixels) {
+        ++halvings;
+        const auto halved = [halvings](int length) { return (length + (1 << halvings) - 1) >> halvings; };
+        size = QSize(halved(own.width()), halved(own.height()));
+    }
+    // Rounded down, so the decoder's own halving comes out no larger.
+    return halvings == 0 ? own : QSize(std::max(1, own.width() >> halvings), std::max(1, own.height() >> halvings));
+}
+
 // The pool pictures are decoded on. It lives as long as the application, which waits for the
-// decodes under way when it ends.
+// decodes under way when it ends: the downloaders, gone before it, have told them to stop.
 QThreadPool* decodingPool()
 {
     static QPointer<QThreadPool> pool;
@@ -99,10 +117,13 @@ ImageDownloader::~ImageDownloader()
             fetch.reply->deleteLater();
         }
     }
-    // What has not begun is dropped; what runs ends on its own, on copies of its bytes, and its
-    // watcher, a child, goes with this object, so nothing comes back.
-    for (const Decode& decode : std::as_const(m_decodes))
+    // What has not begun never starts, and what runs stops at its decoder's next read, on its own
+    // copy of the bytes: the application's pool, which waits for its threads, is not held up.
+    // The watchers, children, go with this object, so nothing comes back.
+    for (const Decode& decode : std::as_const(m_decodes)) {
+        decode.control->stop = true;
         decode.watcher->future().cancel();
+    }
 }
 
 bool ImageDownloader::isFetchable(const QUrl& url)
@@ -113,40 +134,49 @@ bool ImageDownloader::isFetchable(const QUrl& url)
 
 QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
-ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit)
+ImageDownloader::Decoded ImageDownloader::decodePicture(
+    const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop, const Reading& reading)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    // The format comes from the bytes; servers often label pictures wrongly. read() gives an
-    // animation's first frame.
-    QImageReader reader(&buffer);
-    // Named, and only that one asked, when the first bytes tell: left to guess, or given a format
-    // but still guessing, the reader loads every image plugin of the system (and their libraries)
-    // to ask each whether it knows the bytes, even for a PNG it reads itself.
-    if (const QByteArray format = formatFromSignature(data); !format.isEmpty()) {
-        reader.setFormat(format);
-        reader.setAutoDetectImageFormat(false);
-    }
-    const auto refused = [](QSize size) {
-        return Decoded{ {}, QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(size.width()).arg(size.height()) };
-    };
+    // The format comes from the bytes; servers often label pictures wrongly. Only the formats the
+    // servers send are read: left to guess, the reader would hand anything else to every image
+    // plugin of the system (SVG, TIFF, TGA, ...), each a decoder of its own for a server to feed.
+    const QByteArray format = formatFromSignature(data);
+    if (format.isEmpty())
+        return Decoded::refusal(QStringLiteral("not a JPEG, PNG, GIF or WebP picture"));
+    if (format == "jpeg" && JpegScans::count(data, kMaximumJpegScans) > kMaximumJpegScans)
+        return Decoded::refusal(QStringLiteral("JPEG of more than %1 scans").arg(kMaximumJpegScans));
+
+    StoppableBytes device(data, stop);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device, format);
+    reader.setAutoDetectImageFormat(false);
     // Judged by the header, before anything is allocated: scaled down, a JPEG claiming absurd
     // dimensions would still be decoded at an eighth of them, and Qt's own allocation limit only
     // looks at the scaled size.
-    if (const QSize own = reader.size(); beyondLimit(own))
-        return refused(own);
+    const QSize own = reader.size();
+    if (beyondLimit(own))
+        return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(own.width()).arg(own.height()));
     reader.setAutoTransform(true);
-    // A JPEG is then decoded at the smaller size directly; other formats are scaled once decoded.
-    if (const QSize scaled = decodedSize(reader, shown, fit); scaled.isValid())
+    // A JPEG is then decoded at the smaller size directly, a PNG row by row into it; other formats
+    // are scaled once decoded.
+    QSize scaled = decodedSize(reader, shown, fit);
+    if (own.isValid() && pixelsOf(scaled.isValid() ? scaled : own) > pixelsOf(largestDecodable(own))) {
+        // Too large to hold whole: read smaller, never refused (and fetched again) for its size.
+        if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+            return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, too large to decode").arg(own.width()).arg(own.height()));
+        scaled = largestDecodable(own);
+    }
+    if (scaled.isValid())
         reader.setScaledSize(scaled);
-    const QImage image = reader.read();
+    const QImage image = reading ? reading(reader) : reader.read();
+    if (device.wasStopped())
+        return { {}, QStringLiteral("image decoding stopped"), false };
     if (image.isNull())
-        return { {}, QStringLiteral("undecodable image data") };
+        return { {}, QStringLiteral("undecodable image data"), false };
     // A format that tells its size only once read is judged by what it gave.
     if (beyondLimit(image.size()))
-        return refused(image.size());
-    return { image, {} };
+        return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(image.width()).arg(image.height()));
+    return { image, {}, false };
 }
 
 ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit)
@@ -187,14 +217,9 @@ void ImageDownloader::cancel(Ticket ticket)
     for (auto decode = m_decodes.begin(); decode != m_decodes.end(); ++decode) {
         if (!decode->waiters.removeOne(ticket))
             continue;
-        // Bytes from the disk are still there for whoever asks again; downloaded ones are decoded
-        // all the same, to be kept.
-        if (decode->waiters.isEmpty() && decode->fromCache) {
-            decode->watcher->future().cancel();
-            decode->watcher->disconnect(this);
-            decode->watcher->deleteLater();
-            m_decodes.erase(decode);
-        }
+        // Nobody wants it any more: free the thread for pictures still on screen.
+        if (decode->waiters.isEmpty())
+            dropDecode(decode.key());
         return;
     }
 }
@@ -333,13 +358,16 @@ void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bo
     const ImageFit fit = waiter.fit;
     const quint64 id = ++m_lastDecode;
     auto* watcher = new QFutureWatcher<Decoded>(this);
+    const auto control = std::make_shared<DecodeControl>();
     // The watcher lives on the main thread: its signal brings the picture back there.
     connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { finishDecode(id); });
-    m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher });
-    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit](QPromise<Decoded>& promise) {
-        if (!promise.isCanceled())
-            promise.addResult(decodePicture(data, shown, fit));
+    m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher, control });
+    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit, control, reading = m_reading](QPromise<Decoded>& promise) {
+        control->begun = true;
+        if (!promise.isCanceled() && !control->stop)
+            promise.addResult(decodePicture(data, shown, fit, &control->stop, reading));
     }));
+    boundWaitingDecodes();
 }
 
 void ImageDownloader::finishDecode(quint64 id)
@@ -356,10 +384,15 @@ void ImageDownloader::finishDecode(quint64 id)
     if (picture.image.isNull()) {
         qCDebug(lcImage).noquote() << picture.error;
         if (decode.fromCache) {
-            // A damaged file, or one this version refuses: forget it and download the picture again.
+            // A damaged file is forgotten and the picture downloaded again; one this version never
+            // decodes is forgotten too, but the server would only send the same bytes again.
             m_cache->removeFromDisk(decode.key);
-            for (Ticket ticket : decode.waiters)
-                fetchFor(ticket);
+            for (Ticket ticket : decode.waiters) {
+                if (picture.refused)
+                    deliver(ticket, Result::failure(picture.error));
+                else
+                    fetchFor(ticket);
+            }
             return;
         }
         for (Ticket ticket : decode.waiters)
@@ -372,6 +405,46 @@ void ImageDownloader::finishDecode(quint64 id)
         m_cache->storeDataOnDisk(decode.key, decode.data);
     for (Ticket ticket : decode.waiters)
         deliver(ticket, Result::success(picture.image, decode.fromCache));
+}
+
+void ImageDownloader::dropDecode(quint64 id)
+{
+    const auto found = m_decodes.find(id);
+    if (found == m_decodes.end())
+        return;
+    const Decode decode = found.value();
+    m_decodes.erase(found);
+    decode.control->stop = true;
+    decode.watcher->future().cancel();
+    decode.watcher->disconnect(this);
+    decode.watcher->deleteLater();
+    // The download is kept for whoever asks again; the disk's next decode judges its bytes.
+    if (!decode.fromCache && !QFileInfo::exists(m_cache->cachePathForKey(decode.key)))
+        m_cache->storeDataOnDisk(decode.key, decode.data);
+}
+
+void ImageDownloader::boundWaitingDecodes()
+{
+    for (;;) {
+        int waiting = 0;
+        qint64 bytes = 0;
+        quint64 longest = 0;
+        for (auto decode = m_decodes.cbegin(); decode != m_decodes.cend(); ++decode) {
+            if (decode->control->begun)
+                continue;
+            ++waiting;
+            bytes += decode->data.size();
+            if (longest == 0 || decode.key() < longest)
+                longest = decode.key();
+        }
+        if (waiting <= 1 || (waiting <= kMaximumWaitingDecodes && bytes <= kMaximumWaitingBytes))
+            return;
+        const QList<Ticket> waiters = m_decodes.value(longest).waiters;
+        dropDecode(longest);
+        // Later, so that no completion runs while a fetch hands its bytes to its decodes.
+        for (Ticket ticket : waiters)
+            deliverLater(ticket, Result::failure(QStringLiteral("too many images waiting to be decoded")));
+    }
 }
 
 QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const

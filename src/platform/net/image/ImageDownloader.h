@@ -7,28 +7,34 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class ImageCache;
+class QImageReader;
 class QNetworkAccessManager;
 class QNetworkReply;
 template<typename T>
 class QFutureWatcher;
 
 // Fetches remote pictures: from the memory cache, else from the disk cache, else over HTTP, and
-// decodes them (JPEG, PNG, WebP, GIF's first frame, ...; the format is read from the bytes, not
-// from the address or the content type). A downloaded picture is kept in both caches.
+// decodes them. Only JPEG, PNG, GIF (its first frame) and WebP are decoded, told by their first
+// bytes, never by the address or the content type; any other bytes (SVG, TIFF, ...) fail as no
+// picture, without reaching a decoder.
 //
 // Only http and https addresses with a host are fetched; any other address (file:, data:, ftp:,
 // relative, empty, unparseable) fails without touching the disk or the network, so a record from
 // the server can never make the app read a local file.
 //
-// A caller that only shows the picture may name the pixels it shows it on: the picture is then
+// A caller that only shows the picture names the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
 // at that size, while the disk keeps the bytes as downloaded. Without a size, the picture comes
-// whole, as a photo saved to the album needs it. A picture whose header claims more than
-// kMaximumPixels is refused before any of its pixels is allocated, whatever size is asked: a file
-// of a few hundred bytes may claim 30000 x 30000 pixels.
+// whole, as a photo saved to the album needs it, as long as it stays within
+// kMaximumDecodedPixels; a larger one comes halved as often as it takes, never refused for its
+// size. A picture whose header claims more than kMaximumPixels is refused before any of its
+// pixels is allocated, whatever size is asked: a file of a few hundred bytes may claim 30000 x
+// 30000 pixels. So is a JPEG of more than kMaximumJpegScans scans, before it is decoded.
 //
 // Pictures are decoded on a pool of threads of their own, never on the main thread, which
 // only reads the disk file, starts the decode and takes the picture back: a large picture costs
@@ -36,8 +42,11 @@ class QFutureWatcher;
 // request, and those for one size one decode. Every completion runs on the main thread after the
 // call that started it has returned, exactly once, unless its ticket is cancelled first; a
 // cancelled ticket's completion never runs. A download whose last waiter is cancelled is aborted;
-// a decode from the disk whose last waiter is cancelled is dropped unless it has begun, while one
-// of downloaded bytes runs on, so that the download is kept in both caches.
+// a decode whose last waiter is cancelled never starts, or stops at its decoder's next read, and
+// downloaded bytes it was given are kept on the disk all the same. At most
+// kMaximumWaitingDecodes decodes, holding kMaximumWaitingBytes, wait for a thread: beyond that
+// the longest waiting fails. A downloader that goes stops its decodes, so the application quits
+// without waiting for them.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -54,11 +63,23 @@ public:
     };
     using Completion = std::function<void(const Result& result)>;
     using Ticket = quint64; // never 0
+    // The last step of a decode, on a decoding thread: reads the picture from a reader whose
+    // format, size and limits are settled, its device the decode's stoppable bytes. Null:
+    // QImageReader::read(). Tests put in one that holds a decode open while they watch.
+    using Reading = std::function<QImage(QImageReader& reader)>;
 
     static constexpr int kDefaultTimeoutMs = 15000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
     // 8192 x 8192: well above the 48 megapixels of the largest photos phones take by default.
     static constexpr qint64 kMaximumPixels = 8192LL * 8192;
+    // What one decoded picture may hold: Qt's allocation limit of 128 MB at four bytes a pixel,
+    // about 33.5 megapixels.
+    static constexpr qint64 kMaximumDecodedPixels = 128LL * 1024 * 1024 / 4;
+    // Real encoders write about ten scans, a few dozen at most; each costs a pass over every block.
+    static constexpr int kMaximumJpegScans = 100;
+    // Decodes waiting for a thread, and the bytes they hold together.
+    static constexpr int kMaximumWaitingDecodes = 16;
+    static constexpr qint64 kMaximumWaitingBytes = 64LL * 1024 * 1024;
     // Pictures decoded at once, by all downloaders together: a decode may hold a whole picture's
     // pixels for a moment before they are scaled, so more at once would multiply that memory, and
     // two keep one large picture from holding up all the others.
@@ -75,8 +96,9 @@ public:
     // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
     // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
     // that size; never enlarged.
-    // Null for bytes that are no picture and for a picture beyond kMaximumPixels. Runs on the
-    // calling thread, any thread; the downloader runs it on its pool.
+    // Null for bytes that are no picture of the four formats, for a picture beyond kMaximumPixels
+    // and for a JPEG of more than kMaximumJpegScans scans. Runs on the calling thread, any
+    // thread; the downloader runs it on its pool.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
     Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover);
@@ -88,6 +110,8 @@ public:
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
     // A body announced or received beyond this size is aborted and fails.
     void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }
+    // For decodes started from now on.
+    void setReading(Reading reading) { m_reading = std::move(reading); }
 
 private:
     struct Waiter
@@ -108,6 +132,16 @@ private:
     {
         QImage image;
         QString error;
+        // The bytes are such as are never decoded: downloading them again would not help.
+        bool refused = false;
+
+        static Decoded refusal(const QString& error) { return Decoded{ QImage(), error, true }; }
+    };
+    // Shared by a decode and the thread that runs it.
+    struct DecodeControl
+    {
+        std::atomic<bool> stop{ false };
+        std::atomic<bool> begun{ false };
     };
     // One picture being decoded to one size on the pool, and who waits for it.
     struct Decode
@@ -118,10 +152,13 @@ private:
         bool fromCache = false; // the bytes came from the disk
         QList<Ticket> waiters;
         QFutureWatcher<Decoded>* watcher = nullptr;
+        std::shared_ptr<DecodeControl> control;
     };
 
     // Runs on the pool's threads: touches nothing but its arguments.
-    static Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit);
+    // Gives up at the decoder's next read once `stop` is set.
+    static Decoded decodePicture(
+        const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr, const Reading& reading = {});
 
     void begin(Ticket ticket);
     bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
@@ -134,6 +171,11 @@ private:
     // The waiters all ask for the same size.
     void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
     void finishDecode(quint64 id);
+    // Stops the decode, or keeps it from starting, without a word to its waiters; downloaded
+    // bytes go to the disk undecoded.
+    void dropDecode(quint64 id);
+    // Fails the longest waiting decodes beyond the bounds on what waits.
+    void boundWaitingDecodes();
     void deliver(Ticket ticket, const Result& result);
     void deliverLater(Ticket ticket, const Result& result);
 
@@ -146,4 +188,5 @@ private:
     quint64 m_lastDecode = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
+    Reading m_reading;
 };

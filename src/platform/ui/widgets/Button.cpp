@@ -129,16 +129,18 @@ void Button::setBackgroundImage(const QImage& image, int state, const EdgeInsets
 
 void Button::setImageWithURL(const QString& address, int state, const QImage& placeholder, ImageLoader::Completion completion)
 {
+    // Drawn within the room its insets leave, never larger: a picture covering that room is all
+    // the button ever shows.
     ImageLoader::load(
         this, QStringLiteral("image.%1").arg(state), QUrl(address), placeholder, [this, state](const QImage& image) { setImage(image, state); },
-        std::move(completion));
+        std::move(completion), m_imageInsets.inset(m_contentInsets.inset(bounds())).size());
 }
 
 void Button::setBackgroundImageWithURL(const QString& address, int state, const QImage& placeholder, ImageLoader::Completion completion)
 {
     ImageLoader::load(
         this, QStringLiteral("backgroundImage.%1").arg(state), QUrl(address), placeholder,
-        [this, state](const QImage& image) { setBackgroundImage(image, state); }, std::move(completion));
+        [this, state](const QImage& image) { setBackgroundImage(image, state); }, std::move(completion), bounds().size(), ImageFit::Stretch);
 }
 
 int Button::currentState() const

@@ -44,8 +44,20 @@ void ImageView::setImageWithURL(const QString& address, const QImage& placeholde
 {
     ImageLoader::load(
         this, QStringLiteral("image"), QUrl(address), placeholder, [this](const QImage& image) { setImage(image); }, std::move(completion),
-        m_limitsDownloadsToBounds ? bounds().size() : QSizeF(), m_contentMode == ContentMode::ScaleToFill ? ImageFit::Stretch : ImageFit::Cover);
+        downloadShownSize(), downloadFit());
 }
+
+QSizeF ImageView::downloadShownSize() const
+{
+    // A mode that draws the picture at its own size shows more of a larger one.
+    const bool scales
+        = m_contentMode == ContentMode::ScaleToFill || m_contentMode == ContentMode::AspectFit || m_contentMode == ContentMode::AspectFill;
+    if (!scales)
+        return {};
+    return m_downloadSize.isEmpty() ? bounds().size() : m_downloadSize;
+}
+
+ImageFit ImageView::downloadFit() const { return m_contentMode == ContentMode::ScaleToFill ? ImageFit::Stretch : ImageFit::Cover; }
 
 void ImageView::setHighlightedImage(const QPixmap& image)
 {

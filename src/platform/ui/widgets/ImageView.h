@@ -38,12 +38,17 @@ public:
     // ImageLoader: a newer call wins, a cached picture shows at once). An empty or non-http(s)
     // address keeps the placeholder and reports the error to the completion.
     void setImageWithURL(const QString& address, const QImage& placeholder = {}, ImageLoader::Completion completion = {});
-    // A view that only shows the pictures it downloads, at its own size (it neither grows nor
-    // zooms, and hands no picture on), has them decoded to no more pixels than cover its bounds
-    // (to exactly its pixels when it stretches its picture over them, as it does by default): a
-    // photo made for a larger screen then costs what the view shows. Off by default.
-    bool limitsDownloadsToBounds() const { return m_limitsDownloadsToBounds; }
-    void setLimitsDownloadsToBounds(bool limits) { m_limitsDownloadsToBounds = limits; }
+    // The pictures it downloads are decoded to no more pixels than it shows them on: with a
+    // content mode that scales them, to cover its bounds (to exactly their pixels when it
+    // stretches them over its bounds, as it does by default); with one that shows them at their
+    // own size, whole. A view that zooms its picture names the largest size it shows it at.
+    QSizeF downloadSize() const { return m_downloadSize; }
+    // Empty (the default): the bounds at the time of the download.
+    void setDownloadSize(const QSizeF& points) { m_downloadSize = points; }
+    // What a download into the view is decoded for now, by the rule above: a size in points
+    // (empty: whole) and how the view fills it.
+    QSizeF downloadShownSize() const;
+    ImageFit downloadFit() const;
 
     QPixmap highlightedImage() const { return m_highlightedImage; }
     void setHighlightedImage(const QPixmap& image);
@@ -94,6 +99,6 @@ private:
     int m_frame = 0;
     int m_passes = 0;
     bool m_highlighted = false;
-    bool m_limitsDownloadsToBounds = false;
+    QSizeF m_downloadSize;
     ImageDrawing::ScaledCache m_cache;
 };

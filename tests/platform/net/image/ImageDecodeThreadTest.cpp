@@ -1,14 +1,18 @@
 // Pictures decode on threads of their own while the main thread goes on: what the views see before,
 // during and after, with the decode held open by the tests' own picture format.
-#include "HeldPictureFormat.h"
+#include "HeldDecode.h"
 #include "TestPictures.h"
 #include "support/RowName.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -24,12 +28,16 @@ struct Outcome
 {
     int calls = 0;
     QThread* thread = nullptr;
+    bool fromCache = false;
+    QString error;
 
     ImageLoader::Completion recorder()
     {
-        return [this](const QImage&, bool, const QString&) {
+        return [this](const QImage&, bool cached, const QString& message) {
             ++calls;
             thread = QThread::currentThread();
+            fromCache = cached;
+            error = message;
         };
     }
     bool waitForCall()
@@ -46,13 +54,15 @@ protected:
         ASSERT_TRUE(server.listen());
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
-        HeldPictureFormat::hold();
+        ImageDownloader::shared()->setReading(HeldDecode::reading());
+        HeldDecode::hold();
     }
 
     void TearDown() override
     {
-        HeldPictureFormat::letGo();
-        EXPECT_TRUE(waitUntil([] { return HeldPictureFormat::readsWaiting() == 0; }));
+        HeldDecode::letGo();
+        EXPECT_TRUE(waitUntil([] { return HeldDecode::readsWaiting() == 0; }));
+        ImageDownloader::shared()->setReading({});
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
     }
@@ -62,19 +72,24 @@ protected:
     // Serves a held picture of the colour at the path.
     QUrl serveHeld(const QString& path, const QColor& color)
     {
-        server.setReply(path, { .body = HeldPictureFormat::file(color), .contentType = "image/png" });
+        server.setReply(path, { .body = HeldDecode::file(color), .contentType = "image/png" });
         return url(path);
     }
 
     static bool decodesWaiting(int count)
     {
-        return waitUntil([count] { return HeldPictureFormat::readsWaiting() == count; });
+        return waitUntil([count] { return HeldDecode::readsWaiting() == count; });
     }
 
-    // The picture's decode has ended and been taken back on the main thread.
-    static bool decodedIntoMemory(const QUrl& address)
+    // The picture's decode has stopped, nothing of it in memory, and its downloaded bytes are on
+    // the disk for whoever asks again.
+    static bool stoppedAndKept(const QUrl& address)
     {
-        return waitUntil([&address] { return !ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(address)).isNull(); });
+        const QString key = ImageCache::keyForUrl(address);
+        return waitUntil([&key] {
+            return HeldDecode::readsStopped() == 1 && HeldDecode::readsWaiting() == 0 && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key))
+                   && ImageCache::shared()->imageFromMemory(key).isNull();
+        });
     }
 
     TestServer server;
@@ -96,7 +111,7 @@ TEST_P(ImageDecodeThreadSourceTest, TheMainThreadGoesOnWhileAPictureDecodes)
     const QUrl address = url(QStringLiteral("img/held.pic"));
     if (GetParam().onDisk) {
         server.setReply(QStringLiteral("img/held.pic"), { .body = "gone", .status = 404 });
-        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldPictureFormat::file(Qt::red)));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldDecode::file(Qt::red)));
     } else {
         serveHeld(QStringLiteral("img/held.pic"), Qt::red);
     }
@@ -107,14 +122,14 @@ TEST_P(ImageDecodeThreadSourceTest, TheMainThreadGoesOnWhileAPictureDecodes)
     ASSERT_TRUE(decodesWaiting(1));
     for (int turn = 0; turn < 3; ++turn)
         EXPECT_TRUE(waitForQueuedCalls());
-    EXPECT_EQ(HeldPictureFormat::readsWaiting(), 1);
+    EXPECT_EQ(HeldDecode::readsWaiting(), 1);
     EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
 
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     ASSERT_TRUE(outcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::red));
     EXPECT_EQ(outcome.thread, QThread::currentThread());
-    EXPECT_FALSE(HeldPictureFormat::readOnMainThread());
+    EXPECT_FALSE(HeldDecode::readOnMainThread());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ImageDecodeThreadSourceTest,
@@ -134,8 +149,9 @@ TEST_F(ImageDecodeThreadTest, AViewThatAsksAgainWhileItsPictureDecodesShowsOnlyT
     ASSERT_TRUE(newerOutcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
 
-    HeldPictureFormat::letGo();
-    ASSERT_TRUE(decodedIntoMemory(older));
+    // The older decode, no longer wanted, stops; its download is kept on the disk.
+    ASSERT_TRUE(stoppedAndKept(older));
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
     EXPECT_EQ(olderOutcome.calls, 0);
 }
@@ -151,8 +167,8 @@ TEST_F(ImageDecodeThreadTest, AViewGoneWhileItsPictureDecodesGetsNothing)
     ASSERT_TRUE(decodesWaiting(1));
 
     doomed.reset();
-    HeldPictureFormat::letGo();
-    ASSERT_TRUE(decodedIntoMemory(address));
+    ASSERT_TRUE(stoppedAndKept(address));
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(applied, 1); // the placeholder, inside load()
     EXPECT_EQ(outcome.calls, 0);
 }
@@ -171,11 +187,11 @@ TEST_F(ImageDecodeThreadTest, ViewsAskingWhileAPictureDecodesShareItsDownloadAnd
     ImageLoader::load(&smaller, QStringLiteral("image"), address, placeholder, {}, outcomes[2].recorder(), QSizeF(4, 4));
     ASSERT_TRUE(decodesWaiting(2)) << "the smaller size is decoded from the bytes at hand, beside the whole picture";
 
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     for (Outcome& outcome : outcomes)
         ASSERT_TRUE(outcome.waitForCall());
     EXPECT_EQ(TestPictures::shownColor(sameSize), QColor(Qt::red));
-    EXPECT_EQ(HeldPictureFormat::readsBegun(), 2);
+    EXPECT_EQ(HeldDecode::readsBegun(), 2);
     EXPECT_EQ(server.requestCount(QStringLiteral("img/held.pic")), 1);
 }
 
@@ -189,7 +205,7 @@ TEST_F(ImageDecodeThreadTest, APictureFromTheDiskNoLongerWantedBeforeItsTurnIsNo
 
     // A row scrolled past: its picture from the disk waits for a thread, then the row is reused.
     const QUrl passed = url(QStringLiteral("img/passed.pic"));
-    ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(passed), HeldPictureFormat::file(Qt::blue)));
+    ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(passed), HeldDecode::file(Qt::blue)));
     QLabel row;
     Outcome passedOutcome;
     ImageLoader::setImageWithURL(&row, passed, placeholder, passedOutcome.recorder());
@@ -197,12 +213,12 @@ TEST_F(ImageDecodeThreadTest, APictureFromTheDiskNoLongerWantedBeforeItsTurnIsNo
     ImageLoader::cancel(&row, QStringLiteral("image"));
 
     // A picture asked for after it, decoded once the threads are free, comes after its turn.
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     const QUrl later = serveHeld(QStringLiteral("img/later.pic"), Qt::yellow);
     Outcome laterOutcome;
     ImageLoader::setImageWithURL(&row, later, placeholder, laterOutcome.recorder());
     ASSERT_TRUE(laterOutcome.waitForCall());
-    EXPECT_EQ(HeldPictureFormat::readsBegun(), ImageDownloader::kDecodingThreads + 1);
+    EXPECT_EQ(HeldDecode::readsBegun(), ImageDownloader::kDecodingThreads + 1);
     EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(passed)).isNull());
     EXPECT_EQ(passedOutcome.calls, 0);
     EXPECT_EQ(ImageCache::shared()->diskCount(), ImageDownloader::kDecodingThreads + 2);
@@ -216,20 +232,103 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneWhileItsPictureDecodesLeavesNothing
     ImageCache cache(folder.filePath(QStringLiteral("cache")));
     int calls = 0;
     auto downloader = std::make_unique<ImageDownloader>(&cache);
+    downloader->setReading(HeldDecode::reading());
     downloader->downloadImage(address, [&calls](const ImageDownloader::Result&) { ++calls; });
     ASSERT_TRUE(decodesWaiting(1));
 
     downloader.reset();
-    HeldPictureFormat::letGo();
+    HeldDecode::letGo();
     ASSERT_TRUE(decodesWaiting(0));
     // Another download through the same pool and run loop, asked and answered after the decode.
     ImageDownloader next(&cache);
+    next.setReading(HeldDecode::reading());
     bool nextDone = false;
     next.downloadImage(serveHeld(QStringLiteral("img/next.pic"), Qt::blue), [&nextDone](const ImageDownloader::Result&) { nextDone = true; });
     ASSERT_TRUE(waitUntil([&nextDone] { return nextDone; }));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(cache.imageFromMemory(ImageCache::keyForUrl(address)).isNull());
     EXPECT_EQ(cache.diskCount(), 1);
+}
+
+TEST_F(ImageDecodeThreadTest, APictureNoLongerWantedWhileItDecodesStopsAndFreesItsThread)
+{
+    // Every decoding thread busy with a picture from the server, and a row's picture waiting.
+    QLabel busy[ImageDownloader::kDecodingThreads];
+    const QUrl passed = serveHeld(QStringLiteral("img/busy-0.pic"), Qt::red);
+    ImageLoader::setImageWithURL(&busy[0], passed, placeholder);
+    for (int i = 1; i < ImageDownloader::kDecodingThreads; ++i)
+        ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+    ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+    server.setReply(QStringLiteral("img/next.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
+    QLabel next;
+    Outcome nextOutcome;
+    ImageLoader::setImageWithURL(&next, url(QStringLiteral("img/next.png")), placeholder, nextOutcome.recorder());
+
+    // The first row is scrolled past: its decode stops, and the waiting picture takes the thread.
+    ImageLoader::cancel(&busy[0], QStringLiteral("image"));
+    ASSERT_TRUE(nextOutcome.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(next), QColor(Qt::blue));
+    EXPECT_EQ(HeldDecode::readsStopped(), 1);
+    EXPECT_EQ(HeldDecode::readsWaiting(), ImageDownloader::kDecodingThreads - 1);
+
+    // Its download is kept: scrolled back, the row has its picture from the disk.
+    HeldDecode::letGo();
+    Outcome again;
+    ImageLoader::setImageWithURL(&busy[0], passed, placeholder, again.recorder());
+    ASSERT_TRUE(again.waitForCall());
+    EXPECT_EQ(TestPictures::shownColor(busy[0]), QColor(Qt::red));
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/busy-0.pic")), 1);
+}
+
+TEST_F(ImageDecodeThreadTest, BeyondTheDecodesThatMayWaitTheLongestWaitingFails)
+{
+    QLabel busy[ImageDownloader::kDecodingThreads];
+    for (int i = 0; i < ImageDownloader::kDecodingThreads; ++i)
+        ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+    ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+
+    // One row more than may wait, each with its picture on the disk.
+    constexpr int kRows = ImageDownloader::kMaximumWaitingDecodes + 1;
+    std::vector<std::unique_ptr<QLabel>> rows;
+    std::vector<Outcome> outcomes(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const QUrl address = url(QStringLiteral("img/row-%1.pic").arg(i));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), HeldDecode::file(Qt::blue)));
+        rows.push_back(std::make_unique<QLabel>());
+        ImageLoader::setImageWithURL(rows.back().get(), address, placeholder, outcomes[i].recorder());
+    }
+    ASSERT_TRUE(outcomes.front().waitForCall());
+    EXPECT_TRUE(outcomes.front().error.contains(QLatin1String("waiting"))) << outcomes.front().error.toStdString();
+    EXPECT_EQ(TestPictures::shownColor(*rows.front()), kPlaceholder);
+
+    HeldDecode::letGo();
+    for (int i = 1; i < kRows; ++i) {
+        ASSERT_TRUE(outcomes[i].waitForCall());
+        EXPECT_EQ(outcomes[i].calls, 1);
+        EXPECT_EQ(TestPictures::shownColor(*rows[i]), QColor(Qt::blue)) << "row " << i;
+    }
+    EXPECT_EQ(outcomes.front().calls, 1);
+}
+
+TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.filePath(QStringLiteral("cache")));
+    auto downloader = std::make_unique<ImageDownloader>(&cache);
+    downloader->setReading(HeldDecode::reading());
+    int calls = 0;
+    downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
+    ASSERT_TRUE(decodesWaiting(1));
+
+    // As when the application quits: the pool it leaves behind, which waits for its threads, is
+    // free at once, though the picture is still held.
+    downloader.reset();
+    ASSERT_TRUE(decodesWaiting(0));
+    EXPECT_EQ(HeldDecode::readsStopped(), 1);
+    EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(url(QStringLiteral("img/held.pic")))).isNull());
+    EXPECT_EQ(calls, 0);
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "support/WaitUntil.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -27,6 +30,11 @@ protected:
     {
         ASSERT_TRUE(server.listen());
         ASSERT_TRUE(folder.isValid());
+        // Counts the pictures that reach a decoder's read, on the decoding threads.
+        downloader.setReading([this](QImageReader& reader) {
+            ++reads;
+            return reader.read();
+        });
     }
 
     // Starts a download and checks that it does not complete inside the call.
@@ -48,6 +56,8 @@ protected:
     TestServer server;
     QTemporaryDir folder;
     ImageCache cache{ folder.filePath(QStringLiteral("cache")) };
+    // Declared before the downloader, so that it outlives any decode still running at the end.
+    std::atomic<int> reads{ 0 };
     ImageDownloader downloader{ &cache };
 };
 
@@ -269,6 +279,109 @@ TEST_F(ImageDownloaderTest, APictureShownSmallIsKeptSmallInMemoryAndWholeOnDisk)
     EXPECT_TRUE(saved.fromCache);
     EXPECT_EQ(saved.image.size(), QSize(400, 200));
     EXPECT_EQ(server.requestCount(QStringLiteral("img/wide.png")), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Bytes of a format other than the four the servers send (JPEG, PNG, GIF, WebP) reach no
+// decoder, though Qt would read every one of them, and fail as no picture, from the server and
+// from the disk alike; none is kept, and one on the disk is not downloaded again.
+struct OtherFormatCase
+{
+    const char* name;
+    QByteArray (*bytes)();
+};
+
+class ImageDownloaderOtherFormatTest : public ImageDownloaderTest, public ::testing::WithParamInterface<OtherFormatCase>
+{
+};
+
+TEST_P(ImageDownloaderOtherFormatTest, FailsAsNoPictureWithoutBeingDecoded)
+{
+    const QByteArray bytes = GetParam().bytes();
+    ASSERT_FALSE(QImage::fromData(bytes).isNull()) << "a picture an installed image plugin reads";
+    server.setReply(QStringLiteral("pic"), { .body = bytes, .contentType = "image/png" });
+
+    const ImageDownloader::Result served = finish(QUrl(server.baseUrl() + QStringLiteral("pic")));
+    EXPECT_FALSE(served.succeeded());
+    EXPECT_TRUE(served.error.contains(QLatin1String("not a JPEG, PNG, GIF or WebP"))) << served.error.toStdString();
+    EXPECT_EQ(cache.diskCount(), 0);
+
+    // Left on the disk by an earlier version.
+    const QUrl kept(server.baseUrl() + QStringLiteral("kept"));
+    ASSERT_TRUE(cache.storeDataOnDisk(ImageCache::keyForUrl(kept), bytes));
+    const ImageDownloader::Result fromDisk = finish(kept);
+    EXPECT_FALSE(fromDisk.succeeded());
+    EXPECT_TRUE(fromDisk.error.contains(QLatin1String("not a JPEG, PNG, GIF or WebP"))) << fromDisk.error.toStdString();
+    EXPECT_EQ(server.requestCount(QStringLiteral("kept")), 0);
+    EXPECT_EQ(cache.diskCount(), 0);
+    EXPECT_EQ(reads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ImageDownloaderOtherFormatTest,
+    ::testing::Values(OtherFormatCase{ "SVG",
+                          [] {
+                              return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">"
+                                                "<rect width=\"8\" height=\"8\" fill=\"red\"/></svg>");
+                          } },
+        OtherFormatCase{ "TIFF", [] { return TestPictures::encoded(Qt::red, "TIFF"); } },
+        OtherFormatCase{ "BMP", [] { return TestPictures::encoded(Qt::red, "BMP"); } }),
+    RowNamed());
+
+// A progressive decoder works over every block of the picture once per scan: a JPEG with its
+// scans repeated costs minutes in a few hundred kilobytes. Real encoders write about ten scans;
+// beyond kMaximumJpegScans the file is refused before it is decoded.
+struct ScansCase
+{
+    const char* name;
+    int scans;
+    bool decoded;
+};
+
+class ImageDownloaderScansTest : public ImageDownloaderTest, public ::testing::WithParamInterface<ScansCase>
+{
+};
+
+TEST_P(ImageDownloaderScansTest, AJpegOfMoreScansThanEncodersWriteIsRefused)
+{
+    const ScansCase& row = GetParam();
+    server.setReply(QStringLiteral("scans.jpg"), { .body = TestPictures::progressiveJpeg(row.scans, Qt::blue), .contentType = "image/jpeg" });
+
+    const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("scans.jpg")));
+    EXPECT_EQ(result.succeeded(), row.decoded) << result.error.toStdString();
+    if (row.decoded)
+        EXPECT_TRUE(near(result.image.pixelColor(16, 16), Qt::blue));
+    else
+        EXPECT_TRUE(result.error.contains(QLatin1String("scans"))) << result.error.toStdString();
+    // Refused before a decoder has read any of it.
+    EXPECT_EQ(reads, row.decoded ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, ImageDownloaderScansTest,
+    ::testing::Values(ScansCase{ "as an encoder writes them", 10, true }, ScansCase{ "at the limit", ImageDownloader::kMaximumJpegScans, true },
+        ScansCase{ "one beyond", ImageDownloader::kMaximumJpegScans + 1, false }, ScansCase{ "repeated thousands of times", 5000, false }),
+    RowNamed());
+
+// Qt allocates no picture beyond 128 MB: a whole 9000 x 6000 photo (216 MB at four bytes a pixel)
+// would fail to decode, and its copy on the disk be thrown away and downloaded again each time.
+TEST_F(ImageDownloaderTest, APictureTooLargeToHoldWholeComesHalvedAndIsNotDownloadedAgain)
+{
+    server.setFile(QStringLiteral("/img/huge.jpg"), TestPictures::jpegClaiming(QSize(9000, 6000)), "image/jpeg");
+    const QUrl url(server.baseUrl() + QStringLiteral("img/huge.jpg"));
+
+    const ImageDownloader::Result first = finish(url);
+    ASSERT_TRUE(first.succeeded()) << first.error.toStdString();
+    EXPECT_EQ(first.image.size(), QSize(4500, 3000));
+    EXPECT_TRUE(near(first.image.pixelColor(2, 2), Qt::red));
+
+    cache.clearMemory();
+    const ImageDownloader::Result again = finish(url);
+    ASSERT_TRUE(again.succeeded()) << again.error.toStdString();
+    EXPECT_TRUE(again.fromCache);
+    EXPECT_EQ(again.image.size(), QSize(4500, 3000));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/huge.jpg")), 1);
 }
 
 } // namespace

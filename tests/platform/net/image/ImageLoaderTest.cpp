@@ -157,8 +157,10 @@ TEST_P(ImageLoaderFailureTest, KeepsThePlaceholderAndReportsTheError)
 INSTANTIATE_TEST_SUITE_P(Replies, ImageLoaderFailureTest,
     ::testing::Values(FailureCase{ "not found", { .body = {}, .contentType = "image/png", .status = 404 }, "404", true },
         FailureCase{ "server error", { .body = {}, .contentType = "image/png", .status = 500 }, "500", true },
-        FailureCase{ "garbage bytes", { .body = "<html>not a picture</html>", .contentType = "image/png" }, "undecodable" },
-        FailureCase{ "empty body", { .body = {}, .contentType = "image/png" }, "undecodable" },
+        FailureCase{ "garbage bytes", { .body = "<html>not a picture</html>", .contentType = "image/png" }, "not a JPEG, PNG, GIF or WebP" },
+        FailureCase{ "empty body", { .body = {}, .contentType = "image/png" }, "not a JPEG, PNG, GIF or WebP" },
+        FailureCase{ "a PNG's signature then garbage", { .body = QByteArray("\x89PNG\r\n\x1a\nnot a picture", 21), .contentType = "image/png" },
+            "undecodable" },
         FailureCase{ "dropped before the reply", { .body = {}, .drop = ScriptedReply::Drop::BeforeReply }, "", true },
         FailureCase{ "dropped in the middle of the body", { .body = {}, .drop = ScriptedReply::Drop::MidBody }, "", true }),
     RowNamed());
@@ -269,6 +271,46 @@ TEST_F(ImageLoaderTest, MemoryCacheHitAppliesInsideTheCallWithoutARequest)
     waitForALaterLoad();
     EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 0);
 }
+
+// A reused row whose picture was in memory is filled again before the run loop turns: the first
+// picture's completion, already queued, must not run for the row's new record.
+struct AskedAgainCase
+{
+    const char* name;
+    bool secondInMemory;
+};
+
+class ImageLoaderAskedAgainTest : public ImageLoaderTest, public ::testing::WithParamInterface<AskedAgainCase>
+{
+};
+
+TEST_P(ImageLoaderAskedAgainTest, AViewWhosePictureIsInMemoryAskingForAnotherGetsOnlyTheLatest)
+{
+    serve(QStringLiteral("img/a.png"), Qt::red);
+    serve(QStringLiteral("img/b.png"), Qt::blue);
+    QLabel earlier;
+    loadAndWait(earlier, url(QStringLiteral("img/a.png")));
+    if (GetParam().secondInMemory)
+        loadAndWait(earlier, url(QStringLiteral("img/b.png")));
+
+    QLabel row;
+    Outcome first;
+    Outcome second;
+    ImageLoader::setImageWithURL(&row, url(QStringLiteral("img/a.png")), placeholder, first.recorder());
+    ASSERT_EQ(TestPictures::shownColor(row), QColor(Qt::red));
+    ImageLoader::setImageWithURL(&row, url(QStringLiteral("img/b.png")), placeholder, second.recorder());
+
+    ASSERT_TRUE(second.waitForCall());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1);
+    EXPECT_TRUE(second.error.isEmpty());
+    EXPECT_EQ(second.fromCache, GetParam().secondInMemory);
+    EXPECT_EQ(TestPictures::shownColor(row), QColor(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Second, ImageLoaderAskedAgainTest, ::testing::Values(AskedAgainCase{ "in memory too", true }, AskedAgainCase{ "downloaded", false }), RowNamed());
 
 TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
 {

@@ -7,6 +7,7 @@
 
 #include <QBuffer>
 #include <QTest>
+#include <QtEndian>
 
 #include <cctype>
 #include <functional>
@@ -27,6 +28,20 @@ QByteArray png(const QColor& color, int side = 8)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     field(color).scaled(side, side).save(&buffer, "PNG");
+    return bytes;
+}
+
+// A JPEG of a few hundred bytes whose frame header claims `claimed` pixels: the reader believes the
+// claim and fills in grey what the data does not hold.
+QByteArray jpegClaiming(const QSize& claimed)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    field(Qt::red).scaled(16, 16).save(&buffer, "JPEG");
+    const qsizetype frame = bytes.indexOf("\xff\xc0");
+    qToBigEndian(quint16(claimed.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(claimed.width()), bytes.data() + frame + 7);
     return bytes;
 }
 
@@ -134,14 +149,13 @@ TEST_F(ImageByAddressTest, AnEmptyOrNonWebAddressKeepsThePlaceholder)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeItShowsItAt)
+TEST_F(ImageByAddressTest, AViewKeepsThePictureAtTheSizeItShowsItAt)
 {
     server.setFile(QStringLiteral("/img/large.png"), png(Qt::red, 400), "image/png");
     const QString address = server.baseUrl() + QStringLiteral("img/large.png");
     auto limitedView = [](ContentMode mode) {
         auto* view = new ImageView(QRectF(0, 0, 100, 50));
         view->setContentMode(mode);
-        view->setLimitsDownloadsToBounds(true);
         return std::unique_ptr<ImageView>(view);
     };
 
@@ -167,8 +181,9 @@ TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeIt
     EXPECT_EQ(covering->image().size(), QSize(100, 100));
     EXPECT_EQ(covering->imageRect(), QRectF(0, -25, 100, 100));
 
-    // A view that does not limit its downloads gets the whole picture, from the disk.
+    // A view that shows the picture at its own size gets it whole, from the disk.
     ImageView whole(QRectF(0, 0, 100, 50));
+    whole.setContentMode(ContentMode::Center);
     bool fromCache = false;
     calls = 0;
     whole.setImageWithURL(address, placeholder, [&](const QImage&, bool cached, const QString&) {
@@ -179,4 +194,26 @@ TEST_F(ImageByAddressTest, AViewThatLimitsItsDownloadsKeepsThePictureAtTheSizeIt
     EXPECT_EQ(whole.image().size(), QSize(400, 400));
     EXPECT_TRUE(fromCache);
     EXPECT_EQ(server.requestCount(QStringLiteral("img/large.png")), 1);
+}
+
+// A photo of 9000 x 6000 (216 MB whole at four bytes a pixel) shown in a list cell's picture, a
+// button's image or its background: each holds no more pixels than cover what it shows.
+TEST_P(ImageByAddressKindTest, AHugePictureHoldsNoMorePixelsThanTheViewShows)
+{
+    server.setFile(QStringLiteral("/img/huge.jpg"), jpegClaiming(QSize(9000, 6000)), "image/jpeg");
+    const Kind& kind = GetParam();
+    std::unique_ptr<QWidget> widget(kind.make());
+    static_cast<View*>(widget.get())->setFrame(QRectF(0, 0, 100, 60));
+    QString error;
+    int calls = 0;
+    kind.load(widget.get(), server.baseUrl() + QStringLiteral("img/huge.jpg"), placeholder, [&](const QImage&, bool, const QString& message) {
+        ++calls;
+        error = message;
+    });
+    ASSERT_TRUE(waitUntil([&calls] { return calls == 1; }));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    const QImage shown = kind.shown(widget.get());
+    EXPECT_EQ(shown.width(), 100);
+    EXPECT_GE(shown.height(), 60);
+    EXPECT_LE(shown.height(), 67);
 }

@@ -1,0 +1,29 @@
+// Decodes the tests can hold open: a downloader given reading() reads the pictures made by
+// file() only once they are let go (five seconds at most), so that a test can watch the
+// application while one of its pictures is being decoded, and see on which thread. While it waits,
+// the read looks at its bytes as a decoder reading on would: once they refuse to be read (the
+// decode stopped), it gives up at once. Every other picture is read as usual.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+
+#include "platform/net/image/ImageDownloader.h"
+
+namespace HeldDecode {
+
+// A PNG of an 8 x 8 field of the colour, marked to be held.
+QByteArray file(const QColor& color);
+ImageDownloader::Reading reading();
+
+// Reads from now on wait until letGo(); the counts below start again from zero.
+void hold();
+void letGo();
+
+int readsBegun();
+int readsWaiting();
+// Reads given up because their bytes stopped answering.
+int readsStopped();
+bool readOnMainThread();
+
+} // namespace HeldDecode
