@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "platform/net/HttpSessionManager.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/JpegScans.h"
 #include "platform/net/image/StoppableBytes.h"
@@ -290,29 +291,22 @@ void ImageDownloader::startFetch(const QString& key, const QUrl& url)
     m_fetches[key].reply = reply;
     qCDebug(lcImage) << "GET image" << m_fetches.size() << "in flight";
 
-    // The announced size is checked as soon as the head arrives: the progress signal is throttled
-    // and may not come at all while a server holds the rest of the body back.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
-        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (announced.isValid())
-            watchSize(key, reply, 0, announced.toLongLong());
+    // Held to the limit on the announced length, before any of the body, and on every arrival:
+    // the progress signal is throttled, and may not come at all while a server holds the body back.
+    ReplySizeLimit::apply(reply, m_maximumBytes, [self = QPointer<ImageDownloader>(this), key, reply] {
+        if (self)
+            self->markTooLarge(key, reply);
     });
-    connect(
-        reply, &QNetworkReply::downloadProgress, this, [this, key, reply](qint64 received, qint64 total) { watchSize(key, reply, received, total); });
     // Queued, so that an abort from cancel() is answered after cancel() has returned.
     connect(
         reply, &QNetworkReply::finished, this, [this, key, reply] { finishFetch(key, reply); }, Qt::QueuedConnection);
 }
 
-void ImageDownloader::watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total)
+void ImageDownloader::markTooLarge(const QString& key, QNetworkReply* reply)
 {
-    if (received <= m_maximumBytes && total <= m_maximumBytes)
-        return;
     const auto fetch = m_fetches.find(key);
-    if (fetch != m_fetches.end() && fetch->reply == reply && !fetch->tooLarge) {
+    if (fetch != m_fetches.end() && fetch->reply == reply)
         fetch->tooLarge = true;
-        reply->abort();
-    }
 }
 
 void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)

@@ -165,7 +165,8 @@ private:
     // Joins the download of the ticket's picture, or starts it.
     void fetchFor(Ticket ticket);
     void startFetch(const QString& key, const QUrl& url);
-    void watchSize(const QString& key, QNetworkReply* reply, qint64 received, qint64 total);
+    // The fetch's reply passed the size limit; it is being aborted.
+    void markTooLarge(const QString& key, QNetworkReply* reply);
     void finishFetch(const QString& key, QNetworkReply* reply);
     QString failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
     // The waiters all ask for the same size.

@@ -1,5 +1,5 @@
 // What the downloader does with the connection of a picture it no longer wants: one cancelled by
-// every waiter, and one whose announced size is beyond the limit.
+// every waiter, and one whose announced size or whose bytes pass the limit.
 #include "TestPictures.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
@@ -10,6 +10,9 @@
 #include "platform/net/image/ImageDownloader.h"
 
 #include <gtest/gtest.h>
+
+#include <QNetworkReply>
+#include <QPointer>
 
 namespace {
 
@@ -59,6 +62,38 @@ TEST_F(ImageDownloaderConnectionTest, APictureAnnouncedLargerThanTheLimitIsDropp
     EXPECT_FALSE(result->succeeded());
     EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
     const int connection = server.lastRequest(QStringLiteral("big.png")).connection;
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
+    EXPECT_EQ(cache.diskCount(), 0);
+}
+
+TEST_F(ImageDownloaderConnectionTest, APictureStreamedPastTheLimitIsDroppedAtTheArrivalThatPassesIt)
+{
+    // No length announced and no end: only the bytes that come can tell the downloader to give
+    // up, and they come faster than Qt reports progress.
+    constexpr qint64 kLimit = 256 * 1024;
+    ScriptedReply drip{ .body = QByteArray(1024, 'x'), .contentType = "image/png" };
+    drip.trickle = { 16 * 1024, 5, true };
+    server.setReply(QStringLiteral("endless.png"), drip);
+    downloader.setMaximumBytes(kLimit);
+
+    std::optional<ImageDownloader::Result> result;
+    downloader.downloadImage(QUrl(server.baseUrl() + QStringLiteral("endless.png")), [&](const ImageDownloader::Result& r) { result = r; });
+    QPointer<QNetworkReply> reply;
+    ASSERT_TRUE(waitUntil([&] {
+        const QList<QNetworkReply*> replies = downloader.findChildren<QNetworkReply*>();
+        reply = replies.size() == 1 ? replies.first() : nullptr;
+        return !reply.isNull();
+    }));
+    // What the reply holds once the downloader has dealt with each arrival.
+    qint64 peak = 0;
+    QObject watch;
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] { peak = qMax(peak, reply ? reply->bytesAvailable() : 0); });
+
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
+    EXPECT_LE(peak, kLimit);
+    const int connection = server.lastRequest(QStringLiteral("endless.png")).connection;
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
     EXPECT_EQ(cache.diskCount(), 0);
 }
