@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(Submit, InfoEditChecks, testing::ValuesIn(kCheckRows), 
 
 class InfoEditScreenTest : public ApplyFormScreen
 {
+protected:
+    // A money order paid through the completion, its report held by the server behind `gate`
+    // with `report` as its answer; answers once the report has gone out.
+    void payWithTheReportHeld(ScriptedReply report, ReplyGate& gate)
+    {
+        scriptJoin();
+        scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
+        report.gate = &gate;
+        server.setReply("ActPayBack", report);
+        payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
+        payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
+        open(moneyActivity("0.1"), QString());
+        tapSubmit();
+        ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    }
 };
 
 TEST_F(InfoEditScreenTest, AFreeJoinSendsOneJoinAnnouncesItWithoutResultAndCloses)
@@ -248,17 +263,10 @@ TEST_F(InfoEditScreenTest, ThePaymentSheetShowsTheGoodsAndAmountAndACancelIsRepo
 // carries the first result.
 TEST_F(InfoEditScreenTest, ASecondResultWhileTheReportIsHeldSendsNoSecondReport)
 {
-    scriptJoin();
-    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
     ReplyGate gate;
-    ScriptedReply held = envelopeReply(0);
-    held.gate = &gate;
-    server.setReply("ActPayBack", held);
-    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
-    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
-    open(moneyActivity("0.1"), QString());
-    tapSubmit();
-    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    payWithTheReportHeld(envelopeReply(0), gate);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(screen->state(), State::Reporting);
 
     NotificationCenter::defaultCenter()->postNotification(
@@ -284,17 +292,10 @@ TEST_F(InfoEditScreenTest, ASecondResultWhileTheReportIsHeldSendsNoSecondReport)
 // user stays logged in.
 TEST_F(InfoEditScreenTest, AReportAnsweredExpiredAfterAnotherLoginEndsItsSpinnerAlone)
 {
-    scriptJoin();
-    scriptSigning(QStringLiteral("O-1"), QStringLiteral("0.10"));
     ReplyGate gate;
-    ScriptedReply held = envelopeReply(1, QJsonObject{}, "登录已过期");
-    held.gate = &gate;
-    server.setReply("ActPayBack", held);
-    payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
-    payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
-    open(moneyActivity("0.1"), QString());
-    tapSubmit();
-    ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    payWithTheReportHeld(envelopeReply(1, QJsonObject{}, "登录已过期"), gate);
+    if (HasFatalFailure())
+        return;
     ASSERT_EQ(server.lastRequest("ActPayBack").params.value("se"), "SESSION-TOKEN");
     ASSERT_TRUE(hudShowing());
     NoticeLog notices;
