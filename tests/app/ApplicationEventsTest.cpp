@@ -454,7 +454,8 @@ TEST_F(ApplicationEventsTest, TheRunningInstanceTakesNoMessageFromAnotherUsersPr
 }
 
 // A server that another user made listen, under a socket file of the user's own in a folder of
-// the user's own: the sender finds out who answers before it sends, and sends nothing.
+// the user's own: it is taken for no running instance of the user's, and the sender finds out who
+// answers before it sends, and sends nothing.
 TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
 {
     if (::geteuid() != 0)
@@ -463,12 +464,13 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
     {
         const char* name;
         uid_t user;
+        ApplicationEvents::Listen listen;
         ApplicationEvents::Delivery delivery;
         bool received;
     };
     const Case cases[] = {
-        { "the user's own server", ::geteuid(), ApplicationEvents::Delivery::Taken, true },
-        { "another user's server", kAnotherUser, ApplicationEvents::Delivery::NotPrivate, false },
+        { "the user's own server", ::geteuid(), ApplicationEvents::Listen::InstanceRunning, ApplicationEvents::Delivery::Taken, true },
+        { "another user's server", kAnotherUser, ApplicationEvents::Listen::NotPrivate, ApplicationEvents::Delivery::NotPrivate, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -486,24 +488,33 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
             const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (listening < 0 || ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listening, 1) != 0)
                 return 91;
-            if (::write(ready[1], "r", 1) != 1 || !readable(listening, 10000))
+            if (::write(ready[1], "r", 1) != 1)
                 return 92;
-            const int connection = ::accept(listening, nullptr, nullptr);
-            if (connection < 0)
-                return 93;
-            // Everything the sender writes until it ends its line or closes.
-            char received[256];
+            // Two connections: the would-be instance's question whether anyone listens, then the
+            // sender's.
             ssize_t total = 0;
-            while (total < ssize_t(sizeof(received)) && readable(connection, 10000)) {
-                const ssize_t read = ::read(connection, received + total, sizeof(received) - size_t(total));
-                if (read <= 0)
-                    break;
-                total += read;
-                if (received[total - 1] == '\n')
-                    break;
+            for (int connections = 0; connections < 2; ++connections) {
+                if (!readable(listening, 10000))
+                    return 93;
+                const int connection = ::accept(listening, nullptr, nullptr);
+                if (connection < 0)
+                    return 93;
+                // Everything written until the line ends or the connection closes.
+                char received[256];
+                ssize_t line = 0;
+                while (line < ssize_t(sizeof(received)) && readable(connection, 10000)) {
+                    const ssize_t read = ::read(connection, received + line, sizeof(received) - size_t(line));
+                    if (read <= 0)
+                        break;
+                    line += read;
+                    if (received[line - 1] == '\n')
+                        break;
+                }
+                if (line > 0 && ::write(connection, "ok\n", 3) != 3)
+                    return 94;
+                ::close(connection);
+                total += line;
             }
-            if (total > 0 && ::write(connection, "ok\n", 3) != 3)
-                return 94;
             const unsigned char count = total > 0 ? 1 : 0;
             return ::write(told[1], &count, 1) == 1 ? 0 : 95;
         });
@@ -518,6 +529,8 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
         ASSERT_TRUE(setFileMode(folder.path(), 0700));
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), ::geteuid(), ::getegid()), 0);
 
+        ApplicationEvents instance;
+        EXPECT_EQ(instance.listen(path), c.listen);
         EXPECT_EQ(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), path, 2000), c.delivery);
         unsigned char received = 0;
         ASSERT_TRUE(readable(told[0], 10000));
