@@ -70,8 +70,8 @@ ApplicationEvents::Listen ApplicationEvents::listen(const QString& name)
         qWarning().noquote() << "application events: not listening on" << path << "- its folder is not the user's alone";
         return Listen::NotPrivate;
     }
-    // Whatever else holds the name was put there by someone else, or is not a socket at all: it
-    // is neither talked to nor removed.
+    // Anything but a socket of the user's own under the name (another user's socket, a link, a
+    // file) is neither talked to nor removed.
     const QString fileName = QFileInfo(path).fileName();
     if (folder.entry(fileName) == PrivateFolder::Entry::Other) {
         qWarning().noquote() << "application events: not listening on" << path << "- what is there is not a socket of the user's own";
