@@ -99,7 +99,7 @@ DemoServerTest::Fetched DemoServerTest::fetch(const QString& url, const QByteArr
     QNetworkReply* reply = network.sendCustomRequest(request, method);
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     Fetched fetched{ reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), reply->rawHeader("X-Content-Type-Options") };
     delete reply;
     return fetched;
 }

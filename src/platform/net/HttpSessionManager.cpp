@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include "platform/foundation/LogText.h"
 #include "platform/net/HttpReplyDecoder.h"
 #include "platform/net/ReplySizeLimit.h"
 #include "platform/ui/Screen.h"
@@ -180,7 +181,7 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 
 DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, BodySuccess success, Failure failure)
 {
-    qCDebug(lcHttp).noquote() << logLine;
+    qCDebug(lcHttp).noquote() << LogText::escaped(logLine);
     watchTransfer(reply);
     limitReplySize(reply);
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
@@ -231,7 +232,8 @@ namespace {
 
 void failWith(const HttpSessionManager::Failure& failure, HttpError::Kind kind, int status, const QString& description)
 {
-    qCDebug(lcHttp).noquote() << "failed:" << description;
+    // The description may carry what the server chose (its content type, its status text).
+    qCDebug(lcHttp).noquote() << "failed:" << LogText::escaped(description);
     if (failure)
         failure(HttpError::make(kind, status, description));
 }

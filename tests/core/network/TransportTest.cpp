@@ -542,3 +542,37 @@ TEST(PasswordFormTest, SixFreshCharactersThenTheMd5OfTheUtf8Bytes)
     EXPECT_EQ(first.mid(6), QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("密码+pass").toUtf8(), QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(NetworkManager::passwordTransferForm(QStringLiteral("abc")).mid(6), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
 }
+
+// A content type is the server's to choose, and a refused one is logged: its control characters
+// reach the log escaped, so that it can neither drive the terminal the log is read in nor forge or
+// hide a line.
+TEST_F(TransportTest, AServersContentTypeReachesTheLogEscaped)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray contentType;
+        QString logged;
+    };
+    const Case cases[] = {
+        { "an escape", "text/x\x1b[2J\x1b[31mred\x07", QStringLiteral("text/x\\x1b[2j\\x1b[31mred\\x07") },
+        { "a carriage return", "text/x\rforged line", QStringLiteral("text/x\\rforged line") },
+        { "a nul", QByteArray("text/x\0y", 8), QStringLiteral("text/x\\x00y") },
+        { "a backslash", "text/x\\x1b", QStringLiteral("text/x\\\\x1b") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(kAction, reply(kEnvelope, c.contentType));
+        HttpLogCapture log;
+        Outcome outcome;
+        outcome.task = send(Transport::Get, outcome);
+        waitForEnd(outcome);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::ContentType);
+        const QStringList failures = HttpLogCapture::lines().filter(QStringLiteral("failed:"));
+        ASSERT_EQ(failures.size(), 1) << HttpLogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(failures.first().endsWith(c.logged)) << failures.first().toStdString();
+        static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+        EXPECT_FALSE(failures.first().contains(control)) << failures.first().toStdString();
+    }
+}

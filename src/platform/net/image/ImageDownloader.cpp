@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/LogText.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/ReplySizeLimit.h"
 #include "platform/net/image/ImageCache.h"
@@ -321,7 +322,7 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     QByteArray data;
     const QString failure = failureOf(reply, fetch.tooLarge, &data);
     if (!failure.isEmpty()) {
-        qCDebug(lcImage).noquote() << "image failed:" << failure;
+        qCDebug(lcImage).noquote() << "image failed:" << LogText::escaped(failure);
         for (Ticket ticket : fetch.waiters)
             deliver(ticket, Result::failure(failure));
         return;
@@ -376,7 +377,7 @@ void ImageDownloader::finishDecode(quint64 id)
     const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
 
     if (picture.image.isNull()) {
-        qCDebug(lcImage).noquote() << picture.error;
+        qCDebug(lcImage).noquote() << LogText::escaped(picture.error);
         if (decode.fromCache) {
             // A damaged file is forgotten and the picture downloaded again; one this version never
             // decodes is forgotten too, but the server would only send the same bytes again.
