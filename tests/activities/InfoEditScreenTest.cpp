@@ -462,9 +462,11 @@ TEST_F(InfoEditScreenTest, AFormOpenedAgainWhileTheOrdersReportIsHeldSendsNoSeco
     tapSubmit();
     ASSERT_NO_FATAL_FAILURE(payOnTheSheet());
     EXPECT_EQ(server.requestCount("AlipaySign"), 2);
-    ASSERT_TRUE(waitForClosed());
+    // The second form ends its report at once, or sends one of its own.
+    ASSERT_TRUE(waitUntil([this] { return server.requestCount("ActPayBack") > 1 || frame->stack(0)->topViewController() != screen.data(); }));
     ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(server.requestCount("ActPayBack"), 1) << "the order's report is held, and no second one is sent";
+    ASSERT_TRUE(waitForClosed());
     EXPECT_TRUE(waitForHudGone());
     ASSERT_EQ(payFinishes().size(), 2) << "the two payments' results";
 
