@@ -350,7 +350,7 @@ void InfoEditViewController::orderPayBack()
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // Not kept: the report goes out even when the user leaves. Its end hides the spinner, compared
     // only (a screen gone meanwhile has taken its spinner along), and closes the form, however the
-    // report ends: the order is paid, so nothing is left for the form to send.
+    // report ends: the payment has had its result, and a new submit would join once more.
     const auto ended = [owner = static_cast<const QObject*>(this), closeScreen = guardedCallback(this, [this] { reportEnded(); })] {
         MyTools::dismissHUDShownFor(owner);
         closeScreen();
