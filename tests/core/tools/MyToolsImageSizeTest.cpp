@@ -263,11 +263,12 @@ TEST_P(MyToolsWholeFileLimitTest, TheWholeFileEndsAtItsLimit)
     server.setResponder(QStringLiteral("img/a.png"),
         [](const RecordedRequest& request) { return request.headers.contains("range") ? reply(QByteArray(9, 'x'), 206) : GetParam().whole(); });
 
-    std::optional<QSize> answer;
-    MyTools::getImageSizeWithURL(server.baseUrl() + "img/a.png", [&](QSize size) { answer = size; });
+    // Shared: a probe that outlives a failed test answers into it, not into a finished frame.
+    const auto answer = std::make_shared<std::optional<QSize>>();
+    MyTools::getImageSizeWithURL(server.baseUrl() + "img/a.png", [answer](QSize size) { *answer = size; });
     // Well within the probe's transfer time-out, which a drip never lets run out.
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 20000));
-    EXPECT_EQ(*answer, QSize());
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }, 20000));
+    EXPECT_EQ(**answer, QSize());
     const QList<RecordedRequest> requests = server.requestsFor(QStringLiteral("img/a.png"));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(1).connection); }, 2000));
