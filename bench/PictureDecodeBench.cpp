@@ -4,13 +4,15 @@
 //  - JPEG: a baseline photo against the same photo progressive, its scans repeated up to the work
 //    budget (80 scans of the usual colour subsampling cost exactly 64 Mi blocks);
 //  - PNG: an RGB photo against the same pixels with an alpha channel, its image data cut into as
-//    many chunks as a PNG may have, beside as many 8 MB text chunks as the rest allow.
-// The picture is our own: a colour gradient with a noise that the encoders cannot flatten.
+//    many chunks as a PNG may have, beside as many 8 MB text chunks as the download limit allows.
+// Every file stays within the 20 MB download limit. The picture is our own: colour gradients
+// with a grain the encoders cannot flatten.
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/net/image/JpegScans.h"
 #include "platform/net/image/PngChunks.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QRandomGenerator>
@@ -29,8 +31,8 @@ QImage photo(QImage::Format format)
     for (int y = 0; y < kSide; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kSide; ++x) {
-            const int grain = int(noise.bounded(24));
-            line[x] = qRgba((x * 255 / kSide + grain) & 0xff, (y * 255 / kSide + grain) & 0xff, ((x + y) * 127 / kSide + grain) & 0xff, 255 - grain);
+            const int grain = noise.bounded(8) == 0 ? 1 : 0;
+            line[x] = qRgba(x * 255 / kSide, (y * 255 / kSide + grain) & 0xff, (x + y) * 127 / kSide, 255 - y * 64 / kSide);
         }
     }
     return image;
@@ -42,7 +44,8 @@ QByteArray encoded(const QImage& image, const char* format, bool progressive = f
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
-    writer.setQuality(90);
+    // A photo's JPEG quality; a PNG compressed as far as it goes.
+    writer.setQuality(qstrcmp(format, "PNG") == 0 ? 0 : 90);
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
@@ -154,8 +157,10 @@ const QByteArray& worstPng()
 {
     static const QByteArray bytes = [] {
         const QByteArray written = encoded(photo(QImage::Format_ARGB32), "PNG");
-        constexpr int kTexts = 32;
-        return splitPng(written, PngChunks::kMaximumChunks - 2 - kTexts, kTexts);
+        // Text chunks, each inflating to 8 MB, in what the download leaves.
+        const QByteArray pictureOnly = splitPng(written, PngChunks::kMaximumChunks - 2, 0);
+        const int texts = int((ImageDownloader::kDefaultMaximumBytes - pictureOnly.size()) / 8200);
+        return splitPng(written, PngChunks::kMaximumChunks - 2 - texts, texts);
     }();
     return bytes;
 }
@@ -163,6 +168,8 @@ const QByteArray& worstPng()
 void decode(benchmark::State& state, const QByteArray& bytes)
 {
     state.counters["megabytes"] = double(bytes.size()) / (1024 * 1024);
+    if (bytes.size() > ImageDownloader::kDefaultMaximumBytes)
+        state.SkipWithError("beyond the download limit");
     if (bytes.startsWith("\xff\xd8"))
         state.counters["scans"] = JpegScans::count(bytes, ImageDownloader::kMaximumJpegScans);
     for (auto _ : state) {
@@ -184,3 +191,14 @@ BENCHMARK(BM_PlainPngAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK(BM_WorstAcceptedPngAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -72,7 +72,8 @@ QSize largestDecodable(const QSize& own)
 // decoder may hold the whole file from its first read and never read again, so a stop cannot
 // always reach it, and a quitting application must not wait for it. Nothing a decode touches
 // goes before it: each runs on its own copy of the bytes, and its result goes to a future nobody
-// watches any more.
+// watches any more. An application that ends lets the idle threads go, without waiting for any
+// decode still running, so that none is still ending when the process does.
 QThreadPool* decodingPool()
 {
     static QThreadPool* const pool = [] {
@@ -80,6 +81,14 @@ QThreadPool* decodingPool()
         threads->setMaxThreadCount(ImageDownloader::kDecodingThreads);
         return threads;
     }();
+    static bool farewell = false;
+    if (!farewell && QCoreApplication::instance()) {
+        farewell = true;
+        qAddPostRoutine([] {
+            farewell = false;
+            pool->waitForDone(0);
+        });
+    }
     return pool;
 }
 

@@ -135,9 +135,8 @@ QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPi
 
 } // namespace
 
-void ImageLoader::load(
-    QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion, const QSizeF& shownSize,
-    ImageFit fit)
+void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion,
+    const QSizeF& shownSize, ImageFit fit)
 {
     if (!target)
         return;
@@ -170,7 +169,8 @@ void ImageLoader::load(
     }
 
     const ImageDownloader::Ticket ticket = downloader->downloadImage(
-        url, [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
+        url,
+        [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
             Bindings& bindings = Bindings::instance();
             if (!guard || !bindings.isCurrent(target, slot, generation))
                 return;

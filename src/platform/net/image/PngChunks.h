@@ -14,8 +14,8 @@ class PngChunks
 {
 public:
     // Beyond this many chunks a file is refused: encoders split the image data into pieces of
-    // 8 KB or more, so a 20 MB picture comes in a few thousand.
-    static constexpr int kMaximumChunks = 16384;
+    // 8 KB or more, so a 20 MB picture comes in a few thousand; this allows pieces of 320 bytes.
+    static constexpr int kMaximumChunks = 65536;
 
     struct Filtered
     {
