@@ -135,8 +135,9 @@ QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPi
 
 } // namespace
 
-void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion,
-    const QSizeF& shownSize, ImageFit fit)
+void ImageLoader::load(
+    QObject* target, const QString& slot, const QUrl& url, const QImage& placeholder, Apply apply, Completion completion, const QSizeF& shownSize,
+    ImageFit fit)
 {
     if (!target)
         return;
@@ -169,8 +170,7 @@ void ImageLoader::load(QObject* target, const QString& slot, const QUrl& url, co
     }
 
     const ImageDownloader::Ticket ticket = downloader->downloadImage(
-        url,
-        [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
+        url, [guard, target, slot, generation, apply = std::move(apply), completion = std::move(completion)](const ImageDownloader::Result& result) {
             Bindings& bindings = Bindings::instance();
             if (!guard || !bindings.isCurrent(target, slot, generation))
                 return;
