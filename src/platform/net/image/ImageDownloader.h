@@ -107,8 +107,9 @@ public:
     // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
     // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
     // that size; never enlarged.
-    // Null for bytes that are no picture of the four formats, for a picture beyond kMaximumPixels
-    // and for a JPEG of more than kMaximumJpegScans scans. Runs on the calling thread, any
+    // Null for bytes that are no picture of the four formats, for a picture (or a GIF's screen)
+    // beyond kMaximumPixels, for a JPEG of more than kMaximumJpegScans scans, of more work than
+    // kMaximumJpegBlockScans or coded arithmetically, and for a PNG PngChunks refuses. Runs on the calling thread, any
     // thread; the downloader runs it on its pool.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
