@@ -323,8 +323,8 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
     downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
     ASSERT_TRUE(decodesWaiting(1));
 
-    // As when the application quits: the pool it leaves behind, which waits for its threads, is
-    // free at once, though the picture is still held.
+    // As when the application quits: a decoder that reads on stops at its next read, and its
+    // thread is free at once, though the picture is still held.
     downloader.reset();
     ASSERT_TRUE(decodesWaiting(0));
     EXPECT_EQ(HeldDecode::readsStopped(), 1);
