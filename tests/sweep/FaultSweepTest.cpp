@@ -26,13 +26,13 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
-#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/scroll/RefreshComponent.h"
 #include "support/ApiTestFixture.h"
 #include "support/MachineLoad.h"
 #include "support/ManualClock.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/RowName.h"
 
@@ -48,7 +48,7 @@ int networkWaitMs() { return MachineLoad::scaled(15000); }
 
 using Case = std::tuple<int, int>;
 
-int liveReplies() { return int(HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
+int liveReplies() { return int(NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
 
 // A text shown as markup would let the server format the screen, link or load pictures.
 QStringList labelsShowingMarkup(QWidget* window)

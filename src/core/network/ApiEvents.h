@@ -12,8 +12,9 @@ public:
     static ApiEvents* shared();
 
 signals:
-    // A GET reply reported an expired session, and the request carried the current session or
-    // none. Sent after the request's failure callback has heard of it, once per such reply.
+    // A GET reply reported an expired session, and the request was started in the current
+    // session (`LoginInfo::sessionGeneration`) and carried its token or none. Sent after the
+    // request's failure callback has heard of it, once per such reply.
     void sessionExpired();
 
 private:

@@ -21,22 +21,39 @@ const QString kNotAnObject = QStringLiteral("The reply is not a JSON object");
 // The parameter in which a request carries the session token.
 const QString kSessionKey = QStringLiteral("se");
 
-// What a GET does with its reply's envelope. `session` is the token the request carried.
-void takeEnvelope(const QJsonObject& envelope, const QString& session, const NetworkManager::SucceedCallback& succeed,
+// The session a request was asked in: the generation current when it started, and the token it
+// carried, if any.
+struct AskedIn
+{
+    quint64 generation = 0;
+    QString token;
+
+    static AskedIn now(const NetworkManager::Parameters& parameters) { return { LoginInfo::sessionGeneration(), parameters.value(kSessionKey) }; }
+
+    // Whether an expiry reported to the request speaks of the current session. Only a request
+    // started in the current generation can: a late reply of a session that has ended since (a
+    // logout, another login, a login under way) speaks of nobody now, whether the request carried
+    // a token or not. A token held from before and sent in the current generation speaks of that
+    // older session alone.
+    bool isCurrent() const { return generation == LoginInfo::sessionGeneration() && (token.isEmpty() || LoginInfo::isCurrentSession(token)); }
+};
+
+// What a GET does with its reply's envelope.
+void takeEnvelope(const QJsonObject& envelope, const AskedIn& asked, const NetworkManager::SucceedCallback& succeed,
     const std::function<void(const HttpError&)>& failed, ApiEvents* events)
 {
     if (!ApiReply::reportsExpiredSession(envelope)) {
         succeed(ApiReply::fromEnvelope(envelope));
         return;
     }
+    // Judged as the reply comes, before its owner acts on it.
+    const bool current = asked.isCurrent();
     // The request fails first, so that its owner ends what the request began; the failure reports
-    // nothing of its own (`RequestFailure`). Then the session ends for everyone: only the session
-    // the request was asked with, though. A late reply of a session that has ended since (a
-    // logout, another login, a login under way) ends nothing else. A request asked with no session
-    // cannot tell, and ends the current one.
+    // nothing of its own (`RequestFailure`). Then the session ends for everyone, when it is the
+    // session the request was asked in.
     if (failed)
         failed(HttpError::make(HttpError::Kind::SessionExpired, 200, QStringLiteral("The session has expired")));
-    if (session.isEmpty() || LoginInfo::isCurrentSession(session))
+    if (current)
         emit events->sessionExpired();
 }
 
@@ -50,10 +67,10 @@ DataTask NetworkManager::transportGet(const QString& url, const Parameters& para
 {
     return transport()->GET(
         url, parameters,
-        [succeed, failed, session = parameters.value(kSessionKey)](const QJsonValue& reply) {
+        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply) {
             if (!reply.isObject())
                 return failWith(failed, kNotAnObject);
-            takeEnvelope(reply.toObject(), session, succeed, failed, events());
+            takeEnvelope(reply.toObject(), asked, succeed, failed, events());
         },
         failed);
 }

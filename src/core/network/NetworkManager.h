@@ -30,9 +30,10 @@ public:
     using Parameters = QMap<QString, QString>;
     // The reply, read once. A GET reply that reported an expired session never reaches the
     // success callback: the request fails with the kind SessionExpired, which ends what the
-    // request began and reports nothing (`RequestFailure`). When the request carried the session
-    // that is still current (or none), the client then announces the expiry (ApiEvents), and the
-    // application ends the session with the only notice the user sees of it.
+    // request began and reports nothing (`RequestFailure`). When the request was started in the
+    // session that is still current (and carried its token or none), the client then announces
+    // the expiry (ApiEvents), and the application ends the session with the only notice the user
+    // sees of it. A late reply of a session that has ended since ends nothing else.
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = RequestFailure;
 

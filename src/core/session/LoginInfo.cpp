@@ -40,6 +40,14 @@ std::unique_ptr<LoginInfo>& instanceSlot()
 
 QString keyOf(const SessionField& field) { return QString::fromLatin1(field.defaultsKey); }
 
+// Kept apart from the shared object: a generation must never come round again, not even when the
+// object is loaded anew.
+quint64& generationSlot()
+{
+    static quint64 generation = 0;
+    return generation;
+}
+
 } // namespace
 
 LoginInfo& LoginInfo::sharedInstance()
@@ -50,7 +58,12 @@ LoginInfo& LoginInfo::sharedInstance()
     return *slot;
 }
 
-void LoginInfo::reloadForTesting() { instanceSlot().reset(); }
+void LoginInfo::reloadForTesting()
+{
+    // The object loaded next holds whatever session the user defaults hold: a session of its own.
+    instanceSlot().reset();
+    ++generationSlot();
+}
 
 LoginInfo::LoginInfo() { load(); }
 
@@ -85,6 +98,7 @@ void LoginInfo::setSession(const QString& value)
     if (value == m_session)
         return;
     m_session = value;
+    ++generationSlot();
     UserDefaults::standard().setString(value, QStringLiteral("session_key"));
 }
 
@@ -133,6 +147,8 @@ void LoginInfo::exitLogin()
 }
 
 bool LoginInfo::isCurrentSession(const QString& session) { return !session.isEmpty() && sharedInstance().session() == session; }
+
+quint64 LoginInfo::sessionGeneration() { return generationSlot(); }
 
 bool LoginInfo::isLogin() { return !sharedInstance().session().isEmpty(); }
 

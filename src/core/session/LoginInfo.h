@@ -53,6 +53,12 @@ public:
     // Whether `session`, the token a request was asked with, is still the session: a reply to a
     // request asked before a logout or another login belongs to nobody now and writes nothing.
     static bool isCurrentSession(const QString& session);
+    // The generation of the current session: it moves on whenever the session changes (a login,
+    // a logout, an expiry), never back. A request keeps the generation it started in, so that its
+    // reply can tell whether it still belongs to the current session even when it carried no
+    // token: a reply of a request asked before another login, or before a logout, belongs to
+    // nobody now.
+    static quint64 sessionGeneration();
     // When nobody is logged in, presents the login screen over everything (unless it already
     // shows); answers whether somebody is logged in afterwards.
     static bool isNeedLogin();

@@ -85,9 +85,14 @@ HttpSessionManager* HttpSessionManager::shared()
 HttpSessionManager::HttpSessionManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
+    , m_contentTypes(defaultAcceptableContentTypes())
     , m_secretKeys(defaultSecretKeys())
 {
+}
+
+QSet<QString> HttpSessionManager::defaultAcceptableContentTypes()
+{
+    return { QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") };
 }
 
 QSet<QString> HttpSessionManager::acceptableContentTypes() const { return m_contentTypes; }

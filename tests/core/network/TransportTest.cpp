@@ -221,9 +221,9 @@ TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
 // A server that takes the request and never answers: the HTTP client alone would wait forever.
 TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeOut)
 {
-    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->transferTimeout(), 60000);
     constexpr int kTimeOutMs = 300;
-    HttpSessionManager::shared()->setTransferTimeout(kTimeOutMs);
+    NetworkManagerTestDoor::sharedHttpManager()->setTransferTimeout(kTimeOutMs);
     ScriptedReply stalled = reply(kEnvelope);
     stalled.delayMs = 60000;
     server.setReply(kAction, stalled);
@@ -294,7 +294,7 @@ private:
 // The one reply the session has in flight.
 QNetworkReply* replyInFlight()
 {
-    const QList<QNetworkReply*> replies = HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>();
+    const QList<QNetworkReply*> replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
     return replies.size() == 1 ? replies.first() : nullptr;
 }
 
@@ -318,10 +318,10 @@ protected:
 // arrival that passes the limit is the last one held, and the next request goes through.
 TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
 {
-    EXPECT_EQ(HttpSessionManager::shared()->maxReplyBytes(), 16 * 1024 * 1024);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes(), 16 * 1024 * 1024);
     // A held body ends the request long before this, or never.
-    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
-    HttpSessionManager::shared()->setMaxReplyBytes(kLimit);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->transferTimeout(), 60000);
+    NetworkManagerTestDoor::sharedHttpManager()->setMaxReplyBytes(kLimit);
     const SizeCase& c = GetParam();
     server.setReply(kAction, c.reply);
     server.setReply(kUpload, c.reply);
@@ -410,7 +410,8 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 
 TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDownToOneHalf)
 {
-    HttpSessionManager::shared()->setPreferredLanguages({ "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
+    NetworkManagerTestDoor::sharedHttpManager()->setPreferredLanguages(
+        { "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
     server.setEnvelope(kAction, 0);
     for (const Transport transport : { Transport::Get, Transport::Post }) {
         Outcome outcome;

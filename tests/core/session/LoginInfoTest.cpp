@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
@@ -140,4 +143,29 @@ TEST_F(LoginInfoTest, IsNeedLoginPresentsOneLoginScreenOnlyWhileLoggedOut)
     EXPECT_EQ(login->viewControllers().first()->objectName(), QStringLiteral("LoginViewController"));
     EXPECT_EQ(login->presentingViewController(), static_cast<ViewController*>(frame.tabs()));
     EXPECT_EQ(frame.window()->presentedViewControllers().size(), 1);
+}
+
+TEST_F(LoginInfoTest, TheSessionGenerationMovesOnEveryChangeOfTheSessionAndNeverBack)
+{
+    QList<quint64> seen{ LoginInfo::sessionGeneration() };
+    // Each step, and whether it changes the current session.
+    const QList<std::pair<std::function<void()>, bool>> steps{
+        { [] { LoginInfo::exitLogin(); }, false }, // logged out already
+        { [this] { logIn(QStringLiteral("tok"), QStringLiteral("u1")); }, true },
+        { [] { LoginInfo::loginSucceed(userDetails()); }, false }, // the details keep the token
+        { [] { LoginInfo::sharedInstance().setSession(QStringLiteral("tok")); }, false }, { [] { LoginInfo::exitLogin(); }, true },
+        { [this] { logIn(QStringLiteral("tok"), QStringLiteral("u1")); }, true }, // the same token again
+        { [] { LoginInfo::sharedInstance().setSession(QStringLiteral("tok2")); }, true },
+        { [] { LoginInfo::reloadForTesting(); }, true }, // a launch loads a session of its own
+    };
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        steps[i].first();
+        const quint64 now = LoginInfo::sessionGeneration();
+        if (steps[i].second) {
+            EXPECT_FALSE(seen.contains(now)) << "step " << i;
+            seen << now;
+        } else {
+            EXPECT_EQ(now, seen.last()) << "step " << i;
+        }
+    }
 }

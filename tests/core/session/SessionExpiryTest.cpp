@@ -6,18 +6,21 @@
 #include "account/login/LoginViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/network/NetworkManager.h"
-#include "support/NetworkManagerTestDoor.h"
+#include "core/network/RequestScope.h"
+#include "core/network/SingleSend.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/input/TextField.h"
-#include "platform/ui/widgets/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/widgets/Button.h"
 #include "support/ApiTestFixture.h"
+#include "support/NetworkManagerTestDoor.h"
+#include "support/ReplyGate.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -133,8 +136,8 @@ TEST_F(SessionExpiryTest, APostReplyWithErrorcodeOneLeavesTheSessionAlone)
 {
     server.setJsonReply(QStringLiteral("AddStarTrail"), QJsonObject{ { "errorcode", 1 }, { "message", "expired" } });
     std::optional<ApiReply> received;
-    const DataTask task
-        = NetworkManagerTestDoor::post(NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
+    const DataTask task = NetworkManagerTestDoor::post(
+        NetworkManager::urlForAction(QStringLiteral("AddStarTrail")), {}, [&](const ApiReply& reply) { received = reply; });
     ASSERT_TRUE(waitForEnd(task));
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->code(), 1);
@@ -190,7 +193,8 @@ protected:
     {
         server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
         // An expired reply ends what its request began and reports nothing.
-        (void)NetworkManager::getRequestScoreForTaskWithSe(QString::fromLatin1(kFirstSession), [](const ApiReply&) {},
+        (void)NetworkManager::getRequestScoreForTaskWithSe(
+            QString::fromLatin1(kFirstSession), [](const ApiReply&) {},
             RequestFailure(
                 [this] {
                     stragglerEnded = true;
@@ -302,3 +306,159 @@ TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionBetweenTheLoginAndIt
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("session_key")), QString::fromLatin1(kNextSession));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("userid_key")), QStringLiteral("88"));
 }
+
+namespace {
+
+// Which session an expired reply speaks of: the one its request was started in. A request keeps
+// the session's generation from its start (for a send, from when SingleSend starts it), so a
+// reply that comes after a login or a logout ends nothing, whether the request carried a token
+// or none; a reply of the session still current (logged out then and still now included) runs
+// the whole sequence.
+enum class AskedWhile { LoggedIn, LoggedOut };
+enum class Carries { NoSession, TheSessionOfTheAsking };
+enum class Request { Read, Send, SendStartedAfterTheChange };
+enum class Meanwhile { Nothing, AnotherLogin, Logout };
+
+struct AskedInCase
+{
+    std::string name;
+    AskedWhile askedWhile;
+    Carries carries;
+    Request request;
+    Meanwhile meanwhile;
+    bool endsTheSession;
+    friend void PrintTo(const AskedInCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExpiryOfWhichSessionTest : public SessionExpiryTest, public ::testing::WithParamInterface<AskedInCase>
+{
+protected:
+    static constexpr const char* kNextSession = "S-NEXT";
+
+    QString action() const
+    {
+        const bool carries = GetParam().carries == Carries::TheSessionOfTheAsking;
+        if (GetParam().request == Request::Read)
+            return carries ? QStringLiteral("QueryPointTaskList") : QStringLiteral("QueryUserQueByActId");
+        return carries ? QStringLiteral("UserInsertIdea") : QStringLiteral("AddOrCancelCollect");
+    }
+
+    RequestFailure failure()
+    {
+        return RequestFailure([this] { ++ended; }, [this](const HttpError&) { ++reported; });
+    }
+    void answered(const ApiReply&) { ++succeeded; }
+
+    void startRead(const QString& session)
+    {
+        if (GetParam().carries == Carries::TheSessionOfTheAsking)
+            (void)NetworkManager::getRequestScoreForTaskWithSe(
+                session, [this](const ApiReply& reply) { answered(reply); }, failure());
+        else
+            (void)NetworkManager::getRequestForCommentListWithPage(
+                QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("A1"), QStringLiteral("1"),
+                [this](const ApiReply& reply) { answered(reply); }, failure());
+    }
+    SendRequest makeSend(const QString& session) const
+    {
+        if (GetParam().carries == Carries::TheSessionOfTheAsking)
+            return NetworkManager::getRequestUserInsertIdeaWithSe(session, QStringLiteral("idea"));
+        return NetworkManager::getRequestForCollectWithUserID(QStringLiteral("u1"), QStringLiteral("1"), QStringLiteral("T1"));
+    }
+    void startSend(SendRequest request)
+    {
+        ASSERT_TRUE(sends.send(
+            QStringLiteral("send"), std::move(request), [this](const ApiReply& reply) { answered(reply); }, failure()));
+    }
+
+    void changeTheSession()
+    {
+        switch (GetParam().meanwhile) {
+        case Meanwhile::Nothing:
+            break;
+        case Meanwhile::AnotherLogin:
+            LoginInfo::exitLogin();
+            logIn(QString::fromLatin1(kNextSession), QStringLiteral("u2"));
+            break;
+        case Meanwhile::Logout:
+            LoginInfo::exitLogin();
+            break;
+        }
+    }
+
+    ReplyGate gate;
+    RequestScope requests;
+    SingleSend sends{ requests };
+    int ended = 0;
+    int reported = 0;
+    int succeeded = 0;
+};
+
+} // namespace
+
+TEST_P(ExpiryOfWhichSessionTest, OnlyAnExpiryOfTheSessionTheRequestWasStartedInEndsIt)
+{
+    const AskedInCase& row = GetParam();
+    if (row.askedWhile == AskedWhile::LoggedOut)
+        LoginInfo::exitLogin();
+    const QString session = LoginInfo::sharedInstance().session();
+    server.setReply(action(), ScriptedReply{ .body = R"({"errorcode":1})", .gate = &gate });
+
+    if (row.request == Request::SendStartedAfterTheChange) {
+        SendRequest send = makeSend(session);
+        changeTheSession();
+        startSend(std::move(send));
+    } else {
+        if (row.request == Request::Read)
+            startRead(session);
+        else
+            startSend(makeSend(session));
+        ASSERT_TRUE(server.waitForRequests(action(), 1));
+        changeTheSession();
+    }
+    const QString sessionBeforeTheReply = LoginInfo::sharedInstance().session();
+    gate.open();
+
+    // The request fails as expired, whichever session it belonged to: its owner ends what it began
+    // and reports nothing.
+    ASSERT_TRUE(waitUntil([this] { return ended > 0; }));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(reported, 0);
+    EXPECT_EQ(succeeded, 0);
+    if (row.endsTheSession) {
+        ASSERT_TRUE(waitForLoginScreen());
+        EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+        EXPECT_FALSE(LoginInfo::isLogin());
+        EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    } else {
+        EXPECT_EQ(LoginInfo::sharedInstance().session(), sessionBeforeTheReply);
+        EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+        EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+        EXPECT_EQ(frame->stack(0)->viewControllers().size(), 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, ExpiryOfWhichSessionTest,
+    ::testing::Values(
+        AskedInCase{ "ASessionlessReadAfterAnotherLogin", AskedWhile::LoggedIn, Carries::NoSession, Request::Read, Meanwhile::AnotherLogin, false },
+        AskedInCase{ "AReadWithTheOldSessionAfterAnotherLogin", AskedWhile::LoggedIn, Carries::TheSessionOfTheAsking, Request::Read,
+            Meanwhile::AnotherLogin, false },
+        AskedInCase{
+            "AReadAskedLoggedOutAfterALogin", AskedWhile::LoggedOut, Carries::TheSessionOfTheAsking, Request::Read, Meanwhile::AnotherLogin, false },
+        AskedInCase{
+            "AReadAskedLoggedOutAndStillLoggedOut", AskedWhile::LoggedOut, Carries::TheSessionOfTheAsking, Request::Read, Meanwhile::Nothing, true },
+        AskedInCase{ "ASessionlessReadAskedBeforeALogout", AskedWhile::LoggedIn, Carries::NoSession, Request::Read, Meanwhile::Logout, false },
+        AskedInCase{
+            "AReadWithTheSessionAskedBeforeALogout", AskedWhile::LoggedIn, Carries::TheSessionOfTheAsking, Request::Read, Meanwhile::Logout, false },
+        AskedInCase{ "ASessionlessReadOfTheCurrentSession", AskedWhile::LoggedIn, Carries::NoSession, Request::Read, Meanwhile::Nothing, true },
+        AskedInCase{
+            "ASessionlessSendStartedBeforeAnotherLogin", AskedWhile::LoggedIn, Carries::NoSession, Request::Send, Meanwhile::AnotherLogin, false },
+        AskedInCase{ "ASendWithTheOldSessionAfterAnotherLogin", AskedWhile::LoggedIn, Carries::TheSessionOfTheAsking, Request::Send,
+            Meanwhile::AnotherLogin, false },
+        AskedInCase{ "ASessionlessSendMadeBeforeALoginAndStartedAfter", AskedWhile::LoggedIn, Carries::NoSession, Request::SendStartedAfterTheChange,
+            Meanwhile::AnotherLogin, true },
+        AskedInCase{ "ASendWithTheOldSessionMadeBeforeALoginAndStartedAfter", AskedWhile::LoggedIn, Carries::TheSessionOfTheAsking,
+            Request::SendStartedAfterTheChange, Meanwhile::AnotherLogin, false },
+        AskedInCase{ "ASendOfTheCurrentSession", AskedWhile::LoggedIn, Carries::TheSessionOfTheAsking, Request::Send, Meanwhile::Nothing, true }),
+    [](const ::testing::TestParamInfo<AskedInCase>& info) { return info.param.name; });
