@@ -1,6 +1,7 @@
 // What the downloader does with the connection of a picture it no longer wants: one cancelled by
 // every waiter, and one whose announced size or whose bytes pass the limit.
 #include "TestPictures.h"
+#include "support/ResidentMemory.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
@@ -66,13 +67,23 @@ TEST_F(ImageDownloaderConnectionTest, APictureAnnouncedLargerThanTheLimitIsDropp
     EXPECT_EQ(cache.diskCount(), 0);
 }
 
-TEST_F(ImageDownloaderConnectionTest, APictureStreamedPastTheLimitIsDroppedAtTheArrivalThatPassesIt)
+struct StreamedRow
+{
+    const char* name;
+    bool chunked;
+};
+
+class ImageDownloaderStreamedTest : public ImageDownloaderConnectionTest, public ::testing::WithParamInterface<StreamedRow>
+{
+};
+
+TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheArrivalThatPassesIt)
 {
     // No length announced and no end: only the bytes that come can tell the downloader to give
-    // up, and they come faster than Qt reports progress.
+    // up, and they come faster than Qt reports progress; chunked, as fast as the client takes them.
     constexpr qint64 kLimit = 256 * 1024;
     ScriptedReply drip{ .body = QByteArray(1024, 'x'), .contentType = "image/png" };
-    drip.trickle = { 16 * 1024, 5, true };
+    drip.trickle = GetParam().chunked ? ScriptedReply::Trickle{ 64 * 1024, 1, true, true } : ScriptedReply::Trickle{ 16 * 1024, 5, true };
     server.setReply(QStringLiteral("endless.png"), drip);
     downloader.setMaximumBytes(kLimit);
 
@@ -84,18 +95,29 @@ TEST_F(ImageDownloaderConnectionTest, APictureStreamedPastTheLimitIsDroppedAtThe
         reply = replies.size() == 1 ? replies.first() : nullptr;
         return !reply.isNull();
     }));
-    // What the reply holds once the downloader has dealt with each arrival.
+    // What the reply holds once the downloader has dealt with each arrival, and what the process
+    // holds then: the limit, one arrival and what the first download sets up, far from the tens of
+    // megabytes a reply read ahead without bound takes.
     qint64 peak = 0;
+    ResidentMemory::Peak memory;
     QObject watch;
-    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] { peak = qMax(peak, reply ? reply->bytesAvailable() : 0); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] {
+        peak = qMax(peak, reply ? reply->bytesAvailable() : 0);
+        memory.sample();
+    });
 
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->succeeded());
     EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
     EXPECT_LE(peak, kLimit);
+    EXPECT_LT(memory.growth(), 8 * 1024 * 1024);
     const int connection = server.lastRequest(QStringLiteral("endless.png")).connection;
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
     EXPECT_EQ(cache.diskCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, ImageDownloaderStreamedTest,
+    ::testing::Values(StreamedRow{ "WithoutLength", false }, StreamedRow{ "Chunked", true }),
+    [](const ::testing::TestParamInfo<StreamedRow>& info) { return std::string(info.param.name); });
 
 } // namespace
