@@ -35,7 +35,8 @@ struct ScriptedReply
         int intervalMs = 0;
         bool endless = false;
         bool chunked = false;
-        // Sent once, before the body's first piece: the start of a stream whose body follows.
+        // Sent once, before the body's first piece (an endless reply's: no length counts it): the
+        // start of a stream whose body follows.
         QByteArray lead = {};
     };
     Trickle trickle = {};

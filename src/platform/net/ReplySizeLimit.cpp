@@ -23,12 +23,6 @@ void ReplySizeLimit::apply(QNetworkReply* reply, qint64 maxBytes, std::function<
         if (known && announced > maxBytes)
             pass();
     });
-    // What Qt reads ahead of the reader is held to the limit and one byte too: without a bound its
-    // network thread reads on while the arrivals it hands over wait in the event queue (a fast
-    // chunked reply without a length piles up hundreds of megabytes before the first of them is
-    // seen here). Bounded, it stops reading from the connection at one byte past the limit, and that
-    // arrival passes it.
-    reply->setReadBufferSize(maxBytes + 1);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, maxBytes, pass] {
         if (reply->bytesAvailable() > maxBytes)
             pass();

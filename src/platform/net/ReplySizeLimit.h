@@ -11,9 +11,7 @@ class QNetworkReply;
 // unread on every arrival: a server that announces too much, streams without end or trickles is
 // given up at the first arrival that passes the limit, so what is held never passes it by more
 // than that one arrival. Qt's progress signal alone comes at most every tenth of a second, by
-// which time megabytes more may have come in. Qt itself reads ahead no further than the limit
-// and one byte (the reply's read buffer), chunked or not, so that nothing it holds for the reply
-// waits unseen in between.
+// which time megabytes more may have come in.
 class ReplySizeLimit
 {
 public:

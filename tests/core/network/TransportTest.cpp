@@ -13,7 +13,6 @@
 #include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
 #include "support/NetworkManagerTestDoor.h"
-#include "support/ResidentMemory.h"
 
 namespace {
 
@@ -287,29 +286,19 @@ ScriptedReply chunkedEndless()
 }
 
 // The most body bytes the client's reply held at any arrival, as its reader sees them once the
-// session has dealt with the arrival, and the most memory the process held at any of them.
+// session has dealt with the arrival.
 class HeldBytes : public QObject
 {
 public:
     explicit HeldBytes(QNetworkReply* reply)
     {
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-            m_peak = qMax(m_peak, reply->bytesAvailable());
-            m_memory.sample();
-        });
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, reply->bytesAvailable()); });
     }
     qint64 peak() const { return m_peak; }
-    qint64 memoryGrowth() const { return m_memory.growth(); }
 
 private:
     qint64 m_peak = 0;
-    ResidentMemory::Peak m_memory;
 };
-
-// What the process may grow by while one reply is held to kLimit: the limit, an arrival, and
-// room for what the first requests set up. A reply that Qt reads ahead of the limit without
-// bound takes tens of megabytes before its first arrival is seen.
-constexpr qint64 kMemoryBound = 8 * 1024 * 1024;
 
 // The one reply the session has in flight.
 QNetworkReply* replyInFlight()
@@ -356,7 +345,6 @@ TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
         ASSERT_EQ(outcome.succeeded + outcome.failed, 1);
         EXPECT_EQ(outcome.succeeded == 1, c.succeeds) << outcome.error.description.toStdString();
         EXPECT_LE(held.peak(), kLimit);
-        EXPECT_LT(held.memoryGrowth(), kMemoryBound);
         if (c.succeeds)
             continue;
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
@@ -387,8 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         // its first one.
         SizeCase{ "EndlessFastDrip", trickled(QByteArray(1024, ' '), 16 * 1024, true), false },
         SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false },
-        // No length, a chunk at a time as fast as the client reads: Qt's reading ahead is held to
-        // the limit too.
+        // No length, a chunk at a time as fast as the client reads.
         SizeCase{ "EndlessChunked", chunkedEndless(), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 

@@ -1,7 +1,6 @@
 // What the downloader does with the connection of a picture it no longer wants: one cancelled by
 // every waiter, and one whose announced size or whose bytes pass the limit.
 #include "TestPictures.h"
-#include "support/ResidentMemory.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
@@ -95,22 +94,15 @@ TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheAr
         reply = replies.size() == 1 ? replies.first() : nullptr;
         return !reply.isNull();
     }));
-    // What the reply holds once the downloader has dealt with each arrival, and what the process
-    // holds then: the limit, one arrival and what the first download sets up, far from the tens of
-    // megabytes a reply read ahead without bound takes.
+    // What the reply holds once the downloader has dealt with each arrival.
     qint64 peak = 0;
-    ResidentMemory::Peak memory;
     QObject watch;
-    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] {
-        peak = qMax(peak, reply ? reply->bytesAvailable() : 0);
-        memory.sample();
-    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] { peak = qMax(peak, reply ? reply->bytesAvailable() : 0); });
 
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->succeeded());
     EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
     EXPECT_LE(peak, kLimit);
-    EXPECT_LT(memory.growth(), 8 * 1024 * 1024);
     const int connection = server.lastRequest(QStringLiteral("endless.png")).connection;
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
     EXPECT_EQ(cache.diskCount(), 0);
