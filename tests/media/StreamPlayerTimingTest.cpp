@@ -346,9 +346,9 @@ public:
 };
 
 // The shutdown aborts what the player waits for (a server that stalls never answers, so only the
-// abort ends that wait) and joins its threads: it returns, however loaded the machine; one that
-// waited for the server would hang, and the test runner's time-out ends that. Returned, it has
-// let go of every thread and every connection, and tells nothing more.
+// abort ends that wait) and returns, however loaded the machine; one that waited for the server
+// would hang, and the test runner's time-out ends that. Its threads then end on their own and let
+// go of every connection, and it tells nothing more.
 TEST_P(StreamPlayerShutDownTest, ReturnsAndLeavesNothing)
 {
     const int threadsBefore = threadCount();
@@ -356,7 +356,7 @@ TEST_P(StreamPlayerShutDownTest, ReturnsAndLeavesNothing)
     ASSERT_TRUE(GetParam().reach(*this, server, played)) << events.join(' ').toStdString();
 
     played->shutDown();
-    EXPECT_LE(threadCount(), threadsBefore) << "no thread of the player left";
+    EXPECT_TRUE(waitUntil([&] { return threadCount() <= threadsBefore; })) << "no thread of the player left";
     EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; })) << "no connection of the player left";
     const qsizetype seen = events.size();
     EXPECT_FALSE(waitUntil([&] { return events.size() != seen; }, 300)) << "nothing after the shutdown";

@@ -27,12 +27,17 @@ struct ScriptedReply
     // A body written a piece at a time, `bytes` every `intervalMs`, as a server that drips its
     // answer sends it; the next reply on the connection waits until the last piece is out. An
     // endless one announces no length ("Connection: close") and sends the body over and over
-    // until the client goes. Off while `bytes` is 0.
+    // until the client goes. Off while `bytes` is 0. A chunked one announces no length either and
+    // sends each piece as one chunk ("Transfer-Encoding: chunked"), keeping the connection.
     struct Trickle
     {
         int bytes = 0;
         int intervalMs = 0;
         bool endless = false;
+        bool chunked = false;
+        // Sent once, before the body's first piece (an endless reply's: no length counts it): the
+        // start of a stream whose body follows.
+        QByteArray lead = {};
     };
     Trickle trickle = {};
 

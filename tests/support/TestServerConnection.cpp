@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr qint64 kMostWaitingToGoOut = 1024 * 1024;
+
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
@@ -48,7 +50,10 @@ QByteArray replyHead(const ScriptedReply& reply)
     QList<QPair<QByteArray, QByteArray>> headers;
     if (!reply.contentType.isEmpty())
         headers.append(qMakePair(QByteArray("Content-Type"), reply.contentType));
-    if (reply.trickle.bytes > 0 && reply.trickle.endless) {
+    if (reply.trickle.bytes > 0 && reply.trickle.chunked) {
+        headers.append(qMakePair(QByteArray("Transfer-Encoding"), QByteArray("chunked")));
+        headers.append(qMakePair(QByteArray("Connection"), QByteArray("keep-alive")));
+    } else if (reply.trickle.bytes > 0 && reply.trickle.endless) {
         headers.append(qMakePair(QByteArray("Connection"), QByteArray("close")));
     } else {
         headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(reply.body.size())));
@@ -179,7 +184,10 @@ void TestServerConnection::write(const Outgoing& outgoing)
 
 void TestServerConnection::startTrickle(const Outgoing& outgoing)
 {
+    const ScriptedReply::Trickle& trickle = outgoing.reply.trickle;
     m_socket->write(replyHead(outgoing.reply));
+    if (!trickle.lead.isEmpty())
+        m_socket->write(trickle.chunked ? QByteArray::number(trickle.lead.size(), 16) + "\r\n" + trickle.lead + "\r\n" : trickle.lead);
     m_trickled = outgoing;
     m_trickledBytes = 0;
     m_trickleTimer->start(outgoing.reply.trickle.intervalMs);
@@ -198,6 +206,10 @@ void TestServerConnection::writeNextPiece()
         m_trickleTimer->stop();
         return;
     }
+    // Sent as fast as the client takes it, no faster: what waits to go out is the server's memory,
+    // which a test of the client's would count.
+    if (m_socket->bytesToWrite() > kMostWaitingToGoOut)
+        return;
     QByteArray piece;
     while (piece.size() < reply.trickle.bytes && (reply.trickle.endless || m_trickledBytes < body.size())) {
         const qint64 offset = m_trickledBytes % body.size();
@@ -205,8 +217,15 @@ void TestServerConnection::writeNextPiece()
         piece += part;
         m_trickledBytes += part.size();
     }
+    const bool more = reply.trickle.endless || m_trickledBytes < body.size();
+    if (reply.trickle.chunked) {
+        // Each piece one chunk; the last is followed by the empty chunk that ends the body.
+        piece = QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        if (!more)
+            piece += "0\r\n\r\n";
+    }
     m_socket->write(piece);
-    if (reply.trickle.endless || m_trickledBytes < body.size())
+    if (more)
         return;
     // The whole body is out: the reply counts as written, and the next one may go.
     m_trickleTimer->stop();

@@ -86,8 +86,8 @@ private:
     {
         FFmpegStreamPlayer* player = m_player;
         const quint64 generation = m_generation;
-        // The player outlives every engine thread (shutDown joins them), and a call still queued
-        // when it is destroyed is dropped with it.
+        // No call comes once the engine's shutDown() has returned, which the player's end waits
+        // for, and a call still queued when the player is destroyed is dropped with it.
         QMetaObject::invokeMethod(
             player,
             [player, generation, call] {
@@ -149,6 +149,7 @@ void FFmpegStreamPlayer::prepare()
     settings.address = QString::fromLatin1(url.toEncoded());
     settings.formatOptions = m_options.formatOptions();
     settings.playerOptions = m_options.playerOptions();
+    settings.demuxerHold = m_options.demuxerHold();
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
     m_engine.reset(factory->createEngine(settings, m_relay.get()));
     if (!m_engine) {

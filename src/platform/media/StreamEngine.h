@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <functional>
+
 // The seam between the streaming player and its decoder. The decoder (FFmpeg, Qt Multimedia for
 // sound) lives in a plugin loaded by the first player that prepares, so the application links
 // neither. Everything here is header-only and free of QObject: the plugin includes it without
@@ -18,10 +20,13 @@ struct StreamEngineSettings
     QMap<QString, int> formatOptions;
     // The player's own integer options ("framedrop", ...).
     QMap<QString, int> playerOptions;
+    // For tests (StreamPlayerOptions::setDemuxerHold): called on the demuxer's thread each time
+    // FFmpeg asks it whether to stop.
+    std::function<void()> demuxerHold;
 };
 
-// What an engine reports. Called on the engine's own threads, never after shutDown() returned;
-// the receiver takes the news to its own thread.
+// What an engine reports. Called on the engine's own threads, never after shutDown() returned
+// (a shutdown waits for a call under way); the receiver takes the news to its own thread.
 class StreamEngineObserver
 {
 public:
@@ -57,7 +62,9 @@ public:
     // Returns the serial of the last frame handed over before the seek: that one and any earlier
     // one may still be on their way to the screen, and belong to the reading the seek ends.
     virtual quint64 seek(double seconds) = 0;
-    // Aborts reading and decoding, joins every thread; nothing is reported afterwards.
+    // Aborts reading and decoding and returns at once: the engine's threads end on their own, when
+    // FFmpeg next lets them see the abort, and need nothing of the caller's. Nothing is reported
+    // afterwards.
     virtual void shutDown() = 0;
 
     virtual double currentTime() const = 0;

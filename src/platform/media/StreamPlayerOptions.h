@@ -3,6 +3,9 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+#include <utility>
+
 // The integer options a streaming player is made with: those of the demuxer, handed over when
 // the address is opened ("max_delay" in microseconds, ...), and the player's own:
 //   "framedrop"  0: never drop a late frame (each one waits for the paint of the one before);
@@ -23,7 +26,14 @@ public:
     // The player option, or `fallback` when it was never set.
     int playerOption(const QString& name, int fallback) const { return m_playerOptions.value(name, fallback); }
 
+    // For tests: called on the demuxer's thread each time FFmpeg asks it whether to stop reading,
+    // so that a test can hold the demuxer where no stop reaches it, as FFmpeg busy with a hostile
+    // stream holds it. It may run after the player is gone: it owns what it uses.
+    void setDemuxerHold(std::function<void()> hold) { m_demuxerHold = std::move(hold); }
+    const std::function<void()>& demuxerHold() const { return m_demuxerHold; }
+
 private:
     QMap<QString, int> m_formatOptions;
     QMap<QString, int> m_playerOptions;
+    std::function<void()> m_demuxerHold;
 };

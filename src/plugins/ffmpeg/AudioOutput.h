@@ -21,6 +21,9 @@ public:
     virtual void setPaused(bool paused) = 0;
     // Drops what is queued and counts from zero again (after a seek).
     virtual void reset() = 0;
+    // Lets go of the output from any thread, once nothing writes to it any more: deleted at once,
+    // or on the thread its parts live on.
+    virtual void dispose() { delete this; }
 
     // The format open() was given (0 before).
     int sampleRate() const { return m_sampleRate; }

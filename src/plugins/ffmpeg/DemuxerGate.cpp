@@ -2,6 +2,8 @@
 
 #include "StreamAddressPolicy.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/mem.h>
@@ -31,6 +33,8 @@ int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* ur
         return AVERROR(EPERM);
     }
     const int opened = gate->m_defaultOpen(context, pb, url, flags, options);
+    if (opened >= 0 && *pb)
+        gate->m_reading.push_back(*pb);
     if (!first)
         return opened;
     if (opened < 0) {
@@ -61,9 +65,27 @@ int DemuxerGate::close(AVFormatContext* context, AVIOContext* pb)
         gate->m_inner = nullptr;
         av_freep(&pb->buffer);
         avio_context_free(&pb);
-        return gate->m_defaultClose(context, inner);
+        pb = inner;
     }
+    gate->forget(pb);
     return gate->m_defaultClose(context, pb);
+}
+
+void DemuxerGate::forget(AVIOContext* pb)
+{
+    const auto found = std::find(m_reading.begin(), m_reading.end(), pb);
+    if (found == m_reading.end())
+        return;
+    m_closedBytes += pb->bytes_read;
+    m_reading.erase(found);
+}
+
+int64_t DemuxerGate::bytesRead() const
+{
+    int64_t total = m_closedBytes;
+    for (const AVIOContext* pb : m_reading)
+        total += pb->bytes_read;
+    return total;
 }
 
 int DemuxerGate::read(void* opaque, uint8_t* buffer, int size)

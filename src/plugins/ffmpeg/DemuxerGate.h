@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 struct AVDictionary;
 struct AVFormatContext;
@@ -10,7 +11,8 @@ struct AVIOContext;
 // Stands between the demuxer and every address it opens beyond the first (what a playlist names):
 // refuses whatever StreamAddressPolicy refuses, and watches the first media segment. FFmpeg's HLS
 // demuxer skips a segment that fails to open or breaks off and plays on; that is kept for every
-// later segment, but a stream whose very first segment fails is reported as failed.
+// later segment, but a stream whose very first segment fails is reported as failed. It also
+// counts the bytes read through every address opened, the first one included.
 //
 // Used on the demuxer's thread only; it must outlive the format context it is installed in.
 class DemuxerGate
@@ -26,11 +28,16 @@ public:
     // The first media segment could not be opened or broke off before its end.
     bool firstSegmentFailed() const { return m_firstFailed; }
 
+    // Bytes read so far through everything the context opened. Asked only while the context is
+    // open: the first address it opened is closed with it, unseen by the gate.
+    int64_t bytesRead() const;
+
 private:
     static int open(AVFormatContext* context, AVIOContext** pb, const char* url, int flags, AVDictionary** options);
     static int close(AVFormatContext* context, AVIOContext* pb);
     static int read(void* opaque, uint8_t* buffer, int size);
     static int64_t seek(void* opaque, int64_t offset, int whence);
+    void forget(AVIOContext* pb);
 
     int (*m_defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
     int (*m_defaultClose)(AVFormatContext*, AVIOContext*) = nullptr;
@@ -38,5 +45,9 @@ private:
     AVIOContext* m_inner = nullptr;
     AVIOContext* m_watch = nullptr;
     bool m_firstPending = true;
+    // Open for reading, as FFmpeg opened them (the first segment's inner context, not ours), and
+    // what those already closed read.
+    std::vector<AVIOContext*> m_reading;
+    int64_t m_closedBytes = 0;
     std::atomic<bool> m_firstFailed{ false };
 };

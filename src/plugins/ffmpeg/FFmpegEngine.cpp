@@ -26,6 +26,11 @@ namespace {
 constexpr double kReadAheadSeconds = 2.0;
 constexpr int kReadAheadPackets = 25;
 constexpr long long kReadAheadBytes = 16 * 1024 * 1024;
+// The most the demuxer reads without a packet coming out, from opening the stream on: more than
+// FFmpeg's probe reads to find the streams (5 MB unless set) and many times a key frame of the
+// largest pictures played. Bytes without a start code are gathered by FFmpeg's parser for as long
+// as they come, and held whole.
+constexpr int64_t kMaxBytesWithoutPacket = 16 * 1024 * 1024;
 // Sound queued in the output beyond what it plays: enough to ride out a busy moment.
 constexpr double kAudioAheadSeconds = 0.25;
 // Load states: stalled ends, and ready begins, with this much read ahead.
@@ -58,6 +63,8 @@ QString frameTooLarge(int width, int height)
 {
     return QStringLiteral("the pictures are %1 x %2 pixels, more than %3 x %3").arg(width).arg(height).arg(kMaxFrameSide);
 }
+
+QString tooFarWithoutPacket() { return QStringLiteral("more than %1 MB read without a packet").arg(kMaxBytesWithoutPacket / (1024 * 1024)); }
 
 QString errorText(int code)
 {
@@ -98,15 +105,47 @@ FFmpegEngine::FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObs
 {
 }
 
-FFmpegEngine::~FFmpegEngine() { shutDown(); }
+FFmpegEngine::~FFmpegEngine()
+{
+    // The last share went with the demuxer's thread, which has let go of the streams, or no thread
+    // ever ran.
+    if (m_reader.joinable())
+        m_reader.detach();
+    releaseStreams();
+    // The output may have parts on the GUI thread, which it goes back to for deleting.
+    if (m_audio)
+        m_audio.release()->dispose();
+}
 
-int FFmpegEngine::interrupted(void* opaque) { return static_cast<FFmpegEngine*>(opaque)->m_abort.load() ? 1 : 0; }
+int FFmpegEngine::interrupted(void* opaque)
+{
+    auto* engine = static_cast<FFmpegEngine*>(opaque);
+    if (engine->m_settings.demuxerHold)
+        engine->m_settings.demuxerHold();
+    return engine->m_abort.load() || engine->readTooFarWithoutPacket() ? 1 : 0;
+}
+
+bool FFmpegEngine::readTooFarWithoutPacket()
+{
+    if (!m_readTooFar && m_counting && m_gate.bytesRead() - m_bytesAtPacket > kMaxBytesWithoutPacket)
+        m_readTooFar = true;
+    return m_readTooFar;
+}
 
 void FFmpegEngine::prepare()
 {
     if (m_reader.joinable() || m_shutDown)
         return;
-    m_reader = std::thread(&FFmpegEngine::readLoop, this);
+    // The thread holds a share of the engine: it may run on after the player has let go.
+    m_reader = std::thread([self = shared_from_this()] { self->run(); });
+}
+
+template<typename Call>
+void FFmpegEngine::report(Call call)
+{
+    std::lock_guard lock(m_observerMutex);
+    if (!m_silenced)
+        call(m_observer);
 }
 
 void FFmpegEngine::play()
@@ -153,6 +192,12 @@ void FFmpegEngine::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    {
+        // Reports are short (a post to the GUI thread): one under way is waited for, and none
+        // starts after this, so the observer may go as soon as this returns.
+        std::lock_guard lock(m_observerMutex);
+        m_silenced = true;
+    }
     m_abort = true;
     m_videoPackets.abort();
     m_audioPackets.abort();
@@ -161,16 +206,29 @@ void FFmpegEngine::shutDown()
         std::lock_guard lock(m_mutex);
         m_changed.notify_all();
     }
-    // The reader starts the decoders' threads: once it is joined, they are known.
+    // The sound stops now, not when the threads have seen the abort.
+    m_audio->setPaused(true);
+    // Not waited for: a demuxer or decoder busy inside FFmpeg sees the abort only when FFmpeg next
+    // asks, which a hostile stream can put off for many seconds. The thread ends on its own.
     if (m_reader.joinable())
-        m_reader.join();
-    if (m_videoThread.joinable())
-        m_videoThread.join();
-    if (m_presentThread.joinable())
-        m_presentThread.join();
-    if (m_audioThread.joinable())
-        m_audioThread.join();
-    m_audio.reset();
+        m_reader.detach();
+}
+
+void FFmpegEngine::run()
+{
+    readLoop();
+    // The decoders' threads were started by this one, which alone knows them; they end at the
+    // abort, and then nothing uses the streams any more.
+    for (std::thread* thread : { &m_videoThread, &m_presentThread, &m_audioThread }) {
+        if (thread->joinable())
+            thread->join();
+    }
+    releaseStreams();
+}
+
+void FFmpegEngine::releaseStreams()
+{
+    m_counting = false;
     avcodec_free_context(&m_videoDecoder);
     avcodec_free_context(&m_audioDecoder);
     sws_freeContext(m_scaler);
@@ -211,6 +269,7 @@ bool FFmpegEngine::open(QString* error)
     }
     m_format->interrupt_callback = { &FFmpegEngine::interrupted, this };
     m_gate.install(m_format);
+    m_counting = true;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", StreamAddressPolicy::protocolWhitelist, 0);
@@ -225,6 +284,12 @@ bool FFmpegEngine::open(QString* error)
     int result = avformat_open_input(&m_format, address.constData(), nullptr, &options);
     av_dict_free(&options);
     traceStep("opened", opening);
+    if (result < 0)
+        m_counting = false; // the context is gone, and what it opened with it
+    if (m_readTooFar) {
+        *error = tooFarWithoutPacket();
+        return false;
+    }
     if (result < 0) {
         *error = QStringLiteral("cannot open the stream: ") + errorText(result);
         return false;
@@ -245,6 +310,10 @@ bool FFmpegEngine::open(QString* error)
     for (AVDictionary*& streamOptions : probeOptions)
         av_dict_free(&streamOptions);
     traceStep("streams found", probing);
+    if (m_readTooFar) {
+        *error = tooFarWithoutPacket();
+        return false;
+    }
     if (result < 0) {
         *error = QStringLiteral("cannot read the stream: ") + errorText(result);
         return false;
@@ -341,7 +410,7 @@ void FFmpegEngine::fail(const QString& detail)
             return;
         m_finished = true;
     }
-    m_observer->engineFinished(StreamEngineObserver::Failed, detail);
+    report([&](StreamEngineObserver* observer) { observer->engineFinished(StreamEngineObserver::Failed, detail); });
 }
 
 bool FFmpegEngine::queuesFull() const
@@ -365,6 +434,8 @@ void FFmpegEngine::performSeek()
     const int64_t timestamp = int64_t((m_startTime + target) * AV_TIME_BASE);
     if (avformat_seek_file(m_format, -1, INT64_MIN, timestamp, timestamp, 0) < 0)
         avformat_seek_file(m_format, -1, INT64_MIN, timestamp, INT64_MAX, 0);
+    // The seek emptied the parsers: what they held before it no longer counts.
+    m_bytesAtPacket = m_gate.bytesRead();
     m_videoPackets.flush();
     m_audioPackets.flush();
     m_pictures.flush();
@@ -406,7 +477,7 @@ void FFmpegEngine::readLoop()
         if (duration > 0 && m_videoStream >= 0)
             m_lastFrameStart = std::max(0.0, duration - m_frameDuration);
     }
-    m_observer->enginePrepared(duration, m_videoStream >= 0);
+    report([&](StreamEngineObserver* observer) { observer->enginePrepared(duration, m_videoStream >= 0); });
     updateLoadState();
 
     AVPacket* packet = av_packet_alloc();
@@ -429,6 +500,15 @@ void FFmpegEngine::readLoop()
         const int result = av_read_frame(m_format, packet);
         if (m_abort)
             break;
+        // FFmpeg may hand out what its parser gathered when the reading was interrupted: that is
+        // no packet of the stream's.
+        if (m_readTooFar) {
+            av_packet_unref(packet);
+            fail(tooFarWithoutPacket());
+            break;
+        }
+        if (result >= 0)
+            m_bytesAtPacket = m_gate.bytesRead();
         if (m_gate.firstSegmentFailed()) {
             fail(QStringLiteral("the first segment could not be read"));
             break;
@@ -642,7 +722,7 @@ bool FFmpegEngine::presentVideo(const PictureQueue::Picture& picture)
         frameSerial = ++m_frameSerial;
         m_lastShown = time;
     }
-    m_observer->engineFrame(picture.image, time, frameSerial);
+    report([&](StreamEngineObserver* observer) { observer->engineFrame(picture.image, time, frameSerial); });
     // The frame sought is painted before the seek is done, and with "framedrop" 0 every frame is
     // painted before the next one goes. Otherwise the wait for the paint ends when the next frame
     // is due: a screen held for a moment (a busy machine) then gets the newer frame and drops the
@@ -658,7 +738,7 @@ bool FFmpegEngine::presentVideo(const PictureQueue::Picture& picture)
             // Until the sound catches up, the wall clock runs from the frame sought.
             anchorWallClockLocked(time);
         }
-        m_observer->engineSeekDone();
+        report([](StreamEngineObserver* observer) { observer->engineSeekDone(); });
     }
     return true;
 }
@@ -820,7 +900,7 @@ bool FFmpegEngine::writeAudio(AVFrame* frame, int serial)
             std::lock_guard lock(m_mutex);
             m_seekSerial = -1;
         }
-        m_observer->engineSeekDone();
+        report([](StreamEngineObserver* observer) { observer->engineSeekDone(); });
     }
     return true;
 }
@@ -875,7 +955,7 @@ void FFmpegEngine::streamEnded(bool video, int serial)
         m_changed.notify_all();
     }
     if (done)
-        m_observer->engineFinished(StreamEngineObserver::Ended, {});
+        report([](StreamEngineObserver* observer) { observer->engineFinished(StreamEngineObserver::Ended, {}); });
 }
 
 // ---- clock and load state
@@ -899,7 +979,7 @@ void FFmpegEngine::anchorWallClockLocked(double at)
 void FFmpegEngine::updateLoadState(bool consumerStarved)
 {
     // One report at a time, so that the last one sent is the state now.
-    std::lock_guard report(m_reportMutex);
+    std::lock_guard reporting(m_reportMutex);
     int bits;
     {
         std::lock_guard lock(m_mutex);
@@ -921,5 +1001,5 @@ void FFmpegEngine::updateLoadState(bool consumerStarved)
             return;
         m_reportedLoadState = bits;
     }
-    m_observer->engineLoadState(bits);
+    report([bits](StreamEngineObserver* observer) { observer->engineLoadState(bits); });
 }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -26,30 +27,41 @@ struct SwrContext;
 // and feeds the AudioOutput, whose played samples are the master clock (without sound, the wall
 // clock from the first frame shown). Decoding ahead keeps decoding and conversion off the path
 // from a frame's time to its paint, which on a busy machine is what made frames late. Every
-// blocking read of the demuxer checks an interrupt callback, so that shutDown() ends the threads
-// within a fraction of a second.
-class FFmpegEngine : public StreamEngine
+// blocking read of the demuxer checks an interrupt callback, so that a shutdown ends the threads
+// within a fraction of a second, and so that a stream that sends more than kMaxBytesWithoutPacket
+// without a packet coming out of the demuxer (bytes without a start code, which FFmpeg's parser
+// would gather without end) ends with an error.
+//
+// The engine is shared with its threads (the player holds it through FFmpegEngineHandle):
+// shutDown() returns at once, whatever FFmpeg is busy with, and the engine goes with the last of
+// them. The demuxer's thread starts the others and waits for them before it lets the streams go.
+class FFmpegEngine : public std::enable_shared_from_this<FFmpegEngine>
 {
 public:
     FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer);
-    ~FFmpegEngine() override;
+    ~FFmpegEngine();
 
-    void prepare() override;
-    void play() override;
-    void pause() override;
-    quint64 seek(double seconds) override;
-    void shutDown() override;
-    double currentTime() const override;
-    double bufferedDuration() const override;
-    void framePainted(quint64 serial) override;
+    void prepare();
+    void play();
+    void pause();
+    quint64 seek(double seconds);
+    // Aborts reading and decoding and silences the observer; returns without waiting for a thread.
+    void shutDown();
+    double currentTime() const;
+    double bufferedDuration() const;
+    void framePainted(quint64 serial);
 
 private:
     using WallClock = std::chrono::steady_clock;
 
     static int interrupted(void* opaque);
+    // Whether more than kMaxBytesWithoutPacket came in since the last packet; for good once it did.
+    bool readTooFarWithoutPacket();
 
-    // The demuxer's thread.
+    // The demuxer's thread: reads, then waits for the decoders' threads and frees the streams.
+    void run();
     void readLoop();
+    void releaseStreams();
     bool open(QString* error);
     bool openDecoder(int streamIndex, AVCodecContext** decoder);
     bool queuesFull() const;
@@ -82,6 +94,10 @@ private:
     quint64 lastHandedOver() const;
     void streamEnded(bool video, int serial);
 
+    // Calls the observer unless the engine was shut down; a shutdown waits for a call under way.
+    template<typename Call>
+    void report(Call call);
+
     // The clock everything is shown by, in seconds from the start; negative while unknown.
     // The caller holds m_mutex.
     double masterClockLocked() const;
@@ -99,7 +115,16 @@ private:
     std::thread m_presentThread;
     std::thread m_audioThread;
     std::atomic<bool> m_abort{ false };
+    // The GUI thread's own.
     bool m_shutDown = false;
+    std::mutex m_observerMutex;
+    bool m_silenced = false;
+    // The demuxer's thread's own: whether its reads are counted (from opening until the streams
+    // are let go), what the gate had read when the last packet came out, and whether too much
+    // came in since.
+    bool m_counting = false;
+    int64_t m_bytesAtPacket = 0;
+    bool m_readTooFar = false;
 
     AVFormatContext* m_format = nullptr;
     DemuxerGate m_gate;

@@ -1,6 +1,7 @@
 #include "FFmpegEnginePlugin.h"
 
 #include "FFmpegEngine.h"
+#include "FFmpegEngineHandle.h"
 
 extern "C" {
 #include <libavutil/log.h>
@@ -17,5 +18,5 @@ StreamEngine* FFmpegEnginePlugin::createEngine(const StreamEngineSettings& setti
         return true;
     }();
     Q_UNUSED(quiet);
-    return new FFmpegEngine(settings, observer);
+    return new FFmpegEngineHandle(std::make_shared<FFmpegEngine>(settings, observer));
 }

@@ -131,3 +131,21 @@ void QtAudioOutput::reset()
     m_pending.clear();
     m_pulled = 0;
 }
+
+void QtAudioOutput::dispose()
+{
+    QObject* context = m_context;
+    if (!context) {
+        delete this;
+        return;
+    }
+    // After every call queued to the sink before; the context goes once its own call is over.
+    QMetaObject::invokeMethod(
+        context,
+        [this, context] {
+            m_context = nullptr;
+            context->deleteLater();
+            delete this;
+        },
+        Qt::QueuedConnection);
+}

@@ -28,6 +28,8 @@ public:
     qint64 playedBytes() const override;
     void setPaused(bool paused) override;
     void reset() override;
+    // Deleted on the GUI thread, where the sink lives.
+    void dispose() override;
 
 private:
     class Source;

@@ -276,6 +276,15 @@ ScriptedReply heldBody(qint64 announced)
     return r;
 }
 
+// A body announced by no length and sent a chunk at a time, 64 KB as fast as the client takes
+// them, without end.
+ScriptedReply chunkedEndless()
+{
+    ScriptedReply r = reply(QByteArray(1024, ' '));
+    r.trickle = { 64 * 1024, 1, true, true };
+    return r;
+}
+
 // The most body bytes the client's reply held at any arrival, as its reader sees them once the
 // session has dealt with the arrival.
 class HeldBytes : public QObject
@@ -365,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         // Past the limit at the fifth drop, long before the client's first progress report after
         // its first one.
         SizeCase{ "EndlessFastDrip", trickled(QByteArray(1024, ' '), 16 * 1024, true), false },
-        SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false }),
+        SizeCase{ "EndlessWithoutLength", trickled(QByteArray(1024, ' '), 4096, true), false },
+        // No length, a chunk at a time as fast as the client reads.
+        SizeCase{ "EndlessChunked", chunkedEndless(), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)

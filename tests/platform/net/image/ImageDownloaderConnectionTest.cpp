@@ -66,13 +66,23 @@ TEST_F(ImageDownloaderConnectionTest, APictureAnnouncedLargerThanTheLimitIsDropp
     EXPECT_EQ(cache.diskCount(), 0);
 }
 
-TEST_F(ImageDownloaderConnectionTest, APictureStreamedPastTheLimitIsDroppedAtTheArrivalThatPassesIt)
+struct StreamedRow
+{
+    const char* name;
+    bool chunked;
+};
+
+class ImageDownloaderStreamedTest : public ImageDownloaderConnectionTest, public ::testing::WithParamInterface<StreamedRow>
+{
+};
+
+TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheArrivalThatPassesIt)
 {
     // No length announced and no end: only the bytes that come can tell the downloader to give
-    // up, and they come faster than Qt reports progress.
+    // up, and they come faster than Qt reports progress; chunked, as fast as the client takes them.
     constexpr qint64 kLimit = 256 * 1024;
     ScriptedReply drip{ .body = QByteArray(1024, 'x'), .contentType = "image/png" };
-    drip.trickle = { 16 * 1024, 5, true };
+    drip.trickle = GetParam().chunked ? ScriptedReply::Trickle{ 64 * 1024, 1, true, true } : ScriptedReply::Trickle{ 16 * 1024, 5, true };
     server.setReply(QStringLiteral("endless.png"), drip);
     downloader.setMaximumBytes(kLimit);
 
@@ -97,5 +107,9 @@ TEST_F(ImageDownloaderConnectionTest, APictureStreamedPastTheLimitIsDroppedAtThe
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
     EXPECT_EQ(cache.diskCount(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Replies, ImageDownloaderStreamedTest,
+    ::testing::Values(StreamedRow{ "WithoutLength", false }, StreamedRow{ "Chunked", true }),
+    [](const ::testing::TestParamInfo<StreamedRow>& info) { return std::string(info.param.name); });
 
 } // namespace
