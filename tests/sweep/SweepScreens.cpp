@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterViewController.h"
+#include "account/security/BindingPhoneViewController.h"
+#include "account/security/ModifyPswViewController.h"
 #include "activities/records/ActDetailModel.h"
 #include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
@@ -107,6 +111,27 @@ QList<SweepScreen> makeRows()
                 screen->setUrlType(QStringLiteral("QueryCities"));
                 return static_cast<ViewController*>(screen);
             } },
+        // The account forms their screens push: registration from the login screen, the profile
+        // completion after it, and phone binding and the password change from the settings.
+        { "registration", Destination::Login, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new RegisterViewController;
+                screen->setBindingOrLogin(1);
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped" },
+        { "profile completion", Destination::Login, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new PerfectInfoViewController;
+                screen->setInfoDic({ { PerfectInfoViewController::kCaptchaKey, QStringLiteral("123456") },
+                    { PerfectInfoViewController::kPhoneKey, QStringLiteral("13800138000") },
+                    { PerfectInfoViewController::kPswKey, QStringLiteral("secret1") } });
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped" },
+        { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
+            "its rows are the stored account's: it sends when tapped" },
+        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped" },
         { "merchandise", Destination::Discover, Opener::PushedByHand, none,
             [] {
                 ViewController* screen = made<AroundVC>();
