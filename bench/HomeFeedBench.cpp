@@ -27,7 +27,7 @@
 #include "demo/server/DemoServer.h"
 #include "home/HomeViewController.h"
 #include "platform/foundation/Clock.h"
-#include "platform/net/HttpSessionManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
@@ -127,7 +127,7 @@ public:
     LastReplyClock()
     {
         m_clock.start();
-        m_connection = QObject::connect(HttpSessionManager::shared()->networkAccessManager(), &QNetworkAccessManager::finished,
+        m_connection = QObject::connect(NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager(), &QNetworkAccessManager::finished,
             [this](QNetworkReply*) { m_lastReply = m_clock.nsecsElapsed(); });
     }
     ~LastReplyClock() { QObject::disconnect(m_connection); }
@@ -162,7 +162,7 @@ void layOutAndPaint(QWidget& window, QImage& canvas)
 // the next iteration, so that none of them holds a connection the next one needs.
 void settleNetwork()
 {
-    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    QNetworkAccessManager* network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     while (!network->findChildren<QNetworkReply*>().isEmpty())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);

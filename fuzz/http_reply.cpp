@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzSupport::ensureApplication();
-    static const QSet<QString> accepted = HttpSessionManager::shared()->acceptableContentTypes();
+    static const QSet<QString> accepted = HttpSessionManager::defaultAcceptableContentTypes();
 
     FuzzSupport::Input input(data, size);
     const QString contentType = QString::fromLatin1(input.takeLine());

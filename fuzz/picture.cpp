@@ -1,15 +1,21 @@
 // A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
-// any other name), the whole file as the image downloader decodes it (format from the first
-// bytes, JPEG, PNG, GIF and WebP only; no JPEG of more scans than the limit; whole and to cover a
-// small view, never beyond its pixel limits, whatever the header claims), and the whole file's
-// header as the size probe reads it when the few bytes tell nothing.
+// any other name), the readers of its headers (a PNG cut down to its picture's chunks, a JPEG's
+// scans and their cost, a GIF's logical screen), the whole file as the image downloader decodes
+// it (format from the first bytes, JPEG, PNG, GIF and WebP only; no JPEG of more scans or work
+// than the limits, none arithmetic-coded; whole and to cover a small view, never beyond its pixel
+// limits, whatever the header claims), and the whole file's header as the size probe reads it
+// when the few bytes tell nothing.
 //
 // Input: the file's bytes. The header readers see the bytes of the file at the offsets their
 // range asks for, as a server that honours the range sends them.
 #include "core/tools/ImageHeaderSize.h"
+#include "platform/net/image/GifScreen.h"
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/net/image/JpegScans.h"
+#include "platform/net/image/PngChunks.h"
+
 #include "support/FuzzSupport.h"
+#include <QtEndian>
 
 #include <QImage>
 
@@ -43,6 +49,25 @@ bool readableSignature(const QByteArray& file)
            || (file.startsWith("RIFF") && file.mid(8, 4) == "WEBP");
 }
 
+// The chunks a filtered PNG holds: never one but the picture's, never more than the file's bytes.
+void readPngChunks(const QByteArray& file)
+{
+    if (!file.startsWith("\x89PNG\r\n\x1a\n"))
+        return;
+    const PngChunks::Filtered filtered = PngChunks::pictureOnly(file);
+    if (filtered.refused())
+        return;
+    if (filtered.png.size() > file.size())
+        FuzzSupport::fail("a PNG cut down to its picture's chunks grew");
+    static const QList<QByteArray> kept = { "IHDR", "PLTE", "tRNS", "IDAT", "IEND", "gAMA", "cHRM", "sRGB" };
+    qsizetype at = 8;
+    while (at + 8 <= filtered.png.size()) {
+        if (!kept.contains(filtered.png.mid(at + 4, 4)))
+            FuzzSupport::fail("a PNG cut down to its picture's chunks holds another chunk");
+        at += 12 + qsizetype(qFromBigEndian<quint32>(filtered.png.constData() + at));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -52,6 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray& file = input.all();
     for (const char* extension : { "png", "gif", "jpg" })
         readHeaderSize(QString::fromLatin1(extension), file);
+
+    readPngChunks(file);
+    const JpegScans::Cost cost = JpegScans::cost(file, ImageDownloader::kMaximumJpegScans);
+    if (cost.scans != JpegScans::count(file, ImageDownloader::kMaximumJpegScans) || cost.blockScans < 0)
+        FuzzSupport::fail("a JPEG's cost disagrees with its scans");
+    const QSize screen = GifScreen::of(file);
 
     const QImage decoded = ImageDownloader::decodeImage(file);
     if (!decoded.isNull() && (decoded.width() <= 0 || decoded.height() <= 0))
@@ -63,6 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!decoded.isNull() && file.startsWith("\xff\xd8\xff")
         && JpegScans::count(file, ImageDownloader::kMaximumJpegScans) > ImageDownloader::kMaximumJpegScans)
         FuzzSupport::fail("a JPEG of more scans than the limit was decoded");
+    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && (cost.arithmetic || cost.blockScans > ImageDownloader::kMaximumJpegBlockScans))
+        FuzzSupport::fail("an arithmetic-coded JPEG, or one of more work than the limit, was decoded");
+    if (!decoded.isNull() && (file.startsWith("GIF87a") || file.startsWith("GIF89a"))
+        && qint64(screen.width()) * screen.height() > ImageDownloader::kMaximumDecodedPixels)
+        FuzzSupport::fail("a GIF whose screen is beyond what one picture may hold was decoded");
     // As a view that shows it small asks for it: never larger than the whole picture.
     const QImage shown = ImageDownloader::decodeImage(file, QSize(3, 2));
     if (!shown.isNull()

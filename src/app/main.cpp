@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     // private channel it cannot reach it, and an instance started here would know no pending
     // order and drop the result: said, and nothing is started.
     if (options->openURL && handed == ApplicationEvents::Delivery::NotPrivate) {
-        std::fprintf(stderr, "mirelo: --open-url: no private channel to the running application (its runtime folder is not the user's alone); "
-                             "the address was not opened\n");
+        std::fprintf(stderr, "mirelo: --open-url: no private channel to the running application (its runtime folder or socket is not the user's "
+                             "alone); the address was not opened\n");
         return 1;
     }
 

@@ -115,12 +115,13 @@ void SearchViewController::getHotKeyWordData()
     const RequestTicket ticket = m_requests.renew(hotKeyWordsSlot());
     ticket.keep(NetworkManager::getRequestForHotKeywordListWithPage(QStringLiteral("0"), QStringLiteral("20"),
         ticket.guard([this](const ApiReply& reply) { hotKeyWordsArrived(reply); }),
-        ticket.guardFailure(
-            [this] {
+        // An expired or cancelled load ends its spinner only: the list is asked again at the next
+        // appearance, and its empty text stays as it was.
+        ticket.guardFailure([this] { MyTools::dismissHUDShownFor(this); },
+            [this](const HttpError&) {
                 m_hotKeyWordsAnswered = true;
-                MyTools::dismissHUDShownFor(this);
-            },
-            [this](const HttpError&) { hotListFailed(); })));
+                hotListFailed();
+            })));
 }
 
 void SearchViewController::hotKeyWordsArrived(const ApiReply& reply)
@@ -140,7 +141,11 @@ void SearchViewController::getHotSearchStarTrailData()
     const RequestTicket ticket = m_requests.renew(hotStarTrailsSlot());
     ticket.keep(NetworkManager::getRequestForHotSearchSatrTrailWithPage(QStringLiteral("0"), QStringLiteral("2"),
         ticket.guard([this](const ApiReply& reply) { hotStarTrailsArrived(reply); }),
-        ticket.guardFailure([this] { m_hotStarTrailsAnswered = true; }, [this](const HttpError&) { hotListFailed(); })));
+        // No spinner of its own: an expired or cancelled load has nothing to end.
+        ticket.guardFailure({}, [this](const HttpError&) {
+            m_hotStarTrailsAnswered = true;
+            hotListFailed();
+        })));
 }
 
 void SearchViewController::hotStarTrailsArrived(const ApiReply& reply)
@@ -164,8 +169,9 @@ void SearchViewController::updateEmptyTexts()
 {
     if (!m_searchRecordView)
         return;
-    m_searchRecordView->hotKeyWordEmptyView()->setHidden(!m_hotKeyWordAry.isEmpty());
-    m_searchRecordView->hotStarTrailEmptyView()->setHidden(!m_hotStarTrailAry.isEmpty());
+    // A list says it is empty only once it has had its answer: before that it is still loading.
+    m_searchRecordView->hotKeyWordEmptyView()->setHidden(!m_hotKeyWordsAnswered || !m_hotKeyWordAry.isEmpty());
+    m_searchRecordView->hotStarTrailEmptyView()->setHidden(!m_hotStarTrailsAnswered || !m_hotStarTrailAry.isEmpty());
 }
 
 void SearchViewController::reloadHistory()

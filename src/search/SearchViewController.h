@@ -100,8 +100,9 @@ private:
     QList<HotKeyWordModel> m_hotKeyWordAry;
     QList<StarTrailModel> m_hotStarTrailAry;
     QStringList m_searchRecordAry;
-    // Whether each hot list has had its answer (a reply or a failure); a list whose request was
-    // cancelled by leaving the page is asked again at the next appearance.
+    // Whether each hot list has had its answer (a reply or a failure); until then it shows no
+    // empty text. A list whose request was cancelled by leaving the page, or answered that the
+    // session expired, is asked again at the next appearance.
     bool m_hotKeyWordsAnswered = false;
     bool m_hotStarTrailsAnswered = false;
     RequestScope m_requests;

@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include "ApplyFormScreen.h"
@@ -19,10 +21,13 @@
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/BeforeTheSessionEnds.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -111,10 +116,18 @@ protected:
         report.gate = &gate;
         server.setReply("ActPayBack", report);
         payment()->setReturnPath(LocalPaymentClient::ReturnPath::Completion);
-        payment()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
         open(moneyActivity("0.1"), QString());
         tapSubmit();
+        ASSERT_NO_FATAL_FAILURE(payOnTheSheet());
         ASSERT_TRUE(server.waitForRequests("ActPayBack", 1));
+    }
+    // Pays on the payment sheet once the signing's spinner has gone, as a user does.
+    void payOnTheSheet()
+    {
+        ASSERT_TRUE(waitForState(State::Paying));
+        ASSERT_TRUE(waitUntil([this] { return payment()->shownSheet() != nullptr; }));
+        ASSERT_TRUE(waitForHudGone());
+        ASSERT_TRUE(payment()->answer(LocalPaymentClient::Answer::Pay));
     }
 };
 
@@ -311,6 +324,159 @@ TEST_F(InfoEditScreenTest, AReportAnsweredExpiredAfterAnotherLoginEndsItsSpinner
     ASSERT_EQ(payFinishes().size(), 1) << "the payment's result only: no end of the join";
     EXPECT_EQ(payFinishes().first().value("responseCode").toString(), "9000");
     EXPECT_EQ(server.requestCount("ActPayBack"), 1);
+}
+
+namespace {
+
+// How the report of a payment ends while the form waits for it.
+enum class ReportEnding { Answered, Refused, Failed, Expired, ExpiredAfterAnotherLogin, Cancelled };
+
+struct ReportEndingRow
+{
+    const char* name;
+    ReportEnding ending;
+    // Whether the end of the join is announced once the report has ended.
+    bool announced;
+    friend void PrintTo(const ReportEndingRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class InfoEditReportEnding : public InfoEditScreenTest, public testing::WithParamInterface<ReportEndingRow>
+{
+protected:
+    static ScriptedReply report(ReportEnding ending)
+    {
+        switch (ending) {
+        case ReportEnding::Refused:
+            return envelopeReply(2, QJsonObject{}, "订单不存在");
+        case ReportEnding::Failed:
+            return ScriptedReply{ .body = "busy", .contentType = "text/plain", .status = 503 };
+        case ReportEnding::Expired:
+        case ReportEnding::ExpiredAfterAnotherLogin:
+            return envelopeReply(1, QJsonObject{}, "登录已过期");
+        case ReportEnding::Answered:
+        case ReportEnding::Cancelled:
+            break;
+        }
+        return envelopeReply(0);
+    }
+    // Cancels the report in flight, as its owner would.
+    static bool cancelTheReport()
+    {
+        const auto replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
+        for (QNetworkReply* reply : replies) {
+            if (reply->isRunning() && reply->url().path().contains(QLatin1String("/ActPayBack/"))) {
+                reply->abort();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+const ReportEndingRow kReportEndingRows[] = {
+    { "answered", ReportEnding::Answered, true },
+    { "refused by the server", ReportEnding::Refused, true },
+    { "failed", ReportEnding::Failed, true },
+    { "expired", ReportEnding::Expired, false },
+    { "expired after another login", ReportEnding::ExpiredAfterAnotherLogin, false },
+    { "cancelled", ReportEnding::Cancelled, false },
+};
+
+} // namespace
+
+// The report is the form's last step: however it ends, the form leaves its reporting state and
+// closes, with its spinner gone. Only a report that was answered or failed announces the join's
+// end; an expired or cancelled one says nothing of the form's own.
+TEST_P(InfoEditReportEnding, EveryEndOfTheReportClosesTheForm)
+{
+    const ReportEndingRow& row = GetParam();
+    ReplyGate gate;
+    payWithTheReportHeld(report(row.ending), gate);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(screen->state(), State::Reporting);
+    ASSERT_FALSE(form()->addBtn()->isEnabled()) << "the quantity is held while the report runs";
+    ASSERT_TRUE(waitForSpinnerUp(frame->window()));
+    // The form as the report's end left it, before an expired session returns to the root.
+    std::optional<State> stateAtExpiry;
+    bool spinnerAtExpiry = false;
+    const BeforeTheSessionEnds probe(frame->delegate(), [&] {
+        if (stateAtExpiry)
+            return;
+        stateAtExpiry = screen ? screen->state() : State::Closed;
+        spinnerAtExpiry = hudShowing();
+    });
+
+    if (row.ending == ReportEnding::ExpiredAfterAnotherLogin)
+        logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+    if (row.ending == ReportEnding::Cancelled)
+        ASSERT_TRUE(cancelTheReport());
+    else
+        gate.open();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+
+    EXPECT_TRUE(!screen || screen->state() == State::Closed) << InfoEditViewController::stateName(screen->state()).toStdString();
+    EXPECT_TRUE(waitForClosed());
+    EXPECT_TRUE(waitForHudGone());
+    if (row.ending == ReportEnding::Expired) {
+        ASSERT_TRUE(stateAtExpiry.has_value()) << "the session the report was sent in ended";
+        EXPECT_EQ(*stateAtExpiry, State::Closed) << InfoEditViewController::stateName(*stateAtExpiry).toStdString();
+        EXPECT_FALSE(spinnerAtExpiry);
+        EXPECT_TRUE(toasts().contains("请重新登录"));
+    } else {
+        EXPECT_FALSE(stateAtExpiry.has_value());
+        EXPECT_FALSE(toasts().contains("请重新登录"));
+        EXPECT_EQ(frame->presentedLoginStack(), nullptr);
+    }
+    EXPECT_FALSE(toasts().contains("登录已过期"));
+    EXPECT_FALSE(toasts().contains("订单不存在")) << "the report's reply is not read";
+    ASSERT_EQ(payFinishes().size(), row.announced ? 2 : 1);
+    EXPECT_EQ(payFinishes().first().value("responseCode").toString(), "9000");
+    if (row.announced) {
+        EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end, after the report";
+    }
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Report, InfoEditReportEnding, testing::ValuesIn(kReportEndingRows), RowNamed());
+
+// One report per order, whichever form asks: a form opened again for the same activity while the
+// server still holds the report of the first form, which was left meanwhile, pays the same order
+// and sends no second report. It closes at once; the report already on its way announces the
+// join's end when it ends.
+TEST_F(InfoEditScreenTest, AFormOpenedAgainWhileTheOrdersReportIsHeldSendsNoSecondReport)
+{
+    ReplyGate gate;
+    payWithTheReportHeld(envelopeReply(0), gate);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(screen->state(), State::Reporting);
+    screen->leftBarButtonItemClick();
+    ASSERT_TRUE(waitUntil([this] { return !screen; }));
+    ASSERT_TRUE(waitForHudGone());
+
+    open(moneyActivity("0.1"), QString());
+    if (HasFatalFailure())
+        return;
+    tapSubmit();
+    ASSERT_NO_FATAL_FAILURE(payOnTheSheet());
+    EXPECT_EQ(server.requestCount("AlipaySign"), 2);
+    // The second form ends its report at once, or sends one of its own.
+    ASSERT_TRUE(waitUntil([this] { return server.requestCount("ActPayBack") > 1 || frame->stack(0)->topViewController() != screen.data(); }));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1) << "the order's report is held, and no second one is sent";
+    ASSERT_TRUE(waitForClosed());
+    EXPECT_TRUE(waitForHudGone());
+    ASSERT_EQ(payFinishes().size(), 2) << "the two payments' results";
+
+    gate.open();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(server.requestCount("ActPayBack"), 1) << "one report per order";
+    EXPECT_EQ(server.lastRequest("ActPayBack").params.value("orderNo"), "O-1");
+    ASSERT_EQ(payFinishes().size(), 3);
+    EXPECT_TRUE(payFinishes().last().isEmpty()) << "the join's end, announced once by the report that went";
 }
 
 namespace {

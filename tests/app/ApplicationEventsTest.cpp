@@ -3,22 +3,34 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "ShellFixture.h"
 #include "core/app/AppDelegate.h"
 #include "core/config/AppConfig.h"
+#include "platform/foundation/LocalSocketPeer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/ApplicationEvents.h"
 #include "platform/services/LocalPaymentClient.h"
 #include "platform/services/PaymentClient.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "support/FileModes.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -279,4 +291,287 @@ TEST_F(ApplicationEventsTest, ARuntimeFolderThatIsALinkIsNeitherUsedNorTightened
         EXPECT_EQ(fileMode(usersFolder), c.mode);
         EXPECT_TRUE(QFileInfo(planted).isSymLink());
     }
+}
+
+// The runtime folder was left open to everyone, and another user put something under the
+// channel's name before the application tightened the folder: the folder is the user's alone now,
+// but what it holds is not the user's own socket. Nothing listens or is sent there, nor is the
+// thing removed; an address to open (a payment result) is not handed on.
+TEST_F(ApplicationEventsTest, WhatAnotherUserLeftInTheRuntimeFolderIsNeitherListenedOnNorTalkedTo)
+{
+    struct Case
+    {
+        const char* name;
+        bool link; // a link of the user's own to the stranger's socket, else the socket itself
+    };
+    const Case cases[] = {
+        { "another user's socket", false },
+        { "a link to a socket", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.link && ::geteuid() != 0) {
+            std::cerr << "[ SKIP ROW ] " << c.name << ": only the superuser can give a socket to another user\n";
+            continue;
+        }
+        QTemporaryDir temporary;
+        ASSERT_TRUE(temporary.isValid());
+        setEnv("TMPDIR", QFile::encodeName(temporary.path()));
+        setEnv("XDG_RUNTIME_DIR", {});
+        setEnv("MIRELO_APP_EVENTS_NAME", {});
+        const QString runtime = temporary.filePath(QStringLiteral("mirelo-runtime-%1").arg(::geteuid()));
+        ASSERT_TRUE(QDir().mkdir(runtime));
+        ASSERT_TRUE(setFileMode(runtime, 0777));
+        const QString planted = runtime + QStringLiteral("/mirelo-events");
+        // The stranger listens in this process: only what is in the folder can tell it apart.
+        QLocalServer stranger;
+        if (c.link) {
+            ASSERT_TRUE(stranger.listen(temporary.filePath(QStringLiteral("elsewhere")))) << stranger.errorString().toStdString();
+            ASSERT_TRUE(QFile::link(stranger.fullServerName(), planted));
+        } else {
+            ASSERT_TRUE(stranger.listen(planted)) << stranger.errorString().toStdString();
+            ASSERT_EQ(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+        }
+
+        const QString path = ApplicationEvents::socketPath(ApplicationEvents::defaultServerName());
+        ASSERT_EQ(path, planted);
+        EXPECT_EQ(fileMode(runtime), 0700);
+        EXPECT_TRUE(ApplicationEvents::isPrivateLocation(path));
+        ApplicationEvents other;
+        EXPECT_EQ(other.listen(), ApplicationEvents::Listen::NotPrivate);
+        EXPECT_EQ(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), ApplicationEvents::defaultServerName(), 300),
+            ApplicationEvents::Delivery::NotPrivate);
+        const QUrl result = LocalPaymentClient::resultURL(AppConfig::urlScheme(), QStringLiteral("ORD-8"), QStringLiteral("9000"));
+        EXPECT_EQ(ApplicationEvents::sendOpenURL(result, ApplicationEvents::defaultServerName(), 300), ApplicationEvents::Delivery::NotPrivate);
+        EXPECT_EQ(runProgram({ QStringLiteral("--open-url"), result.toString() }, QString()), 1);
+
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(stranger.hasPendingConnections());
+        EXPECT_TRUE(QFileInfo(planted).isSymLink() || QFileInfo(planted).exists());
+    }
+}
+
+namespace {
+
+// A child process that runs `work` as `user` (the superuser may become anyone) and ends with its
+// status. The child only makes system calls: nothing of this process's threads is safe to use.
+template<typename Work>
+pid_t runAs(uid_t user, Work work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0))
+            ::_exit(90);
+        ::_exit(work());
+    }
+    return child;
+}
+
+// The child's exit status, with the event loop turning meanwhile; -1 when it does not end.
+int exitStatusOf(pid_t child)
+{
+    int status = 0;
+    const bool ended = QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000);
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Waits at most `timeoutMs` for `descriptor` to have something to read (or its end).
+bool readable(int descriptor, int timeoutMs)
+{
+    pollfd waited{ descriptor, POLLIN, 0 };
+    return ::poll(&waited, 1, timeoutMs) == 1;
+}
+
+sockaddr_un socketAddress(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::min<size_t>(path.size(), sizeof(address.sun_path) - 1));
+    return address;
+}
+
+constexpr uid_t kAnotherUser = 65534;
+
+} // namespace
+
+// Whoever could reach the socket's file (the superuser, a folder that was open to others), the
+// running instance takes no message from a process of another user: the connection is closed
+// unanswered.
+TEST_F(ApplicationEventsTest, TheRunningInstanceTakesNoMessageFromAnotherUsersProcess)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can run a process as another user";
+    struct Case
+    {
+        const char* name;
+        uid_t user;
+        int status; // the sender's: 0 answered "ok", 10 closed unanswered
+        int pushes;
+    };
+    const Case cases[] = {
+        { "the user's own process", ::geteuid(), 0, 1 },
+        { "another user's process", kAnotherUser, 10, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ApplicationEvents instance;
+        const QString path = folder.filePath(QStringLiteral("events"));
+        ASSERT_EQ(instance.listen(path), ApplicationEvents::Listen::Listening);
+        int pushes = 0;
+        QObject::connect(&instance, &ApplicationEvents::pushReceived, &instance, [&] { ++pushes; });
+        // Opened up after listening, so that the other user reaches the socket at all.
+        ASSERT_TRUE(setFileMode(folder.path(), 0711));
+        ASSERT_TRUE(setFileMode(path, 0777));
+
+        const sockaddr_un address = socketAddress(QFile::encodeName(path));
+        const QByteArray line = R"({"push":{"custom":"{\"type\":6,\"content\":\"x\"}"}})"
+                                "\n";
+        const pid_t sender = runAs(c.user, [&] {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
+                return 91;
+            if (::write(socket, line.constData(), size_t(line.size())) != line.size())
+                return 92;
+            char answer[8] = {};
+            if (!readable(socket, 10000))
+                return 93;
+            const ssize_t read = ::read(socket, answer, sizeof(answer) - 1);
+            return read <= 0 ? 10 : std::strcmp(answer, "ok\n") == 0 ? 0 : 11;
+        });
+        ASSERT_GT(sender, 0);
+        EXPECT_EQ(exitStatusOf(sender), c.status);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pushes, c.pushes);
+        closeAlerts();
+    }
+}
+
+// A server that another user made listen, under a socket file of the user's own in a folder of
+// the user's own: it is taken for no running instance of the user's, and the sender finds out who
+// answers before it sends, and sends nothing.
+TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can run a process as another user";
+    struct Case
+    {
+        const char* name;
+        uid_t user;
+        ApplicationEvents::Listen listen;
+        ApplicationEvents::Delivery delivery;
+        bool received;
+    };
+    const Case cases[] = {
+        { "the user's own server", ::geteuid(), ApplicationEvents::Listen::InstanceRunning, ApplicationEvents::Delivery::Taken, true },
+        { "another user's server", kAnotherUser, ApplicationEvents::Listen::NotPrivate, ApplicationEvents::Delivery::NotPrivate, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        // Open while the server makes its socket.
+        ASSERT_TRUE(setFileMode(folder.path(), 0777));
+        const QString path = folder.filePath(QStringLiteral("events"));
+        const sockaddr_un address = socketAddress(QFile::encodeName(path));
+        int ready[2] = { -1, -1 };
+        int told[2] = { -1, -1 };
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(told), 0);
+        const pid_t server = runAs(c.user, [&] {
+            const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (listening < 0 || ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listening, 1) != 0)
+                return 91;
+            if (::write(ready[1], "r", 1) != 1)
+                return 92;
+            // Two connections: the would-be instance's question whether anyone listens, then the
+            // sender's.
+            ssize_t total = 0;
+            for (int connections = 0; connections < 2; ++connections) {
+                if (!readable(listening, 10000))
+                    return 93;
+                const int connection = ::accept(listening, nullptr, nullptr);
+                if (connection < 0)
+                    return 93;
+                // Everything written until the line ends or the connection closes.
+                char received[256];
+                ssize_t line = 0;
+                while (line < ssize_t(sizeof(received)) && readable(connection, 10000)) {
+                    const ssize_t read = ::read(connection, received + line, sizeof(received) - size_t(line));
+                    if (read <= 0)
+                        break;
+                    line += read;
+                    if (received[line - 1] == '\n')
+                        break;
+                }
+                if (line > 0 && ::write(connection, "ok\n", 3) != 3)
+                    return 94;
+                ::close(connection);
+                total += line;
+            }
+            const unsigned char count = total > 0 ? 1 : 0;
+            return ::write(told[1], &count, 1) == 1 ? 0 : 95;
+        });
+        ASSERT_GT(server, 0);
+        ::close(ready[1]);
+        ::close(told[1]);
+        char signal = 0;
+        ASSERT_TRUE(readable(ready[0], 10000));
+        ASSERT_EQ(::read(ready[0], &signal, 1), 1);
+        // Then the folder is closed and the socket's file given to the user: only the peer can
+        // tell.
+        ASSERT_TRUE(setFileMode(folder.path(), 0700));
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), ::geteuid(), ::getegid()), 0);
+
+        ApplicationEvents instance;
+        EXPECT_EQ(instance.listen(path), c.listen);
+        EXPECT_EQ(ApplicationEvents::sendPush(pushPayload({ { "type", 6 }, { "content", "x" } }), path, 2000), c.delivery);
+        unsigned char received = 0;
+        ASSERT_TRUE(readable(told[0], 10000));
+        ASSERT_EQ(::read(told[0], &received, 1), 1);
+        EXPECT_EQ(received != 0, c.received);
+        EXPECT_EQ(exitStatusOf(server), 0);
+        ::close(ready[0]);
+        ::close(told[0]);
+    }
+}
+
+// The check itself, on a pair of connected sockets made by this process, and on what is no
+// socket.
+TEST_F(ApplicationEventsTest, ThePeerCheckTellsTheUserAtTheOtherEndOfALocalSocket)
+{
+    int pair[2] = { -1, -1 };
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    int pipeEnds[2] = { -1, -1 };
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_EQ(LocalSocketPeer::userOf(pair[0]), std::optional<uid_t>(::geteuid()));
+    EXPECT_TRUE(LocalSocketPeer::isUsersOwn(pair[1]));
+    EXPECT_EQ(LocalSocketPeer::userOf(pipeEnds[0]), std::nullopt);
+    EXPECT_FALSE(LocalSocketPeer::isUsersOwn(pipeEnds[0]));
+    EXPECT_FALSE(LocalSocketPeer::isUsersOwn(-1));
+    for (const int descriptor : { pair[0], pair[1], pipeEnds[0], pipeEnds[1] })
+        ::close(descriptor);
+}
+
+// A push's texts are its sender's: what the application logs of a push handed over reaches the
+// log with their control characters escaped.
+TEST_F(ApplicationEventsTest, APushsTextsReachTheLogEscaped)
+{
+    LogCapture log;
+    EXPECT_EQ(exchange(R"({"push":{"custom":"{\"type\":6,\"content\":\"x\"}","alert":"\u001b[2Jpaid\rforged"}})"
+                       "\n"),
+        "ok");
+    ASSERT_NE(waitForAlert(AppDelegate::kPushAlertTag), nullptr);
+    const QStringList lines = log.lines();
+    const QStringList pushLines = lines.filter(QStringLiteral("paid"));
+    ASSERT_FALSE(pushLines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+    for (const QString& line : pushLines)
+        EXPECT_FALSE(line.contains(control)) << line.toStdString();
 }

@@ -1,15 +1,22 @@
 # The client's rules are the compiler's: sends go through SingleSend and reads through the request
 # scope, only the builders reach the transport, and a failure comes in its two parts. Each source
-# here is compiled by the test run; each that breaks a rule must be refused by the message that
-# names that rule. The last breaks nothing and must compile, so that a refusal cannot come from a
-# broken include or flag.
+# here is compiled by the test run; each that breaks a rule must be refused by the error that
+# names that rule (a pattern; most are the rule's own static assertion, the HTTP session's is the
+# access check of its private `shared`, in GCC's words and in Clang's, with either kind of quotes).
+# The last breaks nothing and must compile, so that a refusal cannot come from a broken include or
+# flag.
+set(_assertion "static assertion failed: ")
+set(_session_private "([^ ]*static HttpSessionManager\\* HttpSessionManager::shared\\(\\)[^ ]* is private within this context"
+  "|[^ ]*shared[^ ]* is a private member of [^ ]*HttpSessionManager)")
+string(JOIN "" _session_private ${_session_private})
 set(_rules
-  "SendKeptByScope=A request scope keeps reads only"
-  "ReadThroughSingleSend=SingleSend starts sends only"
-  "SendMadeByHand=A send is made by one of NetworkManager's send builders only"
-  "SendStartedByHand=A send is started by SingleSend only"
-  "ScreenReachesTransport=Only NetworkManager's request builders reach the transport"
-  "OnePartFailure=A failure is handed over in two parts"
+  "SendKeptByScope=${_assertion}A request scope keeps reads only"
+  "ReadThroughSingleSend=${_assertion}SingleSend starts sends only"
+  "SendMadeByHand=${_assertion}A send is made by one of NetworkManager's send builders only"
+  "SendStartedByHand=${_assertion}A send is started by SingleSend only"
+  "ScreenReachesTransport=${_assertion}Only NetworkManager's request builders reach the transport"
+  "ScreenReachesTheHttpSession=${_session_private}"
+  "OnePartFailure=${_assertion}A failure is handed over in two parts"
   "SendsAndReadsTheirWay=")
 foreach(_rule IN LISTS _rules)
   string(FIND "${_rule}" "=" _at)
@@ -24,6 +31,6 @@ foreach(_rule IN LISTS _rules)
   set_tests_properties(${_target} PROPERTIES RESOURCE_LOCK build_folder TIMEOUT 600)
   if(_refusal)
     # Refused, and by the rule's own message.
-    set_tests_properties(${_target} PROPERTIES PASS_REGULAR_EXPRESSION "error: static assertion failed: ${_refusal}")
+    set_tests_properties(${_target} PROPERTIES PASS_REGULAR_EXPRESSION "error: ${_refusal}")
   endif()
 endforeach()

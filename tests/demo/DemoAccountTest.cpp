@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "core/network/NetworkManager.h"
-#include "support/NetworkManagerTestDoor.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "support/RowName.h"
 
 namespace {
@@ -152,6 +152,63 @@ TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
                                                { QStringLiteral("password"), QStringLiteral("fresh-pass") }, { QStringLiteral("code"), bindCode } });
     EXPECT_EQ(bound.errorcode(), 0) << bound.message().toStdString();
     EXPECT_EQ(get(QStringLiteral("UserLoginByMD5"), loginParams(newPhone, transferForm(QStringLiteral("fresh-pass")))).errorcode(), 0);
+}
+
+// Codes cannot be guessed: the fifth wrong code for a phone voids its code, so that the right
+// one fails too, until a new code is asked for. A wrong code for another phone counts against
+// that phone only.
+TEST_F(DemoServerTest, FiveWrongCodesForAPhoneVoidItsCodeUntilANewOneIsSent)
+{
+    const auto sendCode = [&] {
+        return get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("1") } })
+            .datastr()
+            .toString();
+    };
+    const auto resetWith = [&](const QString& code) {
+        return get(QStringLiteral("ResetUserPassword"),
+            { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("password"), QStringLiteral("guessed-pass") },
+                { QStringLiteral("code"), code } })
+            .errorcode();
+    };
+    const auto wrongFor = [](const QString& code) { return code.left(5) + QString::number((code.right(1).toInt() + 1) % 10); };
+    struct Case
+    {
+        const char* name;
+        int wrongCodes;
+        int rightCodeAfterwards;
+    };
+    const Case cases[] = {
+        { "none wrong", 0, 0 },
+        { "four wrong", 4, 0 },
+        { "five wrong", 5, 2 },
+        { "six wrong", 6, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = sendCode();
+        ASSERT_EQ(code.size(), 6);
+        for (int i = 0; i < c.wrongCodes; ++i)
+            EXPECT_EQ(resetWith(i % 2 == 0 ? wrongFor(code) : QString()), 2);
+        EXPECT_EQ(resetWith(code), c.rightCodeAfterwards);
+    }
+    // A new code after a voided one is good.
+    EXPECT_EQ(resetWith(sendCode()), 0);
+
+    // Six wrong codes for another phone leave this phone's code alone.
+    const QString code = sendCode();
+    const QString otherPhone = QStringLiteral("13600007777");
+    const QString otherCode
+        = get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), otherPhone }, { QStringLiteral("type"), QStringLiteral("0") } })
+              .datastr()
+              .toString();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(get(QStringLiteral("UserRegistByMD5"),
+                      { { QStringLiteral("phone"), otherPhone }, { QStringLiteral("password"), transferForm(QStringLiteral("newpass1")) },
+                          { QStringLiteral("code"), wrongFor(otherCode) }, { QStringLiteral("nickName"), QStringLiteral("猜码的人") } })
+                      .errorcode(),
+            2);
+    }
+    EXPECT_EQ(resetWith(code), 0);
 }
 
 class DemoExpiredSessionTest : public DemoServerTest

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTcpSocket>
 
@@ -240,6 +241,35 @@ INSTANTIATE_TEST_SUITE_P(Paths, DemoUnsupportedActionTest,
         UnsupportedCase{ "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
         UnsupportedCase{ "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
     RowNamed());
+
+// A link to the demo server, shown in a local browser, that puts markup in the action's place:
+// the reply is text that no browser runs as a page of the server's origin, and it carries no part
+// of the markup back. The API's and the upload's replies alike.
+TEST_F(DemoServerTest, RepliesAreTextThatNoBrowserRunsAndEchoNoMarkup)
+{
+    struct Case
+    {
+        const char* name;
+        const char* path;
+        QByteArray method;
+    };
+    const Case cases[] = {
+        { "markup as the action", "mirelo-war-2.0.0/%3Csvg%20onload=alert(document.cookie)%3E/index.do", "GET" },
+        { "markup as a top-level action", "%3Cimg%20src=x%20onerror=alert(1)%3E/index.do", "GET" },
+        { "a known action", "mirelo-war-2.0.0/CheckAppVersion/index.do?appVersion=ios2.0.0", "GET" },
+        { "the upload", "media/upload.do", "POST" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Fetched reply = fetch(server->baseUrl() + QLatin1String(c.path), c.method);
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_EQ(reply.contentType, "text/plain; charset=utf-8");
+        EXPECT_EQ(reply.contentTypeOptions, "nosniff");
+        EXPECT_FALSE(reply.body.contains('<')) << reply.body.toStdString();
+        EXPECT_FALSE(reply.body.contains("onload") || reply.body.contains("onerror")) << reply.body.toStdString();
+        EXPECT_TRUE(QJsonDocument::fromJson(reply.body).isObject()) << reply.body.toStdString();
+    }
+}
 
 struct MalformedCase
 {

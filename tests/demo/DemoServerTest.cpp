@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "core/network/NetworkManager.h"
-#include "platform/net/HttpSessionManager.h"
+#include "support/NetworkManagerTestDoor.h"
 
 const QString DemoServerTest::kDemoPhone = QStringLiteral("13800138000");
 const QString DemoServerTest::kDemoPassword = QStringLiteral("mirelo123");
@@ -73,20 +73,23 @@ DemoServerTest::Reply DemoServerTest::get(const QString& action, const Params& p
 
 DemoServerTest::Reply DemoServerTest::post(const QString& action, const Params& params) const
 {
-    const auto outcome = waitForReply(
-        [&](auto success, auto failure) { HttpSessionManager::shared()->POST(NetworkManager::urlForAction(action), params, success, failure); });
+    const auto outcome = waitForReply([&](auto success, auto failure) {
+        NetworkManagerTestDoor::sharedHttpManager()->POST(NetworkManager::urlForAction(action), params, success, failure);
+    });
     return { outcome->answered, outcome->json, outcome->error };
 }
 
 DemoServerTest::Reply DemoServerTest::getUrl(const QString& url, const Params& params)
 {
-    const auto outcome = waitForReply([&](auto success, auto failure) { HttpSessionManager::shared()->GET(url, params, success, failure); });
+    const auto outcome
+        = waitForReply([&](auto success, auto failure) { NetworkManagerTestDoor::sharedHttpManager()->GET(url, params, success, failure); });
     return { outcome->answered, outcome->json, outcome->error };
 }
 
 DemoServerTest::Reply DemoServerTest::postUrl(const QString& url, const Params& params)
 {
-    const auto outcome = waitForReply([&](auto success, auto failure) { HttpSessionManager::shared()->POST(url, params, success, failure); });
+    const auto outcome
+        = waitForReply([&](auto success, auto failure) { NetworkManagerTestDoor::sharedHttpManager()->POST(url, params, success, failure); });
     return { outcome->answered, outcome->json, outcome->error };
 }
 
@@ -99,7 +102,7 @@ DemoServerTest::Fetched DemoServerTest::fetch(const QString& url, const QByteArr
     QNetworkReply* reply = network.sendCustomRequest(request, method);
     EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
     Fetched fetched{ reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll() };
+        reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), reply->rawHeader("X-Content-Type-Options") };
     delete reply;
     return fetched;
 }

@@ -36,6 +36,7 @@ public:
         int status = 0;
         QByteArray contentType;
         QByteArray body;
+        QByteArray contentTypeOptions; // X-Content-Type-Options
     };
 
 protected:

@@ -1,8 +1,11 @@
 // The search page: searches from the keyboard, the chips and the history, trimmed and never blank;
 // the history with its clear row; the chip cloud's lines; the hot lists, their empty texts and
-// their failures; leaving the page before they come.
+// their failures; every way their loads end, leaving the page before they come among them.
 #include "SearchFixture.h"
+#include "support/BeforeTheSessionEnds.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -273,5 +276,143 @@ TEST_F(SearchPageTest, LeavingBeforeTheHotListsCameCancelsThemAndTheNextAppearan
     EXPECT_EQ(server.requestCount(kHotKeyWords), 2);
     EXPECT_EQ(server.requestCount(kHotTrails), 2);
 }
+
+// How the two hot lists' loads end while the page waits for them, each the same for both lists.
+enum class HotListEnding { Rows, Empty, Failed, Expired, ExpiredAfterAnotherLogin, LeftBeforeTheReply };
+
+struct HotListEndingRow
+{
+    const char* name;
+    HotListEnding ending;
+    // What the page shows once the load has ended, and what its next appearance asks.
+    bool emptyTexts;
+    bool askedAgain;
+    int failureToasts;
+    friend void PrintTo(const HotListEndingRow& row, std::ostream* os) { *os << row.name; }
+};
+
+const HotListEndingRow kHotListEndingRows[] = {
+    { "a reply with rows", HotListEnding::Rows, false, false, 0 },
+    { "an empty reply", HotListEnding::Empty, true, false, 0 },
+    { "a failed request", HotListEnding::Failed, true, false, 2 },
+    { "an expired reply", HotListEnding::Expired, false, true, 0 },
+    { "an expired reply after another login", HotListEnding::ExpiredAfterAnotherLogin, false, true, 0 },
+    { "leaving before the reply", HotListEnding::LeftBeforeTheReply, false, true, 0 },
+};
+
+class SearchHotListEndingTest : public SearchPageTest, public ::testing::WithParamInterface<HotListEndingRow>
+{
+protected:
+    // The page as the tab bar shows it: the root of the second tab, on screen.
+    SearchViewController* openTab()
+    {
+        auto* page = new SearchViewController;
+        frame->stack(1)->setViewControllers({ page });
+        frame->tabs()->setSelectedIndex(1);
+        settle();
+        return page;
+    }
+    void selectTab(int index)
+    {
+        frame->tabs()->setSelectedIndex(index);
+        settle();
+    }
+    // The first reply of each list, held by the server until `gate` opens.
+    void scriptFirstReplies(HotListEnding ending, ReplyGate& gate)
+    {
+        const auto reply = [&](const QJsonArray& rows) {
+            QJsonObject envelope{ { "errorcode", 0 }, { "datastr", rows } };
+            ScriptedReply scripted;
+            scripted.gate = &gate;
+            switch (ending) {
+            case HotListEnding::Empty:
+                envelope.insert("datastr", QJsonArray());
+                break;
+            case HotListEnding::Failed:
+                scripted.status = 500;
+                break;
+            case HotListEnding::Expired:
+            case HotListEnding::ExpiredAfterAnotherLogin:
+                envelope = QJsonObject{ { "errorcode", 1 }, { "message", "登录已过期" }, { "datastr", rows } };
+                break;
+            case HotListEnding::Rows:
+            case HotListEnding::LeftBeforeTheReply:
+                break;
+            }
+            scripted.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+            return scripted;
+        };
+        server.enqueueReply(kHotKeyWords, reply(QJsonArray{ QJsonObject{ { "keyName", "先到" } } }));
+        server.enqueueReply(kHotTrails, reply(trails(1, QStringLiteral("first"))));
+    }
+    bool emptyTextShown(const SearchViewController* page) const
+    {
+        return !page->searchRecordView()->hotKeyWordEmptyView()->isHidden() || !page->searchRecordView()->hotStarTrailEmptyView()->isHidden();
+    }
+};
+
+// Each list says it is empty only once it was answered empty, or could not be had; until then,
+// and after a load that expired or was cut short by leaving, it shows nothing, and such a load
+// ends its spinner and is asked again when the page shows next. A list that was answered is not.
+TEST_P(SearchHotListEndingTest, TheEmptyTextsFollowTheAnswersAndAnUnansweredListIsAskedAgain)
+{
+    const HotListEndingRow& row = GetParam();
+    ReplyGate gate;
+    scriptFirstReplies(row.ending, gate);
+    SearchViewController* page = openTab();
+    ASSERT_TRUE(server.waitForRequests(kHotKeyWords, 1));
+    ASSERT_TRUE(server.waitForRequests(kHotTrails, 1));
+    EXPECT_TRUE(page->searchRecordView()->hotKeyWordEmptyView()->isHidden()) << "no answer yet";
+    EXPECT_TRUE(page->searchRecordView()->hotStarTrailEmptyView()->isHidden()) << "no answer yet";
+    ASSERT_TRUE(spinnerShowing(frame->window()));
+
+    std::optional<bool> spinnerAtExpiry;
+    std::optional<bool> emptyTextAtExpiry;
+    const BeforeTheSessionEnds probe(frame->delegate(), [&] {
+        if (spinnerAtExpiry)
+            return;
+        spinnerAtExpiry = spinnerShowing(frame->window());
+        emptyTextAtExpiry = emptyTextShown(page);
+    });
+    if (row.ending == HotListEnding::LeftBeforeTheReply)
+        selectTab(0);
+    if (row.ending == HotListEnding::ExpiredAfterAnotherLogin)
+        logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
+    gate.open();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+
+    EXPECT_EQ(emptyTextShown(page), row.emptyTexts);
+    EXPECT_FALSE(spinnerShowing(frame->window()));
+    if (spinnerAtExpiry) {
+        EXPECT_FALSE(*spinnerAtExpiry) << "the page ends its own spinner";
+        EXPECT_FALSE(*emptyTextAtExpiry);
+    }
+    EXPECT_EQ(frame->toastTexts().count(SearchViewController::failureText()), row.failureToasts);
+    EXPECT_FALSE(frame->toastTexts().contains("登录已过期"));
+
+    // The page shows again: when the login screen an expiry brought up goes, or back from another
+    // tab.
+    if (ViewController* login = frame->presentedLoginStack()) {
+        login->dismissViewController(false);
+        settle();
+    } else {
+        if (row.ending != HotListEnding::LeftBeforeTheReply)
+            selectTab(0);
+        selectTab(1);
+    }
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    const int asked = row.askedAgain ? 2 : 1;
+    EXPECT_EQ(server.requestCount(kHotKeyWords), asked);
+    EXPECT_EQ(server.requestCount(kHotTrails), asked);
+    if (row.askedAgain) {
+        EXPECT_EQ(page->hotKeyWordAry().size(), 1);
+        EXPECT_EQ(page->hotStarTrailAry().size(), 2);
+        EXPECT_FALSE(emptyTextShown(page));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, SearchHotListEndingTest, ::testing::ValuesIn(kHotListEndingRows), RowNamed());
 
 } // namespace

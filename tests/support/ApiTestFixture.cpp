@@ -11,10 +11,10 @@
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "support/NetworkManagerTestDoor.h"
 
 void ApiTestFixture::SetUp()
 {
@@ -27,7 +27,7 @@ void ApiTestFixture::SetUp()
 
 void ApiTestFixture::TearDown()
 {
-    HttpSessionManager* http = HttpSessionManager::shared();
+    HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
     http->setTransferTimeout(HttpSessionManager::kDefaultTransferTimeoutMs);
     http->setMaxReplyBytes(HttpSessionManager::kDefaultMaxReplyBytes);
     http->setPreferredLanguages({});
@@ -41,7 +41,7 @@ void ApiTestFixture::TearDown()
 bool ApiTestFixture::waitForIdleNetwork(int timeoutMs)
 {
     // A reply is the client's child until it has been delivered and deleted.
-    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    QNetworkAccessManager* network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     return QTest::qWaitFor([network] { return network->findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
 }
 

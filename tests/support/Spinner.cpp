@@ -10,7 +10,7 @@
 
 namespace {
 
-template <typename Pred>
+template<typename Pred>
 bool anySpinner(const QWidget* window, Pred pred)
 {
     if (!window)
@@ -35,4 +35,10 @@ bool waitForSpinnerGone(const QWidget* window, int timeoutMs)
 {
     const QPointer<const QWidget> watched(window);
     return QTest::qWaitFor([&] { return !spinnerPresent(watched); }, timeoutMs);
+}
+
+bool waitForSpinnerUp(const QWidget* window, int timeoutMs)
+{
+    const QPointer<const QWidget> watched(window);
+    return QTest::qWaitFor([&] { return anySpinner(watched, [](ProgressHUD::State s) { return s == ProgressHUD::State::Shown; }); }, timeoutMs);
 }

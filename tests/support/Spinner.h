@@ -10,3 +10,6 @@ class QWidget;
 [[nodiscard]] bool spinnerShowing(const QWidget* window);
 [[nodiscard]] bool spinnerPresent(const QWidget* window);
 [[nodiscard]] bool waitForSpinnerGone(const QWidget* window, int timeoutMs = 3000);
+// Waits until a spinner has fully faded in. One dismissed while it still fades in goes only once
+// it is up, and counts as showing until then: a test that looks at once for its end waits first.
+[[nodiscard]] bool waitForSpinnerUp(const QWidget* window, int timeoutMs = 3000);

@@ -28,7 +28,6 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
-#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/scroll/RefreshComponent.h"
@@ -37,6 +36,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/MachineLoad.h"
 #include "support/ManualClock.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
@@ -55,7 +55,7 @@ int networkWaitMs() { return MachineLoad::scaled(15000); }
 
 using Case = std::tuple<int, int>;
 
-int liveReplies() { return int(HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
+int liveReplies() { return int(NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
 
 // A text shown as markup would let the server format the screen, link or load pictures.
 QStringList labelsShowingMarkup(QWidget* window)

@@ -13,8 +13,8 @@
 #include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
-#include "platform/net/HttpSessionManager.h"
 #include "support/LogCapture.h"
+#include "support/NetworkManagerTestDoor.h"
 
 #include <QTest>
 
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, APageThatBringsNothingTest,
 TEST_F(AllStarTrailListTest, AStalledPageStopsTheSpinnerAndSaysTheNetworkIsUnsteady)
 {
     open();
-    HttpSessionManager::shared()->setTransferTimeout(300);
+    NetworkManagerTestDoor::sharedHttpManager()->setTransferTimeout(300);
     ScriptedReply stalled = envelope(trails(QStringLiteral("late"), 10));
     stalled.delayMs = 60000;
     server.setReply(kList, stalled);

@@ -12,7 +12,7 @@
 #include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
 
-#include "platform/net/HttpSessionManager.h"
+#include "support/NetworkManagerTestDoor.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 
 #include <QNetworkAccessManager>
@@ -106,7 +106,7 @@ TEST_F(StaleReplyTest, AChoiceMadeWhenThePreviousReplyIsAlreadyInShowsOnlyTheNew
     server.enqueueReply(kList, envelope(trails(QStringLiteral("old"), 10)));
     server.enqueueReply(kList, envelope(trails(QStringLiteral("new"), 3), 0, 200));
 
-    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    QNetworkAccessManager* network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     bool chosen = false;
     const QMetaObject::Connection arrival = QObject::connect(network, &QNetworkAccessManager::finished, network, [&](QNetworkReply* reply) {
         if (chosen || !reply->url().path().contains(kList))

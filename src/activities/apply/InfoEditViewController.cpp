@@ -348,25 +348,36 @@ void InfoEditViewController::payFinish(const Notification& notification)
 void InfoEditViewController::orderPayBack()
 {
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
-    // Not kept: the report goes out even when the user leaves; its end hides the spinner anyway.
-    const auto closeScreen = guardedCallback(this, [this] { close(); });
-    // Only compared: a screen gone meanwhile has taken its spinner along.
-    const auto ended = [owner = static_cast<const QObject*>(this)] { MyTools::dismissHUDShownFor(owner); };
-    // The join is the server's once it has the report: only then does the activity show it, so
-    // the notice that ends a join goes out again when the report has ended. An expired session
-    // ends the spinner alone: the reload the notice starts would be sent in a session that is over.
-    const auto reported = [closeScreen] {
-        NotificationCenter::defaultCenter()->postNotification(kPayFinish);
+    // Not kept: the report goes out even when the user leaves. Its end hides the spinner, compared
+    // only (a screen gone meanwhile has taken its spinner along), and closes the form, however the
+    // report ends: the payment has had its result, and a new submit would join once more.
+    const auto ended = [owner = static_cast<const QObject*>(this), closeScreen = guardedCallback(this, [this] { reportEnded(); })] {
+        MyTools::dismissHUDShownFor(owner);
         closeScreen();
     };
+    // The join is the server's once it has the report: only then does the activity show it, so
+    // the notice that ends a join goes out again when the report has been answered or has failed.
+    // An expired session or a cancellation announces nothing: the reload the notice starts would
+    // be sent in a session that is over.
+    const auto announce = [] { NotificationCenter::defaultCenter()->postNotification(kPayFinish); };
     // One report per order, whichever screen asks.
-    SingleSend::detached().send(QStringLiteral("ActPayBack/") + m_orderNo,
+    const bool sent = SingleSend::detached().send(QStringLiteral("ActPayBack/") + m_orderNo,
         NetworkManager::getRequestForActPayBackWithResponseCode(m_responseCode, m_orderNo),
-        [ended, reported](const ApiReply&) {
+        [ended, announce](const ApiReply&) {
+            announce();
             ended();
-            reported();
         },
-        { ended, [reported](const HttpError&) { reported(); } });
+        { ended, [announce](const HttpError&) { announce(); } });
+    // Another form reports this order already (one left while its report ran): that report
+    // announces the join's end when it ends, and this form has nothing more to do.
+    if (!sent)
+        ended();
+}
+
+void InfoEditViewController::reportEnded()
+{
+    if (m_state == State::Reporting)
+        close();
 }
 
 void InfoEditViewController::close()

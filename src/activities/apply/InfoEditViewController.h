@@ -81,6 +81,8 @@ private:
     void payForOrder();
     void payFinish(const Notification& notification);
     void orderPayBack();
+    // The report ended, in any way: the form closes, unless it was left meanwhile.
+    void reportEnded();
     void close();
     // What leaving the screen in the middle of a step owes the user: the spinner goes, and a join
     // cut short says so.

@@ -275,7 +275,8 @@ void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload)
 {
-    qInfo().noquote() << "__" << payload;
+    // Quoted: the payload's texts are the sender's, written with their control characters escaped.
+    qInfo() << "__" << payload;
     setPushDic(payload);
     PushService* push = PushService::shared();
     push->setAutoAlert(false);

@@ -4,7 +4,7 @@ void RequestFailure::operator()(const HttpError& error) const
 {
     if (m_ended)
         m_ended();
-    if (m_reported && !error.isSessionExpired() && !error.isCancelled())
+    if (m_reported && !error.isSessionExpired() && !error.isCancelled() && !error.isRefused())
         m_reported(error);
 }
 

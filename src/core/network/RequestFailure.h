@@ -15,7 +15,8 @@
 // This is the one place that decides which part runs. Every failure ends what its request began.
 // A reply saying that the session has expired is reported by the client alone (请重新登录, and
 // only when the current session ended), so it runs `ended` only; a cancellation is asked for by
-// the owner itself and reports nothing either.
+// the owner itself and reports nothing either; nor does a request the client refused to start
+// (a send already spent), a fault of the program that no network notice or retry would mend.
 //
 //     ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showFailureNotice(); })
 class RequestFailure

@@ -1,5 +1,8 @@
 #include "core/network/SingleSend.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+
 SingleSend& SingleSend::detached()
 {
     // Made once and never destroyed: nothing it runs is ever cancelled, not even at exit.
@@ -9,8 +12,13 @@ SingleSend& SingleSend::detached()
 
 bool SingleSend::send(const QString& key, SendRequest request, Succeed succeed, Failed failed)
 {
-    if (m_running->contains(key) || request.isSpent())
+    // A quick second tap: the running request ends what the first tap began.
+    if (m_running->contains(key))
         return false;
+    if (request.isSpent()) {
+        refuse(std::move(failed));
+        return false;
+    }
     const quint64 serial = ++m_serial;
     m_running->insert(key, Running{ serial, DataTask() });
     // The key is freed however the request ends, the holder's callbacks silenced or not: a
@@ -32,9 +40,22 @@ bool SingleSend::send(const QString& key, SendRequest request, Succeed succeed, 
 
 void SingleSend::sendEach(SendRequest request, Succeed succeed, Failed failed)
 {
-    if (!request.isSpent())
-        start(
-            std::move(request), [] { return true; }, std::move(succeed), std::move(failed));
+    if (request.isSpent())
+        return refuse(std::move(failed));
+    start(
+        std::move(request), [] { return true; }, std::move(succeed), std::move(failed));
+}
+
+void SingleSend::refuse(Failed failed)
+{
+    qWarning() << "a send already spent was handed to SingleSend: nothing was sent";
+    // Queued like the end of a started request, and silent once the holder's requests are gone.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [failed = m_requests.ticket().guardFailure(std::move(failed))] {
+            failed(HttpError::make(HttpError::Kind::Refused, 0, QStringLiteral("The send was spent already: nothing was sent")));
+        },
+        Qt::QueuedConnection);
 }
 
 void SingleSend::cancel(const QString& key)

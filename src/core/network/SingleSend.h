@@ -45,7 +45,9 @@ public:
     static SingleSend& detached();
 
     // Sends the key's request unless one is running; answers whether it was sent. `failed`
-    // never sees a cancellation.
+    // never sees a cancellation. A request already spent (moved from, or started once) is
+    // refused: nothing is sent, and `failed` ends what the tap began with the kind Refused,
+    // after this call has returned, as every request ends.
     bool send(const QString& key, SendRequest request, Succeed succeed, Failed failed = {});
     // Sends the request whatever else runs: for the one send where every tap is a request of its
     // own (a flower per tap). Use `send` for everything else.
@@ -84,6 +86,8 @@ private:
     };
     using RunningKeys = QHash<QString, Running>;
 
+    // Fails a spent request in the holder's scope, reporting nothing: see `send`.
+    void refuse(Failed failed);
     // Starts the request in the holder's scope. `ending` runs first however the request ends and
     // answers whether its holder still waits for it.
     DataTask start(SendRequest request, std::function<bool()> ending, Succeed succeed, Failed failed);

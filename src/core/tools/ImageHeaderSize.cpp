@@ -1,5 +1,8 @@
 #include "core/tools/ImageHeaderSize.h"
 
+#include "platform/net/image/PictureFormat.h"
+#include "platform/net/image/PngChunks.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QtEndian>
@@ -70,10 +73,23 @@ QSize ImageHeaderSize::fromPartialBytes(const QString& lowerCaseExtension, const
 
 QSize ImageHeaderSize::fromWholeFile(const QByteArray& bytes)
 {
+    // The four formats the image downloader reads, never a guess that hands the bytes to every
+    // image plugin; a PNG without the text chunks its reader would inflate to find the size.
+    const QByteArray format = PictureFormat::of(bytes);
+    if (format.isEmpty())
+        return {};
     QBuffer buffer;
-    buffer.setData(bytes);
+    if (format == "png") {
+        const PngChunks::Filtered filtered = PngChunks::pictureOnly(bytes);
+        if (filtered.refused())
+            return {};
+        buffer.setData(filtered.png);
+    } else {
+        buffer.setData(bytes);
+    }
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     if (!reader.canRead())
         return {};
     const QSize size = reader.size();

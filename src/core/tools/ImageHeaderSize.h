@@ -15,8 +15,9 @@ public:
     // The size read from exactly those bytes; an empty size when they have another length or do
     // not hold a size where one is expected.
     static QSize fromPartialBytes(const QString& lowerCaseExtension, const QByteArray& bytes);
-    // The size the header of a whole file of any picture format gives; an empty size when the
-    // bytes are no picture or tell no size before being decoded. A file of a few hundred bytes
+    // The size the header of a whole JPEG, PNG, GIF or WebP file gives (the format told by its
+    // first bytes, as the image downloader tells it); an empty size when the bytes are none of
+    // these or tell no size before being decoded. A file of a few hundred bytes
     // may claim 30000 x 30000 pixels: decoding it only to learn its size would freeze the screen.
     static QSize fromWholeFile(const QByteArray& bytes);
 };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,3 +71,15 @@ PrivateFolder PrivateFolder::open(const QString& path)
 }
 
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? descriptorPath(m_descriptor) + QLatin1Char('/') + name : QString(); }
+
+PrivateFolder::Entry PrivateFolder::entry(const QString& name) const
+{
+    if (!isValid() || name.isEmpty() || name.contains(QLatin1Char('/')))
+        return Entry::Other;
+    struct stat found
+    {
+    };
+    if (::fstatat(m_descriptor, QFile::encodeName(name).constData(), &found, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Entry::None : Entry::Other;
+    return S_ISSOCK(found.st_mode) && found.st_uid == ::geteuid() ? Entry::UsersSocket : Entry::Other;
+}

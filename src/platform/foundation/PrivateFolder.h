@@ -26,6 +26,16 @@ public:
     // while this object lives; empty when it is not valid.
     QString filePath(const QString& name) const;
 
+    enum class Entry {
+        None,        // nothing of that name
+        UsersSocket, // a socket, itself (not a link to one), of the user's own
+        Other,       // anything else: another user's socket, a link, a file, a folder
+    };
+    // What the folder holds under `name`, looked at without following a link. A folder that was
+    // open to others once may hold what another user put there before it was closed: a socket
+    // of theirs answers whoever connects to it.
+    Entry entry(const QString& name) const;
+
 private:
     explicit PrivateFolder(int descriptor);
     void reset();

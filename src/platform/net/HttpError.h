@@ -15,6 +15,8 @@ struct HttpError
         TooLarge,    // an answer longer than the session's reply limit, cut off where it passed it
         // the server answered that the session the request carried has expired: no data came
         SessionExpired,
+        // the client refused to start the request, which never left: a send already spent
+        Refused,
     };
 
     Kind kind = Kind::Network;
@@ -24,4 +26,5 @@ struct HttpError
     static HttpError make(Kind kind, int httpStatus, const QString& description) { return HttpError{ kind, httpStatus, description }; }
     bool isCancelled() const { return kind == Kind::Cancelled; }
     bool isSessionExpired() const { return kind == Kind::SessionExpired; }
+    bool isRefused() const { return kind == Kind::Refused; }
 };

@@ -10,6 +10,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include "platform/foundation/LogText.h"
 #include "platform/net/HttpReplyDecoder.h"
 #include "platform/net/ReplySizeLimit.h"
 #include "platform/ui/Screen.h"
@@ -84,9 +85,14 @@ HttpSessionManager* HttpSessionManager::shared()
 HttpSessionManager::HttpSessionManager(QObject* parent)
     : QObject(parent)
     , m_network(new QNetworkAccessManager(this))
-    , m_contentTypes{ QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") }
+    , m_contentTypes(defaultAcceptableContentTypes())
     , m_secretKeys(defaultSecretKeys())
 {
+}
+
+QSet<QString> HttpSessionManager::defaultAcceptableContentTypes()
+{
+    return { QStringLiteral("text/json"), QStringLiteral("text/html"), QStringLiteral("text/plain"), QStringLiteral("text/xml") };
 }
 
 QSet<QString> HttpSessionManager::acceptableContentTypes() const { return m_contentTypes; }
@@ -180,7 +186,7 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 
 DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, BodySuccess success, Failure failure)
 {
-    qCDebug(lcHttp).noquote() << logLine;
+    qCDebug(lcHttp).noquote() << LogText::escaped(logLine);
     watchTransfer(reply);
     limitReplySize(reply);
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
@@ -231,7 +237,8 @@ namespace {
 
 void failWith(const HttpSessionManager::Failure& failure, HttpError::Kind kind, int status, const QString& description)
 {
-    qCDebug(lcHttp).noquote() << "failed:" << description;
+    // The description may carry what the server chose (its content type, its status text).
+    qCDebug(lcHttp).noquote() << "failed:" << LogText::escaped(description);
     if (failure)
         failure(HttpError::make(kind, status, description));
 }

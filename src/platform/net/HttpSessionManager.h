@@ -17,6 +17,10 @@ class QNetworkRequest;
 // POST requests with a form body and multipart uploads, and decodes each answer as JSON. An
 // answer counts only with a status of 200 to 299 and one of the accepted content types; every
 // callback runs on the main thread, after the call that started the task has returned.
+//
+// It is the API client's transport and the client's alone: a file that reached it could start any
+// action past the client's builders and their rules of reads and sends. (The picture loader has a
+// transport of its own.)
 class HttpSessionManager : public QObject
 {
     Q_OBJECT
@@ -33,14 +37,12 @@ public:
         QString contentType;
     };
 
-    // Made on first use; lives as long as the application object.
-    static HttpSessionManager* shared();
-
     DataTask GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
 
     // "text/json", "text/html", "text/plain" and "text/xml" by default.
+    static QSet<QString> defaultAcceptableContentTypes();
     QSet<QString> acceptableContentTypes() const;
     void setAcceptableContentTypes(const QSet<QString>& types);
 
@@ -79,6 +81,12 @@ public:
     static QByteArray acceptLanguage(const QStringList& languages);
 
 private:
+    // The API client's own way to the session; the tests reach it through the client's test door.
+    friend class NetworkManager;
+
+    // Made on first use; lives as long as the application object.
+    static HttpSessionManager* shared();
+
     // The body of a reply whose status and content type were accepted, and the status its decoding
     // failure should carry.
     using BodySuccess = std::function<void(const QByteArray& body, int status)>;

@@ -1,5 +1,6 @@
 #include "platform/services/ApplicationEvents.h"
 
+#include "platform/foundation/LocalSocketPeer.h"
 #include "platform/foundation/PrivateFiles.h"
 
 #include <QDebug>
@@ -69,14 +70,26 @@ ApplicationEvents::Listen ApplicationEvents::listen(const QString& name)
         qWarning().noquote() << "application events: not listening on" << path << "- its folder is not the user's alone";
         return Listen::NotPrivate;
     }
+    // Anything but a socket of the user's own under the name (another user's socket, a link, a
+    // file) is neither talked to nor removed.
+    const QString fileName = QFileInfo(path).fileName();
+    if (folder.entry(fileName) == PrivateFolder::Entry::Other) {
+        qWarning().noquote() << "application events: not listening on" << path << "- what is there is not a socket of the user's own";
+        return Listen::NotPrivate;
+    }
     // The socket is made and reached through the folder checked, whatever its path leads to now.
-    const QString held = folder.filePath(QFileInfo(path).fileName());
+    const QString held = folder.filePath(fileName);
     // Asked before listening: a private socket is put in place over any file of the same name,
     // so listening itself would take the name away from a running instance.
     QLocalSocket probe;
     probe.connectToServer(held);
     if (probe.waitForConnected(300)) {
+        const bool usersOwn = LocalSocketPeer::isUsersOwn(probe.socketDescriptor());
         probe.abort();
+        if (!usersOwn) {
+            qWarning().noquote() << "application events: not listening on" << path << "- another user answers there";
+            return Listen::NotPrivate;
+        }
         return Listen::InstanceRunning;
     }
     // Nobody answers: the name is free, or left behind by an instance that ended without closing.
@@ -106,6 +119,14 @@ void ApplicationEvents::close()
 void ApplicationEvents::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        // Only the user's own processes may hand the application a notice, whoever could reach
+        // the socket's file.
+        if (!LocalSocketPeer::isUsersOwn(socket->socketDescriptor())) {
+            qWarning() << "application events: a connection from another user is refused";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { read(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         // A sender that never finishes its line must not hold the socket for ever.
@@ -180,10 +201,27 @@ ApplicationEvents::Delivery ApplicationEvents::send(const QJsonObject& message, 
         qWarning().noquote() << "application events: nothing handed to" << path << "- its folder is not the user's alone";
         return Delivery::NotPrivate;
     }
+    const QString fileName = QFileInfo(path).fileName();
+    switch (folder.entry(fileName)) {
+    case PrivateFolder::Entry::None:
+        return Delivery::NoInstance;
+    case PrivateFolder::Entry::Other:
+        qWarning().noquote() << "application events: nothing handed to" << path << "- what is there is not a socket of the user's own";
+        return Delivery::NotPrivate;
+    case PrivateFolder::Entry::UsersSocket:
+        break;
+    }
     QLocalSocket socket;
-    socket.connectToServer(folder.filePath(QFileInfo(path).fileName()));
+    socket.connectToServer(folder.filePath(fileName));
     if (!socket.waitForConnected(timeoutMs))
         return Delivery::NoInstance;
+    // Told before anything is sent: the server's user is the one who made it listen, whoever
+    // owns the socket's file now.
+    if (!LocalSocketPeer::isUsersOwn(socket.socketDescriptor())) {
+        socket.abort();
+        qWarning().noquote() << "application events: nothing handed to" << path << "- another user answers there";
+        return Delivery::NotPrivate;
+    }
     socket.write(line);
     if (!socket.waitForBytesWritten(timeoutMs))
         return Delivery::Refused;

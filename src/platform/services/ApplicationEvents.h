@@ -25,6 +25,12 @@ class QLocalSocket;
 // elsewhere at any moment: the folder is held open (PrivateFolder) from its check until the socket
 // is made or reached, so what is checked is what is used.
 //
+// A private folder may still hold what another user put in it while it was open to others (the
+// runtime folder in the temporary folder is tightened when found open): a socket that is not the
+// user's own, or a link, is neither talked to nor removed. And each side asks the kernel who is
+// at the other end of a connection (LocalSocketPeer): the application takes no message from
+// another user's process, and a sender hands nothing to a server another user made listen.
+//
 // Each message is one line of compact JSON, {"push": {...payload...}} or {"openURL": "..."};
 // the application answers "ok" once it has taken the message, or "refused".
 class ApplicationEvents : public QObject
@@ -47,7 +53,7 @@ public:
     enum class Listen {
         Listening,       // the channel is open
         InstanceRunning, // the user's running instance holds the name
-        NotPrivate,      // the socket's folder is not the user's alone: nothing listens there
+        NotPrivate,      // the socket's folder is not the user's alone, or another user's socket holds the name
         Failed,          // the socket could not be made (a path too long, a folder not writable)
     };
     // Starts listening under `name`. A name left behind by an instance that ended without closing
@@ -61,7 +67,8 @@ public:
     enum class Delivery {
         Taken,      // the running instance has the message
         NoInstance, // nobody listens under the name
-        NotPrivate, // the socket's folder is not the user's alone: nothing is sent there
+        NotPrivate, // the socket's folder is not the user's alone, or another user's socket or
+                    // process is there: nothing is sent
         Refused,    // the instance did not take it, or did not answer in time
     };
     // Hands a message to the instance listening under `name` and waits, at most `timeoutMs`,

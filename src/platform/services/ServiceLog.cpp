@@ -1,5 +1,7 @@
 #include "platform/services/ServiceLog.h"
 
+#include "platform/foundation/LogText.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLoggingCategory>
@@ -29,10 +31,18 @@ void ServiceLog::append(const QString& service, const QString& event, const QVar
         m_entries.remove(0, m_entries.size() - kMaxEntries + 1);
     const ServiceEvent entry{ service, event, details };
     m_entries.append(entry);
-    if (details.isEmpty())
-        qCDebug(lcServices).noquote() << QStringLiteral("[%1] %2").arg(service, event);
-    else
-        qCDebug(lcServices).noquote() << QStringLiteral("[%1] %2").arg(service, event) << details;
+    if (lcServices().isDebugEnabled()) {
+        // What the stand-ins were handed (a push's payload, a shared text) is the sender's:
+        // written with its control characters escaped, the details quoted as QDebug quotes them.
+        const QString line = LogText::escaped(QStringLiteral("[%1] %2").arg(service, event));
+        if (details.isEmpty()) {
+            qCDebug(lcServices).noquote() << line;
+        } else {
+            QString written;
+            QDebug(&written) << details;
+            qCDebug(lcServices).noquote() << line << written;
+        }
+    }
     // A copy: a receiver may append in turn and move the list's elements.
     Q_EMIT appended(entry);
 }

@@ -36,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RequestFailureTest,
     testing::Values(FailureCase{ "Network", HttpError::Kind::Network, true }, FailureCase{ "Status", HttpError::Kind::Status, true },
         FailureCase{ "ContentType", HttpError::Kind::ContentType, true }, FailureCase{ "Decoding", HttpError::Kind::Decoding, true },
         FailureCase{ "TimedOut", HttpError::Kind::TimedOut, true }, FailureCase{ "TooLarge", HttpError::Kind::TooLarge, true },
-        FailureCase{ "SessionExpired", HttpError::Kind::SessionExpired, false }, FailureCase{ "Cancelled", HttpError::Kind::Cancelled, false }),
+        FailureCase{ "SessionExpired", HttpError::Kind::SessionExpired, false }, FailureCase{ "Cancelled", HttpError::Kind::Cancelled, false },
+        FailureCase{ "Refused", HttpError::Kind::Refused, false }),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(RequestFailureGuardTest, AFailureGuardedByAScopeThatMovedOnRunsNeitherPart)

@@ -7,6 +7,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "support/ApiTestFixture.h"
+#include "support/NetworkManagerTestDoor.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(RequestScopeTest, ARenewedSlotNeverDeliversTheReplyItHeldEvenWhenItWasAlr
             ticket.guardFailure({}, [this](const HttpError&) { heard << QStringLiteral("failed"); })));
     };
     // The user acts again in the moment between the first reply's arrival and its delivery.
-    QNetworkAccessManager* network = HttpSessionManager::shared()->networkAccessManager();
+    QNetworkAccessManager* network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     const QMetaObject::Connection arrival = QObject::connect(network, &QNetworkAccessManager::finished, network, [&](QNetworkReply*) {
         if (later.isNull())
             later = start();
@@ -137,7 +138,7 @@ TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
     server.setReply(kAction, envelope(QStringLiteral("kept by nobody"), 100));
     RequestScope scope;
     // Started through the scope's guard but never kept, its handle dropped at once.
-    const QPointer<QNetworkAccessManager> network = HttpSessionManager::shared()->networkAccessManager();
+    const QPointer<QNetworkAccessManager> network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     (void)read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
     (void)read(kAction, [this](const ApiReply& reply) { heard << reply.data().toString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));

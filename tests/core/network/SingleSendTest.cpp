@@ -7,6 +7,7 @@
 #include "core/network/RequestScope.h"
 #include "core/network/SingleSend.h"
 #include "support/ApiTestFixture.h"
+#include "support/LogCapture.h"
 #include "support/ReplyGate.h"
 #include "support/WaitUntil.h"
 
@@ -78,3 +79,58 @@ TEST_F(SingleSendTest, ALateEndOfACancelledRequestFreesNothingOfTheNextOne)
 }
 
 } // namespace
+
+namespace {
+
+// A send that is spent already (moved from, or handed over once) reaches no server; it is refused
+// with a failure that ends what the tap began (a spinner, a busy form), after the call returns,
+// while the holder still waits for it, and reports nothing: a fault of the program is no network
+// failure to tell the user of.
+struct SpentCase
+{
+    std::string name;
+    bool each;
+    bool cancelledBeforeItEnds;
+    friend void PrintTo(const SpentCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SpentSendTest : public SingleSendTest, public ::testing::WithParamInterface<SpentCase>
+{
+};
+
+} // namespace
+
+TEST_P(SpentSendTest, ASpentSendIsRefusedAndEndsWhatTheTapBegan)
+{
+    const SpentCase& row = GetParam();
+    SendRequest request = NetworkManager::getRequestForSendFlowerWithLiveID(QStringLiteral("L1"));
+    const SendRequest taken = std::move(request);
+    int ended = 0;
+    int reported = 0;
+    const LogCapture log;
+    const RequestFailure failure([&] { ++ended; }, [&](const HttpError&) { ++reported; });
+    const auto succeed = [this](const ApiReply&) { answered << 0; };
+    if (row.each)
+        sends.sendEach(std::move(request), succeed, failure);
+    else
+        EXPECT_FALSE(sends.send(kKey, std::move(request), succeed, failure));
+    EXPECT_EQ(ended, 0) << "ended before the call returned";
+    EXPECT_TRUE(log.lines().join('\n').contains(QStringLiteral("spent"))) << log.lines().join('\n').toStdString();
+    if (row.cancelledBeforeItEnds)
+        requests.cancelAll();
+
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(ended, row.cancelledBeforeItEnds ? 0 : 1);
+    EXPECT_EQ(reported, 0);
+    EXPECT_TRUE(answered.isEmpty());
+    EXPECT_TRUE(sends.isIdle());
+    // The key stays free for the next tap's own request.
+    ASSERT_TRUE(send(1));
+    ASSERT_TRUE(waitUntil([&] { return !answered.isEmpty(); }));
+    EXPECT_EQ(answered, QList<int>{ 1 });
+    EXPECT_EQ(server.requestCount(kFlower), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sends, SpentSendTest,
+    ::testing::Values(SpentCase{ "Send", false, false }, SpentCase{ "SendEach", true, false }, SpentCase{ "HolderCancelledFirst", false, true }),
+    [](const ::testing::TestParamInfo<SpentCase>& info) { return info.param.name; });

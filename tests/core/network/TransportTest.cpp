@@ -221,9 +221,9 @@ TEST_F(TransportTest, ACancelledTaskEndsThroughTheFailureCallbackOnly)
 // A server that takes the request and never answers: the HTTP client alone would wait forever.
 TEST_F(TransportTest, AStalledReplyEndsInTheFailureCallbackAfterTheTransferTimeOut)
 {
-    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->transferTimeout(), 60000);
     constexpr int kTimeOutMs = 300;
-    HttpSessionManager::shared()->setTransferTimeout(kTimeOutMs);
+    NetworkManagerTestDoor::sharedHttpManager()->setTransferTimeout(kTimeOutMs);
     ScriptedReply stalled = reply(kEnvelope);
     stalled.delayMs = 60000;
     server.setReply(kAction, stalled);
@@ -294,7 +294,7 @@ private:
 // The one reply the session has in flight.
 QNetworkReply* replyInFlight()
 {
-    const QList<QNetworkReply*> replies = HttpSessionManager::shared()->networkAccessManager()->findChildren<QNetworkReply*>();
+    const QList<QNetworkReply*> replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
     return replies.size() == 1 ? replies.first() : nullptr;
 }
 
@@ -318,10 +318,10 @@ protected:
 // arrival that passes the limit is the last one held, and the next request goes through.
 TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
 {
-    EXPECT_EQ(HttpSessionManager::shared()->maxReplyBytes(), 16 * 1024 * 1024);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes(), 16 * 1024 * 1024);
     // A held body ends the request long before this, or never.
-    EXPECT_EQ(HttpSessionManager::shared()->transferTimeout(), 60000);
-    HttpSessionManager::shared()->setMaxReplyBytes(kLimit);
+    EXPECT_EQ(NetworkManagerTestDoor::sharedHttpManager()->transferTimeout(), 60000);
+    NetworkManagerTestDoor::sharedHttpManager()->setMaxReplyBytes(kLimit);
     const SizeCase& c = GetParam();
     server.setReply(kAction, c.reply);
     server.setReply(kUpload, c.reply);
@@ -410,7 +410,8 @@ TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 
 TEST_F(TransportTest, AcceptLanguageNamesTheFirstSixPreferredLanguagesWeightedDownToOneHalf)
 {
-    HttpSessionManager::shared()->setPreferredLanguages({ "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
+    NetworkManagerTestDoor::sharedHttpManager()->setPreferredLanguages(
+        { "zh-Hans-CN", "en-GB", "fr-FR", "de-DE", "ja-JP", "ko-KR", "es-ES", "it-IT" });
     server.setEnvelope(kAction, 0);
     for (const Transport transport : { Transport::Get, Transport::Post }) {
         Outcome outcome;
@@ -541,4 +542,38 @@ TEST(PasswordFormTest, SixFreshCharactersThenTheMd5OfTheUtf8Bytes)
     // md5 of the UTF-8 bytes of "密码+pass"
     EXPECT_EQ(first.mid(6), QString::fromLatin1(QCryptographicHash::hash(QStringLiteral("密码+pass").toUtf8(), QCryptographicHash::Md5).toHex()));
     EXPECT_EQ(NetworkManager::passwordTransferForm(QStringLiteral("abc")).mid(6), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+}
+
+// A content type is the server's to choose, and a refused one is logged: its control characters
+// reach the log escaped, so that it can neither drive the terminal the log is read in nor forge or
+// hide a line.
+TEST_F(TransportTest, AServersContentTypeReachesTheLogEscaped)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray contentType;
+        QString logged;
+    };
+    const Case cases[] = {
+        { "an escape", "text/x\x1b[2J\x1b[31mred\x07", QStringLiteral("text/x\\x1b[2j\\x1b[31mred\\x07") },
+        { "a carriage return", "text/x\rforged line", QStringLiteral("text/x\\rforged line") },
+        { "a nul", QByteArray("text/x\0y", 8), QStringLiteral("text/x\\x00y") },
+        { "a backslash", "text/x\\x1b", QStringLiteral("text/x\\\\x1b") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(kAction, reply(kEnvelope, c.contentType));
+        HttpLogCapture log;
+        Outcome outcome;
+        outcome.task = send(Transport::Get, outcome);
+        waitForEnd(outcome);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::ContentType);
+        const QStringList failures = HttpLogCapture::lines().filter(QStringLiteral("failed:"));
+        ASSERT_EQ(failures.size(), 1) << HttpLogCapture::lines().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(failures.first().endsWith(c.logged)) << failures.first().toStdString();
+        static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+        EXPECT_FALSE(failures.first().contains(control)) << failures.first().toStdString();
+    }
 }

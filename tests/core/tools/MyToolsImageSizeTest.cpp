@@ -2,6 +2,7 @@
 #include "core/tools/ImageSizeProbe.h"
 #include "core/tools/MyTools.h"
 #include "platform/net/image/TestPictures.h"
+#include "support/PeakMemory.h"
 #include "support/RowName.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
@@ -239,3 +240,69 @@ INSTANTIATE_TEST_SUITE_P(Servers, MyToolsIgnoredRangeTest,
     RowNamed());
 
 } // namespace
+
+namespace {
+
+// The whole file, asked for once the head bytes tell nothing, is held to kMaxWholeFileBytes too:
+// a longer answer, announced or not, ends the probe without a size.
+struct WholeFileLimitCase
+{
+    const char* name;
+    ScriptedReply (*whole)();
+};
+
+class MyToolsWholeFileLimitTest : public ::testing::TestWithParam<WholeFileLimitCase>
+{
+};
+
+TEST_P(MyToolsWholeFileLimitTest, TheWholeFileEndsAtItsLimit)
+{
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    // Nine bytes for the eight asked: the head tells nothing, and the whole file is asked for.
+    server.setResponder(QStringLiteral("img/a.png"),
+        [](const RecordedRequest& request) { return request.headers.contains("range") ? reply(QByteArray(9, 'x'), 206) : GetParam().whole(); });
+
+    // Shared: a probe that outlives a failed test answers into it, not into a finished frame.
+    const auto answer = std::make_shared<std::optional<QSize>>();
+    MyTools::getImageSizeWithURL(server.baseUrl() + "img/a.png", [answer](QSize size) { *answer = size; });
+    // Well within the probe's transfer time-out, which a drip never lets run out.
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }, 20000));
+    EXPECT_EQ(**answer, QSize());
+    const QList<RecordedRequest> requests = server.requestsFor(QStringLiteral("img/a.png"));
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(1).connection); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MyToolsWholeFileLimitTest,
+    ::testing::Values(WholeFileLimitCase{ "a length beyond the limit announced, the body held",
+                          [] { return announcedAndHeld(ImageSizeProbe::kMaxWholeFileBytes + 1); } },
+        WholeFileLimitCase{ "an endless answer without a length",
+            [] {
+                ScriptedReply r = reply(QByteArray(1024 * 1024, 'x'));
+                r.trickle = { 1024 * 1024, 1, true };
+                return r;
+            } }),
+    RowNamed());
+
+} // namespace
+
+// Read like the image downloader reads: JPEG, PNG, GIF and WebP only, told by their first bytes;
+// no other image plugin sees the file, and no PNG text chunk is inflated to find a size.
+TEST(MyToolsImageSizeTest, TheWholeFileIsReadInTheFourFormatsOnly)
+{
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    const QByteArray bmp = TestPictures::encoded(Qt::red, "BMP", QSize(7, 5));
+    ASSERT_EQ(ImageHeaderSize::fromWholeFile(bmp), QSize()) << "read by the BMP plugin";
+    server.setFile(QStringLiteral("/img/a.bmp"), bmp, "image/png");
+    server.setFile(QStringLiteral("/img/b.gif"), TestPictures::gifOnScreen(QSize(9, 4), QSize(9, 4)), "image/gif");
+    server.setFile(QStringLiteral("/img/c.png"), TestPictures::pngWithTextChunks(8, 7'000'000), "image/png");
+
+    EXPECT_EQ(probe(server.baseUrl() + "img/a.bmp"), QSize());
+    EXPECT_EQ(probe(server.baseUrl() + "img/b.gif"), QSize(9, 4));
+    ASSERT_TRUE(PeakMemory::reset());
+    const qint64 resident = PeakMemory::statusBytes("VmRSS");
+    EXPECT_EQ(probe(server.baseUrl() + "img/c.png"), QSize(1, 1));
+    EXPECT_LT(PeakMemory::riseAbove(resident), 24 * 1024 * 1024);
+}

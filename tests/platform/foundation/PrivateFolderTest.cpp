@@ -12,6 +12,8 @@
 #include "platform/foundation/PrivateFolder.h"
 #include "support/FileModes.h"
 
+#include <iostream>
+
 #include <unistd.h>
 
 TEST(PrivateFolderTest, OnlyAFolderItselfThatIsTheUsersAloneIsHeld)
@@ -95,4 +97,53 @@ TEST(PrivateFolderTest, TheFolderHeldIsReachedWhateverItsNameLeadsToAfterTheChec
     EXPECT_FALSE(stranger.hasPendingConnections());
     // Checked again by its name, the folder is a link now and is not held.
     EXPECT_FALSE(PrivateFolder::open(runtime).isValid());
+}
+
+// What a private folder holds under a name is looked at itself, not through a link: only a socket
+// of the user's own counts as one.
+TEST(PrivateFolderTest, OnlyASocketItselfOfTheUsersOwnIsTheUsersSocket)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    ASSERT_TRUE(setFileMode(root.path(), 0700));
+    QLocalServer own;
+    ASSERT_TRUE(own.listen(root.filePath(QStringLiteral("own"))));
+    QLocalServer given;
+    ASSERT_TRUE(given.listen(root.filePath(QStringLiteral("given"))));
+    const bool superuser = ::geteuid() == 0;
+    if (superuser)
+        ASSERT_EQ(::lchown(QFile::encodeName(given.fullServerName()).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::link(own.fullServerName(), root.filePath(QStringLiteral("link"))));
+    QFile file(root.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(QDir().mkdir(root.filePath(QStringLiteral("folder"))));
+    const PrivateFolder folder = PrivateFolder::open(root.path());
+    ASSERT_TRUE(folder.isValid());
+
+    using Entry = PrivateFolder::Entry;
+    struct Case
+    {
+        const char* name;
+        QString entry;
+        Entry found;
+    };
+    const Case cases[] = {
+        { "the user's socket", QStringLiteral("own"), Entry::UsersSocket },
+        { "nothing", QStringLiteral("missing"), Entry::None },
+        { "a link to the user's socket", QStringLiteral("link"), Entry::Other },
+        { "a file", QStringLiteral("file"), Entry::Other },
+        { "a folder", QStringLiteral("folder"), Entry::Other },
+        { "a name with a folder in it", QStringLiteral("folder/own"), Entry::Other },
+        { "no name", QString(), Entry::Other },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(folder.entry(c.entry), c.found);
+    }
+    if (superuser)
+        EXPECT_EQ(folder.entry(QStringLiteral("given")), Entry::Other) << "another user's socket";
+    else
+        std::cerr << "[ SKIP ROW ] another user's socket: only the superuser can give a socket to another user\n";
+    EXPECT_EQ(PrivateFolder().entry(QStringLiteral("own")), Entry::Other);
 }

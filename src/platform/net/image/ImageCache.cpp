@@ -28,6 +28,7 @@ QString ImageCache::defaultDirectory() { return QStandardPaths::writableLocation
 ImageCache::ImageCache(const QString& directory)
     : m_directory(directory)
     , m_memory(kDefaultMemoryLimit)
+    , m_refusals(kMaximumRefusals)
 {
 }
 
@@ -60,6 +61,14 @@ void ImageCache::storeImageInMemory(const QString& key, const QImage& image)
     // QCache drops (and deletes) an image costlier than the whole limit rather than keep it.
     m_memory.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
 }
+
+QString ImageCache::refusalFor(const QString& key) const
+{
+    const QString* reason = m_refusals.object(key);
+    return reason ? *reason : QString();
+}
+
+void ImageCache::rememberRefusal(const QString& key, const QString& reason) { m_refusals.insert(key, new QString(reason)); }
 
 QByteArray ImageCache::dataFromDisk(const QString& key)
 {
@@ -111,7 +120,11 @@ qint64 ImageCache::diskCacheSize() const
 
 int ImageCache::diskCount() const { return int(QDir(m_directory).entryList(kCacheFiles).size()); }
 
-void ImageCache::clearMemory() { m_memory.clear(); }
+void ImageCache::clearMemory()
+{
+    m_memory.clear();
+    m_refusals.clear();
+}
 
 void ImageCache::clearDisk()
 {

@@ -22,6 +22,7 @@ class ImageCache
 public:
     static constexpr qsizetype kDefaultMemoryLimit = 64 * 1024 * 1024;
     static constexpr qint64 kDefaultDiskLimit = 200LL * 1024 * 1024;
+    static constexpr int kMaximumRefusals = 1024;
 
     // The cache of the process, on defaultDirectory().
     static ImageCache* shared();
@@ -44,6 +45,12 @@ public:
     QImage imageFromMemory(const QString& key) const;
     void storeImageInMemory(const QString& key, const QImage& image);
 
+    // Pictures refused for their bytes, by the reason given, kept in memory for the process's
+    // life (the most recent kMaximumRefusals): a refused picture is neither fetched nor decoded
+    // again. Empty when the key was never refused.
+    QString refusalFor(const QString& key) const;
+    void rememberRefusal(const QString& key, const QString& reason);
+
     // Disk: empty bytes when absent or unreadable. Reading marks the file as recently used.
     QByteArray dataFromDisk(const QString& key);
     bool storeDataOnDisk(const QString& key, const QByteArray& data);
@@ -53,6 +60,7 @@ public:
     qint64 diskCacheSize() const;
     int diskCount() const;
 
+    // The decoded pictures and the refusals.
     void clearMemory();
     void clearDisk();
 
@@ -67,6 +75,7 @@ private:
 
     QString m_directory;
     mutable QCache<QString, QImage> m_memory;
+    mutable QCache<QString, QString> m_refusals;
     qint64 m_diskLimit = kDefaultDiskLimit;
     // The folder's size as last counted plus what was written since; -1 until first counted.
     qint64 m_knownDiskSize = -1;

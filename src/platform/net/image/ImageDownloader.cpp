@@ -14,37 +14,26 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/LogText.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/ReplySizeLimit.h"
+#include "platform/net/image/GifScreen.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/JpegScans.h"
+#include "platform/net/image/PictureFormat.h"
+#include "platform/net/image/PngChunks.h"
 #include "platform/net/image/StoppableBytes.h"
 
 Q_LOGGING_CATEGORY(lcImage, "mirelo.image", QtInfoMsg)
 
 namespace {
 
-// The format of the pictures the servers send, by their first bytes; empty for anything else.
-QByteArray formatFromSignature(const QByteArray& data)
-{
-    if (data.startsWith("\x89PNG\r\n\x1a\n"))
-        return QByteArrayLiteral("png");
-    if (data.startsWith("\xff\xd8\xff"))
-        return QByteArrayLiteral("jpeg");
-    if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
-        return QByteArrayLiteral("gif");
-    if (data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
-        return QByteArrayLiteral("webp");
-    return {};
-}
-
 // The size to decode a picture to for a view that shows it at `shown` pixels, once the picture
 // stands upright: the smallest size of its own proportions that covers them, or, stretched over
 // them, exactly them. Invalid when no size is asked, when the picture's size is unknown, or when
 // it is no larger than that already (a picture is never enlarged).
-QSize decodedSize(QImageReader& reader, QSize shown, ImageFit fit)
+QSize decodedSize(QImageReader& reader, const QSize& own, QSize shown, ImageFit fit)
 {
-    const QSize own = reader.size();
     if (shown.isEmpty() || own.isEmpty())
         return {};
     // The reader scales before it turns a picture its orientation tag says lies on its side.
@@ -80,16 +69,46 @@ QSize largestDecodable(const QSize& own)
     return halvings == 0 ? own : QSize(std::max(1, own.width() >> halvings), std::max(1, own.height() >> halvings));
 }
 
-// The pool pictures are decoded on. It lives as long as the application, which waits for the
-// decodes under way when it ends: the downloaders, gone before it, have told them to stop.
+// The pool pictures are decoded on. It lives until the process ends and is never waited for: a
+// decoder may hold the whole file from its first read and never read again, so a stop cannot
+// always reach it, and a quitting application must not wait for it. Nothing a decode touches
+// goes before it: each runs on its own copy of the bytes, and its result goes to a future nobody
+// watches any more. An application that ends lets the idle threads go, without waiting for any
+// decode still running, so that none is still ending when the process does.
 QThreadPool* decodingPool()
 {
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(ImageDownloader::kDecodingThreads);
+    static QThreadPool* const pool = [] {
+        auto* threads = new QThreadPool;
+        threads->setMaxThreadCount(ImageDownloader::kDecodingThreads);
+        return threads;
+    }();
+    static bool farewell = false;
+    if (!farewell && QCoreApplication::instance()) {
+        farewell = true;
+        qAddPostRoutine([] {
+            farewell = false;
+            pool->waitForDone(0);
+        });
     }
     return pool;
+}
+
+// Cannot be decoded within the allocation limit at the widest pixels Qt reads to (eight bytes,
+// 16-bit colour with alpha): a failure to decode such a picture is its size's, not its bytes'.
+bool tooLargeToDecodeSurely(const QSize& own) { return own.isValid() && pixelsOf(own) > ImageDownloader::kMaximumDecodedPixels / 2; }
+
+// What a JPEG's headers say of the work decoding it takes, judged before any decoder sees it;
+// empty when it may be decoded.
+QString jpegRefusal(const QByteArray& data)
+{
+    const JpegScans::Cost cost = JpegScans::cost(data, ImageDownloader::kMaximumJpegScans);
+    if (cost.scans > ImageDownloader::kMaximumJpegScans)
+        return QStringLiteral("JPEG of more than %1 scans").arg(ImageDownloader::kMaximumJpegScans);
+    if (cost.arithmetic)
+        return QStringLiteral("arithmetic-coded JPEG");
+    if (cost.blockScans > ImageDownloader::kMaximumJpegBlockScans)
+        return QStringLiteral("JPEG of %1 block scans, beyond the limit").arg(cost.blockScans);
+    return {};
 }
 
 } // namespace
@@ -119,8 +138,8 @@ ImageDownloader::~ImageDownloader()
         }
     }
     // What has not begun never starts, and what runs stops at its decoder's next read, on its own
-    // copy of the bytes: the application's pool, which waits for its threads, is not held up.
-    // The watchers, children, go with this object, so nothing comes back.
+    // copy of the bytes; a decoder that reads no more runs to its end on a thread nobody waits
+    // for. The watchers, children, go with this object, so nothing comes back.
     for (const Decode& decode : std::as_const(m_decodes)) {
         decode.control->stop = true;
         decode.watcher->future().cancel();
@@ -138,32 +157,48 @@ QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, 
 ImageDownloader::Decoded ImageDownloader::decodePicture(
     const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop, const Reading& reading)
 {
-    // The format comes from the bytes; servers often label pictures wrongly. Only the formats the
-    // servers send are read: left to guess, the reader would hand anything else to every image
-    // plugin of the system (SVG, TIFF, TGA, ...), each a decoder of its own for a server to feed.
-    const QByteArray format = formatFromSignature(data);
+    // The format comes from the bytes; servers often label pictures wrongly.
+    const QByteArray format = PictureFormat::of(data);
     if (format.isEmpty())
         return Decoded::refusal(QStringLiteral("not a JPEG, PNG, GIF or WebP picture"));
-    if (format == "jpeg" && JpegScans::count(data, kMaximumJpegScans) > kMaximumJpegScans)
-        return Decoded::refusal(QStringLiteral("JPEG of more than %1 scans").arg(kMaximumJpegScans));
+    if (format == "jpeg") {
+        if (const QString refusal = jpegRefusal(data); !refusal.isEmpty())
+            return Decoded::refusal(refusal);
+    }
+    // A PNG reaches the reader as the chunks of its picture alone.
+    QByteArray bytes = data;
+    if (format == "png") {
+        PngChunks::Filtered filtered = PngChunks::pictureOnly(data);
+        if (filtered.damaged)
+            return { {}, QStringLiteral("undecodable image data"), false };
+        if (filtered.refused())
+            return Decoded::refusal(filtered.error);
+        bytes = std::move(filtered.png);
+    }
 
-    StoppableBytes device(data, stop);
+    StoppableBytes device(bytes, stop);
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device, format);
     reader.setAutoDetectImageFormat(false);
     // Judged by the header, before anything is allocated: scaled down, a JPEG claiming absurd
     // dimensions would still be decoded at an eighth of them, and Qt's own allocation limit only
-    // looks at the scaled size.
-    const QSize own = reader.size();
+    // looks at the scaled size. A GIF by its logical screen too, which its reader allocates whole
+    // though it reports the first frame's size.
+    QSize own = reader.size();
+    if (format == "gif")
+        own = own.expandedTo(GifScreen::of(data));
     if (beyondLimit(own))
         return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, beyond the limit").arg(own.width()).arg(own.height()));
     reader.setAutoTransform(true);
     // A JPEG is then decoded at the smaller size directly, a PNG row by row into it; other formats
     // are scaled once decoded.
-    QSize scaled = decodedSize(reader, shown, fit);
-    if (own.isValid() && pixelsOf(scaled.isValid() ? scaled : own) > pixelsOf(largestDecodable(own))) {
+    QSize scaled = decodedSize(reader, own, shown, fit);
+    // A reader that cannot scale as it reads holds the whole picture first, whatever size is asked.
+    const bool scalesAsItReads = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const QSize held = scaled.isValid() && scalesAsItReads ? scaled : own;
+    if (own.isValid() && pixelsOf(held) > pixelsOf(largestDecodable(own))) {
         // Too large to hold whole: read smaller, never refused (and fetched again) for its size.
-        if (!reader.supportsOption(QImageIOHandler::ScaledSize))
+        if (!scalesAsItReads)
             return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, too large to decode").arg(own.width()).arg(own.height()));
         scaled = largestDecodable(own);
     }
@@ -172,6 +207,10 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(
     const QImage image = reading ? reading(reader) : reader.read();
     if (device.wasStopped())
         return { {}, QStringLiteral("image decoding stopped"), false };
+    // Some pictures cannot be read at any size within the allocation limit (an interlaced or
+    // 16-bit PNG is read whole before it is scaled): fetched again, they would only fail again.
+    if (image.isNull() && tooLargeToDecodeSurely(own))
+        return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, too large to decode").arg(own.width()).arg(own.height()));
     if (image.isNull())
         return { {}, QStringLiteral("undecodable image data"), false };
     // A format that tells its size only once read is judged by what it gave.
@@ -234,6 +273,11 @@ void ImageDownloader::begin(Ticket ticket)
     const QString shownKey = ImageCache::keyForShownSize(key, waiter->shownPixels, waiter->fit);
     if (deliverFromMemory(ticket, key, shownKey))
         return;
+    // Bytes such as are never decoded: the server would only send the same again.
+    if (const QString refusal = m_cache->refusalFor(key); !refusal.isEmpty()) {
+        deliver(ticket, Result::failure(refusal));
+        return;
+    }
 
     for (Decode& decode : m_decodes) {
         if (decode.shownKey == shownKey) {
@@ -321,7 +365,7 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     QByteArray data;
     const QString failure = failureOf(reply, fetch.tooLarge, &data);
     if (!failure.isEmpty()) {
-        qCDebug(lcImage).noquote() << "image failed:" << failure;
+        qCDebug(lcImage).noquote() << "image failed:" << LogText::escaped(failure);
         for (Ticket ticket : fetch.waiters)
             deliver(ticket, Result::failure(failure));
         return;
@@ -376,7 +420,9 @@ void ImageDownloader::finishDecode(quint64 id)
     const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
 
     if (picture.image.isNull()) {
-        qCDebug(lcImage).noquote() << picture.error;
+        qCDebug(lcImage).noquote() << LogText::escaped(picture.error);
+        if (picture.refused)
+            m_cache->rememberRefusal(decode.key, picture.error);
         if (decode.fromCache) {
             // A damaged file is forgotten and the picture downloaded again; one this version never
             // decodes is forgotten too, but the server would only send the same bytes again.

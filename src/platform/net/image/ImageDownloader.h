@@ -34,7 +34,12 @@ class QFutureWatcher;
 // kMaximumDecodedPixels; a larger one comes halved as often as it takes, never refused for its
 // size. A picture whose header claims more than kMaximumPixels is refused before any of its
 // pixels is allocated, whatever size is asked: a file of a few hundred bytes may claim 30000 x
-// 30000 pixels. So is a JPEG of more than kMaximumJpegScans scans, before it is decoded.
+// 30000 pixels. So is a JPEG of more than kMaximumJpegScans scans or whose scans cost more than
+// kMaximumJpegBlockScans, and an arithmetic-coded one, before it is decoded; a GIF is judged by
+// its logical screen, which its reader allocates whole. A PNG reaches the reader cut down to the
+// chunks of its picture (PngChunks): no text chunk is ever inflated. Bytes refused, and a
+// picture that cannot be decoded at any size within the allocation limit, are remembered as
+// refused (ImageCache) and neither fetched nor decoded again.
 //
 // Pictures are decoded on a pool of threads of their own, never on the main thread, which
 // only reads the disk file, starts the decode and takes the picture back: a large picture costs
@@ -45,8 +50,8 @@ class QFutureWatcher;
 // a decode whose last waiter is cancelled never starts, or stops at its decoder's next read, and
 // downloaded bytes it was given are kept on the disk all the same. At most
 // kMaximumWaitingDecodes decodes, holding kMaximumWaitingBytes, wait for a thread: beyond that
-// the longest waiting fails. A downloader that goes stops its decodes, so the application quits
-// without waiting for them.
+// the longest waiting fails. A downloader that goes stops its decodes, and the application quits
+// without waiting for those whose decoder reads no more.
 class ImageDownloader : public QObject
 {
     Q_OBJECT
@@ -77,6 +82,12 @@ public:
     static constexpr qint64 kMaximumDecodedPixels = 128LL * 1024 * 1024 / 4;
     // Real encoders write about ten scans, a few dozen at most; each costs a pass over every block.
     static constexpr int kMaximumJpegScans = 100;
+    // The blocks a JPEG decoder may work through, summed over the scans (each scan's blocks of the
+    // components it codes): 64 times the 1,048,576 blocks of one component at 8192 x 8192. A
+    // progressive photo of that size as encoders write it (ten scans) costs 8.4 million with the
+    // usual colour subsampling and 14.7 million without; 100 scans of four full components cost
+    // 419 million.
+    static constexpr qint64 kMaximumJpegBlockScans = 64LL * 1024 * 1024;
     // Decodes waiting for a thread, and the bytes they hold together.
     static constexpr int kMaximumWaitingDecodes = 16;
     static constexpr qint64 kMaximumWaitingBytes = 64LL * 1024 * 1024;
@@ -96,8 +107,9 @@ public:
     // `shown` (pixels, optional): the size the picture is shown at. It is scaled down to the
     // smallest size of its own proportions that still covers it, or, stretched over it, to exactly
     // that size; never enlarged.
-    // Null for bytes that are no picture of the four formats, for a picture beyond kMaximumPixels
-    // and for a JPEG of more than kMaximumJpegScans scans. Runs on the calling thread, any
+    // Null for bytes that are no picture of the four formats, for a picture (or a GIF's screen)
+    // beyond kMaximumPixels, for a JPEG of more than kMaximumJpegScans scans, of more work than
+    // kMaximumJpegBlockScans or coded arithmetically, and for a PNG PngChunks refuses. Runs on the calling thread, any
     // thread; the downloader runs it on its pool.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-// A text chunk of the PNG marks a held picture: the reader has it from the header, before any
-// pixel is read.
-const QString kMarkKey = QStringLiteral("MireloHeld");
+// An odd size marks a held picture: the reader has it from the header, before any pixel is read.
+// (Text chunks would not do: no PNG's text reaches the reader.)
+const QSize kMarkSize(7, 5);
 
 struct Gate
 {
@@ -33,7 +33,9 @@ Gate& gate()
     return instance;
 }
 
-// Waits while the gate is held; false when the bytes stopped answering meanwhile.
+// Waits while the gate is held; false when the bytes stopped answering meanwhile. Without a
+// device, waits as a decoder that holds the whole file does: it never reads again, so no stop
+// reaches it.
 bool waitWhileHeld(QIODevice* device)
 {
     Gate& state = gate();
@@ -47,7 +49,7 @@ bool waitWhileHeld(QIODevice* device)
     while (state.held && answering && !deadline.hasExpired()) {
         state.letGo.wait(&state.mutex, QDeadlineTimer(10));
         char next = 0;
-        answering = device->peek(&next, 1) >= 0;
+        answering = !device || device->peek(&next, 1) >= 0;
     }
     --state.waiting;
     if (!answering)
@@ -57,27 +59,27 @@ bool waitWhileHeld(QIODevice* device)
 
 QImage readHeld(QImageReader& reader)
 {
-    if (reader.text(kMarkKey).isEmpty() || waitWhileHeld(reader.device()))
+    if (reader.size() != kMarkSize || waitWhileHeld(reader.device()))
         return reader.read();
     return {};
+}
+
+QImage readHeldDeaf(QImageReader& reader)
+{
+    if (reader.size() == kMarkSize)
+        waitWhileHeld(nullptr);
+    return reader.read();
 }
 
 } // namespace
 
 namespace HeldDecode {
 
-QByteArray file(const QColor& color)
-{
-    QImage image = TestPictures::field(color);
-    image.setText(kMarkKey, QStringLiteral("held"));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray file(const QColor& color) { return TestPictures::encoded(color, "PNG", kMarkSize); }
 
 ImageDownloader::Reading reading() { return readHeld; }
+
+ImageDownloader::Reading deafReading() { return readHeldDeaf; }
 
 void hold()
 {

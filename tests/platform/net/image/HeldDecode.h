@@ -12,9 +12,12 @@
 
 namespace HeldDecode {
 
-// A PNG of an 8 x 8 field of the colour, marked to be held.
+// A PNG of a 7 x 5 field of the colour, marked to be held by its size.
 QByteArray file(const QColor& color);
 ImageDownloader::Reading reading();
+// Holds as reading() does, but never looks at its bytes while it waits, as a decoder that took
+// the whole file at its first read: no stop reaches it.
+ImageDownloader::Reading deafReading();
 
 // Reads from now on wait until letGo(); the counts below start again from zero.
 void hold();

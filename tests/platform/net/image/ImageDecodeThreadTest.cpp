@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QThreadPool>
 
 #include <memory>
 #include <vector>
@@ -322,12 +323,98 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
     downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
     ASSERT_TRUE(decodesWaiting(1));
 
-    // As when the application quits: the pool it leaves behind, which waits for its threads, is
-    // free at once, though the picture is still held.
+    // As when the application quits: a decoder that reads on stops at its next read, and its
+    // thread is free at once, though the picture is still held.
     downloader.reset();
     ASSERT_TRUE(decodesWaiting(0));
     EXPECT_EQ(HeldDecode::readsStopped(), 1);
     EXPECT_TRUE(ImageCache::shared()->imageFromMemory(ImageCache::keyForUrl(url(QStringLiteral("img/held.pic")))).isNull());
+    EXPECT_EQ(calls, 0);
+}
+
+} // namespace
+
+namespace {
+
+// What the decodes waiting for a thread hold together is bounded too: beyond
+// kMaximumWaitingBytes the longest waiting fails, though fewer than kMaximumWaitingDecodes wait.
+struct WaitingBytesCase
+{
+    const char* name;
+    qint64 eachRow;
+    bool firstFails;
+};
+
+class ImageDecodeWaitingBytesTest : public ImageDecodeThreadTest, public ::testing::WithParamInterface<WaitingBytesCase>
+{
+};
+
+TEST_P(ImageDecodeWaitingBytesTest, TheLongestWaitingFailsOnlyBeyondTheBytesThatMayWait)
+{
+    QLabel busy[ImageDownloader::kDecodingThreads];
+    for (int i = 0; i < ImageDownloader::kDecodingThreads; ++i)
+        ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+    ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+
+    // Four rows, each a picture on the disk padded after its end to a quarter of the bytes.
+    constexpr int kRows = 4;
+    std::vector<std::unique_ptr<QLabel>> rows;
+    std::vector<Outcome> outcomes(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        const QUrl address = url(QStringLiteral("img/row-%1.pic").arg(i));
+        QByteArray bytes = HeldDecode::file(Qt::blue);
+        bytes.append(QByteArray(GetParam().eachRow - bytes.size(), '\0'));
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), bytes));
+        rows.push_back(std::make_unique<QLabel>());
+        ImageLoader::setImageWithURL(rows.back().get(), address, placeholder, outcomes[i].recorder());
+    }
+    if (GetParam().firstFails) {
+        ASSERT_TRUE(outcomes.front().waitForCall());
+        EXPECT_TRUE(outcomes.front().error.contains(QLatin1String("waiting"))) << outcomes.front().error.toStdString();
+    } else {
+        for (int turn = 0; turn < 3; ++turn)
+            ASSERT_TRUE(waitForQueuedCalls());
+        EXPECT_EQ(outcomes.front().calls, 0);
+    }
+
+    HeldDecode::letGo();
+    for (int i = GetParam().firstFails ? 1 : 0; i < kRows; ++i) {
+        ASSERT_TRUE(outcomes[i].waitForCall());
+        EXPECT_EQ(TestPictures::shownColor(*rows[i]), QColor(Qt::blue)) << "row " << i;
+    }
+    EXPECT_EQ(TestPictures::shownColor(*rows.front()), GetParam().firstFails ? kPlaceholder : QColor(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, ImageDecodeWaitingBytesTest,
+    ::testing::Values(WaitingBytesCase{ "exactly the bytes that may wait", ImageDownloader::kMaximumWaitingBytes / 4, false },
+        WaitingBytesCase{ "a byte beyond", ImageDownloader::kMaximumWaitingBytes / 4 + 1, true }),
+    RowNamed());
+
+// A decoder that took the whole file at its first read never reads again, so no stop reaches it:
+// the application, whose end waits for the thread pools it owns and for the global one, must not
+// own the thread it runs on.
+TEST_F(ImageDecodeThreadTest, ADecodeNoStopReachesHoldsNoThreadTheApplicationWaitsFor)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.filePath(QStringLiteral("cache")));
+    auto downloader = std::make_unique<ImageDownloader>(&cache);
+    downloader->setReading(HeldDecode::deafReading());
+    int calls = 0;
+    downloader->downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), [&calls](const ImageDownloader::Result&) { ++calls; });
+    ASSERT_TRUE(decodesWaiting(1));
+
+    // As when the application quits.
+    downloader.reset();
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(HeldDecode::readsWaiting(), 1) << "the decode runs on";
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    for (const QThreadPool* pool : QCoreApplication::instance()->findChildren<QThreadPool*>())
+        EXPECT_EQ(pool->activeThreadCount(), 0);
+
+    HeldDecode::letGo();
+    ASSERT_TRUE(decodesWaiting(0));
+    ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_EQ(calls, 0);
 }
 

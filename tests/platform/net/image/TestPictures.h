@@ -101,6 +101,119 @@ inline QByteArray progressiveJpeg(int scans, const QColor& color = Qt::red, cons
     return bytes + QByteArray("\xff\xd9", 2);
 }
 
+// A JPEG's first frame header (baseline or progressive) made to claim `claimed` pixels.
+inline QByteArray withFrameSize(QByteArray bytes, const QSize& claimed)
+{
+    qsizetype frame = bytes.indexOf("\xff\xc0");
+    if (frame < 0)
+        frame = bytes.indexOf("\xff\xc2");
+    qToBigEndian(quint16(claimed.height()), bytes.data() + frame + 5);
+    qToBigEndian(quint16(claimed.width()), bytes.data() + frame + 7);
+    return bytes;
+}
+
+// The progressive JPEG of progressiveJpeg() with its frame marked arithmetic-coded (SOF10): the
+// same markers and scans, which a decoder of arithmetic coding reads as such.
+inline QByteArray arithmeticJpeg(int scans, const QSize& claimed = QSize(32, 32))
+{
+    QByteArray bytes = withFrameSize(progressiveJpeg(scans), claimed);
+    bytes[bytes.indexOf("\xff\xc2") + 1] = char(0xca);
+    return bytes;
+}
+
+// CRC-32 as PNG chunks carry it.
+inline quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline QByteArray pngChunk(const QByteArray& type, const QByteArray& data)
+{
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += type + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian(crc32(type + data), crc.data());
+    return chunk + crc;
+}
+
+// A PNG of the colour with `chunks` more chunks put in after its header.
+inline QByteArray pngWithChunks(const QColor& color, const QSize& size, const QByteArray& chunks)
+{
+    const QByteArray png = encoded(color, "PNG", size);
+    constexpr qsizetype kAfterHeader = 8 + 12 + 13;
+    return png.left(kAfterHeader) + chunks + png.mid(kAfterHeader);
+}
+
+// A 1 x 1 PNG carrying `count` compressed text chunks (zTXt) of `inflated` bytes each, a few
+// kilobytes apiece: a reader inflates each at its first look at the header.
+inline QByteArray pngWithTextChunks(int count, int inflated)
+{
+    // qCompress puts the length before a zlib stream; the chunk holds the stream alone.
+    const QByteArray stream = qCompress(QByteArray(inflated, ' '), 9).mid(4);
+    QByteArray chunks;
+    for (int i = 0; i < count; ++i)
+        chunks += pngChunk("zTXt", QByteArray("Comment") + '\0' + '\0' + stream);
+    return pngWithChunks(Qt::red, QSize(1, 1), chunks);
+}
+
+// A PNG whose header claims `claimed` pixels of the depth, colour type and interlacing given,
+// its image data that of a small field.
+inline QByteArray pngClaiming(const QSize& claimed, int bitDepth, int colourType, bool interlaced)
+{
+    QByteArray png = encoded(Qt::red, "PNG", QSize(16, 16));
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(claimed.width()), header.data());
+    qToBigEndian(quint32(claimed.height()), header.data() + 4);
+    header[8] = char(bitDepth);
+    header[9] = char(colourType);
+    header[12] = char(interlaced ? 1 : 0);
+    return png.left(8) + pngChunk("IHDR", header) + png.mid(8 + 12 + 13);
+}
+
+// A lossless WebP of a small field whose header claims `claimed` pixels.
+inline QByteArray losslessWebpClaiming(const QSize& claimed)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "WEBP");
+    writer.setQuality(100); // lossless
+    writer.write(field(Qt::red, QSize(16, 16)));
+    // "VP8L", its length, the signature byte, then 14 bits of width - 1 and 14 of height - 1.
+    const qsizetype bits = bytes.indexOf("VP8L") + 9;
+    quint32 packed = qFromLittleEndian<quint32>(bytes.constData() + bits);
+    packed = (packed & 0xf0000000u) | quint32(claimed.width() - 1) | (quint32(claimed.height() - 1) << 14);
+    qToLittleEndian(packed, bytes.data() + bits);
+    return bytes;
+}
+
+// A GIF of one red pixel, a frame of `frame` pixels at the corner of a logical screen of
+// `screen`: 35 bytes.
+inline QByteArray gifOnScreen(const QSize& screen, const QSize& frame = QSize(1, 1))
+{
+    QByteArray bytes("GIF89a");
+    const auto le16 = [&bytes](int value) {
+        bytes += char(value & 0xff);
+        bytes += char(value >> 8);
+    };
+    le16(screen.width());
+    le16(screen.height());
+    bytes += QByteArray::fromHex("800000"       // global palette of 2
+                                 "ff00000000ff" // red, blue
+                                 "2c00000000"); // the frame at 0, 0
+    le16(frame.width());
+    le16(frame.height());
+    bytes += QByteArray::fromHex("0002024401003b"); // one red pixel, the end
+    return bytes;
+}
+
 // Qt writes no GIF, so this one is put together by hand: a 1x1 animation of two frames, the first
 // red (palette index 0) and the second blue (index 1).
 inline QByteArray twoFrameGif()

@@ -18,11 +18,16 @@ QStringList ApiRouter::actions() const
     return names;
 }
 
-QJsonObject ApiRouter::answer(const QString& action, const QByteArray& method, const QMap<QString, QString>& params) const
+bool ApiRouter::isActionName(const QString& action)
 {
     static const QRegularExpression actionName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
-    if (!actionName.match(action).hasMatch())
-        return Envelope::unsupported(action.left(64));
+    return actionName.match(action).hasMatch();
+}
+
+QJsonObject ApiRouter::answer(const QString& action, const QByteArray& method, const QMap<QString, QString>& params) const
+{
+    if (!isActionName(action))
+        return Envelope::unsupported(QString());
     const auto route = m_routes.constFind(action);
     if (route == m_routes.cend())
         return Envelope::unsupported(action);

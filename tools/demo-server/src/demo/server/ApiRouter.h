@@ -29,6 +29,10 @@ public:
     QJsonObject answer(const QString& action, const QByteArray& method, const QMap<QString, QString>& params) const;
 
     bool serves(const QString& action) const { return m_routes.contains(action); }
+    // True for a name an action can have: a letter, then letters, digits and underscores, 64 at
+    // most. Only such a name is repeated in a reply or the log; anything else a request puts in
+    // the action's place (markup, control characters) is never written back.
+    static bool isActionName(const QString& action);
     QStringList actions() const;
 
 private:

@@ -28,11 +28,15 @@ bool DemoHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     }
     QHttpServerResponder responder = makeResponder(request, socket);
     const auto status = static_cast<QHttpServerResponder::StatusCode>(response.status);
+    // nosniff: a browser takes each reply for the type it is served as, never for a page.
     if (response.allow.isEmpty())
-        responder.write(response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" } }, status);
+        responder.write(response.body,
+            { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" }, { "X-Content-Type-Options", "nosniff" } }, status);
     else
-        responder.write(
-            response.body, { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" }, { "Allow", response.allow } }, status);
+        responder.write(response.body,
+            { { "Content-Type", response.contentType }, { "Cache-Control", "no-store" }, { "X-Content-Type-Options", "nosniff" },
+                { "Allow", response.allow } },
+            status);
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 DemoResponse DemoResponse::json(const QJsonObject& object)
 {
-    return bytes(QJsonDocument(object).toJson(QJsonDocument::Compact), "text/html; charset=utf-8");
+    return bytes(QJsonDocument(object).toJson(QJsonDocument::Compact), "text/plain; charset=utf-8");
 }
 
 DemoResponse DemoResponse::text(int status, const QString& text)

@@ -13,8 +13,9 @@ struct DemoResponse
     // The methods a 405 answer names in its Allow header; empty for every other answer.
     QByteArray allow;
 
-    // A JSON object served the way the API servers serve it: as "text/html", which the
-    // application's HTTP client accepts (it refuses "application/json").
+    // A JSON object, served as "text/plain": one of the text types the application's HTTP client
+    // accepts (it refuses "application/json"), and one a browser that is sent to an API address
+    // shows as text rather than running as a page.
     static DemoResponse json(const QJsonObject& object);
     static DemoResponse text(int status, const QString& text);
     static DemoResponse html(const QString& html);

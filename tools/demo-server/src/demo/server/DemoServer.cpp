@@ -173,7 +173,9 @@ DemoResponse DemoServer::answerApi(const DemoRequest& request, const QString& ac
 {
     const QJsonObject reply = m_router->answer(action, request.method, request.params);
     saveState();
-    qCInfo(lcDemoServer).noquote() << request.method << action << "->" << reply.value(QStringLiteral("errorcode")).toInt();
+    // The action as the request named it only when it is a name: the log is read in a terminal.
+    qCInfo(lcDemoServer).noquote() << request.method << (ApiRouter::isActionName(action) ? action : QStringLiteral("(no action name)")) << "->"
+                                   << reply.value(QStringLiteral("errorcode")).toInt();
     return DemoResponse::json(PublicUrls::resolve(reply, request.baseUrl).toObject());
 }
 
@@ -231,14 +233,14 @@ DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
     // Ending everybody's session is for the person at this machine, however far the server can
     // be reached (--host).
     if (!request.peer.isLoopback()) {
-        qCWarning(lcDemoServer).noquote() << "admin: refused" << request.path << "from" << request.peer.toString();
+        qCWarning(lcDemoServer).noquote() << "admin: refused a request from" << request.peer.toString();
         return DemoResponse::text(403, QStringLiteral("admin requests are answered from this machine only\n"));
     }
     // A page in a browser of this machine reaches the loopback too: a link or an image it shows
     // sends a GET, and a form or a script it runs sends its Origin. Only a request that no page
     // made, such as curl's POST, ends the sessions.
     if (request.headers.contains("origin")) {
-        qCWarning(lcDemoServer).noquote() << "admin: refused" << request.path << "sent by a web page";
+        qCWarning(lcDemoServer).noquote() << "admin: refused a request sent by a web page";
         return DemoResponse::text(403, QStringLiteral("admin requests are not answered to web pages\n"));
     }
     if (request.method != "POST")

@@ -19,5 +19,6 @@ public:
     static QJsonObject ok(const QJsonValue& datastr, const QJsonObject& extras = {});
     static QJsonObject failure(const QString& message, int errorcode = kFailed);
     static QJsonObject expired(const QString& message);
+    // "暂不支持<action>"; only "暂不支持" for no name.
     static QJsonObject unsupported(const QString& action);
 };

@@ -305,11 +305,16 @@ QString AccountStore::sendCode(const QString& phone)
     return code;
 }
 
-bool AccountStore::codeMatches(const QString& phone, const QString& code) const
+bool AccountStore::codeMatches(const QString& phone, const QString& code)
 {
-    const auto found = m_codes.constFind(phone);
-    if (found == m_codes.cend() || code.isEmpty() || found->code != code)
+    const auto found = m_codes.find(phone);
+    if (found == m_codes.end())
         return false;
+    if (code.isEmpty() || found->code != code) {
+        if (++found->wrongTries >= kMaxWrongCodes)
+            m_codes.erase(found);
+        return false;
+    }
     return found->issued.secsTo(now()) <= kCodeLifetimeSeconds;
 }
 

@@ -52,9 +52,13 @@ public:
     bool bindSocial(const QString& userId, const QString& type, const QString& uuid);
     bool unbindSocial(const QString& userId, const QString& type);
 
-    // A fresh six-digit code for the phone, replacing any earlier one.
+    // A fresh six-digit code for the phone, replacing any earlier one (and its wrong tries).
     QString sendCode(const QString& phone);
-    bool codeMatches(const QString& phone, const QString& code) const;
+    // True when `code` is the phone's live code. A wrong code counts against the phone's code:
+    // at the fifth the code is void, and only a new one can be right. A million codes cannot
+    // be tried in the code's lifetime then, one at a time or by many senders at once.
+    bool codeMatches(const QString& phone, const QString& code);
+    static constexpr int kMaxWrongCodes = 5;
     void consumeCode(const QString& phone);
 
     QString openSession(const QString& userId);
@@ -77,6 +81,7 @@ private:
     {
         QString code;
         QDateTime issued;
+        int wrongTries = 0;
     };
     struct Session
     {
