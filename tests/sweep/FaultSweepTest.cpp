@@ -34,6 +34,7 @@
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
+#include "support/BeforeTheSessionEnds.h"
 #include "support/MachineLoad.h"
 #include "support/ManualClock.h"
 #include "support/NetworkManagerTestDoor.h"
@@ -181,18 +182,12 @@ protected:
     {
         ApiTestFixture::SetUp();
         registerApplicationScreens();
-        // Heard before the application's delegate hears it: the screen is still as its request left it.
-        QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &probe, [this] {
-            if (onExpiry)
-                onExpiry();
-        });
         frame = std::make_unique<AppFrame>();
         logIn(QString::fromLatin1(kSweepSession), QStringLiteral("1"));
     }
 
     void TearDown() override
     {
-        onExpiry = {};
         frame.reset();
         ApiTestFixture::TearDown();
     }
@@ -229,8 +224,6 @@ protected:
     }
 
     ManualClock clock;
-    QObject probe;
-    std::function<void()> onExpiry;
     std::unique_ptr<AppFrame> frame;
 };
 
@@ -282,18 +275,18 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
     NoticeLog notices;
     PlaceholderWatch placeholders;
 
-    // The client's sequence on an expiry, held until the screen has had all its replies.
-    if (fault().sequenceHeld)
-        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
     int expiries = 0;
-    onExpiry = [&] {
+    const BeforeTheSessionEnds probe(frame->delegate(), [&] {
         ++expiries;
         placeholders.look(frame->window());
         if (requestsAtExpiry < 0)
             requestsAtExpiry = apiRequestsMade();
-    };
+    });
+    // The client's sequence on an expiry, held until the screen has had all its replies.
+    if (fault().sequenceHeld)
+        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
 
     QPointer<ViewController> screen = open();
     ASSERT_FALSE(screen.isNull());
@@ -327,11 +320,7 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
-        QStringList shown = placeholders.seen(frame->window());
-        for (const QString& known : row().knownPlaceholders) {
-            if (shown.removeAll(known) > 0)
-                std::cout << "known, still to be mended: " << row().name << " shows " << known.toStdString() << std::endl;
-        }
+        const QStringList shown = placeholders.seen(frame->window());
         EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(shown);
         if (screen)
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";

@@ -53,9 +53,7 @@ QList<SweepScreen> makeRows()
     const auto none = [](const QString&) { return Route(); };
     return {
         { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
-        // Its two hot lists' empty texts show before the lists have answered, and stay.
-        { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)), {}, nullptr,
-            { QStringLiteral("暂无数据"), QStringLiteral("暂无相关星踪"), QStringLiteral("View/hotStarTrailEmptyView") } },
+        { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },

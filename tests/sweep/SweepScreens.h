@@ -5,7 +5,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 #include "core/navigation/Route.h"
@@ -31,9 +30,6 @@ struct SweepScreen
     // Why the screen asks the API server nothing as it opens, for a screen that does not: its
     // expired-reply cases then have no reply to weather.
     const char* sendsNothing = nullptr;
-    // Placeholders the screen is known to show on an expired reply, by text (or class and object
-    // name), until it is mended: the sweep says so and lets them pass; any other still fails.
-    QStringList knownPlaceholders = {};
 };
 
 // Every row: one per destination, and the screens pushed by hand.
