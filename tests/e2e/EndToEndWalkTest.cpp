@@ -45,7 +45,8 @@ TEST_F(EndToEndWalkTest, EveryStopOfTheMainRoadIsReachedAgainstTheDemoServer)
     const QString kept = qEnvironmentVariable("MIRELO_E2E_PICTURES");
     const QDir folder(kept.isEmpty() ? scratch.path() : kept);
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    GalleryWalk walk(folder.path());
+    // Each stop is waited for until it shows: a busy machine makes the walk slower, never wrong.
+    GalleryWalk walk(folder.path(), GalleryWalk::Waits::UntilReached);
     const QList<GalleryShot> shots = walk.run();
 
     ASSERT_FALSE(shots.isEmpty());

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <limits>
 
 #include "SweepFaults.h"
 #include "SweepScreens.h"
 #include "app/ApplicationScreens.h"
+#include "core/app/AppDelegate.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Router.h"
@@ -29,14 +31,20 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/scroll/RefreshComponent.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
+#include "support/BeforeTheSessionEnds.h"
 #include "support/MachineLoad.h"
 #include "support/ManualClock.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
+
+std::string listed(const QStringList& texts) { return "[" + texts.join(QStringLiteral(" | ")).toStdString() + "]"; }
 
 // How long a screen stays on the clock before it is left.
 constexpr int kStayMs = 3000;
@@ -73,20 +81,43 @@ QStringList hudsLeft(QWidget* window)
     return left;
 }
 
-// An empty-state text ("暂无相关数据", "暂无评论"...) or a no-network view: what a screen shows when it
-// has nothing, which an expired reply must not make it show.
+// The text a label shows, for either kind of label.
+QString shownText(QObject* object)
+{
+    if (const auto* label = qobject_cast<Label*>(object))
+        return label->text();
+    if (const auto* label = qobject_cast<QLabel*>(object))
+        return label->text();
+    return {};
+}
+
+// A list's empty-state view: the view behind its rows, which shows while it has none.
+bool isEmptyStateView(QObject* object)
+{
+    const auto* widget = qobject_cast<QWidget*>(object);
+    const auto* list = widget ? qobject_cast<ScrollView*>(widget->parentWidget()) : nullptr;
+    return list && list->backgroundView() == widget;
+}
+
+// An empty-state text ("暂无相关数据", "暂无评论", "没有相关数据"...), a list's empty-state view or a
+// no-network view: what a screen shows when it has nothing, which an expired reply must not make
+// it show.
 bool isPlaceholder(QObject* object)
 {
-    if (qobject_cast<NoNetworkView*>(object))
+    const QString text = shownText(object);
+    // A room that has not begun says so behind its posts, whatever they are: the room's own word.
+    if (text == QStringLiteral("敬请期待~"))
+        return false;
+    if (qobject_cast<NoNetworkView*>(object) || isEmptyStateView(object))
         return true;
-    const auto* label = qobject_cast<QLabel*>(object);
-    return label && label->text().contains(QStringLiteral("暂无"));
+    return text.contains(QStringLiteral("暂无")) || text.startsWith(QStringLiteral("没有相关"));
 }
 
 QString placeholderName(QObject* object)
 {
-    const auto* label = qobject_cast<QLabel*>(object);
-    return label ? label->text() : QString::fromLatin1(object->metaObject()->className());
+    const QString text = shownText(object);
+    const QString kind = QString::fromLatin1(object->metaObject()->className());
+    return text.isEmpty() ? kind + QLatin1Char('/') + object->objectName() : text;
 }
 
 // Every placeholder that comes into view while it lives, and those in view when asked.
@@ -103,8 +134,11 @@ public:
             if (widget->isVisible() && isPlaceholder(widget))
                 all << placeholderName(widget);
         }
+        all.removeDuplicates();
         return all;
     }
+    // Keeps those in view now: a text set on a label already showing comes with no Show event.
+    void look(QWidget* window) { m_shown = seen(window); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -164,22 +198,38 @@ protected:
     ViewController* open() { return openAsItsOpenerDoes(row(), *frame, server.baseUrl()); }
     void leave(ViewController* screen) { leaveAsItCame(row(), *frame, screen); }
 
+    // The requests to the API server: those sent, and those made and still on their way.
+    int apiRequestsSent() const
+    {
+        const QList<RecordedRequest> all = server.requests();
+        return int(std::count_if(
+            all.cbegin(), all.cend(), [](const RecordedRequest& request) { return request.path.endsWith(QLatin1String("/index.do")); }));
+    }
+    int apiRequestsMade() const { return apiRequestsSent() + liveReplies(); }
+
     // Moves the clock on in steps, letting the replies that are due come in between (unless they
     // are meant to come later than the stay).
-    void stay(int ms, bool waitForReplies)
+    void stay(int ms, bool waitForReplies, int stepMs = kStepMs)
     {
         const int waitMs = networkWaitMs();
-        for (int passed = 0; passed < ms; passed += kStepMs) {
+        for (int passed = 0; passed < ms; passed += stepMs) {
             if (waitForReplies) {
                 ASSERT_TRUE(waitForIdleNetwork(waitMs));
             }
-            ManualClock::advance(kStepMs);
+            ManualClock::advance(stepMs);
+        }
+        if (waitForReplies) {
+            ASSERT_TRUE(waitForIdleNetwork(waitMs));
         }
     }
 
     ManualClock clock;
     std::unique_ptr<AppFrame> frame;
 };
+
+// The longest a screen waits before it asks again on its own (the live room's post poll, 60 s),
+// and a little more.
+constexpr int kLongestPollMs = 65000;
 
 } // namespace
 
@@ -199,10 +249,24 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
         GTEST_SKIP() << "not registered: " << row().name;
     }
     const bool afterAnotherLogin = fault().timing == SweepFault::Timing::AfterAnotherLogin;
+    const bool inTimeExpiry = fault().expired && fault().timing == SweepFault::Timing::InTime;
+    // After another login, the requests made before it (the first session's, with its token or
+    // with none) are answered "expired", late; those made since, as they come. Until the login
+    // every request is the first session's; then as many more arrivals as were still on their way.
+    auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
     if (afterAnotherLogin) {
-        // The first session's requests are answered late; the next session's as they come.
-        server.setFallbackResponder([expired = fault().reply](const RecordedRequest& request) {
-            return request.params.value(QStringLiteral("se")) == QLatin1String(kSweepSession) ? expired : sweepSuccess();
+        server.setFallbackResponder([expired = fault().reply, firstSessionLeft](const RecordedRequest& request) {
+            if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0)
+                return sweepSuccess();
+            --*firstSessionLeft;
+            return expired;
+        });
+    } else if (fault().firstAnswered) {
+        server.setFallbackResponder([faulty = fault().reply, answered = std::make_shared<bool>(false)](const RecordedRequest& request) {
+            if (!request.path.endsWith(QLatin1String("/index.do")) || *answered)
+                return faulty;
+            *answered = true;
+            return sweepSuccess();
         });
     } else {
         server.setFallbackReply(fault().reply);
@@ -211,41 +275,90 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
     NoticeLog notices;
     PlaceholderWatch placeholders;
 
-    // What had been asked for when the session ended, and what was then on its way.
+    // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
-    int inFlightAtExpiry = 0;
-    QObject probe;
-    QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, &probe, [&] {
-        if (requestsAtExpiry < 0) {
-            requestsAtExpiry = int(server.requests().size());
-            inFlightAtExpiry = liveReplies();
-        }
+    int expiries = 0;
+    const BeforeTheSessionEnds probe(frame->delegate(), [&] {
+        ++expiries;
+        placeholders.look(frame->window());
+        if (requestsAtExpiry < 0)
+            requestsAtExpiry = apiRequestsMade();
     });
+    // The client's sequence on an expiry, held until the screen has had all its replies.
+    if (fault().sequenceHeld)
+        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
 
     QPointer<ViewController> screen = open();
     ASSERT_FALSE(screen.isNull());
-    // Another user logs in before the loop turns: what the screen asked so far was asked in the
-    // first session.
-    if (afterAnotherLogin)
+    // Another user logs in once the screen has asked what it asks as it opens (some ask once the
+    // loop has turned or the clock has moved on) and before any reply can be in.
+    if (afterAnotherLogin) {
+        ASSERT_TRUE(waitForQueuedCalls());
+        ManualClock::advance(kStepMs);
+        ASSERT_TRUE(waitForQueuedCalls());
+        const int firstSession = apiRequestsMade();
+        *firstSessionLeft = firstSession - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
+        requestsAtExpiry = apiRequestsMade();
+        EXPECT_EQ(requestsAtExpiry, firstSession) << "asked for as another user logged in";
+    }
     // The login screen row shows a login stack of its own.
     const int loginStacksAtOpen = loginStacksShown(frame->window());
     stay(kStayMs, inTime);
     if (HasFatalFailure())
         return;
+    // Past every poll and retry the screen could have scheduled on an expired reply.
+    if (fault().expired) {
+        stay(2 * kLongestPollMs, true, kLongestPollMs / 10);
+        if (HasFatalFailure())
+            return;
+    }
+    const int requestsMade = apiRequestsMade();
     EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
     EXPECT_LE(loginStacksShown(frame->window()), 1);
     if (fault().expired) {
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
-        EXPECT_EQ(own, QStringList()) << "notices of the screen's own on an expired reply";
-        EXPECT_EQ(placeholders.seen(frame->window()), QStringList()) << "placeholders on an expired reply";
+        EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
+        const QStringList shown = placeholders.seen(frame->window());
+        EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(shown);
         if (screen)
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
+        // The client's sequence, when it ran, took the spinners down; held or not due, what shows
+        // is what the screen left.
+        if (fault().sequenceHeld || afterAnotherLogin)
+            EXPECT_TRUE(hudsLeft(frame->window()).isEmpty())
+                << "spinners or notices left when the requests ended: " << listed(hudsLeft(frame->window()));
+        if (requestsAtExpiry >= 0) {
+            EXPECT_LE(requestsMade, requestsAtExpiry) << "asked for after an expired reply";
+        }
+    }
+    if (inTimeExpiry) {
+        // Every screen asks something as it opens, or says why it does not; with the first
+        // request answered, the others are the expired ones, if there are any.
+        const int sentCount = apiRequestsSent();
+        if (!fault().firstAnswered) {
+            EXPECT_EQ(sentCount > 0, row().sendsNothing == nullptr)
+                << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
+        }
+        const bool sent = sentCount > (fault().firstAnswered ? 1 : 0);
+        if (fault().sequenceHeld) {
+            EXPECT_EQ(notices.texts().filter(QStringLiteral("请重新登录")), QStringList()) << "the client's sequence was not held";
+            QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
+            if (expiries > 0)
+                frame->delegate()->endExpiredSession();
+            ManualClock::advance(1000);
+        }
+        if (sent) {
+            EXPECT_GT(expiries, 0) << "the client announced no expiry";
+            EXPECT_TRUE(notices.texts().contains(QStringLiteral("请重新登录")));
+            EXPECT_FALSE(LoginInfo::isLogin()) << "the session did not end";
+            EXPECT_EQ(loginStacksShown(frame->window()), 1) << "the login screen is not up";
+        }
     }
     if (afterAnotherLogin) {
-        EXPECT_EQ(notices.texts().filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)"))), QStringList())
-            << "an expired reply of an ended session said something";
+        const QStringList said = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
+        EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
         EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen);
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));
     }
@@ -259,9 +372,6 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
 
     EXPECT_TRUE(screen.isNull()) << row().name << " outlives its leaving";
     EXPECT_EQ(hudsLeft(frame->window()), QStringList());
-    if (requestsAtExpiry >= 0) {
-        EXPECT_LE(server.requests().size(), requestsAtExpiry + inFlightAtExpiry) << "sent after the session expired";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,

@@ -4,6 +4,10 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterViewController.h"
+#include "account/security/BindingPhoneViewController.h"
+#include "account/security/ModifyPswViewController.h"
 #include "activities/records/ActDetailModel.h"
 #include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
@@ -51,7 +55,7 @@ QList<SweepScreen> makeRows()
         { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
-        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))) },
+        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")) },
         { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
@@ -60,16 +64,19 @@ QList<SweepScreen> makeRows()
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)) },
         { "web page", Destination::WebPage, Opener::Pushed,
-            [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); } },
+            [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
+            "loads the page at its address, not from the API server" },
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")) },
         { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)) },
         { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")) },
         { "performers", Destination::Performers, Opener::Pushed,
-            fixed(Route::performers({ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" }, { "starName", "甲" } }) })) },
+            fixed(Route::performers({ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" }, { "starName", "甲" } }) })), {},
+            "shows the stars it is given" },
         { "star media", Destination::StarMedia, Opener::Pushed, fixed(Route::starMedia("1", 1)) },
         { "media viewer", Destination::ImageDetail, Opener::Pushed,
-            fixed(Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", "1" } }) }, 0)) },
-        { "map", Destination::Map, Opener::Pushed, fixed(Route::map("地点", "地址", 39.9, 116.4)) },
+            fixed(Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", "1" } }) }, 0)), {},
+            "shows the pictures it is given" },
+        { "map", Destination::Map, Opener::Pushed, fixed(Route::map("地点", "地址", 39.9, 116.4)), {}, "shows the place it is given" },
         { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)) },
         { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")) },
         { "apply form", Destination::InfoEdit, Opener::Pushed,
@@ -77,9 +84,11 @@ QList<SweepScreen> makeRows()
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)) },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
         { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
-        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)) },
-        { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)) },
-        { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")) },
+        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {}, "a form: it sends when committed" },
+        { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)), {},
+            "a form of the stored profile: it sends when saved" },
+        { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
+            "its rows are the device's: it sends when tapped" },
         { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)) },
         { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
@@ -89,7 +98,7 @@ QList<SweepScreen> makeRows()
         { "focus and fans", Destination::FocusAndFans, Opener::Pushed, fixed(Route::focusAndFans(0, 1, "2")) },
         { "collected trails", Destination::MyStarTrace, Opener::Pushed, fixed(Route::myStarTrace(0)) },
         { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
-        { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()) },
+        { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
         // Screens their openers push by hand; each loads from the server as it opens (the message
         // centre its three lists at once).
         { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
@@ -100,6 +109,27 @@ QList<SweepScreen> makeRows()
                 screen->setUrlType(QStringLiteral("QueryCities"));
                 return static_cast<ViewController*>(screen);
             } },
+        // The account forms their screens push: registration from the login screen, the profile
+        // completion after it, and phone binding and the password change from the settings.
+        { "registration", Destination::Login, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new RegisterViewController;
+                screen->setBindingOrLogin(1);
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped" },
+        { "profile completion", Destination::Login, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new PerfectInfoViewController;
+                screen->setInfoDic({ { PerfectInfoViewController::kCaptchaKey, QStringLiteral("123456") },
+                    { PerfectInfoViewController::kPhoneKey, QStringLiteral("13800138000") },
+                    { PerfectInfoViewController::kPswKey, QStringLiteral("secret1") } });
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped" },
+        { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
+            "its rows are the stored account's: it sends when tapped" },
+        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped" },
         { "merchandise", Destination::Discover, Opener::PushedByHand, none,
             [] {
                 ViewController* screen = made<AroundVC>();

@@ -27,6 +27,9 @@ struct SweepScreen
     std::function<Route(const QString& serverBase)> route;
     // For PushedByHand: makes the screen as its opener does.
     std::function<ViewController*()> make = {};
+    // Why the screen asks the API server nothing as it opens, for a screen that does not: its
+    // expired-reply cases then have no reply to weather.
+    const char* sendsNothing = nullptr;
 };
 
 // Every row: one per destination, and the screens pushed by hand.

@@ -141,6 +141,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -148,7 +149,7 @@ namespace {
 // threads), which takes longer on a loaded machine: each is stretched by the load.
 bool waitFor(const std::function<bool()>& reached, int timeoutMs)
 {
-    const int patience = MachineLoad::scaled(timeoutMs);
+    const int patience = timeoutMs == std::numeric_limits<int>::max() ? timeoutMs : MachineLoad::scaled(timeoutMs);
     QElapsedTimer clock;
     clock.start();
     while (!reached()) {
@@ -173,8 +174,9 @@ AlertView* shownAlert()
 
 } // namespace
 
-GalleryWalk::GalleryWalk(QString folder)
+GalleryWalk::GalleryWalk(QString folder, Waits waits)
     : m_folder(std::move(folder))
+    , m_waits(waits)
 {
 }
 
@@ -1438,7 +1440,8 @@ bool GalleryWalk::stop(const QString& name, const QString& caption, const std::f
     GalleryShot shot{ name, caption, {}, false, {}, {} };
     // The picture waits for what the caption names and for nothing else to be on its way.
     const bool atOnce = when == Picture::AtOnce;
-    shot.reached = waitFor([&] { return reached() && (atOnce || unsettled().isEmpty()); }, timeoutMs);
+    const auto shown = [&] { return reached() && (atOnce || unsettled().isEmpty()); };
+    shot.reached = m_waits == Waits::UntilReached ? waitFor(shown, std::numeric_limits<int>::max()) : waitFor(shown, timeoutMs);
     if (!shot.reached) {
         const QString busy = reached() ? unsettled() : QString();
         shot.problem = busy.isEmpty() ? QStringLiteral("the screen did not show within %1 s").arg(timeoutMs / 1000.0)

@@ -29,7 +29,14 @@ class Window;
 class GalleryWalk
 {
 public:
-    explicit GalleryWalk(QString folder = {});
+    // How long the walk waits at a stop for its screen. Bounded: it gives up after the stop's
+    // time, stretched by the machine's load, and the stop is noted as not reached (the gallery
+    // program, which lists the stops it missed). UntilReached: it waits until the screen shows and
+    // settles, however busy the machine (the end-to-end test; a walk that hangs is its runner's
+    // time-out). The waits between stops, for what may or may not come, keep their times.
+    enum class Waits { Bounded, UntilReached };
+
+    explicit GalleryWalk(QString folder = {}, Waits waits = Waits::Bounded);
     ~GalleryWalk();
 
     // Runs the whole walk from a first launch (settings and keychain emptied first) and returns
@@ -99,6 +106,7 @@ private:
     ViewController* visibleScreen() const;
 
     QString m_folder;
+    Waits m_waits;
     QList<GalleryShot> m_shots;
     std::unique_ptr<AppDelegate> m_delegate;
 };
