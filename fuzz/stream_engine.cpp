@@ -13,6 +13,7 @@
 // No network: every http address goes through the scripted test server in this process, set up
 // as the demuxer's proxy, whatever host it names.
 #include "FFmpegEngine.h"
+#include "FFmpegEngineHandle.h"
 #include "TestServer.h"
 #include "support/FuzzSupport.h"
 
@@ -136,8 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     settings.playerOptions.insert(QStringLiteral("framedrop"), 0);
 
     Observer observer;
+    // Held as the player holds it: a shut-down engine's threads end on their own, and the engine
+    // goes with the last of them.
+    auto shared = std::make_shared<FFmpegEngine>(settings, &observer);
+    const std::weak_ptr<FFmpegEngine> running = shared;
     {
-        FFmpegEngine engine(settings, &observer);
+        FFmpegEngineHandle engine(std::move(shared));
         observer.engine = &engine;
         engine.prepare();
         engine.play();
@@ -163,6 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         engine.shutDown();
         observer.closed = true;
+    }
+    // The server they read from answers on this thread, so it turns until the threads have ended.
+    while (!running.expired()) {
+        QEventLoop turn;
+        QTimer::singleShot(5, &turn, &QEventLoop::quit);
+        turn.exec();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const auto restore = [](const char* name, const QByteArray& value) {
