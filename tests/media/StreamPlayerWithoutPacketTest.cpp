@@ -2,8 +2,8 @@
 // start code for as long as the player reads, raw over HTTP or as an endless HLS segment. FFmpeg's
 // parser would gather them all; the player ends with its error once it has read its bound.
 #include "LogCapture.h"
+#include "PeakMemory.h"
 #include "PlayerTestFixture.h"
-#include "ResidentMemory.h"
 #include "RowName.h"
 
 #include <QFile>
@@ -116,7 +116,7 @@ TEST_P(StreamPlayerWithoutPacketTest, EndsWithItsErrorOnceItHasReadItsBound)
     }
 
     LogCapture log;
-    ResidentMemory::Peak memory;
+    PeakMemory::Sampled memory;
     QTimer sampling;
     QObject::connect(&sampling, &QTimer::timeout, [&] { memory.sample(); });
     sampling.start(5);

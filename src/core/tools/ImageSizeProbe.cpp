@@ -78,7 +78,7 @@ void ImageSizeProbe::requestHeaderBytes()
     ReplySizeLimit::apply(reply, bytesAskedFor(range), {});
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
-        const QByteArray bytes = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        const QByteArray bytes = reply->error() == QNetworkReply::NoError ? ReplySizeLimit::takeBody(reply) : QByteArray();
         const QSize size = ImageHeaderSize::fromPartialBytes(m_extension, bytes);
         if (size.isEmpty())
             requestWholeFile();
@@ -97,7 +97,7 @@ void ImageSizeProbe::requestWholeFile()
             finish(QSize());
             return;
         }
-        finish(ImageHeaderSize::fromWholeFile(reply->readAll()));
+        finish(ImageHeaderSize::fromWholeFile(ReplySizeLimit::takeBody(reply)));
     });
 }
 

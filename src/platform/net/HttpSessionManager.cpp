@@ -276,5 +276,5 @@ void HttpSessionManager::finish(QNetworkReply* reply, const BodySuccess& success
     if (const auto refused
         = HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status))
         return fail(refused->kind, refused->httpStatus, refused->description);
-    success(reply->readAll(), status);
+    success(ReplySizeLimit::takeBody(reply), status);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <functional>
@@ -7,11 +8,17 @@
 class QNetworkReply;
 
 // Holds a reply that is read only once it has finished to a number of body bytes. The length the
-// headers announce is checked as soon as they arrive, before any of the body, and the bytes held
-// unread on every arrival: a server that announces too much, streams without end or trickles is
-// given up at the first arrival that passes the limit, so what is held never passes it by more
-// than that one arrival. Qt's progress signal alone comes at most every tenth of a second, by
-// which time megabytes more may have come in.
+// headers announce is checked as soon as they arrive, before any of the body, and the bytes
+// received on every arrival: a server that announces too much, streams without end or trickles is
+// given up at the first arrival that passes the limit. Qt's progress signal alone comes at most
+// every tenth of a second, by which time megabytes more may have come in.
+//
+// What Qt reads ahead of the owner is held too (the reply's read buffer): its network thread hands
+// over no more than the limit and one byte, less what has arrived, and stops taking bytes off the
+// connection while it holds what it cannot hand over, however fast a server writes and however
+// long the event loop is busy. So a reply, chunked or not, holds no more than the limit and one
+// arrival. To keep Qt reading under that bound, every arrival is moved out of the reply as it
+// comes: the owner takes the body with `takeBody`, not from the reply.
 class ReplySizeLimit
 {
 public:
@@ -19,4 +26,10 @@ public:
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece
     // has nothing left to stop; `passed` still runs, so the owner can refuse it all the same.
     static void apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed);
+
+    // The body bytes the reply holds now: those moved out on arrivals and those still unread.
+    static qint64 heldBytes(const QNetworkReply* reply);
+    // The whole body received, for the owner once the reply has finished; the reply of a request
+    // without a limit gives its own bytes.
+    static QByteArray takeBody(QNetworkReply* reply);
 };

@@ -11,7 +11,9 @@
 
 #include "core/network/NetworkManager.h"
 #include "core/network/SingleSend.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "support/ApiTestFixture.h"
+#include "support/FloodServer.h"
 #include "support/NetworkManagerTestDoor.h"
 
 namespace {
@@ -292,7 +294,7 @@ class HeldBytes : public QObject
 public:
     explicit HeldBytes(QNetworkReply* reply)
     {
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, reply->bytesAvailable()); });
+        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, ReplySizeLimit::heldBytes(reply)); });
     }
     qint64 peak() const { return m_peak; }
 
@@ -378,6 +380,34 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         // No length, a chunk at a time as fast as the client reads.
         SizeCase{ "EndlessChunked", chunkedEndless(), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+// A body without a length written faster than the client reads, from a server thread of its own:
+// what the client's process takes off the connection is held to the limit, not only what its
+// reader sees. The server's count of what it could write is what the client took, plus what the
+// kernel's buffers between the two hold.
+TEST_F(TransportTest, AChunkedReplyWrittenFasterThanTheClientReadsIsHeldToTheLimit)
+{
+    const qint64 limit = NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes();
+    ASSERT_EQ(limit, 16 * 1024 * 1024);
+    FloodServer flood;
+    ASSERT_TRUE(flood.listen());
+    const QString url = flood.baseUrl() + kAction;
+    int connection = 0;
+    for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
+        SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
+        Outcome outcome;
+        outcome.task = transport == Transport::Get    ? NetworkManagerTestDoor::get(url, {}, outcome.onSucceed(), outcome.onFail())
+                       : transport == Transport::Post ? NetworkManagerTestDoor::post(url, {}, outcome.onSucceed(), outcome.onFail())
+                                                      : NetworkManagerTestDoor::uploadFile("img", url, outcome.onSucceed(), outcome.onFail());
+        waitForEnd(outcome);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
+        const qint64 written = flood.bodyBytesWritten(connection);
+        EXPECT_LE(written, limit + flood.kernelBuffers()) << written / (1024 * 1024) << " MB written";
+        ++connection;
+    }
+}
 
 TEST_F(TransportTest, ParametersReachTheServerExactlyAndInAscendingKeyOrder)
 {

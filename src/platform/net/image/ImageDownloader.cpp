@@ -497,7 +497,7 @@ QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, QByteArr
         return QStringLiteral("HTTP status %1").arg(status);
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
-    *data = reply->readAll();
+    *data = ReplySizeLimit::takeBody(reply);
     return {};
 }
 

@@ -1,11 +1,13 @@
 // What the downloader does with the connection of a picture it no longer wants: one cancelled by
 // every waiter, and one whose announced size or whose bytes pass the limit.
 #include "TestPictures.h"
+#include "support/FloodServer.h"
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
 #include <QTemporaryDir>
 
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
 
@@ -97,7 +99,7 @@ TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheAr
     // What the reply holds once the downloader has dealt with each arrival.
     qint64 peak = 0;
     QObject watch;
-    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] { peak = qMax(peak, reply ? reply->bytesAvailable() : 0); });
+    QObject::connect(reply, &QNetworkReply::readyRead, &watch, [&] { peak = qMax(peak, reply ? ReplySizeLimit::heldBytes(reply) : 0); });
 
     ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->succeeded());
@@ -105,6 +107,26 @@ TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheAr
     EXPECT_LE(peak, kLimit);
     const int connection = server.lastRequest(QStringLiteral("endless.png")).connection;
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
+    EXPECT_EQ(cache.diskCount(), 0);
+}
+
+// A picture without a length written faster than the downloader reads, from a server thread of
+// its own: what the downloader's process takes off the connection is held to the limit, however
+// far its event loop is behind. What the server could write is what the client took, plus what the
+// kernel's buffers between the two hold.
+TEST_F(ImageDownloaderConnectionTest, AChunkedPictureWrittenFasterThanTheDownloaderReadsIsHeldToTheLimit)
+{
+    FloodServer flood("image/png");
+    ASSERT_TRUE(flood.listen());
+    std::optional<ImageDownloader::Result> result;
+    downloader.downloadImage(QUrl(flood.baseUrl() + QStringLiteral("flood.png")), [&](const ImageDownloader::Result& r) { result = r; });
+
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(result->succeeded());
+    EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return flood.connectionCount() == 1 && flood.isConnectionClosed(0); }));
+    const qint64 limit = ImageDownloader::kDefaultMaximumBytes;
+    EXPECT_LE(flood.bodyBytesWritten(0), limit + flood.kernelBuffers()) << flood.bodyBytesWritten(0) / (1024 * 1024) << " MB written";
     EXPECT_EQ(cache.diskCount(), 0);
 }
 
