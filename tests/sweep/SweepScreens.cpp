@@ -19,6 +19,8 @@
 #include "mine/messages/MessageViewController.h"
 #include "mine/points/ScoreDetailVC.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/input/TextField.h"
+#include "stars/detail/StarDetailViewController.h"
 #include "support/ApiTestFixture.h"
 
 namespace {
@@ -52,7 +54,8 @@ QList<SweepScreen> makeRows()
     const auto fixed = [](Route route) { return [route](const QString&) { return route; }; };
     const auto none = [](const QString&) { return Route(); };
     return {
-        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
+        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr,
+            { tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped" },
@@ -62,7 +65,9 @@ QList<SweepScreen> makeRows()
         { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")) },
         { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")) },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
-        { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)) },
+        { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
+            // Opened on the trails' kind.
+            { tapOn("news kind", "星闻"), tapOn("activities kind", "活动") } },
         { "web page", Destination::WebPage, Opener::Pushed,
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
             "loads the page at its address, not from the API server" },
@@ -86,9 +91,10 @@ QList<SweepScreen> makeRows()
         { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
         { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {}, "a form: it sends when committed" },
         { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)), {},
-            "a form of the stored profile: it sends when saved" },
+            "a form of the stored profile: it sends when saved, by POST, whose replies the client takes as they come (an expired one is "
+            "a refusal with the server's word)" },
         { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
-            "its rows are the device's: it sends when tapped" },
+            "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号") } },
         { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)) },
         { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
@@ -100,7 +106,7 @@ QList<SweepScreen> makeRows()
         { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
         // Screens their openers push by hand; each loads from the server as it opens (the message
-        // centre its three lists at once).
+        // centre its three lists at once, so a tap on its tabs asks nothing).
         { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
         { "points log", Destination::TaskList, Opener::PushedByHand, none, made<ScoreDetailVC> },
         { "city picker", Destination::ProfileEditor, Opener::PushedByHand, none,
@@ -109,6 +115,14 @@ QList<SweepScreen> makeRows()
                 screen->setUrlType(QStringLiteral("QueryCities"));
                 return static_cast<ViewController*>(screen);
             } },
+        // A star's page: no screen pushes it yet; it runs with the stars' area.
+        { "star page", Destination::FollowedStars, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new StarDetailViewController;
+                screen->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" } }));
+                return static_cast<ViewController*>(screen);
+            },
+            nullptr, { tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }, "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
         // completion after it, and phone binding and the password change from the settings.
         { "registration", Destination::Login, Opener::PushedByHand, none,
@@ -129,7 +143,15 @@ QList<SweepScreen> makeRows()
             "a form: it sends when tapped" },
         { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
             "its rows are the stored account's: it sends when tapped" },
-        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped" },
+        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
+            { tapOn("send", "完成",
+                [](ViewController* screen) {
+                    auto* form = dynamic_cast<ModifyPswViewController*>(screen);
+                    if (!form)
+                        return;
+                    form->oldPswTF()->setText(QStringLiteral("old-pass1"));
+                    form->theNewPswTF()->setText(QStringLiteral("new-pass1"));
+                }) } },
         { "merchandise", Destination::Discover, Opener::PushedByHand, none,
             [] {
                 ViewController* screen = made<AroundVC>();
