@@ -16,10 +16,14 @@
 #include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "discover/around/AroundVC.h"
+#include "mine/chat/ChatToolbar.h"
+#include "mine/chat/ChatView.h"
+#include "mine/chat/FeedbackViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/points/ScoreDetailVC.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/input/TextField.h"
+#include "platform/ui/input/TextView.h"
 #include "stars/detail/StarDetailViewController.h"
 #include "support/ApiTestFixture.h"
 
@@ -41,6 +45,15 @@ Route newsCategories()
     route.extras.records = QVariant::fromValue(QList<NewsTypeModel>{ NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "1" } }),
         NewsTypeModel::instanceFromDict(QJsonObject{ { "newsTypeId", "2" } }) });
     return route;
+}
+
+// A chat's message typed into its input bar and sent.
+SweepTap typedAndSent()
+{
+    return tapOn("send", "发送", [](ViewController* screen) {
+        if (auto* chat = dynamic_cast<FeedbackViewController*>(screen))
+            chat->chatView()->chatToolbar()->chatTextView()->setText(QStringLiteral("你好"));
+    });
 }
 
 template<typename Screen>
@@ -95,7 +108,8 @@ QList<SweepScreen> makeRows()
             "a refusal with the server's word)" },
         { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
             "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号") } },
-        { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)) },
+        { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)), {}, nullptr, { typedAndSent() } },
+        { "private chat", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(0, "2", "乙")), {}, nullptr, { typedAndSent() } },
         { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
         { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)) },
