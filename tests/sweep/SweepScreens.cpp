@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/perfect/PerfectInfoView.h"
 #include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterView.h"
 #include "account/register/RegisterViewController.h"
 #include "account/security/BindingPhoneViewController.h"
 #include "account/security/ModifyPswViewController.h"
@@ -102,7 +104,9 @@ QList<SweepScreen> makeRows()
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)) },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
         { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
-        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {}, "a form: it sends when committed" },
+        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {},
+            "a form: it sends when committed, by POST, whose replies the client takes as they come (an expired one is a refusal with "
+            "the server's word)" },
         { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)), {},
             "a form of the stored profile: it sends when saved, by POST, whose replies the client takes as they come (an expired one is "
             "a refusal with the server's word)" },
@@ -145,7 +149,12 @@ QList<SweepScreen> makeRows()
                 screen->setBindingOrLogin(1);
                 return static_cast<ViewController*>(screen);
             },
-            "a form: it sends when tapped" },
+            "a form: it sends when tapped",
+            { tapOn("code", "获取验证码",
+                [](ViewController* screen) {
+                    if (auto* form = dynamic_cast<RegisterViewController*>(screen))
+                        form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+                }) } },
         { "profile completion", Destination::Login, Opener::PushedByHand, none,
             [] {
                 auto* screen = new PerfectInfoViewController;
@@ -154,7 +163,12 @@ QList<SweepScreen> makeRows()
                     { PerfectInfoViewController::kPswKey, QStringLiteral("secret1") } });
                 return static_cast<ViewController*>(screen);
             },
-            "a form: it sends when tapped" },
+            "a form: it sends when tapped",
+            { tapOn("send", "完成",
+                [](ViewController* screen) {
+                    if (auto* form = dynamic_cast<PerfectInfoViewController*>(screen))
+                        form->perfectInfoView()->nickNameTF()->setText(QStringLiteral("阿青"));
+                }) } },
         { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
             "its rows are the stored account's: it sends when tapped" },
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
