@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/login/LoginView.h"
+#include "account/login/LoginViewController.h"
 #include "account/perfect/PerfectInfoView.h"
 #include "account/perfect/PerfectInfoViewController.h"
 #include "account/register/RegisterView.h"
@@ -73,7 +75,15 @@ QList<SweepScreen> makeRows()
             { tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
-        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped" },
+        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
+            { tapOn("log in", "完成",
+                [](ViewController* screen) {
+                    if (auto* login = dynamic_cast<LoginViewController*>(screen)) {
+                        login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
+                        login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
+                    }
+                }) },
+            "UserLoginByMD5" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")) },
         { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
