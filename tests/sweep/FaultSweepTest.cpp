@@ -278,6 +278,13 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         if (HasFatalFailure())
             return;
         ASSERT_FALSE(screen.isNull()) << "gone before the tap";
+        if (tap->before) {
+            ASSERT_TRUE(tap->before(screen)) << row.name << " shows nothing to " << tap->name;
+            stay(kStayMs, true);
+            if (HasFatalFailure())
+                return;
+            ASSERT_FALSE(screen.isNull()) << "gone before the tap";
+        }
     }
     // What the screen asked for before the fault plays.
     const int madeBefore = apiRequestsMade();

@@ -72,7 +72,8 @@ QList<SweepScreen> makeRows()
     const auto none = [](const QString&) { return Route(); };
     return {
         { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr,
-            { tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } },
+            QList<SweepTap>{ tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } + pullsAfter(tapOn("news tab", "星闻"))
+                + pullsAfter(tapOn("activities tab", "活动")) },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
@@ -92,7 +93,8 @@ QList<SweepScreen> makeRows()
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
             // Opened on the trails' kind.
-            { tapOn("news kind", "星闻"), tapOn("activities kind", "活动") } },
+            QList<SweepTap>{ tapOn("news kind", "星闻"), tapOn("activities kind", "活动") } + pullsAfter(tapOn("news kind", "星闻"))
+                + pullsAfter(tapOn("activities kind", "活动")) },
         { "web page", Destination::WebPage, Opener::Pushed,
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
             "loads the page at its address, not from the API server" },
@@ -150,7 +152,10 @@ QList<SweepScreen> makeRows()
                 screen->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" } }));
                 return static_cast<ViewController*>(screen);
             },
-            nullptr, { tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }, "QueryStarInfo" },
+            nullptr,
+            QList<SweepTap>{ tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }
+                + pullsAfter(tapOn("fans tab", "粉丝")),
+            "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
         // completion after it, and phone binding and the password change from the settings.
         { "registration", Destination::Login, Opener::PushedByHand, none,

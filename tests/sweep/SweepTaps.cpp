@@ -102,4 +102,14 @@ const QList<SweepTap>& pullTaps()
     return taps;
 }
 
+SweepTap after(const SweepTap& first, const SweepTap& then) { return { first.name + ", " + then.name, then.perform, false, first.perform }; }
+
+QList<SweepTap> pullsAfter(const SweepTap& first)
+{
+    QList<SweepTap> taps;
+    for (const SweepTap& pull : pullTaps())
+        taps << after(first, pull);
+    return taps;
+}
+
 QList<SweepTap> tapsOf(const SweepScreen& row) { return pullTaps() + row.taps; }
