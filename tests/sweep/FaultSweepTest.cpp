@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "SweepFaults.h"
 #include "SweepScreens.h"
@@ -175,7 +177,37 @@ int loginStacksShown(Window* window)
     return count;
 }
 
-class FaultSweepTest : public ApiTestFixture, public testing::WithParamInterface<Case>
+// The client's sequence on an expiry (请重新登录, the session ended, the login screen), held until
+// released or until the hold goes, whichever comes first.
+class HeldSequence
+{
+public:
+    explicit HeldSequence(AppDelegate* delegate)
+        : m_delegate(delegate)
+    {
+        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, m_delegate, &AppDelegate::endExpiredSession);
+    }
+    ~HeldSequence() { release(); }
+    HeldSequence(const HeldSequence&) = delete;
+    HeldSequence& operator=(const HeldSequence&) = delete;
+
+    void release()
+    {
+        if (std::exchange(m_released, true))
+            return;
+        QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, m_delegate, &AppDelegate::endExpiredSession);
+    }
+
+private:
+    AppDelegate* m_delegate;
+    bool m_released = false;
+};
+
+// The longest a screen waits before it asks again on its own (the live room's post poll, 60 s),
+// and a little more.
+constexpr int kLongestPollMs = 65000;
+
+class SweepCase : public ApiTestFixture
 {
 protected:
     void SetUp() override
@@ -191,12 +223,6 @@ protected:
         frame.reset();
         ApiTestFixture::TearDown();
     }
-
-    const SweepScreen& row() const { return sweepScreens().at(std::get<0>(GetParam())); }
-    const SweepFault& fault() const { return sweepFaults().at(std::get<1>(GetParam())); }
-
-    ViewController* open() { return openAsItsOpenerDoes(row(), *frame, server.baseUrl()); }
-    void leave(ViewController* screen) { leaveAsItCame(row(), *frame, screen); }
 
     // The requests to the API server: those sent, and those made and still on their way.
     int apiRequestsSent() const
@@ -223,57 +249,78 @@ protected:
         }
     }
 
+    // Opens the row's screen and plays the fault on every request it sends as it opens; or, given
+    // a tap, opens it with its reads answered (a full page, so that its lists can load more), then
+    // plays the fault on the requests the tap starts. The same checks hold either way.
+    void weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap);
+
     ManualClock clock;
     std::unique_ptr<AppFrame> frame;
 };
 
-// The longest a screen waits before it asks again on its own (the live room's post poll, 60 s),
-// and a little more.
-constexpr int kLongestPollMs = 65000;
-
-} // namespace
-
-TEST(SweepTableTest, EveryRegisteredScreenHasARow)
+void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap)
 {
-    registerApplicationScreens();
-    const QStringList unregistered = unregisteredDestinations();
-    if (!unregistered.isEmpty())
-        std::cout << "not registered, skipped by the sweeps: " << unregistered.join(QStringLiteral(", ")).toStdString() << std::endl;
-    const QStringList missing = destinationsWithoutSweepRow();
-    EXPECT_TRUE(missing.isEmpty()) << "registered screens without a sweep row: " << missing.join(QStringLiteral(", ")).toStdString();
-}
-
-TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
-{
-    if (!ScreenRegistry::hasFactory(row().destination)) {
-        GTEST_SKIP() << "not registered: " << row().name;
+    if (!ScreenRegistry::hasFactory(row.destination)) {
+        GTEST_SKIP() << "not registered: " << row.name;
     }
-    const bool afterAnotherLogin = fault().timing == SweepFault::Timing::AfterAnotherLogin;
-    const bool inTimeExpiry = fault().expired && fault().timing == SweepFault::Timing::InTime;
+    const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
+    const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
+    // A read answered: the records given, or one record where the screen reads one.
+    const auto answer = [recordAction = QString::fromLatin1(row.recordAction)](const RecordedRequest& request, const ScriptedReply& records) {
+        return !recordAction.isEmpty() && request.action == recordAction ? sweepRecord() : records;
+    };
+    QPointer<ViewController> screen;
+    if (tap) {
+        server.setFallbackResponder([answer](const RecordedRequest& request) { return answer(request, sweepFullPage()); });
+        screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
+        ASSERT_FALSE(screen.isNull());
+        stay(kStayMs, true);
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(screen.isNull()) << "gone before the tap";
+        if (tap->before) {
+            ASSERT_TRUE(tap->before(screen)) << row.name << " shows nothing to " << tap->name;
+            stay(kStayMs, true);
+            if (HasFatalFailure())
+                return;
+            ASSERT_FALSE(screen.isNull()) << "gone before the tap";
+        }
+    }
+    // What the screen asked for before the fault plays.
+    const int madeBefore = apiRequestsMade();
+    const int sentBefore = apiRequestsSent();
     // After another login, the requests made before it (the first session's, with its token or
     // with none) are answered "expired", late; those made since, as they come. Until the login
     // every request is the first session's; then as many more arrivals as were still on their way.
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
+    // With the first request answered: how many got the fault.
+    auto faulted = std::make_shared<int>(0);
     if (afterAnotherLogin) {
-        server.setFallbackResponder([expired = fault().reply, firstSessionLeft](const RecordedRequest& request) {
+        server.setFallbackResponder([expired = fault.reply, firstSessionLeft, answer](const RecordedRequest& request) {
             if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0)
-                return sweepSuccess();
+                return answer(request, sweepSuccess());
             --*firstSessionLeft;
             return expired;
         });
-    } else if (fault().firstAnswered) {
-        server.setFallbackResponder([faulty = fault().reply, answered = std::make_shared<bool>(false)](const RecordedRequest& request) {
-            if (!request.path.endsWith(QLatin1String("/index.do")) || *answered)
-                return faulty;
-            *answered = true;
-            return sweepSuccess();
-        });
+    } else if (fault.firstAnswered) {
+        server.setFallbackResponder(
+            [faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted](const RecordedRequest& request) {
+                if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
+                    ++*faulted;
+                    return faulty;
+                }
+                *answered = true;
+                return answer(request, sweepSuccess());
+            });
     } else {
-        server.setFallbackReply(fault().reply);
+        server.setFallbackResponder({});
+        server.setFallbackReply(fault.reply);
     }
-    const bool inTime = fault().timing != SweepFault::Timing::SlowerThanTheStay;
+    const bool inTime = fault.timing != SweepFault::Timing::SlowerThanTheStay;
     NoticeLog notices;
     PlaceholderWatch placeholders;
+    // What a tapped screen showed with its reads answered is its own.
+    const QStringList placeholdersBefore = tap ? placeholders.seen(frame->window()) : QStringList();
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
@@ -285,19 +332,28 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
             requestsAtExpiry = apiRequestsMade();
     });
     // The client's sequence on an expiry, held until the screen has had all its replies.
-    if (fault().sequenceHeld)
-        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
+    std::optional<HeldSequence> held;
+    if (fault.sequenceHeld)
+        held.emplace(frame->delegate());
 
-    QPointer<ViewController> screen = open();
-    ASSERT_FALSE(screen.isNull());
-    // Another user logs in once the screen has asked what it asks as it opens (some ask once the
-    // loop has turned or the clock has moved on) and before any reply can be in.
+    if (!tap) {
+        screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
+        ASSERT_FALSE(screen.isNull());
+    } else if (!tap->perform(screen)) {
+        leaveAsItCame(row, *frame, screen);
+        if (tap->optional) {
+            GTEST_SKIP() << "nothing to " << tap->name << " on " << row.name;
+        }
+        FAIL() << row.name << " shows nothing to " << tap->name;
+    }
+    // Another user logs in once the screen has asked what it asks as it opens or as it is tapped
+    // (some ask once the loop has turned or the clock has moved on) and before any reply can be in.
     if (afterAnotherLogin) {
         ASSERT_TRUE(waitForQueuedCalls());
         ManualClock::advance(kStepMs);
         ASSERT_TRUE(waitForQueuedCalls());
         const int firstSession = apiRequestsMade();
-        *firstSessionLeft = firstSession - (std::numeric_limits<int>::max() - *firstSessionLeft);
+        *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
         requestsAtExpiry = apiRequestsMade();
         EXPECT_EQ(requestsAtExpiry, firstSession) << "asked for as another user logged in";
@@ -308,7 +364,7 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
     if (HasFatalFailure())
         return;
     // Past every poll and retry the screen could have scheduled on an expired reply.
-    if (fault().expired) {
+    if (fault.expired) {
         stay(2 * kLongestPollMs, true, kLongestPollMs / 10);
         if (HasFatalFailure())
             return;
@@ -316,35 +372,46 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
     const int requestsMade = apiRequestsMade();
     EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
     EXPECT_LE(loginStacksShown(frame->window()), 1);
-    if (fault().expired) {
+    if (fault.expired) {
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
-        EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
-        const QStringList shown = placeholders.seen(frame->window());
+        // A send whose one request was answered says how it went.
+        if (!fault.firstAnswered || *faulted > 0) {
+            EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
+        }
+        QStringList shown = placeholders.seen(frame->window());
+        for (const QString& before : placeholdersBefore)
+            shown.removeAll(before);
         EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(shown);
-        if (screen)
+        if (screen) {
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
+        }
         // The client's sequence, when it ran, took the spinners down; held or not due, what shows
         // is what the screen left.
-        if (fault().sequenceHeld || afterAnotherLogin)
+        if (fault.sequenceHeld || afterAnotherLogin) {
             EXPECT_TRUE(hudsLeft(frame->window()).isEmpty())
                 << "spinners or notices left when the requests ended: " << listed(hudsLeft(frame->window()));
+        }
         if (requestsAtExpiry >= 0) {
             EXPECT_LE(requestsMade, requestsAtExpiry) << "asked for after an expired reply";
         }
     }
     if (inTimeExpiry) {
-        // Every screen asks something as it opens, or says why it does not; with the first
-        // request answered, the others are the expired ones, if there are any.
-        const int sentCount = apiRequestsSent();
-        if (!fault().firstAnswered) {
-            EXPECT_EQ(sentCount > 0, row().sendsNothing == nullptr)
-                << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
+        // Every screen asks something as it opens, or says why it does not, and every tap asks
+        // something; with the first request answered, the others are the expired ones, if any.
+        const int sentCount = apiRequestsSent() - sentBefore;
+        if (!fault.firstAnswered) {
+            if (tap) {
+                EXPECT_GT(sentCount, 0) << "the tap sent nothing";
+            } else {
+                EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
+                    << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
+            }
         }
-        const bool sent = sentCount > (fault().firstAnswered ? 1 : 0);
-        if (fault().sequenceHeld) {
+        const bool sent = sentCount > (fault.firstAnswered ? 1 : 0);
+        if (held) {
             EXPECT_EQ(notices.texts().filter(QStringLiteral("请重新登录")), QStringList()) << "the client's sequence was not held";
-            QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, frame->delegate(), &AppDelegate::endExpiredSession);
+            held->release();
             if (expiries > 0)
                 frame->delegate()->endExpiredSession();
             ManualClock::advance(1000);
@@ -363,15 +430,64 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));
     }
 
-    leave(screen);
+    leaveAsItCame(row, *frame, screen);
     ManualClock::advance(1000); // the slide out
     ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
     ManualClock::advance(5000); // notices fade
     ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    EXPECT_TRUE(screen.isNull()) << row().name << " outlives its leaving";
+    EXPECT_TRUE(screen.isNull()) << row.name << " outlives its leaving";
     EXPECT_EQ(hudsLeft(frame->window()), QStringList());
+}
+
+class FaultSweepTest : public SweepCase, public testing::WithParamInterface<Case>
+{
+};
+
+// A screen, one of its taps, and an expired fault played on what the tap starts.
+using TapCase = std::tuple<int, int, int>;
+
+class TapSweepTest : public SweepCase, public testing::WithParamInterface<TapCase>
+{
+};
+
+std::vector<TapCase> tapCases()
+{
+    std::vector<TapCase> cases;
+    for (int row = 0; row < sweepScreens().size(); ++row) {
+        for (int tap = 0; tap < tapsOf(sweepScreens().at(row)).size(); ++tap) {
+            for (int fault = 0; fault < sweepFaults().size(); ++fault) {
+                if (sweepFaults().at(fault).expired)
+                    cases.emplace_back(row, tap, fault);
+            }
+        }
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(SweepTableTest, EveryRegisteredScreenHasARow)
+{
+    registerApplicationScreens();
+    const QStringList unregistered = unregisteredDestinations();
+    if (!unregistered.isEmpty())
+        std::cout << "not registered, skipped by the sweeps: " << unregistered.join(QStringLiteral(", ")).toStdString() << std::endl;
+    const QStringList missing = destinationsWithoutSweepRow();
+    EXPECT_TRUE(missing.isEmpty()) << "registered screens without a sweep row: " << missing.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
+{
+    weather(sweepScreens().at(std::get<0>(GetParam())), sweepFaults().at(std::get<1>(GetParam())), nullptr);
+}
+
+TEST_P(TapSweepTest, TheTapWeathersAnExpiredSession)
+{
+    const SweepScreen& row = sweepScreens().at(std::get<0>(GetParam()));
+    const SweepTap tap = tapsOf(row).at(std::get<1>(GetParam()));
+    weather(row, sweepFaults().at(std::get<2>(GetParam())), &tap);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,
@@ -379,3 +495,9 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,
     [](const testing::TestParamInfo<Case>& info) {
         return rowName(sweepScreens().at(std::get<0>(info.param)).name) + "_" + rowName(sweepFaults().at(std::get<1>(info.param)).name);
     });
+
+INSTANTIATE_TEST_SUITE_P(EveryTap, TapSweepTest, testing::ValuesIn(tapCases()), [](const testing::TestParamInfo<TapCase>& info) {
+    const SweepScreen& row = sweepScreens().at(std::get<0>(info.param));
+    return rowName(row.name) + "_" + rowName(tapsOf(row).at(std::get<1>(info.param)).name) + "_"
+           + rowName(sweepFaults().at(std::get<2>(info.param)).name);
+});

@@ -134,4 +134,15 @@ const QList<SweepFault>& sweepFaults()
 
 ScriptedReply sweepSuccess() { return reply(successWith(plainRecords())); }
 
+ScriptedReply sweepRecord() { return reply(successWith(recordOf(QStringLiteral("1")))); }
+
+ScriptedReply sweepFullPage()
+{
+    // The longest page a list of the application asks for, bar the whole-list reads, is 40.
+    QJsonArray records;
+    for (int i = 1; i <= 40; ++i)
+        records.append(recordOf(QString::number(i)));
+    return reply(successWith(records));
+}
+
 QString sweepMarkup() { return QStringLiteral("<b>粗体</b><a href=\"http://x/\">链接</a><img src=\"x.png\"><script>alert(1)</script>&amp;"); }

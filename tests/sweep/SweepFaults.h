@@ -40,5 +40,10 @@ const QStringList& recordKeys();
 const QList<SweepFault>& sweepFaults();
 // A plain successful reply with two records: what the next session's requests get.
 ScriptedReply sweepSuccess();
+// A plain successful reply with one record, for a read of one record.
+ScriptedReply sweepRecord();
+// A successful reply with a page more of records than any list asks for at once, each of its own
+// values: what a screen is opened with before it is tapped, so that its lists can load more.
+ScriptedReply sweepFullPage();
 // The markup that the markup payloads carry in every text.
 QString sweepMarkup();

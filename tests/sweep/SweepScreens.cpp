@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/login/LoginView.h"
+#include "account/login/LoginViewController.h"
+#include "account/perfect/PerfectInfoView.h"
 #include "account/perfect/PerfectInfoViewController.h"
+#include "account/register/RegisterView.h"
 #include "account/register/RegisterViewController.h"
 #include "account/security/BindingPhoneViewController.h"
 #include "account/security/ModifyPswViewController.h"
@@ -16,9 +20,15 @@
 #include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
 #include "discover/around/AroundVC.h"
+#include "mine/chat/ChatToolbar.h"
+#include "mine/chat/ChatView.h"
+#include "mine/chat/FeedbackViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/points/ScoreDetailVC.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/input/TextField.h"
+#include "platform/ui/input/TextView.h"
+#include "stars/detail/StarDetailViewController.h"
 #include "support/ApiTestFixture.h"
 
 namespace {
@@ -41,6 +51,15 @@ Route newsCategories()
     return route;
 }
 
+// A chat's message typed into its input bar and sent.
+SweepTap typedAndSent()
+{
+    return tapOn("send", "发送", [](ViewController* screen) {
+        if (auto* chat = dynamic_cast<FeedbackViewController*>(screen))
+            chat->chatView()->chatToolbar()->chatTextView()->setText(QStringLiteral("你好"));
+    });
+}
+
 template<typename Screen>
 ViewController* made()
 {
@@ -52,17 +71,30 @@ QList<SweepScreen> makeRows()
     const auto fixed = [](Route route) { return [route](const QString&) { return route; }; };
     const auto none = [](const QString&) { return Route(); };
     return {
-        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) },
+        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr,
+            QList<SweepTap>{ tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } + pullsAfter(tapOn("news tab", "星闻"))
+                + pullsAfter(tapOn("activities tab", "活动")) },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
-        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped" },
+        { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
+            { tapOn("log in", "完成",
+                [](ViewController* screen) {
+                    if (auto* login = dynamic_cast<LoginViewController*>(screen)) {
+                        login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
+                        login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
+                    }
+                }) },
+            "UserLoginByMD5" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")) },
         { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
         { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")) },
         { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")) },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
-        { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)) },
+        { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
+            // Opened on the trails' kind.
+            QList<SweepTap>{ tapOn("news kind", "星闻"), tapOn("activities kind", "活动") } + pullsAfter(tapOn("news kind", "星闻"))
+                + pullsAfter(tapOn("activities kind", "活动")) },
         { "web page", Destination::WebPage, Opener::Pushed,
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
             "loads the page at its address, not from the API server" },
@@ -84,12 +116,16 @@ QList<SweepScreen> makeRows()
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)) },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
         { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
-        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {}, "a form: it sends when committed" },
+        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {},
+            "a form: it sends when committed, by POST, whose replies the client takes as they come (an expired one is a refusal with "
+            "the server's word)" },
         { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)), {},
-            "a form of the stored profile: it sends when saved" },
+            "a form of the stored profile: it sends when saved, by POST, whose replies the client takes as they come (an expired one is "
+            "a refusal with the server's word)" },
         { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
-            "its rows are the device's: it sends when tapped" },
-        { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)) },
+            "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号") } },
+        { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)), {}, nullptr, { typedAndSent() } },
+        { "private chat", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(0, "2", "乙")), {}, nullptr, { typedAndSent() } },
         { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
         { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)) },
@@ -100,7 +136,7 @@ QList<SweepScreen> makeRows()
         { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
         // Screens their openers push by hand; each loads from the server as it opens (the message
-        // centre its three lists at once).
+        // centre its three lists at once, so a tap on its tabs asks nothing).
         { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
         { "points log", Destination::TaskList, Opener::PushedByHand, none, made<ScoreDetailVC> },
         { "city picker", Destination::ProfileEditor, Opener::PushedByHand, none,
@@ -109,6 +145,17 @@ QList<SweepScreen> makeRows()
                 screen->setUrlType(QStringLiteral("QueryCities"));
                 return static_cast<ViewController*>(screen);
             } },
+        // A star's page: no screen pushes it yet; it runs with the stars' area.
+        { "star page", Destination::FollowedStars, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new StarDetailViewController;
+                screen->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" } }));
+                return static_cast<ViewController*>(screen);
+            },
+            nullptr,
+            QList<SweepTap>{ tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }
+                + pullsAfter(tapOn("fans tab", "粉丝")),
+            "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
         // completion after it, and phone binding and the password change from the settings.
         { "registration", Destination::Login, Opener::PushedByHand, none,
@@ -117,7 +164,12 @@ QList<SweepScreen> makeRows()
                 screen->setBindingOrLogin(1);
                 return static_cast<ViewController*>(screen);
             },
-            "a form: it sends when tapped" },
+            "a form: it sends when tapped",
+            { tapOn("code", "获取验证码",
+                [](ViewController* screen) {
+                    if (auto* form = dynamic_cast<RegisterViewController*>(screen))
+                        form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+                }) } },
         { "profile completion", Destination::Login, Opener::PushedByHand, none,
             [] {
                 auto* screen = new PerfectInfoViewController;
@@ -126,10 +178,23 @@ QList<SweepScreen> makeRows()
                     { PerfectInfoViewController::kPswKey, QStringLiteral("secret1") } });
                 return static_cast<ViewController*>(screen);
             },
-            "a form: it sends when tapped" },
+            "a form: it sends when tapped",
+            { tapOn("send", "完成",
+                [](ViewController* screen) {
+                    if (auto* form = dynamic_cast<PerfectInfoViewController*>(screen))
+                        form->perfectInfoView()->nickNameTF()->setText(QStringLiteral("阿青"));
+                }) } },
         { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
             "its rows are the stored account's: it sends when tapped" },
-        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped" },
+        { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
+            { tapOn("send", "完成",
+                [](ViewController* screen) {
+                    auto* form = dynamic_cast<ModifyPswViewController*>(screen);
+                    if (!form)
+                        return;
+                    form->oldPswTF()->setText(QStringLiteral("old-pass1"));
+                    form->theNewPswTF()->setText(QStringLiteral("new-pass1"));
+                }) } },
         { "merchandise", Destination::Discover, Opener::PushedByHand, none,
             [] {
                 ViewController* screen = made<AroundVC>();

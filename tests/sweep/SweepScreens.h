@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "SweepTaps.h"
 #include "core/navigation/Route.h"
 
 class AppFrame;
@@ -30,6 +31,11 @@ struct SweepScreen
     // Why the screen asks the API server nothing as it opens, for a screen that does not: its
     // expired-reply cases then have no reply to weather.
     const char* sendsNothing = nullptr;
+    // The taps on the screen that send, besides the lists' pulls every screen gets (pullTaps()).
+    QList<SweepTap> taps = {};
+    // The action whose answer the screen reads as one record (a star's page reads its star so), for
+    // the reads the sweeps answer: a list there would show the screen's no-network view.
+    const char* recordAction = nullptr;
 };
 
 // Every row: one per destination, and the screens pushed by hand.

@@ -17,6 +17,11 @@ file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/sweep/RecordKeys.inc" CONTENT
 mirelo_add_test_area(sweep_tests sweep mirelo_app_screens)
 target_include_directories(sweep_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 set_tests_properties(sweep_tests PROPERTIES LABELS sweep)
+# The taps' cases run as a test of their own, so that each half fits ctest's time-out.
+get_test_property(sweep_tests ENVIRONMENT _sweep_environment)
+add_test(NAME sweep_taps_tests COMMAND sweep_tests)
+set_tests_properties(sweep_tests PROPERTIES ENVIRONMENT "${_sweep_environment};GTEST_FILTER=-EveryTap/*")
+set_tests_properties(sweep_taps_tests PROPERTIES TIMEOUT 600 LABELS sweep ENVIRONMENT "${_sweep_environment};GTEST_FILTER=EveryTap/*")
 if(TARGET mirelo_webengine)
   add_dependencies(sweep_tests mirelo_webengine)
 endif()
@@ -28,7 +33,7 @@ endif()
 # keeps freed memory from piling up over the thousand screens, so the resident curve means
 # something; leaks are checked at exit as everywhere.
 mirelo_add_test_area(soak_tests soak mirelo_app_screens)
-target_sources(soak_tests PRIVATE sweep/SweepScreens.cpp sweep/SweepFaults.cpp)
+target_sources(soak_tests PRIVATE sweep/SweepScreens.cpp sweep/SweepTaps.cpp sweep/SweepFaults.cpp)
 target_include_directories(soak_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 get_test_property(soak_tests ENVIRONMENT _soak_environment)
 string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=quarantine_size_mb=16:" _soak_environment "${_soak_environment}")

@@ -1,0 +1,115 @@
+#include "SweepTaps.h"
+
+#include <QWidget>
+
+#include "SweepScreens.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/scroll/RefreshFooter.h"
+#include "platform/ui/scroll/RefreshHeader.h"
+#include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/widgets/Button.h"
+#include "support/Taps.h"
+
+namespace {
+
+// Whether some of the widget shows: it is visible and not clipped away by any of the views around
+// it (a list on a pager's page that is not turned to).
+bool isInView(QWidget* widget)
+{
+    if (!widget->isVisible())
+        return false;
+    QRect shown = widget->rect();
+    for (QWidget* inner = widget; inner->parentWidget() && !shown.isEmpty(); inner = inner->parentWidget()) {
+        shown.translate(inner->pos());
+        shown &= inner->parentWidget()->rect();
+    }
+    return !shown.isEmpty();
+}
+
+// The first list in view on the screen whose control `pick` answers, or null.
+template<typename Pick>
+auto firstInView(ViewController* screen, Pick pick) -> decltype(pick(static_cast<ScrollView*>(nullptr)))
+{
+    for (ScrollView* list : screen->view()->findChildren<ScrollView*>()) {
+        if (!isInView(list))
+            continue;
+        if (auto* control = pick(list))
+            return control;
+    }
+    return nullptr;
+}
+
+bool pullDown(ViewController* screen)
+{
+    RefreshHeader* header = firstInView(screen, [](ScrollView* list) {
+        RefreshHeader* control = list->refreshHeader();
+        return control && control->state() == RefreshComponent::State::Idle ? control : nullptr;
+    });
+    if (!header)
+        return false;
+    header->beginRefreshing();
+    return true;
+}
+
+// A footer loads more while the list has rows and is not complete; it hides itself otherwise.
+bool pullUp(ViewController* screen)
+{
+    RefreshFooter* footer = firstInView(screen, [](ScrollView* list) {
+        RefreshFooter* control = list->refreshFooter();
+        return control && !control->isHidden() && control->state() == RefreshComponent::State::Idle ? control : nullptr;
+    });
+    if (!footer)
+        return false;
+    footer->beginRefreshing();
+    return true;
+}
+
+// Answers the question showing, if one shows, with "确定".
+void confirmAnyQuestion()
+{
+    const QList<DialogOverlay*> shown = DialogOverlay::shownDialogs();
+    DialogOverlay* dialog = shown.isEmpty() ? nullptr : shown.last();
+    for (int i = 0; dialog && i < dialog->numberOfButtons(); ++i) {
+        if (dialog->buttonTitleAtIndex(i) == QStringLiteral("确定")) {
+            dialog->clickButtonAtIndex(i);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill)
+{
+    return { name, [title = QString::fromUtf8(title), fill](ViewController* screen) {
+                if (fill)
+                    fill(screen);
+                for (Button* button : screen->view()->window()->findChildren<Button*>()) {
+                    if (button->title() == title && isInView(button)) {
+                        tapThroughWindow(button);
+                        confirmAnyQuestion();
+                        return true;
+                    }
+                }
+                return false;
+            } };
+}
+
+const QList<SweepTap>& pullTaps()
+{
+    static const QList<SweepTap> taps{ { "pull down", pullDown, true }, { "pull up", pullUp, true } };
+    return taps;
+}
+
+SweepTap after(const SweepTap& first, const SweepTap& then) { return { first.name + ", " + then.name, then.perform, false, first.perform }; }
+
+QList<SweepTap> pullsAfter(const SweepTap& first)
+{
+    QList<SweepTap> taps;
+    for (const SweepTap& pull : pullTaps())
+        taps << after(first, pull);
+    return taps;
+}
+
+QList<SweepTap> tapsOf(const SweepScreen& row) { return pullTaps() + row.taps; }

@@ -1,0 +1,37 @@
+// The taps the sweeps make on a screen once its first reads were answered: what starts the
+// requests a screen sends after it opened (a list pulled down or up, a tab chosen, a form sent).
+#pragma once
+
+#include <QList>
+#include <functional>
+#include <string>
+
+class ViewController;
+struct SweepScreen;
+
+struct SweepTap
+{
+    std::string name;
+    // Taps on the screen; answers whether the screen showed what the tap is made on.
+    std::function<bool(ViewController* screen)> perform;
+    // A tap every row gets (the lists' pulls): a screen without its target has nothing to tap. A
+    // row's own taps must find theirs.
+    bool optional = false;
+    // A tap made first, while the screen's reads are still answered, which brings what this tap
+    // is made on into view (a tab whose list is then pulled); answers as `perform` does.
+    std::function<bool(ViewController* screen)> before = {};
+};
+
+// The pulls every screen's lists get: the first list in view with a pull-down header, pulled down;
+// the first in view with a footer that can load more, pulled up.
+const QList<SweepTap>& pullTaps();
+// Taps the button titled `title` that shows on the screen or its bar, as a finger does (a tab, a
+// form's send), once `fill` has typed the form's fields, and answers "确定" to a question the tap
+// asks.
+SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill = {});
+// `then`, made once `first` has shown what it is made on: "<first>, <then>".
+SweepTap after(const SweepTap& first, const SweepTap& then);
+// The pulls made once `first` has shown its list.
+QList<SweepTap> pullsAfter(const SweepTap& first);
+// Every tap made on the row's screen: the pulls, then its own.
+QList<SweepTap> tapsOf(const SweepScreen& row);
