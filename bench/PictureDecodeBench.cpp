@@ -171,7 +171,7 @@ void decode(benchmark::State& state, const QByteArray& bytes)
     if (bytes.size() > ImageDownloader::kDefaultMaximumBytes)
         state.SkipWithError("beyond the download limit");
     if (bytes.startsWith("\xff\xd8"))
-        state.counters["scans"] = JpegScans::count(bytes, ImageDownloader::kMaximumJpegScans);
+        state.counters["scans"] = JpegScans::cost(bytes, ImageDownloader::kMaximumJpegScans).scans;
     for (auto _ : state) {
         const QImage image = ImageDownloader::decodeImage(bytes);
         if (image.isNull())

@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     readPngChunks(file);
     const JpegScans::Cost cost = JpegScans::cost(file, ImageDownloader::kMaximumJpegScans);
-    if (cost.scans != JpegScans::count(file, ImageDownloader::kMaximumJpegScans) || cost.blockScans < 0)
-        FuzzSupport::fail("a JPEG's cost disagrees with its scans");
+    if (cost.blockScans < 0)
+        FuzzSupport::fail("a JPEG's cost is negative");
     const QSize screen = GifScreen::of(file);
 
     const QImage decoded = ImageDownloader::decodeImage(file);
@@ -91,8 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzSupport::fail("a picture decoded whole is beyond what one picture may hold");
     if (!decoded.isNull() && !readableSignature(file))
         FuzzSupport::fail("bytes of another format than JPEG, PNG, GIF and WebP were decoded");
-    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff")
-        && JpegScans::count(file, ImageDownloader::kMaximumJpegScans) > ImageDownloader::kMaximumJpegScans)
+    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && cost.scans > ImageDownloader::kMaximumJpegScans)
         FuzzSupport::fail("a JPEG of more scans than the limit was decoded");
     if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && (cost.arithmetic || cost.blockScans > ImageDownloader::kMaximumJpegBlockScans))
         FuzzSupport::fail("an arithmetic-coded JPEG, or one of more work than the limit, was decoded");

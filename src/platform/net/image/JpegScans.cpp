@@ -96,8 +96,6 @@ qint64 scanBlocks(const unsigned char* bytes, qsizetype at, qsizetype end, const
 
 } // namespace
 
-int JpegScans::count(const QByteArray& data, int enough) { return cost(data, enough).scans; }
-
 JpegScans::Cost JpegScans::cost(const QByteArray& data, int enoughScans)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());

@@ -22,9 +22,8 @@ public:
     };
 
     // The start-of-scan markers (0xFFDA) before the end of the picture, walking the segments and
-    // skipping each scan's coded data as a decoder does; stops counting once past `enough`.
-    static int count(const QByteArray& data, int enough);
-    // The scans as count() finds them, each costed by the frame header before it; scans before
-    // any frame header (which no decoder reads) cost nothing.
+    // skipping each scan's coded data as a decoder does, each costed by the frame header before
+    // it; scans before any frame header (which no decoder reads) cost nothing. Stops counting
+    // once past `enoughScans`.
     static Cost cost(const QByteArray& data, int enoughScans);
 };
