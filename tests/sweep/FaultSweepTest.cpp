@@ -9,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextDocument>
 #include <limits>
 #include <optional>
@@ -58,7 +60,50 @@ int networkWaitMs() { return MachineLoad::scaled(15000); }
 
 using Case = std::tuple<int, int>;
 
-int liveReplies() { return int(NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>().size()); }
+// Every request the client's transport makes, counted as it is made: a reply is the transport's
+// child from its making until it has been delivered. (Counting the requests the server received
+// and the replies alive would count twice a request received and not yet answered.)
+class MadeRequests : public QObject
+{
+public:
+    MadeRequests()
+    {
+        m_network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
+        m_network->installEventFilter(this);
+    }
+    ~MadeRequests() override
+    {
+        if (m_network)
+            m_network->removeEventFilter(this);
+    }
+    MadeRequests(const MadeRequests&) = delete;
+    MadeRequests& operator=(const MadeRequests&) = delete;
+
+    int count()
+    {
+        // Told apart once made: a child still being made cannot be asked what it is. The
+        // transport's other children (its cookie jar) live as long as it does, so a child gone
+        // unasked was a reply.
+        for (auto it = m_unsorted.begin(); it != m_unsorted.end(); it = m_unsorted.erase(it)) {
+            if (it->isNull() || qobject_cast<QNetworkReply*>(it->data()))
+                ++m_count;
+        }
+        return m_count;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_network && event->type() == QEvent::ChildAdded)
+            m_unsorted << QPointer<QObject>(static_cast<QChildEvent*>(event)->child());
+        return false;
+    }
+
+private:
+    QPointer<QNetworkAccessManager> m_network;
+    QList<QPointer<QObject>> m_unsorted;
+    int m_count = 0;
+};
 
 // A text shown as markup would let the server format the screen, link or load pictures.
 QStringList labelsShowingMarkup(QWidget* window)
@@ -215,23 +260,26 @@ protected:
         ApiTestFixture::SetUp();
         registerApplicationScreens();
         frame = std::make_unique<AppFrame>();
+        madeRequests = std::make_unique<MadeRequests>();
         logIn(QString::fromLatin1(kSweepSession), QStringLiteral("1"));
     }
 
     void TearDown() override
     {
+        madeRequests.reset();
         frame.reset();
         ApiTestFixture::TearDown();
     }
 
-    // The requests to the API server: those sent, and those made and still on their way.
+    // The requests to the API server the server received.
     int apiRequestsSent() const
     {
         const QList<RecordedRequest> all = server.requests();
         return int(std::count_if(
             all.cbegin(), all.cend(), [](const RecordedRequest& request) { return request.path.endsWith(QLatin1String("/index.do")); }));
     }
-    int apiRequestsMade() const { return apiRequestsSent() + liveReplies(); }
+    // The requests the client made, received or still on their way.
+    int apiRequestsMade() { return madeRequests->count(); }
 
     // Moves the clock on in steps, letting the replies that are due come in between (unless they
     // are meant to come later than the stay).
@@ -254,8 +302,22 @@ protected:
     // plays the fault on the requests the tap starts. The same checks hold either way.
     void weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap);
 
+    // The requests of the row's poll chains the server received from the index `from` on, by
+    // action.
+    QMap<QString, int> pollsAfter(const SweepScreen& row, qsizetype from) const
+    {
+        QMap<QString, int> polls;
+        const QList<RecordedRequest> all = server.requests();
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i) {
+            if (std::any_of(row.pollChains.cbegin(), row.pollChains.cend(), [&](const char* action) { return all.at(i).action == QLatin1String(action); }))
+                ++polls[all.at(i).action];
+        }
+        return polls;
+    }
+
     ManualClock clock;
     std::unique_ptr<AppFrame> frame;
+    std::unique_ptr<MadeRequests> madeRequests;
 };
 
 void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap)
@@ -265,13 +327,20 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     }
     const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
     const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
-    // A read answered: the records given, or one record where the screen reads one.
-    const auto answer = [recordAction = QString::fromLatin1(row.recordAction)](const RecordedRequest& request, const ScriptedReply& records) {
-        return !recordAction.isEmpty() && request.action == recordAction ? sweepRecord() : records;
+    // A read answered: the records given, or one record or one text where the screen reads one.
+    const auto answer = [recordAction = QString::fromLatin1(row.recordAction), textAction = QString::fromLatin1(row.textAction)](
+                            const RecordedRequest& request, const ScriptedReply& records) {
+        if (!recordAction.isEmpty() && request.action == recordAction)
+            return sweepRecord();
+        return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
     };
     QPointer<ViewController> screen;
     if (tap) {
-        server.setFallbackResponder([answer](const RecordedRequest& request) { return answer(request, sweepFullPage()); });
+        server.setFallbackResponder([answer, pageWith = row.pageWith](const RecordedRequest& request) {
+            if (pageWith.first && request.action == QLatin1String(pageWith.first))
+                return sweepFullPageWith(pageWith.second);
+            return answer(request, sweepFullPage());
+        });
         screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
         ASSERT_FALSE(screen.isNull());
         stay(kStayMs, true);
@@ -293,43 +362,58 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // with none) are answered "expired", late; those made since, as they come. Until the login
     // every request is the first session's; then as many more arrivals as were still on their way.
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
-    // With the first request answered: how many got the fault.
+    // With the first request answered: how many got the fault, and the notices shown when the
+    // first of them came (those before are the answered request's).
     auto faulted = std::make_shared<int>(0);
+    auto noticesAtFault = std::make_shared<qsizetype>(-1);
+    auto notices = std::make_shared<NoticeLog>();
+    // After another login: the actions answered "expired", and those of them answered again in the
+    // next session.
+    auto expiredActions = std::make_shared<QSet<QString>>();
+    auto askedAgain = std::make_shared<QStringList>();
     if (afterAnotherLogin) {
-        server.setFallbackResponder([expired = fault.reply, firstSessionLeft, answer](const RecordedRequest& request) {
-            if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0)
+        server.setFallbackResponder([expired = fault.reply, firstSessionLeft, answer, expiredActions, askedAgain](const RecordedRequest& request) {
+            if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0) {
+                if (expiredActions->contains(request.action))
+                    *askedAgain << request.action;
                 return answer(request, sweepSuccess());
+            }
             --*firstSessionLeft;
+            *expiredActions << request.action;
             return expired;
         });
     } else if (fault.firstAnswered) {
-        server.setFallbackResponder(
-            [faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted](const RecordedRequest& request) {
-                if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
-                    ++*faulted;
-                    return faulty;
-                }
-                *answered = true;
-                return answer(request, sweepSuccess());
-            });
+        server.setFallbackResponder([faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted, noticesAtFault,
+                                        log = std::weak_ptr<NoticeLog>(notices)](const RecordedRequest& request) {
+            if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
+                if (++*faulted == 1 && !log.expired())
+                    *noticesAtFault = log.lock()->texts().size();
+                return faulty;
+            }
+            *answered = true;
+            return answer(request, sweepSuccess());
+        });
     } else {
         server.setFallbackResponder({});
         server.setFallbackReply(fault.reply);
     }
     const bool inTime = fault.timing != SweepFault::Timing::SlowerThanTheStay;
-    NoticeLog notices;
     PlaceholderWatch placeholders;
     // What a tapped screen showed with its reads answered is its own.
     const QStringList placeholdersBefore = tap ? placeholders.seen(frame->window()) : QStringList();
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
+    // What the server had received by then.
+    qsizetype receivedAtExpiry = -1;
     int expiries = 0;
     const BeforeTheSessionEnds probe(frame->delegate(), [&] {
         ++expiries;
         placeholders.look(frame->window());
-        if (requestsAtExpiry < 0)
+        if (requestsAtExpiry < 0) {
             requestsAtExpiry = apiRequestsMade();
+            receivedAtExpiry = server.requests().size();
+        }
     });
     // The client's sequence on an expiry, held until the screen has had all its replies.
     std::optional<HeldSequence> held;
@@ -356,6 +440,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
         requestsAtExpiry = apiRequestsMade();
+        receivedAtExpiry = server.requests().size();
         EXPECT_EQ(requestsAtExpiry, firstSession) << "asked for as another user logged in";
     }
     // The login screen row shows a login stack of its own.
@@ -374,8 +459,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     EXPECT_LE(loginStacksShown(frame->window()), 1);
     if (fault.expired) {
         // The city picker's word on a missing location fix comes from no request.
-        const QStringList own = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         // A send whose one request was answered says how it went.
+        const QStringList since = notices->texts().mid(fault.firstAnswered ? std::max<qsizetype>(*noticesAtFault, 0) : 0);
+        const QStringList own = since.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         if (!fault.firstAnswered || *faulted > 0) {
             EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
         }
@@ -393,7 +479,19 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
                 << "spinners or notices left when the requests ended: " << listed(hudsLeft(frame->window()));
         }
         if (requestsAtExpiry >= 0) {
-            EXPECT_LE(requestsMade, requestsAtExpiry) << "asked for after an expired reply";
+            const QMap<QString, int> polls = pollsAfter(row, receivedAtExpiry);
+            int pollsAsked = 0;
+            for (auto poll = polls.cbegin(); poll != polls.cend(); ++poll) {
+                pollsAsked += poll.value();
+                // In time every reply is expired: a chain asks once more at most, and that ends it.
+                if (!afterAnotherLogin) {
+                    EXPECT_LE(poll.value(), 1) << poll.key().toStdString() << " asked for after its own expired reply";
+                }
+            }
+            EXPECT_LE(requestsMade - pollsAsked, requestsAtExpiry) << "asked for after an expired reply";
+            // After another login a chain goes on in the next session unless its own request was
+            // answered "expired".
+            EXPECT_EQ(*askedAgain, QStringList()) << "asked for again after its own expired reply";
         }
     }
     if (inTimeExpiry) {
@@ -402,7 +500,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         const int sentCount = apiRequestsSent() - sentBefore;
         if (!fault.firstAnswered) {
             if (tap) {
-                EXPECT_GT(sentCount, 0) << "the tap sent nothing";
+                EXPECT_GT(sentCount, 0) << "the tap sent nothing; it said " << listed(notices->texts());
             } else {
                 EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
                     << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
@@ -410,7 +508,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         }
         const bool sent = sentCount > (fault.firstAnswered ? 1 : 0);
         if (held) {
-            EXPECT_EQ(notices.texts().filter(QStringLiteral("请重新登录")), QStringList()) << "the client's sequence was not held";
+            EXPECT_EQ(notices->texts().filter(QStringLiteral("请重新登录")), QStringList()) << "the client's sequence was not held";
             held->release();
             if (expiries > 0)
                 frame->delegate()->endExpiredSession();
@@ -418,13 +516,13 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         }
         if (sent) {
             EXPECT_GT(expiries, 0) << "the client announced no expiry";
-            EXPECT_TRUE(notices.texts().contains(QStringLiteral("请重新登录")));
+            EXPECT_TRUE(notices->texts().contains(QStringLiteral("请重新登录")));
             EXPECT_FALSE(LoginInfo::isLogin()) << "the session did not end";
             EXPECT_EQ(loginStacksShown(frame->window()), 1) << "the login screen is not up";
         }
     }
     if (afterAnotherLogin) {
-        const QStringList said = notices.texts().filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
+        const QStringList said = notices->texts().filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
         EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
         EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen);
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));

@@ -136,12 +136,21 @@ ScriptedReply sweepSuccess() { return reply(successWith(plainRecords())); }
 
 ScriptedReply sweepRecord() { return reply(successWith(recordOf(QStringLiteral("1")))); }
 
-ScriptedReply sweepFullPage()
+ScriptedReply sweepText() { return reply(successWith(QStringLiteral("1"))); }
+
+ScriptedReply sweepFullPage() { return sweepFullPageWith({}); }
+
+ScriptedReply sweepFullPageWith(const QList<QJsonObject>& values)
 {
     // The longest page a list of the application asks for, bar the whole-list reads, is 40.
     QJsonArray records;
-    for (int i = 1; i <= 40; ++i)
-        records.append(recordOf(QString::number(i)));
+    for (int i = 1; i <= 40; ++i) {
+        QJsonObject record = recordOf(QString::number(i));
+        const QJsonObject own = values.value(i - 1);
+        for (auto value = own.constBegin(); value != own.constEnd(); ++value)
+            record.insert(value.key(), value.value());
+        records.append(record);
+    }
     return reply(successWith(records));
 }
 

@@ -42,8 +42,12 @@ const QList<SweepFault>& sweepFaults();
 ScriptedReply sweepSuccess();
 // A plain successful reply with one record, for a read of one record.
 ScriptedReply sweepRecord();
+// A plain successful reply whose payload is the text "1", for a read of one text.
+ScriptedReply sweepText();
 // A successful reply with a page more of records than any list asks for at once, each of its own
 // values: what a screen is opened with before it is tapped, so that its lists can load more.
 ScriptedReply sweepFullPage();
+// The full page whose first records take these values.
+ScriptedReply sweepFullPageWith(const QList<QJsonObject>& values);
 // The markup that the markup payloads carry in every text.
 QString sweepMarkup();

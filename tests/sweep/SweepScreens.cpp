@@ -51,6 +51,37 @@ Route newsCategories()
     return route;
 }
 
+// An activity on sale for money: a join is then signed for payment.
+ActDetailModel paidActivity()
+{
+    return ActDetailModel::instanceFromDict(
+        QJsonObject{ { "actInfoId", "1" }, { "goodsNum", "10" }, { "goodsLimit", "2" }, { "isFee", "1" }, { "rmb", "1.00" }, { "point", "0" } });
+}
+
+// A detail screen's toolbar: the content collected ("想追"), and a comment written in the box the
+// toolbar brings up and sent.
+QList<SweepTap> detailToolbarTaps()
+{
+    return { tapOn("collect", "想追"), after(tapOn("write", "写评论"), tapOn("send comment", "发送", typing("好看"))) };
+}
+
+// A verification form (a phone bound, a password reset): a code asked for the phone typed, and the
+// form sent with that code.
+QList<SweepTap> verificationFormTaps()
+{
+    const auto phone = [](ViewController* screen) {
+        if (auto* form = dynamic_cast<RegisterViewController*>(screen))
+            form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+    };
+    const SweepTap code = tapOn("code", "获取验证码", phone);
+    return { code, after(code, tapOn("send", "完成", [](ViewController* screen) {
+        if (auto* form = dynamic_cast<RegisterViewController*>(screen)) {
+            form->registerView()->captchaTF()->setText(QStringLiteral("1"));
+            form->registerView()->pswTF()->setText(QStringLiteral("secret1"));
+        }
+    })) };
+}
+
 // A chat's message typed into its input bar and sent.
 SweepTap typedAndSent()
 {
@@ -85,11 +116,12 @@ QList<SweepScreen> makeRows()
                     }
                 }) },
             "UserLoginByMD5" },
-        { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")) },
-        { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")) },
+        { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")), {}, nullptr, detailToolbarTaps() },
+        { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
-        { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")) },
-        { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")) },
+        { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")), {}, nullptr,
+            { tapOnNamed("follow", "attentionBtn") } },
+        { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
             // Opened on the trails' kind.
@@ -98,9 +130,13 @@ QList<SweepScreen> makeRows()
         { "web page", Destination::WebPage, Opener::Pushed,
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
             "loads the page at its address, not from the API server" },
-        { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")) },
+        // A room on air, its anchor's (every flag of the record reads true).
+        { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
+            { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))) }, "QueryLiveDetail",
+            nullptr, {}, { "QueryLiveImageTextListRefresh", "QueryLiveImageTextListPage", "QueryLiveCommentList" } },
         { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)) },
-        { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")) },
+        { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")), {}, nullptr,
+            { tapOn("send", "发送", typing("好看")) } },
         { "performers", Destination::Performers, Opener::Pushed,
             fixed(Route::performers({ StarModel::instanceFromDict(QJsonObject{ { "starInfoId", "1" }, { "starName", "甲" } }) })), {},
             "shows the stars it is given" },
@@ -109,11 +145,16 @@ QList<SweepScreen> makeRows()
             fixed(Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", "1" } }) }, 0)), {},
             "shows the pictures it is given" },
         { "map", Destination::Map, Opener::Pushed, fixed(Route::map("地点", "地址", 39.9, 116.4)), {}, "shows the place it is given" },
-        { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)) },
-        { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")) },
+        { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)), {}, nullptr, { tapOn("sign in", "签到") } },
+        { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")), {}, nullptr, { tapOnNamed("follow", "followHimBtn") } },
         { "apply form", Destination::InfoEdit, Opener::Pushed,
-            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(ActDetailModel::instanceFromDict(QJsonObject{ { "actInfoId", "1" } })))) },
-        { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)) },
+            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(paidActivity()))), {}, nullptr, { tapOn("submit", "提交") } },
+        { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)), {}, nullptr,
+            { tapOnNamed("sign in", "signInBtn"), tapOn("claim", "领取奖励") }, nullptr, nullptr,
+            // A daily task done and not yet claimed, and the day's sign-in not yet claimed.
+            { "QueryPointTaskList",
+                { QJsonObject{ { "type", "0" }, { "isGot", "0" }, { "doneTimes", "1" }, { "pointDailyTimes", "1" } },
+                    QJsonObject{ { "type", "3" }, { "isGot", "0" } } } } },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
         { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
         { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {},
@@ -126,12 +167,16 @@ QList<SweepScreen> makeRows()
             "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号") } },
         { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)), {}, nullptr, { typedAndSent() } },
         { "private chat", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(0, "2", "乙")), {}, nullptr, { typedAndSent() } },
-        { "star guide", Destination::StarGuide, Opener::Pushed, fixed(routeTo(Destination::StarGuide)) },
+        // Pushed on the login screen's own stack after a first login.
+        { "star guide", Destination::StarGuide, Opener::Presented, fixed(presented(routeTo(Destination::StarGuide))), {}, nullptr,
+            { after(tapOnNamed("pick a star", "headImg"), tapOn("follow", "立即追明星")) } },
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
-        { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)) },
+        { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)), {}, nullptr,
+            { tapOnNamed("follow", "stateBtn") } },
         { "comics", Destination::Comics, Opener::Pushed, fixed(routeTo(Destination::Comics)) },
         { "star movie group", Destination::StarMovieGroup, Opener::Pushed, fixed(routeTo(Destination::StarMovieGroup, "2")) },
-        { "focus and fans", Destination::FocusAndFans, Opener::Pushed, fixed(Route::focusAndFans(0, 1, "2")) },
+        { "focus and fans", Destination::FocusAndFans, Opener::Pushed, fixed(Route::focusAndFans(0, 1, "2")), {}, nullptr,
+            { tapOnNamed("follow", "stateBtn") } },
         { "collected trails", Destination::MyStarTrace, Opener::Pushed, fixed(Route::myStarTrace(0)) },
         { "joined activities", Destination::MyActivity, Opener::Pushed, fixed(Route::myActivity(1, "2")) },
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
@@ -153,7 +198,7 @@ QList<SweepScreen> makeRows()
                 return static_cast<ViewController*>(screen);
             },
             nullptr,
-            QList<SweepTap>{ tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }
+            QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }
                 + pullsAfter(tapOn("fans tab", "粉丝")),
             "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
@@ -186,6 +231,25 @@ QList<SweepScreen> makeRows()
                 }) } },
         { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
             "its rows are the stored account's: it sends when tapped" },
+        // The password reset the login screen pushes.
+        { "password reset form", Destination::Login, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new RegisterViewController;
+                screen->setType(RegisterViewController::kTypeForgetPwd);
+                screen->setBindingOrLogin(1);
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+        // The verification form the phone binding presents for a first binding.
+        { "phone binding form", Destination::Settings, Opener::PushedByHand, none,
+            [] {
+                auto* screen = new RegisterViewController;
+                screen->setType(RegisterViewController::kTypeBinding);
+                screen->setIsFirstBinding(true);
+                screen->setBindingOrLogin(0);
+                return static_cast<ViewController*>(screen);
+            },
+            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
             { tapOn("send", "完成",
                 [](ViewController* screen) {

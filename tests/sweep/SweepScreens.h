@@ -3,6 +3,7 @@
 // a navigation stack of its own).
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -36,6 +37,16 @@ struct SweepScreen
     // The action whose answer the screen reads as one record (a star's page reads its star so), for
     // the reads the sweeps answer: a list there would show the screen's no-network view.
     const char* recordAction = nullptr;
+    // The action whose answer is one text, "1" (the code a verification form is then sent with).
+    const char* textAction = nullptr;
+    // The action whose full page (see `sweepFullPage`) has its first records take these values,
+    // for a screen that shows what a tap is made on only for records of a kind (a task ready to
+    // claim).
+    std::pair<const char*, QList<QJsonObject>> pageWith = {};
+    // The actions the screen asks again on timers of their own, each a chain of its own (a live
+    // room's posts and comments): an expired reply ends its own chain, and the others run on
+    // until their next request is answered "expired" too, or, after another login, on.
+    QList<const char*> pollChains = {};
 };
 
 // Every row: one per destination, and the screens pushed by hand.

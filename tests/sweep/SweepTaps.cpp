@@ -5,11 +5,13 @@
 #include "SweepScreens.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Button.h"
 #include "support/Taps.h"
+#include "support/Typing.h"
 
 namespace {
 
@@ -80,20 +82,71 @@ void confirmAnyQuestion()
 
 } // namespace
 
-SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill)
+namespace {
+
+// The first widget of its kind in view on the screen's window that `pick` answers: one on the
+// screen, its bar or a box the screen put on the window.
+template<typename Widget, typename Pick>
+Widget* firstInViewOnWindow(ViewController* screen, Pick pick)
 {
-    return { name, [title = QString::fromUtf8(title), fill](ViewController* screen) {
+    for (Widget* widget : screen->view()->window()->findChildren<Widget*>()) {
+        if (pick(widget) && isInView(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+// Taps what `find` answers once `fill` has typed the form, as a finger does, and answers "确定" to a
+// question the tap asks.
+SweepTap tapOnWidget(const char* name, std::function<QWidget*(ViewController*)> find, std::function<void(ViewController* screen)> fill)
+{
+    return { name, [find = std::move(find), fill = std::move(fill)](ViewController* screen) {
                 if (fill)
                     fill(screen);
-                for (Button* button : screen->view()->window()->findChildren<Button*>()) {
-                    if (button->title() == title && isInView(button)) {
-                        tapThroughWindow(button);
-                        confirmAnyQuestion();
-                        return true;
-                    }
-                }
-                return false;
+                QWidget* target = find(screen);
+                if (!target)
+                    return false;
+                tapThroughWindow(target);
+                confirmAnyQuestion();
+                return true;
             } };
+}
+
+} // namespace
+
+SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill)
+{
+    return tapOnWidget(
+        name,
+        [title = QString::fromUtf8(title)](ViewController* screen) {
+            return firstInViewOnWindow<Button>(screen, [&title](Button* button) { return button->title() == title; });
+        },
+        std::move(fill));
+}
+
+SweepTap tapOnNamed(const char* name, const char* objectName)
+{
+    return tapOnWidget(
+        name,
+        [objectName = QString::fromLatin1(objectName)](ViewController* screen) {
+            return firstInViewOnWindow<QWidget>(screen, [&objectName](QWidget* widget) { return widget->objectName() == objectName; });
+        },
+        {});
+}
+
+std::function<void(ViewController* screen)> typing(const char* text)
+{
+    return [text = QString::fromUtf8(text)](ViewController* screen) {
+        const QList<TextView*> views = screen->view()->window()->findChildren<TextView*>();
+        auto editing = std::find_if(views.cbegin(), views.cend(), [](TextView* view) { return view->isFirstResponder(); });
+        if (editing == views.cend())
+            editing = std::find_if(views.cbegin(), views.cend(), [](TextView* view) { return view->isEditable() && isInView(view); });
+        if (editing == views.cend())
+            return;
+        // A finger taps into the box first.
+        (*editing)->becomeFirstResponder();
+        typeInto((*editing)->plainTextEdit(), text);
+    };
 }
 
 const QList<SweepTap>& pullTaps()

@@ -29,6 +29,12 @@ const QList<SweepTap>& pullTaps();
 // form's send), once `fill` has typed the form's fields, and answers "确定" to a question the tap
 // asks.
 SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill = {});
+// Taps the first view in view named `objectName`: a toggle drawn as a picture, a row's button, a
+// picture that picks its row.
+SweepTap tapOnNamed(const char* name, const char* objectName);
+// A form's fill that types `text`, key by key, into the text being edited on the screen's window
+// (the comment box a tap brought up), or else into the first one in view that can be edited.
+std::function<void(ViewController* screen)> typing(const char* text);
 // `then`, made once `first` has shown what it is made on: "<first>, <then>".
 SweepTap after(const SweepTap& first, const SweepTap& then);
 // The pulls made once `first` has shown its list.
