@@ -32,6 +32,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
+#include "platform/services/LocalShareService.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/scroll/RefreshComponent.h"
@@ -266,6 +267,8 @@ protected:
 
     void TearDown() override
     {
+        // A social login a tap scripted is not the next test's.
+        static_cast<LocalShareService*>(ShareService::shared())->reset();
         madeRequests.reset();
         frame.reset();
         ApiTestFixture::TearDown();
@@ -328,10 +331,10 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
     const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
     // A read answered: the records given, or one record or one text where the screen reads one.
-    const auto answer = [recordAction = QString::fromLatin1(row.recordAction), textAction = QString::fromLatin1(row.textAction)](
-                            const RecordedRequest& request, const ScriptedReply& records) {
+    const auto answer = [recordAction = QString::fromLatin1(row.recordAction), recordWith = row.recordWith,
+                            textAction = QString::fromLatin1(row.textAction)](const RecordedRequest& request, const ScriptedReply& records) {
         if (!recordAction.isEmpty() && request.action == recordAction)
-            return sweepRecord();
+            return sweepRecordWith(recordWith);
         return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
     };
     QPointer<ViewController> screen;
@@ -362,40 +365,49 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // with none) are answered "expired", late; those made since, as they come. Until the login
     // every request is the first session's; then as many more arrivals as were still on their way.
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
-    // With the first request answered: how many got the fault, and the notices shown when the
-    // first of them came (those before are the answered request's).
+    // With the first request answered: how many got the fault.
     auto faulted = std::make_shared<int>(0);
+    // The notices shown when the first request to get the fault came: those before are not its
+    // reply's (a share's own word, an answered request's).
     auto noticesAtFault = std::make_shared<qsizetype>(-1);
     auto notices = std::make_shared<NoticeLog>();
+    const auto firstFaultCame = [noticesAtFault, log = std::weak_ptr<NoticeLog>(notices)] {
+        if (*noticesAtFault < 0 && !log.expired())
+            *noticesAtFault = log.lock()->texts().size();
+    };
     // After another login: the actions answered "expired", and those of them answered again in the
     // next session.
     auto expiredActions = std::make_shared<QSet<QString>>();
     auto askedAgain = std::make_shared<QStringList>();
     if (afterAnotherLogin) {
-        server.setFallbackResponder([expired = fault.reply, firstSessionLeft, answer, expiredActions, askedAgain](const RecordedRequest& request) {
+        server.setFallbackResponder(
+            [expired = fault.reply, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
             if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0) {
                 if (expiredActions->contains(request.action))
                     *askedAgain << request.action;
                 return answer(request, sweepSuccess());
             }
+            firstFaultCame();
             --*firstSessionLeft;
             *expiredActions << request.action;
             return expired;
         });
     } else if (fault.firstAnswered) {
-        server.setFallbackResponder([faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted, noticesAtFault,
-                                        log = std::weak_ptr<NoticeLog>(notices)](const RecordedRequest& request) {
+        server.setFallbackResponder(
+            [faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted, firstFaultCame](const RecordedRequest& request) {
             if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
-                if (++*faulted == 1 && !log.expired())
-                    *noticesAtFault = log.lock()->texts().size();
+                ++*faulted;
+                firstFaultCame();
                 return faulty;
             }
             *answered = true;
             return answer(request, sweepSuccess());
         });
     } else {
-        server.setFallbackResponder({});
-        server.setFallbackReply(fault.reply);
+        server.setFallbackResponder([faulty = fault.reply, firstFaultCame](const RecordedRequest&) {
+            firstFaultCame();
+            return faulty;
+        });
     }
     const bool inTime = fault.timing != SweepFault::Timing::SlowerThanTheStay;
     PlaceholderWatch placeholders;
@@ -460,7 +472,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (fault.expired) {
         // The city picker's word on a missing location fix comes from no request.
         // A send whose one request was answered says how it went.
-        const QStringList since = notices->texts().mid(fault.firstAnswered ? std::max<qsizetype>(*noticesAtFault, 0) : 0);
+        const QStringList since = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0));
         const QStringList own = since.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         if (!fault.firstAnswered || *faulted > 0) {
             EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
@@ -522,7 +534,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         }
     }
     if (afterAnotherLogin) {
-        const QStringList said = notices->texts().filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
+        const QStringList said = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0)).filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
         EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
         EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen);
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));

@@ -134,7 +134,15 @@ const QList<SweepFault>& sweepFaults()
 
 ScriptedReply sweepSuccess() { return reply(successWith(plainRecords())); }
 
-ScriptedReply sweepRecord() { return reply(successWith(recordOf(QStringLiteral("1")))); }
+ScriptedReply sweepRecord() { return sweepRecordWith({}); }
+
+ScriptedReply sweepRecordWith(const QJsonObject& values)
+{
+    QJsonObject record = recordOf(QStringLiteral("1"));
+    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+        record.insert(value.key(), value.value());
+    return reply(successWith(record));
+}
 
 ScriptedReply sweepText() { return reply(successWith(QStringLiteral("1"))); }
 

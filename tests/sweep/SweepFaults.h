@@ -42,6 +42,8 @@ const QList<SweepFault>& sweepFaults();
 ScriptedReply sweepSuccess();
 // A plain successful reply with one record, for a read of one record.
 ScriptedReply sweepRecord();
+// The same with these values in the record.
+ScriptedReply sweepRecordWith(const QJsonObject& values);
 // A plain successful reply whose payload is the text "1", for a read of one text.
 ScriptedReply sweepText();
 // A successful reply with a page more of records than any list asks for at once, each of its own

@@ -25,6 +25,7 @@
 #include "mine/chat/FeedbackViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/points/ScoreDetailVC.h"
+#include "platform/services/LocalShareService.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
@@ -62,7 +63,8 @@ ActDetailModel paidActivity()
 // toolbar brings up and sent.
 QList<SweepTap> detailToolbarTaps()
 {
-    return { tapOn("collect", "想追"), after(tapOn("write", "写评论"), tapOn("send comment", "发送", typing("好看"))) };
+    return { tapOn("collect", "想追"), after(tapOn("write", "写评论"), tapOn("send comment", "发送", typing("好看"))),
+        sharedThrough(tapOn("share", "分享")) };
 }
 
 // A verification form (a phone bound, a password reset): a code asked for the phone typed, and the
@@ -80,6 +82,15 @@ QList<SweepTap> verificationFormTaps()
             form->registerView()->pswTF()->setText(QStringLiteral("secret1"));
         }
     })) };
+}
+
+// A live room's poll chains: its posts and its comments.
+QList<const char*> liveRoomPolls() { return { "QueryLiveImageTextListRefresh", "QueryLiveImageTextListPage", "QueryLiveCommentList" }; }
+
+// The social login a bind starts, ended signed on without the account sheet.
+void signedOnSocially(ViewController*)
+{
+    static_cast<LocalShareService*>(ShareService::shared())->setScriptedLoginOutcome(LocalShareService::LoginOutcome::Success);
 }
 
 // A chat's message typed into its input bar and sent.
@@ -120,7 +131,7 @@ QList<SweepScreen> makeRows()
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
         { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")), {}, nullptr,
-            { tapOnNamed("follow", "attentionBtn") } },
+            { tapOnNamed("follow", "attentionBtn"), sharedThrough(tapOnNamed("share", "shareButton")) } },
         { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
@@ -132,9 +143,17 @@ QList<SweepScreen> makeRows()
             "loads the page at its address, not from the API server" },
         // A room on air, its anchor's (every flag of the record reads true).
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
-            { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))) }, "QueryLiveDetail",
-            nullptr, {}, { "QueryLiveImageTextListRefresh", "QueryLiveImageTextListPage", "QueryLiveCommentList" } },
-        { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)) },
+            { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))),
+                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")) },
+            "QueryLiveDetail", nullptr, {}, {}, liveRoomPolls() },
+        // A room that has not begun, not subscribed to.
+        { "upcoming live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
+            { tapOnNamed("subscribe", "rssBtn") }, "QueryLiveDetail", nullptr, QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } }, {},
+            liveRoomPolls() },
+        { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)), {}, nullptr,
+            { tapOnNamed("subscribe", "rssBtn") }, nullptr, nullptr, {},
+            // A room that has not begun, first.
+            { "QueryStarTrailLiveList", { QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } } } } },
         { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")), {}, nullptr,
             { tapOn("send", "发送", typing("好看")) } },
         { "performers", Destination::Performers, Opener::Pushed,
@@ -150,7 +169,7 @@ QList<SweepScreen> makeRows()
         { "apply form", Destination::InfoEdit, Opener::Pushed,
             fixed(Route::infoEdit(std::make_shared<ActDetailModel>(paidActivity()))), {}, nullptr, { tapOn("submit", "提交") } },
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)), {}, nullptr,
-            { tapOnNamed("sign in", "signInBtn"), tapOn("claim", "领取奖励") }, nullptr, nullptr,
+            { tapOnNamed("sign in", "signInBtn"), tapOn("claim", "领取奖励") }, nullptr, nullptr, {},
             // A daily task done and not yet claimed, and the day's sign-in not yet claimed.
             { "QueryPointTaskList",
                 { QJsonObject{ { "type", "0" }, { "isGot", "0" }, { "doneTimes", "1" }, { "pointDailyTimes", "1" } },
@@ -164,7 +183,9 @@ QList<SweepScreen> makeRows()
             "a form of the stored profile: it sends when saved, by POST, whose replies the client takes as they come (an expired one is "
             "a refusal with the server's word)" },
         { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
-            "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号") } },
+            "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号"), tapOnNamed("bind", "platformButton160129", signedOnSocially) } },
+        { "settings, accounts bound", Destination::Settings, Opener::Pushed, fixed(Route::settings("wx-1", "wb-1", "qq-1")), {},
+            "its rows are the device's: it sends when tapped", { tapOnNamed("unbind", "platformButton160129") } },
         { "feedback", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(1)), {}, nullptr, { typedAndSent() } },
         { "private chat", Destination::Feedback, Opener::Pushed, fixed(Route::feedback(0, "2", "乙")), {}, nullptr, { typedAndSent() } },
         // Pushed on the login screen's own stack after a first login.
@@ -198,7 +219,8 @@ QList<SweepScreen> makeRows()
                 return static_cast<ViewController*>(screen);
             },
             nullptr,
-            QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝") }
+            QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝"),
+                after(tapOn("fans tab", "粉丝"), tapOnNamedWithin("follow a fan", "concernBtn", "FansCell")) }
                 + pullsAfter(tapOn("fans tab", "粉丝")),
             "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile

@@ -39,6 +39,8 @@ struct SweepScreen
     const char* recordAction = nullptr;
     // The action whose answer is one text, "1" (the code a verification form is then sent with).
     const char* textAction = nullptr;
+    // The values the record of `recordAction` takes (a room that has not begun).
+    QJsonObject recordWith = {};
     // The action whose full page (see `sweepFullPage`) has its first records take these values,
     // for a screen that shows what a tap is made on only for records of a kind (a task ready to
     // claim).

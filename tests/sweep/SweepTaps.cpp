@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "SweepScreens.h"
+#include "platform/services/LocalShareService.h"
+#include "platform/services/ShareContent.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/input/TextView.h"
@@ -124,14 +126,39 @@ SweepTap tapOn(const char* name, const char* title, std::function<void(ViewContr
         std::move(fill));
 }
 
-SweepTap tapOnNamed(const char* name, const char* objectName)
+SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void(ViewController* screen)> fill)
 {
     return tapOnWidget(
         name,
         [objectName = QString::fromLatin1(objectName)](ViewController* screen) {
             return firstInViewOnWindow<QWidget>(screen, [&objectName](QWidget* widget) { return widget->objectName() == objectName; });
         },
+        std::move(fill));
+}
+
+SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within)
+{
+    return tapOnWidget(
+        name,
+        [objectName = QString::fromLatin1(objectName), within](ViewController* screen) {
+            return firstInViewOnWindow<QWidget>(screen, [&objectName, within](QWidget* widget) {
+                if (widget->objectName() != objectName)
+                    return false;
+                for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+                    if (outer->inherits(within))
+                        return true;
+                }
+                return false;
+            });
+        },
         {});
+}
+
+SweepTap sharedThrough(const SweepTap& share)
+{
+    return { share.name + ", shared", [perform = share.perform](ViewController* screen) {
+                return perform(screen) && static_cast<LocalShareService*>(ShareService::shared())->chooseTarget(ShareContent::kWeChatSession);
+            } };
 }
 
 std::function<void(ViewController* screen)> typing(const char* text)

@@ -29,9 +29,14 @@ const QList<SweepTap>& pullTaps();
 // form's send), once `fill` has typed the form's fields, and answers "确定" to a question the tap
 // asks.
 SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill = {});
-// Taps the first view in view named `objectName`: a toggle drawn as a picture, a row's button, a
-// picture that picks its row.
-SweepTap tapOnNamed(const char* name, const char* objectName);
+// Taps the first view in view named `objectName`, once `fill` has run: a toggle drawn as a
+// picture, a row's button, a picture that picks its row.
+SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void(ViewController* screen)> fill = {});
+// The same, for the first such view in view inside a view of the class `within` (a row's button
+// where the screen's header has one of the same name).
+SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within);
+// `share`, then the first target on the sheet it brought up: a share is reported once made.
+SweepTap sharedThrough(const SweepTap& share);
 // A form's fill that types `text`, key by key, into the text being edited on the screen's window
 // (the comment box a tap brought up), or else into the first one in view that can be edited.
 std::function<void(ViewController* screen)> typing(const char* text);
