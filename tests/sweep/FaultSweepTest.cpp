@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 #include <QTextDocument>
 #include <limits>
 #include <optional>
@@ -363,7 +364,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const int sentBefore = apiRequestsSent();
     // After another login, the requests made before it (the first session's, with its token or
     // with none) are answered "expired", late; those made since, as they come. Until the login
-    // every request is the first session's; then as many more arrivals as were still on their way.
+    // every request is the first session's; then as many more arrivals as were still on their way
+    // (none once they have all come in).
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
     // With the first request answered: how many got the fault.
     auto faulted = std::make_shared<int>(0);
@@ -448,6 +450,10 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         ASSERT_TRUE(waitForQueuedCalls());
         ManualClock::advance(kStepMs);
         ASSERT_TRUE(waitForQueuedCalls());
+        // Every request of the first session reaches the server before the login (their replies
+        // are held past it), so that no request of the next one is taken for one of them; a
+        // request to another address (an upload) is not waited for.
+        QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, 1000);
         const int firstSession = apiRequestsMade();
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
