@@ -306,6 +306,16 @@ protected:
     // plays the fault on the requests the tap starts. The same checks hold either way.
     void weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap);
 
+    // The actions of the requests the server received from the index `from` on.
+    QStringList actionsFrom(qsizetype from) const
+    {
+        QStringList actions;
+        const QList<RecordedRequest> all = server.requests();
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
+            actions << all.at(i).action;
+        return actions;
+    }
+
     // The requests of the row's poll chains the server received from the index `from` on, by
     // action.
     QMap<QString, int> pollsAfter(const SweepScreen& row, qsizetype from) const
@@ -506,7 +516,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
                     EXPECT_LE(poll.value(), 1) << poll.key().toStdString() << " asked for after its own expired reply";
                 }
             }
-            EXPECT_LE(requestsMade - pollsAsked, requestsAtExpiry) << "asked for after an expired reply";
+            EXPECT_LE(requestsMade - pollsAsked, requestsAtExpiry) << "asked for after an expired reply: " << listed(actionsFrom(receivedAtExpiry));
             // After another login a chain goes on in the next session unless its own request was
             // answered "expired".
             EXPECT_EQ(*askedAgain, QStringList()) << "asked for again after its own expired reply";

@@ -12,6 +12,7 @@
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/ManualClock.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 
@@ -82,10 +83,6 @@ void confirmAnyQuestion()
     }
 }
 
-} // namespace
-
-namespace {
-
 // The first widget of its kind in view on the screen's window that `pick` answers: one on the
 // screen, its bar or a box the screen put on the window.
 template<typename Widget, typename Pick>
@@ -98,14 +95,15 @@ Widget* firstInViewOnWindow(ViewController* screen, Pick pick)
     return nullptr;
 }
 
-// Taps what `find` answers once `fill` has typed the form, as a finger does, and answers "确定" to a
-// question the tap asks.
-SweepTap tapOnWidget(const char* name, std::function<QWidget*(ViewController*)> find, std::function<void(ViewController* screen)> fill)
+// Taps the first widget of its kind in view that `pick` answers, once `fill` has typed the form,
+// as a finger does, and answers "确定" to a question the tap asks.
+template<typename Widget>
+SweepTap tapOnFirst(const char* name, std::function<bool(Widget*)> pick, std::function<void(ViewController* screen)> fill)
 {
-    return { name, [find = std::move(find), fill = std::move(fill)](ViewController* screen) {
+    return { name, [pick = std::move(pick), fill = std::move(fill)](ViewController* screen) {
                 if (fill)
                     fill(screen);
-                QWidget* target = find(screen);
+                Widget* target = firstInViewOnWindow<Widget>(screen, pick);
                 if (!target)
                     return false;
                 tapThroughWindow(target);
@@ -118,40 +116,43 @@ SweepTap tapOnWidget(const char* name, std::function<QWidget*(ViewController*)> 
 
 SweepTap tapOn(const char* name, const char* title, std::function<void(ViewController* screen)> fill)
 {
-    return tapOnWidget(
-        name,
-        [title = QString::fromUtf8(title)](ViewController* screen) {
-            return firstInViewOnWindow<Button>(screen, [&title](Button* button) { return button->title() == title; });
-        },
-        std::move(fill));
+    return tapOnFirst<Button>(name, [title = QString::fromUtf8(title)](Button* button) { return button->title() == title; }, std::move(fill));
 }
 
 SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void(ViewController* screen)> fill)
 {
-    return tapOnWidget(
-        name,
-        [objectName = QString::fromLatin1(objectName)](ViewController* screen) {
-            return firstInViewOnWindow<QWidget>(screen, [&objectName](QWidget* widget) { return widget->objectName() == objectName; });
-        },
-        std::move(fill));
+    return tapOnFirst<QWidget>(
+        name, [objectName = QString::fromLatin1(objectName)](QWidget* widget) { return widget->objectName() == objectName; }, std::move(fill));
 }
 
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within)
 {
-    return tapOnWidget(
+    return tapOnFirst<QWidget>(
         name,
-        [objectName = QString::fromLatin1(objectName), within](ViewController* screen) {
-            return firstInViewOnWindow<QWidget>(screen, [&objectName, within](QWidget* widget) {
-                if (widget->objectName() != objectName)
-                    return false;
-                for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
-                    if (outer->inherits(within))
-                        return true;
-                }
+        [objectName = QString::fromLatin1(objectName), within](QWidget* widget) {
+            if (widget->objectName() != objectName)
                 return false;
-            });
+            for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
+                if (outer->inherits(within))
+                    return true;
+            }
+            return false;
         },
         {});
+}
+
+SweepTap swipeOn(const char* name, const char* objectName, Swipe direction)
+{
+    return { name, [objectName = QString::fromLatin1(objectName), direction](ViewController* screen) {
+                QWidget* target
+                    = firstInViewOnWindow<QWidget>(screen, [&objectName](QWidget* widget) { return widget->objectName() == objectName; });
+                if (!target)
+                    return false;
+                swipeThroughWindow(target, direction);
+                // The pages come to rest, and ask for what they show, before the tap is over.
+                auto* pages = qobject_cast<ScrollView*>(target);
+                return !pages || ManualClock::advanceUntil([pages] { return !pages->isDecelerating() && !pages->isDragging(); }, 5000);
+            } };
 }
 
 SweepTap sharedThrough(const SweepTap& share)

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "support/Taps.h"
+
 class ViewController;
 struct SweepScreen;
 
@@ -35,6 +37,9 @@ SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void
 // The same, for the first such view in view inside a view of the class `within` (a row's button
 // where the screen's header has one of the same name).
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within);
+// Swipes the first view in view named `objectName` (pages turned to the next month), and lets a
+// list or pages come to rest.
+SweepTap swipeOn(const char* name, const char* objectName, Swipe direction);
 // `share`, then the first target on the sheet it brought up: a share is reported once made.
 SweepTap sharedThrough(const SweepTap& share);
 // A form's fill that types `text`, key by key, into the text being edited on the screen's window

@@ -17,11 +17,16 @@ file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/sweep/RecordKeys.inc" CONTENT
 mirelo_add_test_area(sweep_tests sweep mirelo_app_screens)
 target_include_directories(sweep_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 set_tests_properties(sweep_tests PROPERTIES LABELS sweep)
-# The taps' cases run as a test of their own, so that each half fits ctest's time-out.
+# The taps' cases run as tests of their own, in two shards, so that each part fits ctest's
+# time-out and the parts run side by side.
 get_test_property(sweep_tests ENVIRONMENT _sweep_environment)
-add_test(NAME sweep_taps_tests COMMAND sweep_tests)
 set_tests_properties(sweep_tests PROPERTIES ENVIRONMENT "${_sweep_environment};GTEST_FILTER=-EveryTap/*")
-set_tests_properties(sweep_taps_tests PROPERTIES TIMEOUT 600 LABELS sweep ENVIRONMENT "${_sweep_environment};GTEST_FILTER=EveryTap/*")
+foreach(_shard 0 1)
+  math(EXPR _part "${_shard} + 1")
+  add_test(NAME sweep_taps_${_part}_tests COMMAND sweep_tests)
+  set_tests_properties(sweep_taps_${_part}_tests PROPERTIES TIMEOUT 600 LABELS sweep
+    ENVIRONMENT "${_sweep_environment};GTEST_FILTER=EveryTap/*;GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${_shard}")
+endforeach()
 if(TARGET mirelo_webengine)
   add_dependencies(sweep_tests mirelo_webengine)
 endif()
