@@ -81,6 +81,11 @@ public:
     MadeRequests(const MadeRequests&) = delete;
     MadeRequests& operator=(const MadeRequests&) = delete;
 
+    // How many had been made when the headers of the first expired reply since `watchExpiry` came
+    // in, before the reply's callbacks run (and what they ask); -1 before any.
+    int madeAtFirstExpired() const { return m_madeAtFirstExpired; }
+    void watchExpiry() { m_madeAtFirstExpired = -1; }
+
     int count()
     {
         // Told apart once made: a child still being made cannot be asked what it is. The
@@ -96,15 +101,30 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_network && event->type() == QEvent::ChildAdded)
-            m_unsorted << QPointer<QObject>(static_cast<QChildEvent*>(event)->child());
+        if (watched == m_network && event->type() == QEvent::ChildAdded) {
+            const QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+            m_unsorted << child;
+            // Once made, and before anything of its answer can come in.
+            QMetaObject::invokeMethod(this, [this, child] { watchHeaders(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
+        }
         return false;
     }
 
 private:
+    void watchHeaders(QNetworkReply* reply)
+    {
+        if (!reply)
+            return;
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            if (m_madeAtFirstExpired < 0 && reply->rawHeader(kSweepExpiredHeader) == "1")
+                m_madeAtFirstExpired = count();
+        });
+    }
+
     QPointer<QNetworkAccessManager> m_network;
     QList<QPointer<QObject>> m_unsorted;
     int m_count = 0;
+    int m_madeAtFirstExpired = -1;
 };
 
 // A text shown as markup would let the server format the screen, link or load pictures.
@@ -371,6 +391,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     }
     // What the screen asked for before the fault plays.
     const int madeBefore = apiRequestsMade();
+    madeRequests->watchExpiry();
     const int sentBefore = apiRequestsSent();
     // After another login, the requests made before it (the first session's, with its token or
     // with none) are answered "expired", late; those made since, as they come. Until the login
@@ -506,6 +527,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             EXPECT_TRUE(hudsLeft(frame->window()).isEmpty())
                 << "spinners or notices left when the requests ended: " << listed(hudsLeft(frame->window()));
         }
+        // In time, what the first expired reply's own callbacks asked for counts as asked after it.
+        if (!afterAnotherLogin && madeRequests->madeAtFirstExpired() >= 0)
+            requestsAtExpiry = madeRequests->madeAtFirstExpired();
         if (requestsAtExpiry >= 0) {
             const QMap<QString, int> polls = pollsAfter(row, receivedAtExpiry);
             int pollsAsked = 0;

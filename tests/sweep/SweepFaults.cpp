@@ -73,11 +73,19 @@ ScriptedReply held(ScriptedReply r)
     return r;
 }
 
+ScriptedReply markedExpired(ScriptedReply r)
+{
+    r.extraHeaders << qMakePair(QByteArray(kSweepExpiredHeader), QByteArray("1"));
+    return r;
+}
+
 QList<SweepFault> makeFaults()
 {
     const QByteArray whole = successWith(plainRecords());
-    const ScriptedReply errorcode1 = reply(envelopeBytes({ { "errorcode", 1 }, { "message", "登录已过期" }, { "datastr", plainRecords() } }));
-    const ScriptedReply errorid1 = reply(envelopeBytes({ { "errorcode", 0 }, { "errorid", 1 }, { "message", "" }, { "datastr", plainRecords() } }));
+    const ScriptedReply errorcode1
+        = markedExpired(reply(envelopeBytes({ { "errorcode", 1 }, { "message", "登录已过期" }, { "datastr", plainRecords() } })));
+    const ScriptedReply errorid1
+        = markedExpired(reply(envelopeBytes({ { "errorcode", 0 }, { "errorid", 1 }, { "message", "" }, { "datastr", plainRecords() } })));
     const QString longText(10000, QChar(u'长'));
     const QJsonArray wrongTypes{ wrongTypesRecord(0), wrongTypesRecord(1), wrongTypesRecord(2), wrongTypesRecord(3), wrongTypesRecord(4),
         wrongTypesRecord(5) };

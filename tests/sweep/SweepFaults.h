@@ -34,6 +34,9 @@ struct SweepFault
 inline const char* const kSweepSession = "SESSION-TOKEN";
 inline const char* const kSweepNextSession = "S-NEXT";
 
+// The header every expired reply of the sweeps carries ("1"), by which the sweeps see one come in.
+inline const char* const kSweepExpiredHeader = "X-Sweep-Expired";
+
 // The keys the application's records read, gathered from its sources when the build is configured.
 const QStringList& recordKeys();
 // Every fault, in a fixed order.
