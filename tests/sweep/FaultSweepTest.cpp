@@ -468,6 +468,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (!tap) {
         screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
         ASSERT_FALSE(screen.isNull());
+        if (row.overDiscover) {
+            EXPECT_EQ(screen->navigationController(), frame->tabs()->viewControllers().value(2)) << "not pushed over the Discover tab";
+        }
     } else if (!tap->perform(screen)) {
         leaveAsItCame(row, *frame, screen);
         if (tap->optional) {
@@ -571,6 +574,11 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             EXPECT_TRUE(notices->texts().contains(QStringLiteral("请重新登录")));
             EXPECT_FALSE(LoginInfo::isLogin()) << "the session did not end";
             EXPECT_EQ(loginStacksShown(frame->window()), 1) << "the login screen is not up";
+            // The sequence returns the stack the user sees to its root.
+            const bool pushed = row.opener == SweepScreen::Opener::Pushed || row.opener == SweepScreen::Opener::PushedByHand;
+            if (pushed && screen && screen->navigationController()) {
+                EXPECT_FALSE(screen->navigationController()->viewControllers().contains(screen.data())) << "the screen is still on its stack";
+            }
         }
     }
     if (afterAnotherLogin) {

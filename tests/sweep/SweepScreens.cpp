@@ -102,6 +102,13 @@ SweepTap typedAndSent()
     });
 }
 
+// The row, pushed over the Discover tab's stack.
+SweepScreen overDiscover(SweepScreen row)
+{
+    row.overDiscover = true;
+    return row;
+}
+
 template<typename Screen>
 ViewController* made()
 {
@@ -151,10 +158,10 @@ QList<SweepScreen> makeRows()
         { "upcoming live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOnNamed("subscribe", "rssBtn") }, "QueryLiveDetail", nullptr, QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } }, {},
             liveRoomPolls() },
-        { "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)), {}, nullptr,
+        overDiscover({ "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)), {}, nullptr,
             { tapOnNamed("subscribe", "rssBtn") }, nullptr, nullptr, {},
             // A room that has not begun, first.
-            { "QueryStarTrailLiveList", { QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } } } } },
+            { "QueryStarTrailLiveList", { QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } } } } }),
         { "live chat list", Destination::LiveBarrage, Opener::Pushed, fixed(routeTo(Destination::LiveBarrage, "1")), {}, nullptr,
             { tapOn("send", "发送", typing("好看")) } },
         { "performers", Destination::Performers, Opener::Pushed,
@@ -176,7 +183,7 @@ QList<SweepScreen> makeRows()
                 { QJsonObject{ { "type", "0" }, { "isGot", "0" }, { "doneTimes", "1" }, { "pointDailyTimes", "1" } },
                     QJsonObject{ { "type", "3" }, { "isGot", "0" } } } } },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
-        { "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) },
+        overDiscover({ "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) }),
         { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {},
             "a form: it sends when committed, by POST, whose replies the client takes as they come (an expired one is a refusal with "
             "the server's word)" },
@@ -195,7 +202,7 @@ QList<SweepScreen> makeRows()
         { "star directory", Destination::StarDirectory, Opener::Pushed, fixed(routeTo(Destination::StarDirectory)) },
         { "followed stars", Destination::FollowedStars, Opener::Pushed, fixed(routeTo(Destination::FollowedStars)), {}, nullptr,
             { tapOnNamed("follow", "stateBtn") } },
-        { "comics", Destination::Comics, Opener::Pushed, fixed(routeTo(Destination::Comics)) },
+        overDiscover({ "comics", Destination::Comics, Opener::Pushed, fixed(routeTo(Destination::Comics)) }),
         { "star movie group", Destination::StarMovieGroup, Opener::Pushed, fixed(routeTo(Destination::StarMovieGroup, "2")) },
         { "focus and fans", Destination::FocusAndFans, Opener::Pushed, fixed(Route::focusAndFans(0, 1, "2")), {}, nullptr,
             { tapOnNamed("follow", "stateBtn") } },
@@ -282,12 +289,12 @@ QList<SweepScreen> makeRows()
                     form->oldPswTF()->setText(QStringLiteral("old-pass1"));
                     form->theNewPswTF()->setText(QStringLiteral("new-pass1"));
                 }) } },
-        { "merchandise", Destination::Discover, Opener::PushedByHand, none,
+        overDiscover({ "merchandise", Destination::Discover, Opener::PushedByHand, none,
             [] {
                 ViewController* screen = made<AroundVC>();
                 screen->setHidesBottomBarWhenPushed(true);
                 return screen;
-            } },
+            } }),
     };
 }
 
@@ -323,11 +330,27 @@ QStringList unregisteredDestinations()
     return names;
 }
 
+namespace {
+
+// The Discover tab, a stack of its own with a stand-in root, selected.
+BaseNavigationController* showDiscoverTab(AppFrame& frame)
+{
+    auto* root = new ViewController;
+    root->setObjectName(QStringLiteral("DiscoverRoot"));
+    auto* discover = new BaseNavigationController(root);
+    frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1), discover });
+    frame.tabs()->setSelectedIndex(2);
+    return discover;
+}
+
+} // namespace
+
 ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase)
 {
+    BaseNavigationController* stack = row.overDiscover ? showDiscoverTab(frame) : frame.stack(0);
     if (row.opener == SweepScreen::Opener::PushedByHand) {
         ViewController* screen = row.make();
-        frame.stack(0)->pushViewController(screen, true);
+        stack->pushViewController(screen, true);
         return screen;
     }
     const Route route = row.route(serverBase);
@@ -350,7 +373,15 @@ void leaveAsItCame(const SweepScreen& row, AppFrame& frame, ViewController* scre
         break;
     case SweepScreen::Opener::Pushed:
     case SweepScreen::Opener::PushedByHand:
-        frame.stack(0)->popToRootViewControllerAnimated(true);
+        if (!row.overDiscover) {
+            frame.stack(0)->popToRootViewControllerAnimated(true);
+            break;
+        }
+        // Back to Discover's root, then Home again without the Discover tab.
+        if (auto* discover = qobject_cast<NavigationController*>(frame.tabs()->viewControllers().value(2)))
+            discover->popToRootViewControllerAnimated(false);
+        frame.tabs()->setSelectedIndex(0);
+        frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1) });
         break;
     case SweepScreen::Opener::Presented:
         if (screen && screen->navigationController())

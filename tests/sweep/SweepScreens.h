@@ -49,6 +49,8 @@ struct SweepScreen
     // room's posts and comments): an expired reply ends its own chain, and the others run on
     // until their next request is answered "expired" too, or, after another login, on.
     QList<const char*> pollChains = {};
+    // Pushed over the Discover tab's stack, as the Discover screen pushes it, not over Home's.
+    bool overDiscover = false;
 };
 
 // Every row: one per destination, and the screens pushed by hand.
