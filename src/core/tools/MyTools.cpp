@@ -50,7 +50,9 @@ void MyTools::showHUDInView(QWidget* view, const QObject* owner)
 {
     ProgressHUD* hud = sharedHUD();
     const ProgressHUD::State state = hud ? hud->state() : ProgressHUD::State::Hidden;
-    if (state == ProgressHUD::State::FadingOut && view && owner) {
+    // Going away, now or once it has faded in: its work has ended.
+    const bool going = state == ProgressHUD::State::FadingOut || (state == ProgressHUD::State::FadingIn && hud->isHidePending());
+    if (going && view && owner) {
         // The spinner going away has ended its work: it turns round for this owner's instead of
         // leaving this screen without one, and moves over, as its old screen may be on its way out.
         hud->setHost(view);

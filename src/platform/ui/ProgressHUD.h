@@ -50,6 +50,8 @@ public:
     // Hides the panel. During the fade-in the request waits for the fade-in to end; when the
     // panel is hidden or already fading out nothing happens.
     void hideAnimated(bool animated = true);
+    // A hide asked for during the fade-in waits for it to end.
+    bool isHidePending() const { return m_hidePending; }
     // Hides the panel `seconds` from now. A panel that was never shown and should delete itself
     // on hide is deleted at that moment too, so an unused toast does not linger.
     void hideAfterDelay(double seconds);

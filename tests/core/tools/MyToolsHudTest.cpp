@@ -165,6 +165,34 @@ TEST_F(MyToolsHudTest, ASpinnerFadingOutIsHandedOverToTheNextOwnerWhoseEndHidesI
     EXPECT_TRUE(waitForState(hud, State::Hidden));
 }
 
+// One screen's work ends while its spinner is still fading in, and the next screen starts its own
+// before the fade-in is over: the spinner is the next owner's, not gone at the end of the fade-in.
+TEST_F(MyToolsHudTest, ASpinnerFadingInWithItsHidePendingIsHandedOverToTheNextOwner)
+{
+    QWidget next(host.get());
+    next.setGeometry(0, 0, 300, 400);
+    next.show();
+    QObject firstOwner;
+    QObject nextOwner;
+
+    MyTools::showHUDInView(host.get(), &firstOwner);
+    QPointer<ProgressHUD> hud = panels().value(0);
+    ASSERT_TRUE(hud);
+    ASSERT_EQ(hud->state(), State::FadingIn);
+    MyTools::dismissHUDShownFor(&firstOwner);
+    ASSERT_EQ(hud->state(), State::FadingIn);
+
+    MyTools::showHUDInView(&next, &nextOwner);
+    EXPECT_EQ(hud->host(), &next);
+    clock.advance(1000);
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->state(), State::Shown);
+    MyTools::dismissHUDShownFor(&firstOwner);
+    EXPECT_EQ(hud->state(), State::Shown);
+    MyTools::dismissHUDShownFor(&nextOwner);
+    EXPECT_TRUE(waitForState(hud, State::Hidden));
+}
+
 TEST_F(MyToolsHudTest, SpinnerIsMadeAgainWhenItsScreenIsGone)
 {
     {
