@@ -33,6 +33,15 @@ protected:
         return clock.advanceUntil([&] { return hud->state() == state; }, limitMs);
     }
 
+    // The next screen, smaller than the host, which a spinner moves over to.
+    QWidget* nextScreen()
+    {
+        auto* next = new QWidget(host.get());
+        next->setGeometry(0, 0, 300, 400);
+        next->show();
+        return next;
+    }
+
     static QRect shrunk(const QRect& rect, int by) { return rect.adjusted(by, by, -by, -by); }
     // Centres may differ by the rounding of an odd size.
     static bool centredIn(const QRect& inner, const QRect& outer) { return (inner.center() - outer.center()).manhattanLength() <= 2; }
@@ -136,9 +145,7 @@ TEST_F(MyToolsHudTest, ASpinnerFadingOutIsHandedOverToTheNextOwnerWhoseEndHidesI
     auto first = std::make_unique<QWidget>(host.get());
     first->setGeometry(host->rect());
     first->show();
-    QWidget next(host.get());
-    next.setGeometry(0, 0, 300, 400);
-    next.show();
+    QWidget* next = nextScreen();
     QObject firstOwner;
     QObject nextOwner;
 
@@ -148,14 +155,14 @@ TEST_F(MyToolsHudTest, ASpinnerFadingOutIsHandedOverToTheNextOwnerWhoseEndHidesI
     MyTools::dismissHUDShownFor(&firstOwner);
     ASSERT_EQ(hud->state(), State::FadingOut);
 
-    MyTools::showHUDInView(&next, &nextOwner);
+    MyTools::showHUDInView(next, &nextOwner);
     // The first screen goes meanwhile: the spinner has moved over to the next one.
     first.reset();
     ASSERT_TRUE(hud);
-    EXPECT_EQ(hud->host(), &next);
+    EXPECT_EQ(hud->host(), next);
     ASSERT_TRUE(waitForState(hud, State::Shown));
     EXPECT_TRUE(hud->isVisible());
-    EXPECT_TRUE(centredIn(hud->geometry(), next.rect()));
+    EXPECT_TRUE(centredIn(hud->geometry(), next->rect()));
 
     // Up until the next owner's work ends, whatever the first one does.
     MyTools::dismissHUDShownFor(&firstOwner);
@@ -169,9 +176,7 @@ TEST_F(MyToolsHudTest, ASpinnerFadingOutIsHandedOverToTheNextOwnerWhoseEndHidesI
 // before the fade-in is over: the spinner is the next owner's, not gone at the end of the fade-in.
 TEST_F(MyToolsHudTest, ASpinnerFadingInWithItsHidePendingIsHandedOverToTheNextOwner)
 {
-    QWidget next(host.get());
-    next.setGeometry(0, 0, 300, 400);
-    next.show();
+    QWidget* next = nextScreen();
     QObject firstOwner;
     QObject nextOwner;
 
@@ -182,8 +187,8 @@ TEST_F(MyToolsHudTest, ASpinnerFadingInWithItsHidePendingIsHandedOverToTheNextOw
     MyTools::dismissHUDShownFor(&firstOwner);
     ASSERT_EQ(hud->state(), State::FadingIn);
 
-    MyTools::showHUDInView(&next, &nextOwner);
-    EXPECT_EQ(hud->host(), &next);
+    MyTools::showHUDInView(next, &nextOwner);
+    EXPECT_EQ(hud->host(), next);
     clock.advance(1000);
     ASSERT_TRUE(hud);
     EXPECT_EQ(hud->state(), State::Shown);
