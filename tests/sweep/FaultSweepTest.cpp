@@ -341,10 +341,9 @@ protected:
     QMap<QString, int> pollsAfter(const SweepScreen& row, qsizetype from) const
     {
         QMap<QString, int> polls;
-        const QList<RecordedRequest> all = server.requests();
-        for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i) {
-            if (std::any_of(row.pollChains.cbegin(), row.pollChains.cend(), [&](const char* action) { return all.at(i).action == QLatin1String(action); }))
-                ++polls[all.at(i).action];
+        for (const QString& asked : actionsFrom(from)) {
+            if (std::any_of(row.pollChains.cbegin(), row.pollChains.cend(), [&](const char* action) { return asked == QLatin1String(action); }))
+                ++polls[asked];
         }
         return polls;
     }
@@ -487,7 +486,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         // Every request of the first session reaches the server before the login (their replies
         // are held past it), so that no request of the next one is taken for one of them; a
         // request to another address (an upload) is not waited for.
-        QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, 1000);
+        static_cast<void>(QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, 1000));
         const int firstSession = apiRequestsMade();
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
@@ -509,11 +508,11 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const int requestsMade = apiRequestsMade();
     EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
     EXPECT_LE(loginStacksShown(frame->window()), 1);
+    const QStringList noticesSinceFault = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0));
     if (fault.expired) {
         // The city picker's word on a missing location fix comes from no request.
+        const QStringList own = noticesSinceFault.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         // A send whose one request was answered says how it went.
-        const QStringList since = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0));
-        const QStringList own = since.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         if (!fault.firstAnswered || *faulted > 0) {
             EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
         }
@@ -582,7 +581,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         }
     }
     if (afterAnotherLogin) {
-        const QStringList said = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0)).filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
+        const QStringList said = noticesSinceFault.filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
         EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
         EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen);
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));

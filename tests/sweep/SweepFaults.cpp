@@ -73,6 +73,14 @@ ScriptedReply held(ScriptedReply r)
     return r;
 }
 
+// The record with these values in place of its own.
+QJsonObject withValues(QJsonObject record, const QJsonObject& values)
+{
+    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
+        record.insert(value.key(), value.value());
+    return record;
+}
+
 ScriptedReply markedExpired(ScriptedReply r)
 {
     r.extraHeaders << qMakePair(QByteArray(kSweepExpiredHeader), QByteArray("1"));
@@ -144,13 +152,7 @@ ScriptedReply sweepSuccess() { return reply(successWith(plainRecords())); }
 
 ScriptedReply sweepRecord() { return sweepRecordWith({}); }
 
-ScriptedReply sweepRecordWith(const QJsonObject& values)
-{
-    QJsonObject record = recordOf(QStringLiteral("1"));
-    for (auto value = values.constBegin(); value != values.constEnd(); ++value)
-        record.insert(value.key(), value.value());
-    return reply(successWith(record));
-}
+ScriptedReply sweepRecordWith(const QJsonObject& values) { return reply(successWith(withValues(recordOf(QStringLiteral("1")), values))); }
 
 ScriptedReply sweepText() { return reply(successWith(QStringLiteral("1"))); }
 
@@ -160,13 +162,8 @@ ScriptedReply sweepFullPageWith(const QList<QJsonObject>& values)
 {
     // The longest page a list of the application asks for, bar the whole-list reads, is 40.
     QJsonArray records;
-    for (int i = 1; i <= 40; ++i) {
-        QJsonObject record = recordOf(QString::number(i));
-        const QJsonObject own = values.value(i - 1);
-        for (auto value = own.constBegin(); value != own.constEnd(); ++value)
-            record.insert(value.key(), value.value());
-        records.append(record);
-    }
+    for (int i = 1; i <= 40; ++i)
+        records.append(withValues(recordOf(QString::number(i)), values.value(i - 1)));
     return reply(successWith(records));
 }
 

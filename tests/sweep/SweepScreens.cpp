@@ -67,15 +67,33 @@ QList<SweepTap> detailToolbarTaps()
         sharedThrough(tapOn("share", "分享")) };
 }
 
+// The registration's form of the kind given (none: a registration), as its opener makes it; the
+// phone binding's binds a first phone.
+std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin)
+{
+    return [type, bindingOrLogin] {
+        auto* screen = new RegisterViewController;
+        screen->setType(type);
+        screen->setIsFirstBinding(type == RegisterViewController::kTypeBinding);
+        screen->setBindingOrLogin(bindingOrLogin);
+        return static_cast<ViewController*>(screen);
+    };
+}
+
+// A code asked for the phone typed.
+SweepTap codeAsked()
+{
+    return tapOn("code", "获取验证码", [](ViewController* screen) {
+        if (auto* form = dynamic_cast<RegisterViewController*>(screen))
+            form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
+    });
+}
+
 // A verification form (a phone bound, a password reset): a code asked for the phone typed, and the
 // form sent with that code.
 QList<SweepTap> verificationFormTaps()
 {
-    const auto phone = [](ViewController* screen) {
-        if (auto* form = dynamic_cast<RegisterViewController*>(screen))
-            form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
-    };
-    const SweepTap code = tapOn("code", "获取验证码", phone);
+    const SweepTap code = codeAsked();
     return { code, after(code, tapOn("send", "完成", [](ViewController* screen) {
         if (auto* form = dynamic_cast<RegisterViewController*>(screen)) {
             form->registerView()->captchaTF()->setText(QStringLiteral("1"));
@@ -233,18 +251,7 @@ QList<SweepScreen> makeRows()
             "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
         // completion after it, and phone binding and the password change from the settings.
-        { "registration", Destination::Login, Opener::PushedByHand, none,
-            [] {
-                auto* screen = new RegisterViewController;
-                screen->setBindingOrLogin(1);
-                return static_cast<ViewController*>(screen);
-            },
-            "a form: it sends when tapped",
-            { tapOn("code", "获取验证码",
-                [](ViewController* screen) {
-                    if (auto* form = dynamic_cast<RegisterViewController*>(screen))
-                        form->registerView()->phoneTF()->setText(QStringLiteral("13900139000"));
-                }) } },
+        { "registration", Destination::Login, Opener::PushedByHand, none, registerForm({}, 1), "a form: it sends when tapped", { codeAsked() } },
         { "profile completion", Destination::Login, Opener::PushedByHand, none,
             [] {
                 auto* screen = new PerfectInfoViewController;
@@ -262,23 +269,10 @@ QList<SweepScreen> makeRows()
         { "phone binding", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
             "its rows are the stored account's: it sends when tapped" },
         // The password reset the login screen pushes.
-        { "password reset form", Destination::Login, Opener::PushedByHand, none,
-            [] {
-                auto* screen = new RegisterViewController;
-                screen->setType(RegisterViewController::kTypeForgetPwd);
-                screen->setBindingOrLogin(1);
-                return static_cast<ViewController*>(screen);
-            },
+        { "password reset form", Destination::Login, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeForgetPwd, 1),
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         // The verification form the phone binding presents for a first binding.
-        { "phone binding form", Destination::Settings, Opener::PushedByHand, none,
-            [] {
-                auto* screen = new RegisterViewController;
-                screen->setType(RegisterViewController::kTypeBinding);
-                screen->setIsFirstBinding(true);
-                screen->setBindingOrLogin(0);
-                return static_cast<ViewController*>(screen);
-            },
+        { "phone binding form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0),
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
             { tapOn("send", "完成",

@@ -95,6 +95,12 @@ Widget* firstInViewOnWindow(ViewController* screen, Pick pick)
     return nullptr;
 }
 
+// Picks a view by its name.
+std::function<bool(QWidget*)> named(const char* objectName)
+{
+    return [objectName = QString::fromLatin1(objectName)](QWidget* widget) { return widget->objectName() == objectName; };
+}
+
 // Taps the first widget of its kind in view that `pick` answers, once `fill` has typed the form,
 // as a finger does, and answers "确定" to a question the tap asks.
 template<typename Widget>
@@ -121,16 +127,15 @@ SweepTap tapOn(const char* name, const char* title, std::function<void(ViewContr
 
 SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void(ViewController* screen)> fill)
 {
-    return tapOnFirst<QWidget>(
-        name, [objectName = QString::fromLatin1(objectName)](QWidget* widget) { return widget->objectName() == objectName; }, std::move(fill));
+    return tapOnFirst<QWidget>(name, named(objectName), std::move(fill));
 }
 
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within)
 {
     return tapOnFirst<QWidget>(
         name,
-        [objectName = QString::fromLatin1(objectName), within](QWidget* widget) {
-            if (widget->objectName() != objectName)
+        [isNamed = named(objectName), within](QWidget* widget) {
+            if (!isNamed(widget))
                 return false;
             for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
                 if (outer->inherits(within))
@@ -143,9 +148,8 @@ SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* 
 
 SweepTap swipeOn(const char* name, const char* objectName, Swipe direction)
 {
-    return { name, [objectName = QString::fromLatin1(objectName), direction](ViewController* screen) {
-                QWidget* target
-                    = firstInViewOnWindow<QWidget>(screen, [&objectName](QWidget* widget) { return widget->objectName() == objectName; });
+    return { name, [isNamed = named(objectName), direction](ViewController* screen) {
+                QWidget* target = firstInViewOnWindow<QWidget>(screen, isNamed);
                 if (!target)
                     return false;
                 swipeThroughWindow(target, direction);
