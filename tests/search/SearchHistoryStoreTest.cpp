@@ -10,6 +10,7 @@
 #include "search/history/DBHandle.h"
 #include "search/history/DBManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -145,6 +146,53 @@ TEST_F(SearchHistoryStoreTest, TheFoldersMadeAndTheFileAreTheUsersAlone)
     EXPECT_EQ(fileMode(data), 0700);
     EXPECT_EQ(fileMode(file), 0600);
     EXPECT_EQ(history(), (Keys{ "k2", "k1" }));
+}
+
+// Each operation opens the file anew; what an earlier one tightened is not taken on trust: a
+// new folder, a file that failed to open and was then made anew by another program, and a file
+// made anew between two operations are each made the user's alone again.
+TEST_F(SearchHistoryStoreTest, AChangedFolderOrAFileMadeAnewIsTightenedAgain)
+{
+    ScopedUmask permissive(0);
+    const QString first = folder.path() + QStringLiteral("/first");
+    DBHandle::setDataFolder(first);
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k1")));
+
+    // Another folder: made private, and its file too.
+    const QString second = folder.path() + QStringLiteral("/second");
+    DBHandle::setDataFolder(second);
+    ASSERT_TRUE(setFileMode(second, 0777));
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k2")));
+    EXPECT_EQ(fileMode(second), 0700);
+    EXPECT_EQ(fileMode(second + QStringLiteral("/mirelo.db")), 0600);
+
+    // A file that is no database fails to open; made anew, open to all, it is tightened at the
+    // next open.
+    const QString file = second + QStringLiteral("/mirelo.db");
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        QFile junk(file);
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'z'));
+    }
+    EXPECT_FALSE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k3")));
+    ASSERT_TRUE(QFile::remove(file));
+    {
+        QFile fresh(file);
+        ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(setFileMode(file, 0666));
+    ASSERT_TRUE(DBManager::insertKeyWordToSearchHistoryTable(QStringLiteral("k4")));
+    EXPECT_EQ(fileMode(file), 0600);
+
+    // Back in the first folder, whose file another program replaced in the meantime.
+    DBHandle::setDataFolder(first);
+    const QString firstFile = first + QStringLiteral("/mirelo.db");
+    ASSERT_TRUE(QFile::remove(firstFile));
+    ASSERT_TRUE(setFileMode(first, 0755));
+    EXPECT_EQ(history(), Keys{});
+    EXPECT_EQ(fileMode(first), 0700);
+    EXPECT_EQ(fileMode(firstFile), 0600);
 }
 
 TEST_F(SearchHistoryStoreTest, AFailedInsertLeavesTheHistoryUnchanged)

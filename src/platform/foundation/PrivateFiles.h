@@ -8,7 +8,9 @@
 // program) left more open. Folders above those the application makes (the home, the user's data
 // folder) are not its own and stay as they are. A link where one of the application's folders or
 // files should be is not the application's either: its mode, and that of what it leads to, is
-// never changed, and the call answers false.
+// never changed, and the call answers false. What is private already is only looked at (one
+// lstat): stores that open their file for every operation pay for a change of mode only when one
+// is due, the first time for a path, after another program loosened it or after it was made anew.
 class PrivateFiles
 {
 public:
