@@ -1,6 +1,7 @@
 #include "activities/detail/ActivityDetailView.h"
 
-#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/stars/strips/HighlightsStripView.h"
+#include "content/stars/strips/PerformerStripView.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
-#include "platform/ui/scroll/CollectionViewFlowLayout.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -38,8 +38,6 @@ constexpr double kSponsorDateFontSize = 10;
 constexpr double kAwardsHeight = 76;
 constexpr double kAwardsTextHeight = 35;
 constexpr double kInitialJoinWayHeight = 164;
-constexpr double kHighlightItemWidth = 87;
-constexpr double kHighlightItemHeight = 79;
 
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
 
@@ -95,11 +93,20 @@ ActivityDetailView::ActivityDetailView(QWidget* parent)
             m_joinWayTabView->setHeight(size.height());
         layoutBlocks();
     });
-    connect(m_highlightsBgView, &View::hiddenChanged, this, [this] { layoutBlocks(); });
+    connect(m_highlightsStrip, &View::hiddenChanged, this, [this] { layoutBlocks(); });
     layoutBlocks();
 }
 
 ActivityDetailView::~ActivityDetailView() = default;
+
+View* ActivityDetailView::starListView() const { return m_performerStrip; }
+Button* ActivityDetailView::moreStarBtn() const { return m_performerStrip->moreStarBtn(); }
+Label* ActivityDetailView::performerNumLab() const { return m_performerStrip->performerNumLab(); }
+CollectionView* ActivityDetailView::starCollectionView() const { return m_performerStrip->starCollectionView(); }
+Label* ActivityDetailView::noPerformerLab() const { return m_performerStrip->noPerformerLab(); }
+View* ActivityDetailView::highlightsBgView() const { return m_highlightsStrip; }
+DetailHeaderSectionView* ActivityDetailView::highlightsHeaderView() const { return m_highlightsStrip->highlightsHeaderView(); }
+CollectionView* ActivityDetailView::highlightsCollectionView() const { return m_highlightsStrip->highlightsCollectionView(); }
 
 double ActivityDetailView::coverHeight() { return Screen::width() * 238 / 375; }
 
@@ -196,47 +203,16 @@ void ActivityDetailView::buildInfo()
 
 void ActivityDetailView::buildPerformers()
 {
-    const double w = Screen::width();
-    const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
-    m_starListView = new View(QRectF(0, 0, w, kTitleRowHeight + cellHeight), m_actCorrelationView);
-    m_starListView->setObjectName(QStringLiteral("starListView"));
-    m_starListView->setBackgroundColor(Palette::kPanelBackground);
-
-    m_moreStarBtn = new Button(QRectF(0, 0, w, kTitleRowHeight), m_starListView);
-    m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
-    m_moreStarBtn->setBackgroundColor(Qt::transparent);
-    auto* icon = makeIcon(QRectF(10, 0, 19, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Recommend.png");
-    icon->setContentMode(ContentMode::Center);
-    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kTitleRowHeight), { .fontSize = kTitleRowFontSize, .color = Palette::kTitleText })
-        ->setText(QStringLiteral("出演者"));
-    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 18 - 20 - 107, kTitleRowHeight),
-        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
-    m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
-    makeIcon(QRectF(w - 18, 0, 8, kTitleRowHeight), m_moreStarBtn, "Icon_StarTrail_Arrow.png");
-    makeLine(QRectF(10, kTitleRowHeight - kLineHeight, w - 20, kLineHeight), m_moreStarBtn);
-
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-    layout->setItemSize(QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), cellHeight));
-    layout->setMinimumLineSpacing(14);
-    m_starCollectionView = new CollectionView(QRectF(10, kTitleRowHeight, w - 20, cellHeight), layout, m_starListView);
-    m_starCollectionView->setObjectName(QStringLiteral("starCollectionView"));
-    m_starCollectionView->setBackgroundColor(Qt::transparent);
-    m_starCollectionView->setShowsHorizontalScrollIndicator(false);
-    // As many performers as fit the width; the header opens the full list.
-    m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
-        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
-    m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
-    m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
-    m_noPerformerLab->setHidden(true);
-    m_starCollectionView->setBackgroundView(m_noPerformerLab);
+    m_performerStrip = new PerformerStripView(0, m_actCorrelationView);
+    // Here the count ends 20 points short of the arrow.
+    Label* count = m_performerStrip->performerNumLab();
+    count->setWidth(Screen::width() - 18 - 20 - count->left());
 }
 
 void ActivityDetailView::buildSponsor()
 {
     const double w = Screen::width();
-    m_sponsorBgView = new View(QRectF(0, m_starListView->bottom() + kGap, w, kTitleRowHeight), m_actCorrelationView);
+    m_sponsorBgView = new View(QRectF(0, m_performerStrip->bottom() + kGap, w, kTitleRowHeight), m_actCorrelationView);
     m_sponsorBgView->setObjectName(QStringLiteral("sponsorBgView"));
     m_sponsorBgView->setBackgroundColor(Palette::kPanelBackground);
     auto* title
@@ -297,29 +273,7 @@ void ActivityDetailView::buildChannels()
         m_joinWayTabView->setHeight(size.height());
 }
 
-void ActivityDetailView::buildHighlights()
-{
-    const double w = Screen::width();
-    m_highlightsBgView = new View(QRectF(0, 0, w, kHighlightsHeight), m_actCorrelationView);
-    m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
-    m_highlightsBgView->setBackgroundColor(Palette::kPanelBackground);
-    m_highlightsBgView->setClipsToBounds(true);
-
-    m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);
-    m_highlightsHeaderView->setObjectName(QStringLiteral("highlightsHeaderView"));
-    m_highlightsHeaderView->setFrame(QRectF(0, 0, w, kTitleRowHeight));
-    m_highlightsHeaderView->titleLab()->setText(QStringLiteral("精彩花絮"));
-
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-    layout->setItemSize(QSizeF(kHighlightItemWidth, kHighlightItemHeight));
-    layout->setMinimumLineSpacing(10);
-    m_highlightsCollectionView
-        = new CollectionView(QRectF(10, kTitleRowHeight + kGap, w - 20, kHighlightItemHeight), layout, m_highlightsBgView);
-    m_highlightsCollectionView->setObjectName(QStringLiteral("highlightsCollectionView"));
-    m_highlightsCollectionView->setBackgroundColor(Qt::transparent);
-    m_highlightsCollectionView->setShowsHorizontalScrollIndicator(false);
-}
+void ActivityDetailView::buildHighlights() { m_highlightsStrip = new HighlightsStripView(0, m_actCorrelationView); }
 
 void ActivityDetailView::buildBelowHead()
 {
@@ -466,9 +420,9 @@ void ActivityDetailView::layoutBlocks()
         std::max(0.0, m_joinWayTabView->contentSize().height())));
     m_aboutView->setTop(m_joinWayTabView->bottom() + gapAfter(m_joinWayTabView));
     fitTextBlock(m_aboutView, m_aboutLab);
-    m_highlightsBgView->setTop(m_aboutView->bottom() + gapAfter(m_aboutView));
+    m_highlightsStrip->setTop(m_aboutView->bottom() + gapAfter(m_aboutView));
 
-    const View* last = m_highlightsBgView->isHidden() ? m_aboutView : m_highlightsBgView;
+    const View* last = m_highlightsStrip->isHidden() ? m_aboutView : m_highlightsStrip;
     m_actCorrelationView->setHeight(last->bottom() + kGap);
     m_headView->setHeight(m_actCorrelationView->bottom());
     // Set again so that the table takes the head's new height.

@@ -11,8 +11,10 @@ class CollectionView;
 class DetailHeaderSectionView;
 class EditBoxView;
 class EditToolbar;
+class HighlightsStripView;
 class ImageView;
 class Label;
+class PerformerStripView;
 class TableView;
 
 // The whole content of an activity's detail screen: one comment table whose table header stacks
@@ -70,12 +72,13 @@ public:
     Label* outDateLab() const { return m_outDateLab; }
     Button* joinBtn() const { return m_joinBtn; }
     View* actCorrelationView() const { return m_actCorrelationView; }
-    View* starListView() const { return m_starListView; }
-    Button* moreStarBtn() const { return m_moreStarBtn; }
-    Label* performerNumLab() const { return m_performerNumLab; }
-    CollectionView* starCollectionView() const { return m_starCollectionView; }
+    PerformerStripView* performerStrip() const { return m_performerStrip; }
+    View* starListView() const;
+    Button* moreStarBtn() const;
+    Label* performerNumLab() const;
+    CollectionView* starCollectionView() const;
     // The strip's "暂无相关数据" placeholder, hidden until the screen shows it.
-    Label* noPerformerLab() const { return m_noPerformerLab; }
+    Label* noPerformerLab() const;
     View* sponsorBgView() const { return m_sponsorBgView; }
     Label* sponsorLab() const { return m_sponsorLab; }
     Label* sponsorDateLab() const { return m_sponsorDateLab; }
@@ -86,9 +89,10 @@ public:
     TableView* joinWayTabView() const { return m_joinWayTabView; }
     View* aboutView() const { return m_aboutView; }
     Label* aboutLab() const { return m_aboutLab; }
-    View* highlightsBgView() const { return m_highlightsBgView; }
-    DetailHeaderSectionView* highlightsHeaderView() const { return m_highlightsHeaderView; }
-    CollectionView* highlightsCollectionView() const { return m_highlightsCollectionView; }
+    HighlightsStripView* highlightsStrip() const { return m_highlightsStrip; }
+    View* highlightsBgView() const;
+    DetailHeaderSectionView* highlightsHeaderView() const;
+    CollectionView* highlightsCollectionView() const;
 
     // ---- Below the head ------------------------------------------------------------------------
     TableView* commentTabView() const override { return m_commentTabView; }
@@ -140,11 +144,7 @@ private:
     Label* m_outDateLab = nullptr;
     Button* m_joinBtn = nullptr;
     View* m_actCorrelationView = nullptr;
-    View* m_starListView = nullptr;
-    Button* m_moreStarBtn = nullptr;
-    Label* m_performerNumLab = nullptr;
-    CollectionView* m_starCollectionView = nullptr;
-    Label* m_noPerformerLab = nullptr;
+    PerformerStripView* m_performerStrip = nullptr;
     View* m_sponsorBgView = nullptr;
     Label* m_sponsorLab = nullptr;
     Label* m_sponsorDateLab = nullptr;
@@ -155,9 +155,7 @@ private:
     TableView* m_joinWayTabView = nullptr;
     View* m_aboutView = nullptr;
     Label* m_aboutLab = nullptr;
-    View* m_highlightsBgView = nullptr;
-    DetailHeaderSectionView* m_highlightsHeaderView = nullptr;
-    CollectionView* m_highlightsCollectionView = nullptr;
+    HighlightsStripView* m_highlightsStrip = nullptr;
     TableView* m_commentTabView = nullptr;
     EditToolbar* m_editToolbar = nullptr;
     Button* m_maskBtn = nullptr;

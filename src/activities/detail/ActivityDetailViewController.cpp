@@ -2,8 +2,8 @@
 
 #include "activities/detail/ActivityDetailView.h"
 #include "content/activities/cells/JoinWayCell.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/stars/strips/HighlightsStripView.h"
+#include "content/stars/strips/PerformerStripView.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditToolbar.h"
@@ -22,7 +22,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -34,8 +33,6 @@ namespace {
 
 const QString kJoinWayCellID = QLatin1String(JoinWayCell::kReuseIdentifier);
 const QString kHeaderID = QLatin1String(DetailHeaderSectionView::kReuseIdentifier);
-const QString kStarCellID = QStringLiteral("StarCollectionViewCellID");
-const QString kHighlightsCellID = QStringLiteral("HighlightsCollectionViewCellID");
 
 // The performers request numbers content its own way: "1" is an activity.
 const QString kPerformerActivityType = QStringLiteral("1");
@@ -71,10 +68,6 @@ ActivityDetailViewController::~ActivityDetailViewController()
     if (ActivityDetailView* v = m_activityDetailView.data()) {
         v->joinWayTabView()->setDataSource(nullptr);
         v->joinWayTabView()->setDelegate(nullptr);
-        for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
-            collection->setDataSource(nullptr);
-            collection->setDelegate(nullptr);
-        }
     }
     delete m_commentFlow.data();
 }
@@ -187,12 +180,9 @@ ActivityDetailView* ActivityDetailViewController::ensureActivityDetailView()
     v->joinWayTabView()->registerClass<JoinWayCell>(kJoinWayCellID);
     v->joinWayTabView()->setDataSource(this);
     v->joinWayTabView()->setDelegate(this);
-    v->starCollectionView()->registerClass<StarCollectionViewCell>(kStarCellID);
-    v->highlightsCollectionView()->registerClass<HighlightsCollectionViewCell>(kHighlightsCellID);
-    for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
-        collection->setDataSource(this);
-        collection->setDelegate(this);
-    }
+    // The strips serve themselves; what the user taps in them opens on this screen's stack.
+    v->performerStrip()->setScreen(this);
+    v->highlightsStrip()->setScreen(this);
     if (m_commentFlow)
         m_commentFlow->attach(v);
     attachActions(v);
@@ -239,14 +229,8 @@ void ActivityDetailViewController::getPerformerData()
 
 void ActivityDetailViewController::performerReloadDataEnd()
 {
-    ActivityDetailView* v = m_activityDetailView.data();
-    if (!v)
-        return;
-    const bool none = m_performerAry.isEmpty();
-    v->noPerformerLab()->setHidden(!none);
-    v->performerNumLab()->setHidden(none);
-    v->performerNumLab()->setText(QStringLiteral("%1人").arg(m_performerAry.size()));
-    v->starCollectionView()->reloadData();
+    if (ActivityDetailView* v = m_activityDetailView.data())
+        v->performerStrip()->setPerformers(m_performerAry);
 }
 
 void ActivityDetailViewController::getHighlightsData()
@@ -258,7 +242,7 @@ void ActivityDetailViewController::getHighlightsData()
                 m_highlightsAry = reply.records<HighlightsModel>();
             if (ActivityDetailView* v = m_activityDetailView.data()) {
                 v->highlightsBgView()->setHidden(m_highlightsAry.isEmpty());
-                v->highlightsCollectionView()->reloadData();
+                v->highlightsStrip()->setHighlights(m_highlightsAry);
             }
         }),
         {}));
@@ -418,49 +402,4 @@ void ActivityDetailViewController::didSelectRowAtIndexPath(TableView* tableView,
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row >= 0 && indexPath.row < m_joinWayAry.size())
         JoinWayCell::openChannel(m_joinWayAry.at(indexPath.row), navigationController());
-}
-
-// ---- The performer and highlight strips ---------------------------------------------------------
-
-int ActivityDetailViewController::numberOfItemsInSection(CollectionView* collectionView, int)
-{
-    const ActivityDetailView* v = m_activityDetailView.data();
-    if (!v)
-        return 0;
-    return int(collectionView == v->starCollectionView() ? m_performerAry.size() : m_highlightsAry.size());
-}
-
-CollectionViewCell* ActivityDetailViewController::cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath)
-{
-    const ActivityDetailView* v = m_activityDetailView.data();
-    const int item = indexPath.row;
-    if (!v || item < 0)
-        return nullptr;
-    if (collectionView == v->starCollectionView()) {
-        auto* cell = static_cast<StarCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kStarCellID, indexPath));
-        if (cell && item < m_performerAry.size())
-            cell->setValueForStarCell(m_performerAry.at(item));
-        return cell;
-    }
-    auto* cell = static_cast<HighlightsCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kHighlightsCellID, indexPath));
-    if (cell && item < m_highlightsAry.size())
-        cell->setValueForCellWithHighlightsModel(m_highlightsAry.at(item));
-    return cell;
-}
-
-void ActivityDetailViewController::didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath)
-{
-    const ActivityDetailView* v = m_activityDetailView.data();
-    const int item = indexPath.row;
-    if (!v || item < 0)
-        return;
-    if (collectionView == v->starCollectionView()) {
-        if (item < m_performerAry.size()) {
-            const StarModel& star = m_performerAry.at(item);
-            Router::open(Route::starItinerary(star.starInfoID, star.starName, star.headImgURL), navigationController());
-        }
-        return;
-    }
-    if (item < m_highlightsAry.size())
-        Router::open(Route::imageDetail(m_highlightsAry, item), navigationController());
 }

@@ -11,8 +11,6 @@
 #include "core/comments/DetailCommentFlow.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/scroll/CollectionViewDataSource.h"
-#include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 
@@ -36,8 +34,6 @@ class ApiReply;
 class ActivityDetailViewController : public ViewController,
                                      public TableViewDataSource,
                                      public TableViewDelegate,
-                                     public CollectionViewDataSource,
-                                     public CollectionViewDelegate,
                                      public NoNetworkViewDelegate
 {
     Q_OBJECT
@@ -102,11 +98,6 @@ public:
     double heightForHeaderInSection(TableView* tableView, int section) override;
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
-
-    // ---- The performer and highlight strips ------------------------------------------------------
-    int numberOfItemsInSection(CollectionView* collectionView, int section) override;
-    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-    void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
 
 protected:
     void viewDidLoad() override;

@@ -1,6 +1,7 @@
 #include "trails/detail/TraceDetailView.h"
 
-#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/stars/strips/HighlightsStripView.h"
+#include "content/stars/strips/PerformerStripView.h"
 #include "core/comments/DetailHeaderSectionView.h"
 #include "core/comments/EditBoxView.h"
 #include "core/comments/EditToolbar.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/images/ImageLibrary.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/CollectionView.h"
-#include "platform/ui/scroll/CollectionViewFlowLayout.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -44,8 +44,6 @@ constexpr double kInitialJoinWayHeight = 164;
 constexpr double kInitialRelatedNewsHeight = 257;
 constexpr double kInitialRecStarTrailHeight = 143;
 constexpr double kInitialRecActivityHeight = 141;
-constexpr double kHighlightItemWidth = 87;
-constexpr double kHighlightItemHeight = 79;
 
 const QString kPlaceholderAddress = QStringLiteral("待补充");
 const QString kLineBreakMarkup = QStringLiteral("<br/>");
@@ -109,17 +107,26 @@ TraceDetailView::~TraceDetailView()
         block->disconnect(this);
 }
 
+View* TraceDetailView::starListView() const { return m_performerStrip; }
+Button* TraceDetailView::moreStarBtn() const { return m_performerStrip->moreStarBtn(); }
+Label* TraceDetailView::performerNumLab() const { return m_performerStrip->performerNumLab(); }
+CollectionView* TraceDetailView::starCollectionView() const { return m_performerStrip->starCollectionView(); }
+Label* TraceDetailView::noPerformerLab() const { return m_performerStrip->noPerformerLab(); }
+View* TraceDetailView::highlightsBgView() const { return m_highlightsStrip; }
+DetailHeaderSectionView* TraceDetailView::highlightsHeaderView() const { return m_highlightsStrip->highlightsHeaderView(); }
+CollectionView* TraceDetailView::highlightsCollectionView() const { return m_highlightsStrip->highlightsCollectionView(); }
+
 double TraceDetailView::coverHeight() { return Screen::width() * 283 / 375; }
 
 QList<View*> TraceDetailView::chainedBlocks() const
 {
-    return { m_starListView, m_brokeUserBtn, m_aboutView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsBgView, m_recStarTrailTabView,
+    return { m_performerStrip, m_brokeUserBtn, m_aboutView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsStrip, m_recStarTrailTabView,
         m_recActivityTabView };
 }
 
 QList<ScrollView*> TraceDetailView::nestedLists() const
 {
-    return { m_starCollectionView, m_joinWayTabView, m_relatedNewsTabView, m_highlightsCollectionView, m_recStarTrailTabView, m_recActivityTabView };
+    return { starCollectionView(), m_joinWayTabView, m_relatedNewsTabView, highlightsCollectionView(), m_recStarTrailTabView, m_recActivityTabView };
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -139,7 +146,7 @@ void TraceDetailView::buildHead()
     m_joinWayTabView->setRowHeight(41);
     m_relatedNewsTabView = makeListTable(m_joinWayTabView->bottom() + kGap, kInitialRelatedNewsHeight, QStringLiteral("relatedNewsTabView"));
     buildHighlights();
-    m_recStarTrailTabView = makeListTable(m_highlightsBgView->bottom() + kGap, kInitialRecStarTrailHeight, QStringLiteral("recStarTrailTabView"));
+    m_recStarTrailTabView = makeListTable(m_highlightsStrip->bottom() + kGap, kInitialRecStarTrailHeight, QStringLiteral("recStarTrailTabView"));
     m_recActivityTabView = makeListTable(m_recStarTrailTabView->bottom() + kGap, kInitialRecActivityHeight, QStringLiteral("recActivityTabView"));
     m_headView->setHeight(m_recActivityTabView->bottom() + kGap);
 }
@@ -197,49 +204,12 @@ void TraceDetailView::buildDateAndLocation()
     makeIcon(QRectF(w - 18, 0, 8, kBarHeight), m_locationBtn, "Icon_StarTrail_Arrow.png", ContentMode::AspectFit)->setTag(kLocationArrowTag);
 }
 
-void TraceDetailView::buildPerformerStrip()
-{
-    const double w = Screen::width();
-    const double cellHeight = StarCollectionViewCell::getStarCollectionViewCellHeight();
-    m_starListView = new View(QRectF(0, m_locationBtn->bottom() + kGap, w, kHeaderHeight + cellHeight), m_headView);
-    m_starListView->setObjectName(QStringLiteral("starListView"));
-    m_starListView->setBackgroundColor(Palette::kPanelBackground);
-
-    auto* moreStarBtn = new Decorated<Button>(QRectF(0, 0, w, kHeaderHeight), m_starListView);
-    m_moreStarBtn = moreStarBtn;
-    m_moreStarBtn->setObjectName(QStringLiteral("moreStarBtn"));
-    m_moreStarBtn->setBackgroundColor(Qt::transparent);
-    addIcon(moreStarBtn, QRectF(10, 0, 19, kHeaderHeight), "Icon_StarTrail_Recommend.png", ContentMode::Center);
-    makeLabel(m_moreStarBtn, QRectF(37, 0, 60, kHeaderHeight), { .fontSize = Metrics::kNavigationTitleFontSize, .color = Palette::kTitleText })
-        ->setText(QStringLiteral("出演者"));
-    m_performerNumLab = makeLabel(m_moreStarBtn, QRectF(107, 0, w - 135, kHeaderHeight),
-        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kSecondaryText, .alignment = Qt::AlignRight });
-    m_performerNumLab->setObjectName(QStringLiteral("performerNumLab"));
-    addIcon(moreStarBtn, QRectF(w - 18, 0, 8, kHeaderHeight), "Icon_StarTrail_Arrow.png", ContentMode::Center);
-    addLine(moreStarBtn, QRectF(10, kHeaderHeight - kLineHeight, w - 20, kLineHeight));
-
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-    layout->setItemSize(QSizeF(StarCollectionViewCell::getStarCollectionViewCellWidth(), cellHeight));
-    layout->setMinimumLineSpacing(14);
-    m_starCollectionView = new CollectionView(QRectF(10, kHeaderHeight, w - 20, cellHeight), layout, m_starListView);
-    m_starCollectionView->setObjectName(QStringLiteral("starCollectionView"));
-    m_starCollectionView->setBackgroundColor(Qt::transparent);
-    m_starCollectionView->setShowsHorizontalScrollIndicator(false);
-    // Five performers fill the width; the rest are reached through the header's full list.
-    m_starCollectionView->setScrollEnabled(false);
-    m_noPerformerLab = makeLabel(nullptr, m_starCollectionView->bounds(),
-        { .fontSize = Metrics::kCaptionFontSize, .color = Palette::kHintText, .alignment = Qt::AlignHCenter });
-    m_noPerformerLab->setObjectName(QStringLiteral("noPerformerLab"));
-    m_noPerformerLab->setText(QStringLiteral("暂无相关数据"));
-    m_noPerformerLab->setHidden(true);
-    m_starCollectionView->setBackgroundView(m_noPerformerLab);
-}
+void TraceDetailView::buildPerformerStrip() { m_performerStrip = new PerformerStripView(m_locationBtn->bottom() + kGap, m_headView); }
 
 void TraceDetailView::buildTipster()
 {
     const double w = Screen::width();
-    auto* brokeUserBtn = new Decorated<Button>(QRectF(0, m_starListView->bottom() + kGap, w, kHeaderHeight), m_headView);
+    auto* brokeUserBtn = new Decorated<Button>(QRectF(0, m_performerStrip->bottom() + kGap, w, kHeaderHeight), m_headView);
     m_brokeUserBtn = brokeUserBtn;
     m_brokeUserBtn->setObjectName(QStringLiteral("brokeUserBtn"));
     m_brokeUserBtn->setBackgroundColor(Palette::kPanelBackground);
@@ -295,26 +265,9 @@ TableView* TraceDetailView::makeListTable(double top, double height, const QStri
 
 void TraceDetailView::buildHighlights()
 {
-    const double w = Screen::width();
-    m_highlightsBgView = new View(QRectF(0, m_relatedNewsTabView->bottom() + kGap, w, kHighlightsHeight), m_headView);
-    m_highlightsBgView->setObjectName(QStringLiteral("highlightsBgView"));
-    m_highlightsBgView->setBackgroundColor(Palette::kPanelBackground);
-    m_highlightsBgView->setClipsToBounds(true);
-
-    m_highlightsHeaderView = new DetailHeaderSectionView(QStringLiteral("HighlightsHeader"), m_highlightsBgView);
-    m_highlightsHeaderView->setObjectName(QStringLiteral("highlightsHeaderView"));
-    m_highlightsHeaderView->setFrame(QRectF(0, 0, w, kHeaderHeight));
-    m_highlightsHeaderView->titleLab()->setText(QStringLiteral("精彩花絮"));
-    m_highlightsHeaderView->allLab()->setText(QStringLiteral("查看所有"));
-
-    auto* layout = new CollectionViewFlowLayout;
-    layout->setScrollDirection(CollectionViewFlowLayout::ScrollDirection::Horizontal);
-    layout->setItemSize(QSizeF(kHighlightItemWidth, kHighlightItemHeight));
-    layout->setMinimumLineSpacing(10);
-    m_highlightsCollectionView = new CollectionView(QRectF(10, kSynopsisTextTop, w - 20, kHighlightItemHeight), layout, m_highlightsBgView);
-    m_highlightsCollectionView->setObjectName(QStringLiteral("highlightsCollectionView"));
-    m_highlightsCollectionView->setBackgroundColor(Qt::transparent);
-    m_highlightsCollectionView->setShowsHorizontalScrollIndicator(false);
+    m_highlightsStrip = new HighlightsStripView(m_relatedNewsTabView->bottom() + kGap, m_headView);
+    // Here the header leads to all the trail's media, and says so.
+    m_highlightsStrip->highlightsHeaderView()->allLab()->setText(QStringLiteral("查看所有"));
 }
 
 void TraceDetailView::buildBelowHead()
@@ -477,7 +430,7 @@ void TraceDetailView::fillLocation(const StarTrailDetailModel& model)
     m_locationBtn->setHeight(height);
     m_locationBtn->viewWithTag(kLocationIconTag)->setHeight(height);
     m_locationBtn->viewWithTag(kLocationArrowTag)->setHeight(height);
-    m_starListView->setTop(m_locationBtn->bottom() + kGap);
+    m_performerStrip->setTop(m_locationBtn->bottom() + kGap);
 }
 
 void TraceDetailView::fillTipster(const StarTrailDetailModel& model)

@@ -12,8 +12,10 @@ class CollectionView;
 class DetailHeaderSectionView;
 class EditBoxView;
 class EditToolbar;
+class HighlightsStripView;
 class ImageView;
 class Label;
+class PerformerStripView;
 class ScrollView;
 class TableView;
 
@@ -55,12 +57,13 @@ public:
     Label* dateLab() const { return m_dateLab; }
     Button* locationBtn() const { return m_locationBtn; }
     Label* locationLab() const { return m_locationLab; }
-    View* starListView() const { return m_starListView; }
-    Button* moreStarBtn() const { return m_moreStarBtn; }
-    Label* performerNumLab() const { return m_performerNumLab; }
-    CollectionView* starCollectionView() const { return m_starCollectionView; }
+    PerformerStripView* performerStrip() const { return m_performerStrip; }
+    View* starListView() const;
+    Button* moreStarBtn() const;
+    Label* performerNumLab() const;
+    CollectionView* starCollectionView() const;
     // The strip's "暂无相关数据" notice, hidden until the screen shows it.
-    Label* noPerformerLab() const { return m_noPerformerLab; }
+    Label* noPerformerLab() const;
     Button* brokeUserBtn() const { return m_brokeUserBtn; }
     Button* brokeUserHeadBtn() const { return m_brokeUserHeadBtn; }
     Label* brokeUserNameLab() const { return m_brokeUserNameLab; }
@@ -70,9 +73,10 @@ public:
     Label* aboutLab() const { return m_aboutLab; }
     TableView* joinWayTabView() const { return m_joinWayTabView; }
     TableView* relatedNewsTabView() const { return m_relatedNewsTabView; }
-    View* highlightsBgView() const { return m_highlightsBgView; }
-    DetailHeaderSectionView* highlightsHeaderView() const { return m_highlightsHeaderView; }
-    CollectionView* highlightsCollectionView() const { return m_highlightsCollectionView; }
+    HighlightsStripView* highlightsStrip() const { return m_highlightsStrip; }
+    View* highlightsBgView() const;
+    DetailHeaderSectionView* highlightsHeaderView() const;
+    CollectionView* highlightsCollectionView() const;
     TableView* recStarTrailTabView() const { return m_recStarTrailTabView; }
     TableView* recActivityTabView() const { return m_recActivityTabView; }
 
@@ -97,7 +101,7 @@ public:
     static constexpr double kGap = 10;
     static constexpr double kBarHeight = 42;
     static constexpr double kHeaderHeight = 41;
-    static constexpr double kHighlightsHeight = 140;
+    static constexpr double kHighlightsHeight = 140; // the highlights strip's own height
     static constexpr int kLocationIconTag = 101;
     static constexpr int kLocationArrowTag = 102;
     static constexpr const char* kCoverPlaceholder = "startrail_cover_default.png";
@@ -133,11 +137,7 @@ private:
     Label* m_dateLab = nullptr;
     Button* m_locationBtn = nullptr;
     Label* m_locationLab = nullptr;
-    View* m_starListView = nullptr;
-    Button* m_moreStarBtn = nullptr;
-    Label* m_performerNumLab = nullptr;
-    CollectionView* m_starCollectionView = nullptr;
-    Label* m_noPerformerLab = nullptr;
+    PerformerStripView* m_performerStrip = nullptr;
     Button* m_brokeUserBtn = nullptr;
     Button* m_brokeUserHeadBtn = nullptr;
     Label* m_brokeUserNameLab = nullptr;
@@ -147,9 +147,7 @@ private:
     Label* m_aboutLab = nullptr;
     TableView* m_joinWayTabView = nullptr;
     TableView* m_relatedNewsTabView = nullptr;
-    View* m_highlightsBgView = nullptr;
-    DetailHeaderSectionView* m_highlightsHeaderView = nullptr;
-    CollectionView* m_highlightsCollectionView = nullptr;
+    HighlightsStripView* m_highlightsStrip = nullptr;
     TableView* m_recStarTrailTabView = nullptr;
     TableView* m_recActivityTabView = nullptr;
     TableView* m_commentTabView = nullptr;

@@ -3,8 +3,8 @@
 #include "content/activities/cells/CorrelationActivityCell.h"
 #include "content/activities/cells/JoinWayCell.h"
 #include "content/news/cells/NewsCell.h"
-#include "content/stars/cells/HighlightsCollectionViewCell.h"
-#include "content/stars/cells/StarCollectionViewCell.h"
+#include "content/stars/strips/HighlightsStripView.h"
+#include "content/stars/strips/PerformerStripView.h"
 #include "content/trails/cells/StarTrailCell.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/chrome/NoNetworkView.h"
@@ -26,7 +26,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
@@ -43,8 +42,6 @@ const QString kNewsCellID = QStringLiteral("NewsCellID");
 const QString kStarTrailCellID = QStringLiteral("StarTrailCellID");
 const QString kActivityCellID = QStringLiteral("CorrelationActivityCellID");
 const QString kHeaderID = QStringLiteral("DetailHeaderSectionViewID");
-const QString kStarCellID = QStringLiteral("StarCollectionViewCellID");
-const QString kHighlightsCellID = QStringLiteral("HighlightsCollectionViewCellID");
 const QString kPromotion = QStringLiteral("「澜叶」APP每日实时更新全球明星星踪，让你随时紧跟爱豆的脚步！ ");
 
 // The performers request numbers content its own way: "0" is a star trail.
@@ -79,10 +76,6 @@ TraceDetailViewController::~TraceDetailViewController()
             table->setDataSource(nullptr);
             table->setDelegate(nullptr);
         }
-        for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
-            collection->setDataSource(nullptr);
-            collection->setDelegate(nullptr);
-        }
     }
     delete m_commentFlow.data();
 }
@@ -102,6 +95,8 @@ void TraceDetailViewController::viewDidLoad()
     m_commentFlow = new DetailCommentFlow(this, std::move(parameters));
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     requestData();
+    // Built while the detail is on its way, hidden until it comes, so that the reply only fills it.
+    buildTraceDetailView();
 }
 
 void TraceDetailViewController::viewWillAppear(bool animated)
@@ -144,7 +139,12 @@ void TraceDetailViewController::detailDidArrive(const ApiReply& reply, ServerTog
     showNoNetView(false);
     m_detailModel = StarTrailDetailModel::instanceFromDict(reply.data());
     m_collect.recordsReplaced(asked);
-    ensureTraceDetailView()->setValueForStarTrailDetail(*m_detailModel);
+    TraceDetailView* v = buildTraceDetailView();
+    v->setValueForStarTrailDetail(*m_detailModel);
+    v->show();
+    // Over the no-network page when a reload has succeeded.
+    if (m_noNetView)
+        m_noNetView->raise();
     requestFollowUps();
 }
 
@@ -156,12 +156,13 @@ void TraceDetailViewController::reloadNetworkBtnClick()
     requestData();
 }
 
-TraceDetailView* TraceDetailViewController::ensureTraceDetailView()
+TraceDetailView* TraceDetailViewController::buildTraceDetailView()
 {
     if (m_traceDetailView)
         return m_traceDetailView.data();
     auto* v = new TraceDetailView;
     m_traceDetailView = v;
+    v->hide();
     for (TableView* table : { v->joinWayTabView(), v->relatedNewsTabView(), v->recStarTrailTabView(), v->recActivityTabView() })
         table->registerClass<DetailHeaderSectionView>(kHeaderID);
     v->joinWayTabView()->registerClass<JoinWayCell>(kJoinWayCellID);
@@ -172,17 +173,13 @@ TraceDetailView* TraceDetailViewController::ensureTraceDetailView()
         table->setDataSource(this);
         table->setDelegate(this);
     }
-    v->starCollectionView()->registerClass<StarCollectionViewCell>(kStarCellID);
-    v->highlightsCollectionView()->registerClass<HighlightsCollectionViewCell>(kHighlightsCellID);
-    for (CollectionView* collection : { v->starCollectionView(), v->highlightsCollectionView() }) {
-        collection->setDataSource(this);
-        collection->setDelegate(this);
-    }
+    // The strips serve themselves; what the user taps in them opens on this screen's stack.
+    v->performerStrip()->setScreen(this);
+    v->highlightsStrip()->setScreen(this);
     if (m_commentFlow)
         m_commentFlow->attach(v);
     attachActions(v);
     view()->addSubview(v);
-    // Over the no-network page when a reload has succeeded.
     if (m_noNetView)
         m_noNetView->raise();
     return v;
@@ -232,14 +229,8 @@ void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
 
 void TraceDetailViewController::performersDidLoad()
 {
-    TraceDetailView* v = m_traceDetailView.data();
-    if (!v)
-        return;
-    const bool none = m_performerAry.isEmpty();
-    v->noPerformerLab()->setHidden(!none);
-    v->performerNumLab()->setHidden(none);
-    v->performerNumLab()->setText(QStringLiteral("%1人").arg(m_performerAry.size()));
-    v->starCollectionView()->reloadData();
+    if (TraceDetailView* v = m_traceDetailView.data())
+        v->performerStrip()->setPerformers(m_performerAry);
 }
 
 void TraceDetailViewController::requestJoinWays()
@@ -324,7 +315,7 @@ void TraceDetailViewController::highlightsDidLoad()
     if (!v)
         return;
     v->highlightsBgView()->setHeight(m_highlightsAry.isEmpty() ? 0 : TraceDetailView::kHighlightsHeight);
-    v->highlightsCollectionView()->reloadData();
+    v->highlightsStrip()->setHighlights(m_highlightsAry);
 }
 
 // ---- Collecting and sharing ---------------------------------------------------------------------
@@ -505,49 +496,4 @@ void TraceDetailViewController::didSelectRowAtIndexPath(TableView* tableView, co
         Router::open(Route::trailDetail(m_recStarTrailAry.at(row).starTrailInfoID), navigation);
     else if (tableView == v->recActivityTabView() && row < m_recActivityAry.size())
         Router::open(Route::activityDetail(m_recActivityAry.at(row).actInfoID), navigation);
-}
-
-// ---- The performers strip and the highlights ----------------------------------------------------
-
-int TraceDetailViewController::numberOfItemsInSection(CollectionView* collectionView, int)
-{
-    const TraceDetailView* v = m_traceDetailView.data();
-    if (!v)
-        return 0;
-    return int(collectionView == v->starCollectionView() ? m_performerAry.size() : m_highlightsAry.size());
-}
-
-CollectionViewCell* TraceDetailViewController::cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath)
-{
-    const TraceDetailView* v = m_traceDetailView.data();
-    const int item = indexPath.row;
-    if (!v || item < 0)
-        return nullptr;
-    if (collectionView == v->starCollectionView()) {
-        auto* cell = static_cast<StarCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kStarCellID, indexPath));
-        if (cell && item < m_performerAry.size())
-            cell->setValueForStarCell(m_performerAry.at(item));
-        return cell;
-    }
-    auto* cell = static_cast<HighlightsCollectionViewCell*>(collectionView->dequeueReusableCellWithReuseIdentifier(kHighlightsCellID, indexPath));
-    if (cell && item < m_highlightsAry.size())
-        cell->setValueForCellWithHighlightsModel(m_highlightsAry.at(item));
-    return cell;
-}
-
-void TraceDetailViewController::didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath)
-{
-    const TraceDetailView* v = m_traceDetailView.data();
-    const int item = indexPath.row;
-    if (!v || item < 0)
-        return;
-    if (collectionView == v->starCollectionView()) {
-        if (item < m_performerAry.size()) {
-            const StarModel& star = m_performerAry.at(item);
-            Router::open(Route::starItinerary(star.starInfoID, star.starName, star.headImgURL), navigationController());
-        }
-        return;
-    }
-    if (item < m_highlightsAry.size())
-        Router::open(Route::imageDetail(m_highlightsAry, item), navigationController());
 }

@@ -13,8 +13,6 @@
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/scroll/CollectionViewDataSource.h"
-#include "platform/ui/scroll/CollectionViewDelegate.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "trails/detail/TraceDetailView.h"
@@ -39,8 +37,6 @@ class ApiReply;
 class TraceDetailViewController : public ViewController,
                                   public TableViewDataSource,
                                   public TableViewDelegate,
-                                  public CollectionViewDataSource,
-                                  public CollectionViewDelegate,
                                   public NoNetworkViewDelegate
 {
     Q_OBJECT
@@ -64,8 +60,9 @@ public:
     const QList<StarTrailModel>& recStarTrailAry() const { return m_recStarTrailAry; }
     const QList<ActivityModel>& recActivityAry() const { return m_recActivityAry; }
     const QList<HighlightsModel>& highlightsAry() const { return m_highlightsAry; }
-    // The content view, made with the first successful detail reply; null before.
-    TraceDetailView* traceDetailView() const { return m_traceDetailView.data(); }
+    // The content view, shown from the first successful detail reply; null before (it is built,
+    // hidden, while the first request is on its way).
+    TraceDetailView* traceDetailView() const { return m_detailModel ? m_traceDetailView.data() : nullptr; }
     // The comment section; made when the screen's view loads.
     DetailCommentFlow* commentFlow() const { return m_commentFlow.data(); }
     NoNetworkView* noNetView() const { return m_noNetView.data(); }
@@ -104,11 +101,6 @@ public:
     QWidget* viewForHeaderInSection(TableView* tableView, int section) override;
     void didSelectRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
-    // ---- The performers strip and the highlights -------------------------------------------------
-    int numberOfItemsInSection(CollectionView* collectionView, int section) override;
-    CollectionViewCell* cellForItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-    void didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) override;
-
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -117,7 +109,8 @@ protected:
 private:
     void leftBarButtonItemClick();
     void showNoNetView(bool show);
-    TraceDetailView* ensureTraceDetailView();
+    // The content view, built once and hidden until a detail shows in it.
+    TraceDetailView* buildTraceDetailView();
     void attachActions(TraceDetailView* view);
 
     void requestFollowUps();
