@@ -2,7 +2,7 @@
 // history back through DBManager, which opens and closes the file around each operation, beside
 // the same statements made with raw sqlite3 calls on the same kind of file, with the same journal
 // and sync settings (SqliteSettings), opened and closed the same way. The store should cost no
-// more than 1.2 times the raw calls.
+// more than 1.1 times the raw calls.
 #include "platform/sqlite/SqliteSettings.h"
 #include "search/history/DBHandle.h"
 #include "search/history/DBManager.h"

@@ -6,7 +6,7 @@
 // paints the window; the screen and the window are taken down with the timer paused again, alike
 // on both sides. Nothing is logged inside the timed part (the benchmarks run with logging off). The detail screen takes its detail and its seven
 // follow-up replies (3 performers, 2 channels, 2 news, a recommended trail and activity, 6 highlights and a page of 10 comments) and ends with every
-// block stacked; the list takes its first page of 10 trails. Goal: the detail costs no more than twice the list.
+// block stacked; the list takes its first page of 10 trails. Goal: the detail costs no more than 1.6 times the list.
 //
 // The requests the screens send on their own go to a local server that accepts and never answers,
 // so nothing but the held replies reaches the screens; each iteration's requests go with its screen.
