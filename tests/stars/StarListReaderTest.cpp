@@ -43,6 +43,8 @@ const Body kBodies[] = {
     { "nested at the deepest", "{\"x\":" + nested(1023) + ",\"datastr\":[{\"headImg\":" + nested(1021) + "}]}", true },
     { "nested too deep", "{\"x\":" + nested(1024) + ",\"datastr\":[]}", false },
     { "a star nested too deep", "{\"datastr\":[{\"headImg\":" + nested(1022) + "}]}", false },
+    { "a member no star field nested too deep", "{\"datastr\":[{\"x\":" + nested(1022) + "}]}", false },
+    { "a bad literal where no field is read", R"({"datastr":[{"x":[1,tru]}]})", false },
     { "a number too small for a double", R"({"datastr":[{"attentionedCount":1e-400}]})", false },
     { "a number too large for a double", R"({"datastr":[{"attentionedCount":1e400}]})", false },
     { "a lone surrogate", R"({"datastr":[{"starName":"\ud800x"}]})", false },
