@@ -11,6 +11,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "stars/directory/AllStarView.h"
 #include "stars/directory/AllStarViewController.h"
+#include "stars/directory/StarListReader.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,6 +71,15 @@ const QByteArray& heldReply(int count)
 // Qt's parse of the whole reply, as every other reply is read.
 ApiReply parsedReply(const QByteArray& bytes) { return ApiReply::fromEnvelope(QJsonDocument::fromJson(bytes).object()); }
 
+// The held bytes as the directory's request hands them over: read by the star list's reader, the
+// envelope it read taken as every reply's is.
+void deliver(AllStarViewController& screen, const QByteArray& bytes)
+{
+    auto stars = std::make_shared<StarListReader>();
+    const std::optional<QJsonObject> envelope = stars->read(bytes);
+    screen.starListDidArrive(envelope ? ApiReply::fromEnvelope(*envelope) : parsedReply(bytes), std::move(stars), QString());
+}
+
 QTcpServer* silentApiServer()
 {
     static QTcpServer* server = [] {
@@ -96,8 +107,7 @@ struct Directory
         v->setFrame(QRectF(0, kBarsHeight, kScreenWidth, kScreenHeight - kBarsHeight));
         v->show();
         window->show();
-        // The held bytes parsed as every reply's body is.
-        screen->starListDidArrive(parsedReply(heldReply(count)), QString());
+        deliver(*screen, heldReply(count));
         paint();
     }
 
@@ -183,8 +193,19 @@ void BM_DirectoryReplyToFirstScreenful(benchmark::State& state)
     }
 }
 
-// The part of the reply to the first screenful that is Qt's JSON reader alone on the held bytes,
-// freeing the document included.
+// The part of the reply to the first screenful that is the star list's reader alone on the held
+// bytes: every value checked, each star filed and its fields kept, freeing included.
+void BM_DirectoryReplyRead(benchmark::State& state)
+{
+    const QByteArray& bytes = heldReply(int(state.range(0)));
+    for (auto _ : state) {
+        StarListReader stars;
+        benchmark::DoNotOptimize(stars.read(bytes));
+        benchmark::DoNotOptimize(stars.size());
+    }
+}
+
+// What the reader spares: Qt's JSON reader alone on the held bytes, freeing the document included.
 void BM_DirectoryReplyParse(benchmark::State& state)
 {
     const QByteArray& bytes = heldReply(int(state.range(0)));
@@ -192,7 +213,8 @@ void BM_DirectoryReplyParse(benchmark::State& state)
         benchmark::DoNotOptimize(parsedReply(bytes).list());
 }
 
-// What the first paint leaves for right after it: reading the records of the rows not shown.
+// What the first paint leaves for right after it: making the records of the rows not shown from
+// the fields the reader kept.
 void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
 {
     silentApiServer();
@@ -213,6 +235,7 @@ void BM_DirectoryRestAfterFirstScreenful(benchmark::State& state)
 BENCHMARK(BM_DirectoryFling)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryIndexJumpToLastSection)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectoryReplyToFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectoryReplyRead)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryReplyParse)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectoryRestAfterFirstScreenful)->Arg(100)->Arg(3000)->Arg(6000)->Unit(benchmark::kMillisecond);
 

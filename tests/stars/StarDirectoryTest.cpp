@@ -19,12 +19,14 @@
 #include "stars/directory/AllStarView.h"
 #include "stars/directory/AllStarViewController.h"
 #include "stars/directory/IndexCell.h"
+#include "stars/directory/StarListReader.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 #include "trails/itinerary/TravelViewController.h"
 
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -72,10 +74,14 @@ protected:
         return waitUntil([&] { return rowCount() == rows; });
     }
 
-    // A list reply handed to the screen at once.
+    // A list reply handed to the screen at once, its body read as the screen's request reads it.
     void arrive(const QJsonArray& elements)
     {
-        screen->starListDidArrive(ApiReply::fromEnvelope(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }), QString());
+        auto stars = std::make_shared<StarListReader>();
+        const std::optional<QJsonObject> read
+            = stars->read(QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", elements } }).toJson(QJsonDocument::Compact));
+        ASSERT_TRUE(read);
+        screen->starListDidArrive(ApiReply::fromEnvelope(*read), std::move(stars), QString());
     }
 
     void tapTab(int tab) { tapThroughWindow(body()->tabs().at(tab)); }
@@ -428,6 +434,62 @@ TEST_F(StarDirectoryTest, ARowOpensTheStarsItinerary)
     EXPECT_EQ(itinerary->starID(), "8");
     EXPECT_EQ(itinerary->starName(), "苏亦辰");
 }
+
+// Each kind of list reply through the screen's own request, after a list of three is shown: what
+// the list then holds and what the user is told.
+struct ListReply
+{
+    const char* name;
+    QByteArray body;
+    QStringList titles; // the list shown after the reply
+    int rows;
+    QString toast; // none
+};
+
+const ListReply kListReplies[] = {
+    { "a list", R"({"errorcode":0,"datastr":[{"starName":"林知夏","isAttention":0},{"starName":"Ada","isAttention":1},{"starName":"3号"}]})",
+        { "已关注", "L", "#" }, 3, {} },
+    { "no stars", R"({"errorcode":0,"datastr":[]})", {}, 0, {} },
+    { "one star", R"({"errorcode":0,"datastr":[{"starInfoId":4,"starName":"顾念安","isAttention":0}]})", { "G" }, 1, {} },
+    { "loose types", R"({"errorcode":"0","datastr":[{"starName":12},{"starName":"Ada","isAttention":"1"},7]})", { "已关注", "", "#" }, 3,
+        {} },
+    { "a body the reader leaves to the client", R"({"datastr":[{"starName":"\ud800x"},{"starName":"Bo"}]})", { "B", "#" }, 2, {} },
+    { "a refusal carrying a list", R"({"errorcode":5,"message":"服务繁忙","datastr":[{"starName":"Ada"}]})", { "G", "L", "S" }, 3,
+        QStringLiteral("服务繁忙") },
+    { "no JSON", R"({"errorcode":0,"datastr":[{"starName":"Ada"},{"starName":"B)", { "G", "L", "S" }, 3, QStringLiteral("加载失败") },
+    { "no object", R"([{"starName":"Ada"}])", { "G", "L", "S" }, 3, QStringLiteral("加载失败") },
+};
+
+class StarDirectoryReplyTest
+    : public StarDirectoryTest
+    , public ::testing::WithParamInterface<ListReply>
+{
+};
+
+TEST_P(StarDirectoryReplyTest, EachKindOfReplyIsShownOrToldAsTheClientReadsIt)
+{
+    const ListReply& kind = GetParam();
+    server.setReply(kList, envelope(QJsonArray{ star(1, "林知夏"), star(2, "苏亦辰"), star(3, "顾念安") }));
+    open();
+    ASSERT_TRUE(waitForRows(3));
+    ASSERT_TRUE(waitForHudGone());
+    ScriptedReply reply;
+    reply.body = kind.body;
+    server.setReply(kList, reply);
+    screen->requestData();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForHudGone());
+    if (!kind.toast.isEmpty())
+        EXPECT_TRUE(waitUntil([&] { return frame->toastTexts().contains(kind.toast); }));
+    else
+        EXPECT_TRUE(frame->toastTexts().isEmpty());
+    EXPECT_EQ(screen->titleArr(), kind.titles);
+    EXPECT_EQ(rowCount(), kind.rows);
+    EXPECT_EQ(indexLetters().size(), kind.titles.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, StarDirectoryReplyTest, ::testing::ValuesIn(kListReplies), RowNamed());
 
 TEST_F(StarDirectoryTest, RefusalsAndFailuresKeepTheListAndSaySo)
 {

@@ -4,6 +4,7 @@
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/RandomText.h"
+#include "platform/net/HttpReplyDecoder.h"
 
 namespace {
 
@@ -68,6 +69,27 @@ DataTask NetworkManager::transportGet(const QString& url, const Parameters& para
     return transport()->GET(
         url, parameters,
         [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply) {
+            if (!reply.isObject())
+                return failWith(failed, kNotAnObject);
+            takeEnvelope(reply.toObject(), asked, succeed, failed, events());
+        },
+        failed);
+}
+
+DataTask NetworkManager::transportGetRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed)
+{
+    return transport()->GETBody(
+        url, parameters,
+        [read = std::move(read), succeed, failed, asked = AskedIn::now(parameters)](const QByteArray& body, int status) {
+            if (const std::optional<QJsonObject> envelope = read(body))
+                return takeEnvelope(*envelope, asked, succeed, failed, events());
+            const auto decoded = HttpReplyDecoder::decodeJson(body, status);
+            if (const HttpError* error = std::get_if<HttpError>(&decoded)) {
+                if (failed)
+                    failed(*error);
+                return;
+            }
+            const QJsonValue& reply = std::get<QJsonValue>(decoded);
             if (!reply.isObject())
                 return failWith(failed, kNotAnObject);
             takeEnvelope(reply.toObject(), asked, succeed, failed, events());

@@ -10,9 +10,11 @@
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpSessionManager.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // The API client. Never instantiated: every operation is a class operation. Three transport
 // operations carry every exchange with the two servers (a GET and a POST to the API server and an
@@ -36,6 +38,10 @@ public:
     // sees of it. A late reply of a session that has ended since ends nothing else.
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = RequestFailure;
+    // A reader of a reply's body of the caller's own, for a reply too long to be parsed whole
+    // before anything is shown: the envelope it read, which then goes the way of every reply's. A
+    // body it does not take (nothing) is decoded as every other body is, and judged so.
+    using EnvelopeReader = std::function<std::optional<QJsonObject>(const QByteArray& body)>;
 
     NetworkManager() = delete;
 
@@ -236,8 +242,9 @@ public:
 
     // ---- Stars and following ---------------------------------------------------------------
     // The session token is taken and never sent: the directory is the same for everyone.
+    // The body is read by `read` (the directory's list is thousands of stars long).
     static ReadTask getRequestAllStarWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& keyword,
-        const QString& area, SucceedCallback succeed, FailedCallback failed);
+        const QString& area, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryStarGuideWithSe(
         const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
     // `starInfoIds`: the stars' ids joined by commas.
@@ -325,6 +332,7 @@ private:
 
     static HttpSessionManager* transport();
     static DataTask transportGet(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
+    static DataTask transportGetRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed);
     static DataTask transportPost(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
     static DataTask transportUpload(const QByteArray& imageData, const QString& url, SucceedCallback succeed, TransportFailed failed);
 

@@ -7,11 +7,11 @@
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
 ReadTask NetworkManager::getRequestAllStarWithSe(const QString& /*se*/, const QString& startRow, const QString& pageSize, const QString& keyword,
-    const QString& area, SucceedCallback succeed, FailedCallback failed)
+    const QString& area, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed)
 {
-    return ReadTask(getAction(KEY("QueryAllStarList"),
-        { { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("keyword"), keyword }, { KEY("area"), area } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(transportGetRead(urlForAction(KEY("QueryAllStarList")),
+        { { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("keyword"), keyword }, { KEY("area"), area } }, std::move(read),
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryStarGuideWithSe(

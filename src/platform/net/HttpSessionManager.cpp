@@ -159,6 +159,13 @@ DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameter
     return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(decoded), std::move(failure));
 }
 
+DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
+{
+    const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
+    QNetworkReply* reply = m_network->get(makeRequest(address));
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(success), std::move(failure));
+}
+
 DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)
 {
     QNetworkRequest request = makeRequest(QUrl::fromEncoded(url.toUtf8()));

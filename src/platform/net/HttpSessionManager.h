@@ -28,6 +28,9 @@ public:
     using Parameters = FormEncoder::Parameters;
     using Success = std::function<void(const QJsonValue& reply)>;
     using Failure = std::function<void(const HttpError& error)>;
+    // The body of a reply whose status and content type were accepted, and the status a failure
+    // to read it should carry.
+    using BodySuccess = std::function<void(const QByteArray& body, int status)>;
 
     struct UploadPart
     {
@@ -38,6 +41,9 @@ public:
     };
 
     DataTask GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
+    // A GET whose accepted body is handed over as it came, for a caller that reads it in a way of
+    // its own (a reply too long to be parsed whole before anything is shown).
+    DataTask GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure);
     DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
 
@@ -86,10 +92,6 @@ private:
 
     // Made on first use; lives as long as the application object.
     static HttpSessionManager* shared();
-
-    // The body of a reply whose status and content type were accepted, and the status its decoding
-    // failure should carry.
-    using BodySuccess = std::function<void(const QByteArray& body, int status)>;
 
     explicit HttpSessionManager(QObject* parent);
     QNetworkRequest makeRequest(const QUrl& url) const;

@@ -1,6 +1,5 @@
 #include "stars/directory/AllStarViewController.h"
 
-#include "content/stars/index/InitialLetters.h"
 #include "core/chrome/BackBarButton.h"
 #include "core/navigation/Route.h"
 #include "core/navigation/Router.h"
@@ -22,13 +21,13 @@
 #include <QLabel>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
 // The slot of the star list request: only the latest one is answered on screen.
 const QString kListRequest = QStringLiteral("list");
 constexpr int kAreaCodes[] = { 0, 1, 2, 5, 3, 4 };
-const QString kNoDigitHeading = QStringLiteral("#");
 
 } // namespace
 
@@ -108,13 +107,17 @@ void AllStarViewController::requestPage(int pageSize)
     const QString keyword = m_keyword;
     // The session token is handed over and not sent: the server cannot tell whom it answers.
     const RequestTicket list = m_requests.renew(kListRequest);
+    // The reader reads the body as it arrives; a body it leaves is decoded by the client, and its
+    // list (if any) taken from there.
+    auto stars = std::make_shared<StarListReader>();
     list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), QString::number(pageSize), keyword,
-        area, list.guard([this, keyword, pageSize](const ApiReply& reply) {
+        area, [stars](const QByteArray& body) { return stars->read(body); },
+        list.guard([this, keyword, pageSize, stars](const ApiReply& reply) {
             // Only a list taken makes its size the page size: after a refusal or a failure the
             // next pull-up asks for the same rows again.
             if (reply.list())
                 m_pageSize = pageSize;
-            starListDidArrive(reply, keyword);
+            starListDidArrive(reply, stars, keyword);
         }),
         list.guardFailure([this] { starListLoadEnded(); },
             [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
@@ -134,7 +137,7 @@ qsizetype AllStarViewController::heldRows() const
     return rows;
 }
 
-void AllStarViewController::starListDidArrive(const ApiReply& reply, const QString& sentKeyword)
+void AllStarViewController::starListDidArrive(const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword)
 {
     const std::optional<QJsonArray> list = reply.list();
     if (!reply.isSuccess()) {
@@ -142,7 +145,12 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
         endFooterRefreshing();
     } else if (list) {
         letUnreadStarsGo();
-        makeGroupWithArray(*list);
+        // The reader leaves an empty list in the envelope it read: a list with elements comes from a
+        // body the reader left and the client decoded whole.
+        if (!list->isEmpty() || !stars)
+            stars = std::make_shared<const StarListReader>(StarListReader::fromElements(*list));
+        const qsizetype rows = stars->size();
+        makeGroupWithStars(std::move(stars));
         // Only an unfiltered list is kept, and only the region's first one: later loads leave it.
         // A search result is never kept, even when the field was cleared while it was on its way.
         // The copy is taken once every record is read.
@@ -151,7 +159,7 @@ void AllStarViewController::starListDidArrive(const ApiReply& reply, const QStri
         m_readRest.start();
         if (m_starView)
             m_starView->starTabView()->reloadData();
-        placeFooterForRows(list->size());
+        placeFooterForRows(rows);
         changeIndexTableViewFrame();
     } else {
         endFooterRefreshing();
@@ -187,48 +195,39 @@ void AllStarViewController::placeFooterForRows(qsizetype rows)
 
 // ---- Groups and region copies -------------------------------------------------------------------
 
-void AllStarViewController::makeGroupWithArray(const QJsonArray& list)
+void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListReader> stars)
 {
-    // One pass files every star under its heading, in the server's order; only the name and the
-    // follow flag are read.
-    QHash<QString, qsizetype> slotOf;
-    QStringList letters;
-    QList<QList<qsizetype>> filed;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString heading = StarModel::headingOf(list.at(i));
-        auto found = slotOf.constFind(heading);
-        if (found == slotOf.constEnd()) {
-            found = slotOf.insert(heading, letters.size());
-            letters << heading;
-            filed.append(QList<qsizetype>());
-        }
-        filed[*found].append(i);
-    }
-    // Plain text order puts "#" first and "已关注" last: the followed stars go to the front and the
-    // names without a Latin initial to the end.
-    QStringList titles = letters;
-    std::sort(titles.begin(), titles.end());
-    const QString followed = InitialLetters::followedGroup();
-    const bool followedLast = titles.size() >= 2 && titles.last() == followed;
-    const bool noLetterFirst = titles.size() >= 2 && titles.first() == kNoDigitHeading;
-    if (followedLast) {
-        titles.removeLast();
-        titles.prepend(followed);
-    }
-    if (noLetterFirst) {
-        titles.removeOne(kNoDigitHeading);
-        titles.append(kNoDigitHeading);
-    }
-    // Every row gets an empty record until its element is read.
+    // The headings are small numbers in the order shown, so filing is counting: one pass counts
+    // the stars of each heading, one puts each star in its group, in the server's order.
+    std::array<qsizetype, StarListReader::kHeadingCount> counts{};
+    for (qsizetype i = 0; i < stars->size(); ++i)
+        ++counts[stars->headingAt(i)];
+    // Plain text order would put elements without a heading first, then "#", the letters and
+    // "已关注": the followed stars go to the front, and "#" to the end unless it is not first.
+    QList<quint8> order{ StarListReader::kFollowed };
+    if (counts[StarListReader::kNoRecord] > 0)
+        order << StarListReader::kNoRecord << StarListReader::kNoLetter;
+    for (quint8 letter = StarListReader::kLetterA; letter <= StarListReader::kLetterZ; ++letter)
+        order << letter;
+    if (counts[StarListReader::kNoRecord] == 0)
+        order << StarListReader::kNoLetter;
+
+    std::array<qsizetype, StarListReader::kHeadingCount> sectionOf{};
+    QStringList titles;
+    // Every row gets an empty record until it is made.
     m_dataArr.clear();
-    m_dataArr.reserve(titles.size());
-    m_unread = UnreadStars{ list, {}, -1 };
-    m_unread.elementOfRow.reserve(titles.size());
-    for (const QString& title : titles) {
-        QList<qsizetype>& members = filed[slotOf.value(title)];
-        m_dataArr.append(QList<StarModel>(members.size()));
-        m_unread.elementOfRow.append(std::move(members));
+    m_unread = UnreadStars{ stars, {}, -1 };
+    for (const quint8 heading : std::as_const(order)) {
+        if (counts[heading] == 0)
+            continue;
+        sectionOf[heading] = titles.size();
+        titles << StarListReader::headingTitle(heading);
+        m_dataArr.append(QList<StarModel>(counts[heading]));
+        m_unread.elementOfRow.append(QList<qsizetype>());
+        m_unread.elementOfRow.last().reserve(counts[heading]);
     }
+    for (qsizetype i = 0; i < stars->size(); ++i)
+        m_unread.elementOfRow[sectionOf[stars->headingAt(i)]].append(i);
     m_titleArr = titles;
 }
 
@@ -239,7 +238,7 @@ const StarModel& AllStarViewController::starAt(int section, int row)
     if (section < m_unread.elementOfRow.size() && row < m_unread.elementOfRow.at(section).size()) {
         qsizetype& element = m_unread.elementOfRow[section][row];
         if (element >= 0) {
-            m_dataArr[section][row] = StarModel::instanceFromDict(m_unread.elements.at(element));
+            m_dataArr[section][row] = m_unread.stars->recordAt(element);
             element = -1;
         }
     }

@@ -7,13 +7,15 @@
 #include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 #include "stars/directory/AllStarView.h"
+#include "stars/directory/StarListReader.h"
 
 #include <QHash>
-#include <QJsonArray>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+
+#include <memory>
 
 class ApiReply;
 
@@ -24,7 +26,8 @@ class ApiReply;
 //
 // A list of thousands of stars is filed under its headings at once (titles, index and row counts
 // are right from the first paint), but only the rows on screen are read into records before that
-// paint; the rest are read right after it, or as soon as anything asks for them.
+// paint; the rest are read right after it, or as soon as anything asks for them. The reply's body
+// is read once, by StarListReader, which files every star and keeps its fields for its record.
 class AllStarViewController : public ViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
@@ -55,11 +58,12 @@ public:
 
     void requestData();
     // What the star list's reply does: a refusal toasts the server's message, a list replaces the
-    // groups (and is kept as the region's list when it was asked for without a keyword).
-    void starListDidArrive(const ApiReply& reply, const QString& sentKeyword);
+    // groups (and is kept as the region's list when it was asked for without a keyword). The
+    // stars are those the reader read from the reply's body.
+    void starListDidArrive(const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword);
     // Files the list's stars in heading order ("已关注", "A" to "Z", "#"), their headings to
-    // titleArr; the records of the rows are read later (starAt, readRemainingStars).
-    void makeGroupWithArray(const QJsonArray& list);
+    // titleArr; the records of the rows are made later (starAt, readRemainingStars).
+    void makeGroupWithStars(std::shared_ptr<const StarListReader> stars);
     void changeIndexTableViewFrame();
 
     // AllStarViewDelegate
@@ -117,11 +121,11 @@ private:
     // The page size of the last list taken; a pull-up asks for the rows held and a step more.
     int m_pageSize = 0;
     QHash<int, RegionCopy> m_copies;
-    // The list whose records are not all read yet: its elements and, row by row in each group,
-    // the element the row shows (-1 once read).
+    // The list whose records are not all made yet: its stars and, row by row in each group, the
+    // star the row shows (-1 once made).
     struct UnreadStars
     {
-        QJsonArray elements;
+        std::shared_ptr<const StarListReader> stars;
         QList<QList<qsizetype>> elementOfRow;
         // The region whose copy the list becomes once read (-1: none).
         int keptForRegion = -1;

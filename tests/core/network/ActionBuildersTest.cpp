@@ -31,6 +31,12 @@ const QString kForm = QStringLiteral("<form>");
 // of a query and of a form, a percent sign and characters outside ASCII.
 const char* const kOdd = "周 杰+伦&a=1%/?#";
 
+// A body reader that leaves every body to the client's own decoding.
+NM::EnvelopeReader noReader()
+{
+    return [](const QByteArray&) { return std::optional<QJsonObject>(); };
+}
+
 const BuilderRow kRows[] = {
     // ---- The application and the account
     { "CheckAppVersion", "CheckAppVersion", "GET", reads([](auto s, auto f) { return NM::getRequestForCheckAppVersionWithAppVersion("ios2.0.0", "UUID", s, f); }),
@@ -227,7 +233,7 @@ const BuilderRow kRows[] = {
 
     // ---- Stars and following
     { "QueryAllStarList never sends the session", "QueryAllStarList", "GET",
-        reads([](auto s, auto f) { return NM::getRequestAllStarWithSe("S-arg", "0", "20", "周", "1", s, f); }),
+        reads([](auto s, auto f) { return NM::getRequestAllStarWithSe("S-arg", "0", "20", "周", "1", noReader(), s, f); }),
         { { "startRow", "0" }, { "pageSize", "20" }, { "keyword", "周" }, { "area", "1" } } },
     { "QueryGuideStarList", "QueryGuideStarList", "GET", reads([](auto s, auto f) { return NM::getRequestQueryStarGuideWithSe("S-arg", "30", "0", s, f); }),
         { { "se", "S-arg" }, { "pageSize", "30" }, { "startRow", "0" } } },
