@@ -15,6 +15,8 @@ function(mirelo_add_test_area name dir)
   file(GLOB_RECURSE _sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
   add_executable(${name} ${_sources})
   target_link_libraries(${name} PRIVATE mirelo_test_support ${ARGN})
+  # The tests' own sources build without a warning: a new one fails the build.
+  target_compile_options(${name} PRIVATE -Werror)
   target_precompile_headers(${name} REUSE_FROM mirelo_test_support)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -9,8 +9,13 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <iostream>
+#include <thread>
+#include <vector>
 
 #include <poll.h>
 #include <signal.h>
@@ -353,14 +358,15 @@ TEST_F(ApplicationEventsTest, WhatAnotherUserLeftInTheRuntimeFolderIsNeitherList
 
 namespace {
 
-// A child process that runs `work` as `user` (the superuser may become anyone) and ends with its
-// status. The child only makes system calls: nothing of this process's threads is safe to use.
+// A child process that runs `work` as `user` in `group` (the superuser may become anyone) and
+// ends with its status. The child only makes system calls: nothing of this process's threads is
+// safe to use.
 template<typename Work>
-pid_t runAs(uid_t user, Work work)
+pid_t runAs(uid_t user, gid_t group, Work work)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (user != ::geteuid() && (::setgid(user) != 0 || ::setuid(user) != 0))
+        if ((group != ::getegid() && ::setgid(group) != 0) || (user != ::geteuid() && ::setuid(user) != 0))
             ::_exit(90);
         ::_exit(work());
     }
@@ -395,7 +401,13 @@ sockaddr_un socketAddress(const QByteArray& path)
     return address;
 }
 
+// The other user, and groups whose numbers are not their users' own: the user's own process runs
+// in the other user's group, the other user's in the group numbered as the user (the superuser's,
+// 0), so that a peer check that compared the group with the user's id would take the other user
+// for the user and refuse the user's own.
 constexpr uid_t kAnotherUser = 65534;
+constexpr gid_t kAnotherUsersGroup = 65534;
+gid_t groupNumberedAsTheUser() { return gid_t(::geteuid()); }
 
 } // namespace
 
@@ -410,12 +422,13 @@ TEST_F(ApplicationEventsTest, TheRunningInstanceTakesNoMessageFromAnotherUsersPr
     {
         const char* name;
         uid_t user;
+        gid_t group;
         int status; // the sender's: 0 answered "ok", 10 closed unanswered
         int pushes;
     };
     const Case cases[] = {
-        { "the user's own process", ::geteuid(), 0, 1 },
-        { "another user's process", kAnotherUser, 10, 0 },
+        { "the user's own process", ::geteuid(), kAnotherUsersGroup, 0, 1 },
+        { "another user's process", kAnotherUser, groupNumberedAsTheUser(), 10, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +446,7 @@ TEST_F(ApplicationEventsTest, TheRunningInstanceTakesNoMessageFromAnotherUsersPr
         const sockaddr_un address = socketAddress(QFile::encodeName(path));
         const QByteArray line = R"({"push":{"custom":"{\"type\":6,\"content\":\"x\"}"}})"
                                 "\n";
-        const pid_t sender = runAs(c.user, [&] {
+        const pid_t sender = runAs(c.user, c.group, [&] {
             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (socket < 0 || ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0)
                 return 91;
@@ -464,13 +477,16 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
     {
         const char* name;
         uid_t user;
+        gid_t group;
         ApplicationEvents::Listen listen;
         ApplicationEvents::Delivery delivery;
         bool received;
     };
     const Case cases[] = {
-        { "the user's own server", ::geteuid(), ApplicationEvents::Listen::InstanceRunning, ApplicationEvents::Delivery::Taken, true },
-        { "another user's server", kAnotherUser, ApplicationEvents::Listen::NotPrivate, ApplicationEvents::Delivery::NotPrivate, false },
+        { "the user's own server", ::geteuid(), kAnotherUsersGroup, ApplicationEvents::Listen::InstanceRunning, ApplicationEvents::Delivery::Taken,
+            true },
+        { "another user's server", kAnotherUser, groupNumberedAsTheUser(), ApplicationEvents::Listen::NotPrivate,
+            ApplicationEvents::Delivery::NotPrivate, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,7 +500,7 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
         int told[2] = { -1, -1 };
         ASSERT_EQ(::pipe(ready), 0);
         ASSERT_EQ(::pipe(told), 0);
-        const pid_t server = runAs(c.user, [&] {
+        const pid_t server = runAs(c.user, c.group, [&] {
             const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (listening < 0 || ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 || ::listen(listening, 1) != 0)
                 return 91;
@@ -540,6 +556,73 @@ TEST_F(ApplicationEventsTest, NothingIsHandedToAServerAnotherUserMadeListen)
         ::close(ready[0]);
         ::close(told[0]);
     }
+}
+
+namespace {
+
+// True when a descriptor of this process leads to `folder`.
+bool heldOpen(const QString& folder)
+{
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(descriptors.filePath(entry)) == folder)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// The socket is made in the folder that was checked, held open from the check: another folder
+// put in its place under the same name meanwhile gets nothing. The name holds a socket of the
+// user's whose queue is full, so that the instance's question whether anyone answers there waits,
+// and the folder is swapped as soon as it is held.
+TEST_F(ApplicationEventsTest, TheChannelListensInTheFolderItCheckedWhateverItsNameLeadsToAfterwards)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString checked = QDir(root.path()).canonicalPath() + QStringLiteral("/runtime");
+    const QString movedAway = QDir(root.path()).canonicalPath() + QStringLiteral("/checked");
+    ASSERT_EQ(::mkdir(QFile::encodeName(checked).constData(), 0700), 0);
+    const QString path = checked + QStringLiteral("/events");
+    const sockaddr_un address = socketAddress(QFile::encodeName(path));
+    const int full = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(full, 0);
+    ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(full, 0), 0);
+    // Connections that nobody accepts, until the queue takes no more.
+    std::vector<int> queued;
+    bool queueFull = false;
+    while (!queueFull && queued.size() < 64) {
+        const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(connection, 0);
+        queued.push_back(connection);
+        queueFull = ::connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 && errno == EAGAIN;
+    }
+    ASSERT_TRUE(queueFull);
+
+    std::atomic<bool> swapped = false;
+    std::thread swapper([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!heldOpen(checked) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        swapped = ::rename(QFile::encodeName(checked).constData(), QFile::encodeName(movedAway).constData()) == 0
+                  && ::mkdir(QFile::encodeName(checked).constData(), 0700) == 0;
+    });
+    ApplicationEvents instance;
+    const ApplicationEvents::Listen listened = instance.listen(path);
+    swapper.join();
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(listened, ApplicationEvents::Listen::Listening);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "a socket in the folder put in the checked one's place";
+    QLocalSocket socket;
+    socket.connectToServer(movedAway + QStringLiteral("/events"));
+    EXPECT_TRUE(socket.waitForConnected(2000)) << "nobody listens in the folder that was checked";
+    socket.abort();
+    instance.close();
+    for (const int descriptor : queued)
+        ::close(descriptor);
+    ::close(full);
 }
 
 // The check itself, on a pair of connected sockets made by this process, and on what is no

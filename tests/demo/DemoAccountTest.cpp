@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/network/NetworkManager.h"
+#include "demo/state/AccountStore.h"
 #include "core/session/LoginInfo.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
@@ -17,6 +18,27 @@
 #include "support/RowName.h"
 
 namespace {
+
+// A clock for a server's sessions, codes and dates that only the test moves.
+class MovedClock
+{
+public:
+    QDateTime now() const { return *m_now; }
+    void set(const QDateTime& time) { *m_now = time; }
+    void advance(qint64 ms) { *m_now = m_now->addMSecs(ms); }
+    DemoOptions options() const
+    {
+        DemoOptions options;
+        options.clock = [now = m_now] { return *now; };
+        return options;
+    }
+
+private:
+    std::shared_ptr<QDateTime> m_now = std::make_shared<QDateTime>(QDateTime::currentDateTimeUtc());
+};
+
+// A code that differs from `code` in its last digit.
+QString wrongFor(const QString& code) { return code.left(5) + QString::number((code.right(1).toInt() + 1) % 10); }
 
 DemoServerTest::Params loginParams(const QString& phone, const QString& password)
 {
@@ -159,7 +181,12 @@ TEST_F(DemoServerTest, PasswordResetAndPhoneBindingCheckTheCodeAgain)
 // that phone only.
 TEST_F(DemoServerTest, FiveWrongCodesForAPhoneVoidItsCodeUntilANewOneIsSent)
 {
+    // A phone is sent a few codes an hour: the server's clock moves on an hour before each.
+    MovedClock clock;
+    server = startServer(clock.options());
+    qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
     const auto sendCode = [&] {
+        clock.advance(AccountStore::kCodeWindowMs);
         return get(QStringLiteral("UserSendCode"), { { QStringLiteral("phone"), kDemoPhone }, { QStringLiteral("type"), QStringLiteral("1") } })
             .datastr()
             .toString();
@@ -170,7 +197,6 @@ TEST_F(DemoServerTest, FiveWrongCodesForAPhoneVoidItsCodeUntilANewOneIsSent)
                 { QStringLiteral("code"), code } })
             .errorcode();
     };
-    const auto wrongFor = [](const QString& code) { return code.left(5) + QString::number((code.right(1).toInt() + 1) % 10); };
     struct Case
     {
         const char* name;
@@ -209,6 +235,132 @@ TEST_F(DemoServerTest, FiveWrongCodesForAPhoneVoidItsCodeUntilANewOneIsSent)
             2);
     }
     EXPECT_EQ(resetWith(code), 0);
+}
+
+// Every form that takes a code counts a wrong one against the phone's code on the server's own
+// store: the fifth voids it, whichever form it came through.
+TEST_F(DemoServerTest, EachFormThatTakesACodeVoidsItAtTheFifthWrongOne)
+{
+    struct Flow
+    {
+        const char* name;
+        const char* action;
+        QString phone;
+        const char* codeType;
+        bool loggedIn;
+        Params fields;
+    };
+    const Flow flows[] = {
+        { "registration", "UserRegistByMD5", QStringLiteral("13700002001"), "0", false,
+            { { "password", transferForm(QStringLiteral("newpass1")) }, { "nickName", "猜码的人" } } },
+        { "password reset", "ResetUserPassword", kDemoPhone, "1", false, { { "password", "guessed-pass" } } },
+        { "first phone binding", "UserPhoneBind", QStringLiteral("13700002002"), "0", true, { { "type", "1" } } },
+        { "phone rebinding", "UpdateUserPhone", QStringLiteral("13700002003"), "0", true, { { "password", kDemoPassword } } },
+    };
+    for (const Flow& flow : flows) {
+        for (const int wrongCodes : { 4, 5 }) {
+            SCOPED_TRACE(std::string(flow.name) + ", wrong codes: " + std::to_string(wrongCodes));
+            server = startServer();
+            qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
+            const QString session = flow.loggedIn ? logInDemoAccount() : QString();
+            const QString code = get(QStringLiteral("UserSendCode"), { { "phone", flow.phone }, { "type", flow.codeType } }).datastr().toString();
+            ASSERT_EQ(code.size(), 6);
+            const auto submit = [&](const QString& sent) {
+                Params params = flow.fields;
+                params.insert(QStringLiteral("phone"), flow.phone);
+                params.insert(QStringLiteral("code"), sent);
+                if (flow.loggedIn)
+                    params.insert(QStringLiteral("se"), session);
+                return get(QString::fromLatin1(flow.action), params);
+            };
+            for (int i = 0; i < wrongCodes; ++i) {
+                const Reply refused = submit(wrongFor(code));
+                EXPECT_EQ(refused.errorcode(), 2);
+                EXPECT_EQ(refused.message(), QStringLiteral("验证码不正确"));
+            }
+            EXPECT_EQ(submit(code).errorcode(), wrongCodes < AccountStore::kMaxWrongCodes ? 0 : 2);
+        }
+    }
+}
+
+// A new code starts with five tries of its own: the wrong codes sent for the one it replaced
+// count no more.
+TEST_F(DemoServerTest, ANewCodeHasFiveTriesOfItsOwn)
+{
+    MovedClock clock;
+    server = startServer(clock.options());
+    qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
+    const auto sendCode = [&] {
+        return get(QStringLiteral("UserSendCode"), { { "phone", kDemoPhone }, { "type", "1" } }).datastr().toString();
+    };
+    const auto resetWith = [&](const QString& code) {
+        return get(QStringLiteral("ResetUserPassword"), { { "phone", kDemoPhone }, { "password", "fresh-pass" }, { "code", code } }).errorcode();
+    };
+    const QString first = sendCode();
+    ASSERT_EQ(first.size(), 6);
+    for (int i = 0; i < AccountStore::kMaxWrongCodes - 1; ++i)
+        EXPECT_EQ(resetWith(wrongFor(first)), 2);
+    clock.advance(AccountStore::kCodeIntervalMs);
+    const QString second = sendCode();
+    ASSERT_EQ(second.size(), 6);
+    for (int i = 0; i < AccountStore::kMaxWrongCodes - 1; ++i)
+        EXPECT_EQ(resetWith(wrongFor(second)), 2);
+    EXPECT_EQ(resetWith(second), 0);
+}
+
+// A phone is sent a code at most once a minute and five times an hour, as a text-message service
+// sends them; a refused request sends none, tells the demo's terminal of none and leaves the live
+// code good. Another phone has its own count.
+TEST_F(DemoServerTest, APhoneIsSentACodeOnceAMinuteAndFiveTimesAnHour)
+{
+    MovedClock clock;
+    server = startServer(clock.options());
+    qputenv("MIRELO_API_BASE", server->baseUrl().toUtf8());
+    QSignalSpy told(server.get(), &DemoServer::codeIssued);
+    const QDateTime start = clock.now();
+    const QString phone = QStringLiteral("13700003001");
+    const QString otherPhone = QStringLiteral("13700003002");
+    struct Step
+    {
+        const char* name;
+        qint64 atMs; // after the first
+        QString phone;
+        bool sent;
+    };
+    const Step steps[] = {
+        { "the first", 0, phone, true },
+        { "a minute less a millisecond later", 59'999, phone, false },
+        { "another phone meanwhile", 59'999, otherPhone, true },
+        { "a minute later", 60'000, phone, true },
+        { "the third", 120'000, phone, true },
+        { "the fourth", 180'000, phone, true },
+        { "the fifth", 240'000, phone, true },
+        { "a sixth within the hour", 3'599'999, phone, false },
+        { "an hour after the first", 3'600'000, phone, true },
+        { "a minute less a millisecond after that", 3'659'999, phone, false },
+    };
+    QString live;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        clock.set(start.addMSecs(step.atMs));
+        const qsizetype toldBefore = told.size();
+        const Reply reply = get(QStringLiteral("UserSendCode"), { { "phone", step.phone }, { "type", "0" } });
+        if (step.sent) {
+            EXPECT_EQ(reply.errorcode(), 0);
+            EXPECT_EQ(reply.datastr().toString().size(), 6);
+            EXPECT_EQ(told.size(), toldBefore + 1);
+            if (step.phone == phone)
+                live = reply.datastr().toString();
+        } else {
+            EXPECT_EQ(reply.errorcode(), 2);
+            EXPECT_EQ(reply.message(), QStringLiteral("获取验证码失败!"));
+            EXPECT_FALSE(reply.datastr().isString() && reply.datastr().toString().size() == 6) << "a code in a refusal";
+            EXPECT_EQ(told.size(), toldBefore);
+        }
+    }
+    const Reply registered = get(QStringLiteral("UserRegistByMD5"),
+        { { "phone", phone }, { "password", transferForm(QStringLiteral("newpass1")) }, { "code", live }, { "nickName", "新来的星迷" } });
+    EXPECT_EQ(registered.errorcode(), 0) << registered.message().toStdString();
 }
 
 class DemoExpiredSessionTest : public DemoServerTest

@@ -1,6 +1,7 @@
 #include "DemoServerTest.h"
 
 #include "demo/content/ChinaTime.h"
+#include "demo/server/ApiRouter.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -241,6 +242,40 @@ INSTANTIATE_TEST_SUITE_P(Paths, DemoUnsupportedActionTest,
         UnsupportedCase{ "no action", "mirelo-war-2.0.0/index.do", "暂不支持" },
         UnsupportedCase{ "another application path", "elsewhere/QueryStarTrailDateLis/index.do", "暂不支持QueryStarTrailDateLis" }),
     RowNamed());
+
+// Only a whole name is repeated as an action's: nothing may come before or after it, not even a
+// final newline, which would carry the rest of the reply's message and of the log line onto a line
+// of its own.
+TEST(ApiRouterTest, OnlyAWholeNameIsAnActionsName)
+{
+    struct Case
+    {
+        const char* name;
+        QString action;
+        bool isName;
+    };
+    const Case cases[] = {
+        { "a name", QStringLiteral("QueryStarTrailList"), true },
+        { "digits and an underscore", QStringLiteral("Foo_1"), true },
+        { "64 characters", QStringLiteral("A") + QString(63, QLatin1Char('b')), true },
+        { "65 characters", QStringLiteral("A") + QString(64, QLatin1Char('b')), false },
+        { "a final newline", QStringLiteral("Foo\n"), false },
+        { "a final CR LF", QStringLiteral("Foo\r\n"), false },
+        { "a newline first", QStringLiteral("\nFoo"), false },
+        { "a newline inside", QStringLiteral("Foo\nBar"), false },
+        { "a digit first", QStringLiteral("1Foo"), false },
+        { "an underscore first", QStringLiteral("_Foo"), false },
+        { "a space", QStringLiteral("Foo Bar"), false },
+        { "nothing", QString(), false },
+    };
+    const ApiRouter router([](const QString&) { return std::optional<QString>(); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ApiRouter::isActionName(c.action), c.isName);
+        const QString message = router.answer(c.action, "GET", {}).value(QStringLiteral("message")).toString();
+        EXPECT_EQ(message, c.isName ? QStringLiteral("暂不支持") + c.action : QStringLiteral("暂不支持"));
+    }
+}
 
 // A link to the demo server, shown in a local browser, that puts markup in the action's place:
 // the reply is text that no browser runs as a page of the server's origin, and it carries no part

@@ -53,7 +53,7 @@ void waitForEnd(Outcome& outcome)
         return;
     ADD_FAILURE() << "the request did not end";
     outcome.task.cancel();
-    QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000)) << "the cancelled request did not end either";
 }
 
 ScriptedReply reply(
@@ -354,8 +354,9 @@ TEST_P(TransportSizeTest, ARepliesBodyPastTheLimitEndsTheRequestAsItPasses)
             // Given up before the server had sent it all: nothing beyond the limit was waited for.
             const int connection = server.requests().last().connection;
             EXPECT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 2000));
-            if (c.reply.trickle.bytes > 0)
+            if (c.reply.trickle.bytes > 0) {
                 EXPECT_EQ(server.repliesWrittenOn(connection), earlierRequestsOn(connection));
+            }
         }
         server.enqueueReply(pathOf(transport), reply(kEnvelope));
         Outcome next;

@@ -111,8 +111,9 @@ TEST(PrivateFolderTest, OnlyASocketItselfOfTheUsersOwnIsTheUsersSocket)
     QLocalServer given;
     ASSERT_TRUE(given.listen(root.filePath(QStringLiteral("given"))));
     const bool superuser = ::geteuid() == 0;
-    if (superuser)
+    if (superuser) {
         ASSERT_EQ(::lchown(QFile::encodeName(given.fullServerName()).constData(), 65534, 65534), 0);
+    }
     ASSERT_TRUE(QFile::link(own.fullServerName(), root.filePath(QStringLiteral("link"))));
     QFile file(root.filePath(QStringLiteral("file")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -141,9 +142,10 @@ TEST(PrivateFolderTest, OnlyASocketItselfOfTheUsersOwnIsTheUsersSocket)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(folder.entry(c.entry), c.found);
     }
-    if (superuser)
+    if (superuser) {
         EXPECT_EQ(folder.entry(QStringLiteral("given")), Entry::Other) << "another user's socket";
-    else
+    } else {
         std::cerr << "[ SKIP ROW ] another user's socket: only the superuser can give a socket to another user\n";
+    }
     EXPECT_EQ(PrivateFolder().entry(QStringLiteral("own")), Entry::Other);
 }

@@ -3,6 +3,7 @@
 
 #include "demo/actions/RecordJson.h"
 #include "demo/server/ApiRouter.h"
+#include "demo/server/DemoLog.h"
 #include "demo/server/Envelope.h"
 #include "demo/server/PublicUrls.h"
 #include "demo/state/AccountStore.h"
@@ -32,6 +33,9 @@ QJsonObject sessionReply(AccountStore& accounts, const UserRecord& user)
 
 QJsonObject wrongCode() { return Envelope::failure(QStringLiteral("验证码不正确")); }
 
+// The code form shows a refused request's message as it shows a failed one.
+const QString kCodeRefused = QStringLiteral("获取验证码失败!");
+
 // The application's share-service stand-in offers fixture accounts (wx-fan-0001, wb-fan-0001,
 // qq-fan-0001, ...) whose pictures live on a host nobody reaches; such an account gets the demo's
 // own generated picture instead.
@@ -53,7 +57,12 @@ void registerLoginAndRegistration(ApiRouter& router, const DemoContext& context)
             return Envelope::failure(QStringLiteral("该手机号尚未注册"));
         if (call.param(QStringLiteral("type")) != QLatin1String("1") && registered)
             return Envelope::failure(QStringLiteral("该手机号已注册"));
-        return Envelope::ok(context.accounts.sendCode(phone));
+        const std::optional<QString> code = context.accounts.sendCode(phone);
+        if (!code) {
+            qCWarning(lcDemoServer) << "a code was refused: the phone was sent one within the last minute, or five within the last hour";
+            return Envelope::failure(kCodeRefused);
+        }
+        return Envelope::ok(*code);
     });
 
     router.add(QStringLiteral("UserLoginByMD5"), [context](const ApiCall& call) {

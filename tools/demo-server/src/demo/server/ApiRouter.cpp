@@ -20,7 +20,8 @@ QStringList ApiRouter::actions() const
 
 bool ApiRouter::isActionName(const QString& action)
 {
-    static const QRegularExpression actionName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]{0,63}$"));
+    // Anchored at the very end: "$" alone also matches before a final newline.
+    static const QRegularExpression actionName(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z][A-Za-z0-9_]{0,63}")));
     return actionName.match(action).hasMatch();
 }
 

@@ -21,6 +21,7 @@
 #include "demo/actions/TipActions.h"
 #include "demo/actions/TrailDetailActions.h"
 #include "demo/actions/TrailListActions.h"
+#include "demo/server/ApiAdmission.h"
 #include "demo/server/ApiRouter.h"
 #include "demo/server/DemoHttpServer.h"
 #include "demo/server/DemoLog.h"
@@ -171,6 +172,8 @@ DemoResponse DemoServer::handle(const DemoRequest& request)
 
 DemoResponse DemoServer::answerApi(const DemoRequest& request, const QString& action)
 {
+    if (const std::optional<DemoResponse> refused = ApiAdmission::refusal(request))
+        return *refused;
     const QJsonObject reply = m_router->answer(action, request.method, request.params);
     saveState();
     // The action as the request named it only when it is a name: the log is read in a terminal.

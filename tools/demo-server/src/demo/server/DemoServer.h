@@ -3,7 +3,7 @@
 // pictures (<base>img/<kind>/<seed>.png?w=&h=&t=), small web pages (<base>pages/...) and one
 // admin request (POST <base>admin/expire-sessions) that ends every session so the application's
 // expiry flow can be seen; the admin requests answer only POSTs from this machine that no web page
-// sent (no Origin header).
+// sent (no Origin header), and the API only the application's own requests (ApiAdmission).
 #pragma once
 
 #include "demo/content/ContentStore.h"

@@ -296,10 +296,16 @@ bool AccountStore::bindSocial(const QString& userId, const QString& type, const 
 
 bool AccountStore::unbindSocial(const QString& userId, const QString& type) { return bindSocial(userId, type, QString()); }
 
-QString AccountStore::sendCode(const QString& phone)
+std::optional<QString> AccountStore::sendCode(const QString& phone)
 {
+    const QDateTime sentAt = now();
+    QList<QDateTime>& sent = m_codesSent[phone];
+    sent.removeIf([&sentAt](const QDateTime& earlier) { return earlier.msecsTo(sentAt) >= kCodeWindowMs; });
+    if (sent.size() >= kCodesPerWindow || (!sent.isEmpty() && sent.last().msecsTo(sentAt) < kCodeIntervalMs))
+        return std::nullopt;
+    sent.append(sentAt);
     const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-    m_codes.insert(phone, Code{ code, now() });
+    m_codes.insert(phone, Code{ code, sentAt });
     if (m_codeListener)
         m_codeListener(phone, code);
     return code;

@@ -52,8 +52,16 @@ public:
     bool bindSocial(const QString& userId, const QString& type, const QString& uuid);
     bool unbindSocial(const QString& userId, const QString& type);
 
-    // A fresh six-digit code for the phone, replacing any earlier one (and its wrong tries).
-    QString sendCode(const QString& phone);
+    // A fresh six-digit code for the phone, replacing any earlier one (and its wrong tries);
+    // nothing when the phone was sent one within the last minute or five within the last hour, as
+    // a text-message service limits them. With five wrong tries to a code, a phone's code can then
+    // be guessed at 25 tries an hour however fast codes are asked for, where a code asked again
+    // after every fifth try would fall to a million tries in minutes. A refused request leaves the
+    // live code as it is.
+    std::optional<QString> sendCode(const QString& phone);
+    static constexpr qint64 kCodeIntervalMs = 60 * 1000;
+    static constexpr int kCodesPerWindow = 5;
+    static constexpr qint64 kCodeWindowMs = 60 * 60 * 1000;
     // True when `code` is the phone's live code. A wrong code counts against the phone's code:
     // at the fifth the code is void, and only a new one can be right. A million codes cannot
     // be tried in the code's lifetime then, one at a time or by many senders at once.
@@ -98,6 +106,7 @@ private:
     CodeListener m_codeListener;
     QList<UserRecord> m_users;
     QHash<QString, Code> m_codes;       // by phone
+    QHash<QString, QList<QDateTime>> m_codesSent; // by phone: when its codes of the last hour were sent
     QHash<QString, Session> m_sessions; // by token
     QString m_lastSessionUser;
     QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
