@@ -28,9 +28,11 @@ TestServer::~TestServer()
 
 bool TestServer::listen() { return m_listener->listen(QHostAddress::LocalHost, 0); }
 
+bool TestServer::listen(const QHostAddress& loopback) { return loopback.isLoopback() && m_listener->listen(loopback, 0); }
+
 quint16 TestServer::port() const { return m_listener->serverPort(); }
 
-QString TestServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port()); }
+QString TestServer::baseUrl() const { return QStringLiteral("http://%1:%2/").arg(m_listener->serverAddress().toString()).arg(port()); }
 
 QString TestServer::apiBase() const { return baseUrl() + QStringLiteral("mirelo-war-2.0.0/"); }
 

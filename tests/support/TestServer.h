@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class QHostAddress;
 class QTcpServer;
 
 class TestServer : public QObject
@@ -33,6 +34,8 @@ public:
 
     // Listens on 127.0.0.1 on a free port.
     bool listen();
+    // Listens on another loopback address (127.0.0.2, ...), a host of its own to a client.
+    bool listen(const QHostAddress& loopback);
     quint16 port() const;
     QString baseUrl() const;                     // "http://127.0.0.1:<port>/"
     QString apiBase() const;                     // baseUrl() + "mirelo-war-2.0.0/"
