@@ -2,6 +2,7 @@
 
 #include "content/stars/records/HighlightsModel.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 
@@ -10,7 +11,6 @@
 
 class CollectionView;
 class DetailHeaderSectionView;
-class ViewController;
 
 // The highlights of a trail or an activity, as both detail screens show them: a block 140 points
 // high that clips its content, a section header "精彩花絮" and under it one row of pictures 87 × 79,

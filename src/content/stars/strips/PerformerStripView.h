@@ -2,6 +2,7 @@
 
 #include "content/stars/records/StarModel.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionViewDataSource.h"
 #include "platform/ui/scroll/CollectionViewDelegate.h"
 
@@ -11,7 +12,6 @@
 class Button;
 class CollectionView;
 class Label;
-class ViewController;
 
 // The performers of a trail or an activity, as both detail screens show them: a header button
 // (an icon, "出演者", the count, an arrow, a line under it) over one row of performer cells, as many
