@@ -141,6 +141,43 @@ TEST_F(AllStarTrailListTest, PullUpAsksFromTheRowsHeldAndPullDownStartsOver)
     EXPECT_EQ(shownTrailTitles().mid(0, 3), QStringList({ "d0", "d1", "d2" }));
 }
 
+// The next page starts after the rows held, not a page size further on: a page that came short
+// or brought nothing leaves the offset where the rows end.
+struct PageAfterCase
+{
+    std::string name;
+    ScriptedReply firstPullUp;
+    QString nextStartRow;
+    int rowsHeld;
+    friend void PrintTo(const PageAfterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class APullUpAfterAPageTest : public AllStarTrailListTest, public ::testing::WithParamInterface<PageAfterCase>
+{
+};
+
+TEST_P(APullUpAfterAPageTest, AsksFromTheRowsHeld)
+{
+    open();
+    const PageAfterCase& c = GetParam();
+    server.setReply(kList, c.firstPullUp);
+    ASSERT_TRUE(refresh(footer()));
+    EXPECT_EQ(lastStartRow(), QStringLiteral("10"));
+    ASSERT_EQ(trailList()->numberOfRowsInSection(0), c.rowsHeld);
+
+    server.setReply(kList, envelope(trails(QStringLiteral("n"), 10)));
+    ASSERT_TRUE(refresh(footer()));
+    EXPECT_EQ(lastStartRow(), c.nextStartRow);
+    ASSERT_EQ(trailList()->numberOfRowsInSection(0), c.rowsHeld + 10);
+    EXPECT_EQ(screen->starTrailAry().at(c.rowsHeld).title, QStringLiteral("n0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, APullUpAfterAPageTest,
+    ::testing::Values(PageAfterCase{ "AShortPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("s"), 3)), "13", 13 },
+        PageAfterCase{ "ARefusedPage", AllStarTrailScreen::envelope(AllStarTrailScreen::trails(QStringLiteral("r"), 10), 2), "10", 10 },
+        PageAfterCase{ "AnEmptyPage", AllStarTrailScreen::envelope(QJsonArray()), "10", 10 }),
+    [](const ::testing::TestParamInfo<PageAfterCase>& info) { return info.param.name; });
+
 struct EmptyPageCase
 {
     std::string name;

@@ -109,6 +109,9 @@ bool LoginViewController::isLoggingIn() const
 
 void LoginViewController::sendLoginStep(SendRequest request, SingleSend::Succeed succeed)
 {
+    // The user is logging in now: an expired reply of what was asked before (logged out) ends
+    // nothing of this login, neither its spinner nor the form.
+    LoginInfo::loginBegins();
     m_sends.send(kLoginKey, std::move(request), std::move(succeed), loginStepFailure());
 }
 

@@ -4,7 +4,11 @@
 
 bool ServerToggle::toggle(const QString& key, SendRequest request, Handlers handlers)
 {
-    if (m_sends.isRunning(key) || request.isSpent())
+    // A spent request is refused by `SingleSend` through `failed`, which ends what the tap began;
+    // it is no request sent, so it counts for no reload.
+    if (request.isSpent())
+        return m_sends.send(key, std::move(request), {}, handlers.failed);
+    if (m_sends.isRunning(key))
         return false;
     const Mark sent = ++m_sent;
     return m_sends.send(

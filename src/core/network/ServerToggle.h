@@ -60,7 +60,8 @@ public:
     ServerToggle(const ServerToggle&) = delete;
     ServerToggle& operator=(const ServerToggle&) = delete;
 
-    // Sends the key's request unless one is running; answers whether it was sent.
+    // Sends the key's request unless one is running; answers whether it was sent. A spent request
+    // is refused as `SingleSend::send` refuses it: `handlers.failed` ends what the tap began.
     bool toggle(const QString& key, SendRequest request, Handlers handlers);
     bool isRunning(const QString& key) const { return m_sends.isRunning(key); }
     bool isIdle() const { return m_sends.isIdle(); }

@@ -12,13 +12,15 @@ SingleSend& SingleSend::detached()
 
 bool SingleSend::send(const QString& key, SendRequest request, Succeed succeed, Failed failed)
 {
-    // A quick second tap: the running request ends what the first tap began.
-    if (m_running->contains(key))
-        return false;
+    // A spent request is a fault of its caller, refused alike whether the key runs or not: the
+    // tap that handed it over may have begun something (a spinner) that only its failure ends.
     if (request.isSpent()) {
         refuse(std::move(failed));
         return false;
     }
+    // A quick second tap: the running request ends what the first tap began.
+    if (m_running->contains(key))
+        return false;
     const quint64 serial = ++m_serial;
     m_running->insert(key, Running{ serial, DataTask() });
     // The key is freed however the request ends, the holder's callbacks silenced or not: a

@@ -46,8 +46,8 @@ public:
 
     // Sends the key's request unless one is running; answers whether it was sent. `failed`
     // never sees a cancellation. A request already spent (moved from, or started once) is
-    // refused: nothing is sent, and `failed` ends what the tap began with the kind Refused,
-    // after this call has returned, as every request ends.
+    // refused, whether or not the key's request runs: nothing is sent, and `failed` ends what the
+    // tap began with the kind Refused, after this call has returned, as every request ends.
     bool send(const QString& key, SendRequest request, Succeed succeed, Failed failed = {});
     // Sends the request whatever else runs: for the one send where every tap is a request of its
     // own (a flower per tap). Use `send` for everything else.

@@ -144,7 +144,12 @@ void LoginInfo::exitLogin()
     UserDefaults& defaults = UserDefaults::standard();
     for (const SessionField& field : kFields)
         defaults.removeObject(keyOf(field));
+    // Ended even when nobody was logged in (an expiry reported while logged out): what was asked
+    // before speaks of no session now, so the other replies of that time end nothing again.
+    ++generationSlot();
 }
+
+void LoginInfo::loginBegins() { ++generationSlot(); }
 
 bool LoginInfo::isCurrentSession(const QString& session) { return !session.isEmpty() && sharedInstance().session() == session; }
 

@@ -47,14 +47,18 @@ public:
 
     // Takes over the user's details from a user-details reply; the session token is not touched.
     static void loginSucceed(const QJsonObject& userDetails);
-    // Ends the session: every field empty, every key removed.
+    // Ends the session: every field empty, every key removed, and a new generation begun even
+    // when nobody was logged in.
     static void exitLogin();
+    // A login has been asked for: the generation moves on at once, so that a reply of a request
+    // asked before (logged out) speaks of no session while the login runs or after it.
+    static void loginBegins();
     static bool isLogin();
     // Whether `session`, the token a request was asked with, is still the session: a reply to a
     // request asked before a logout or another login belongs to nobody now and writes nothing.
     static bool isCurrentSession(const QString& session);
-    // The generation of the current session: it moves on whenever the session changes (a login,
-    // a logout, an expiry), never back. A request keeps the generation it started in, so that its
+    // The generation of the current session: it moves on whenever the session changes (a login
+    // asked for, a login, a logout, an expiry, logged out or not), never back. A request keeps the generation it started in, so that its
     // reply can tell whether it still belongs to the current session even when it carried no
     // token: a reply of a request asked before another login, or before a logout, belongs to
     // nobody now.

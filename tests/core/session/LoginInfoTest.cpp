@@ -150,7 +150,10 @@ TEST_F(LoginInfoTest, TheSessionGenerationMovesOnEveryChangeOfTheSessionAndNever
     QList<quint64> seen{ LoginInfo::sessionGeneration() };
     // Each step, and whether it changes the current session.
     const QList<std::pair<std::function<void()>, bool>> steps{
-        { [] { LoginInfo::exitLogin(); }, false }, // logged out already
+        // Logged out already: an expiry still ends what was asked until then.
+        { [] { LoginInfo::exitLogin(); }, true },
+        // A login asked for: what was asked logged out before it speaks of nobody.
+        { [] { LoginInfo::loginBegins(); }, true },
         { [this] { logIn(QStringLiteral("tok"), QStringLiteral("u1")); }, true },
         { [] { LoginInfo::loginSucceed(userDetails()); }, false }, // the details keep the token
         { [] { LoginInfo::sharedInstance().setSession(QStringLiteral("tok")); }, false }, { [] { LoginInfo::exitLogin(); }, true },

@@ -20,6 +20,7 @@
 #include "platform/ui/widgets/Button.h"
 #include "support/ApiTestFixture.h"
 #include "support/NetworkManagerTestDoor.h"
+#include "support/NoticeLog.h"
 #include "support/ReplyGate.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
@@ -164,6 +165,39 @@ TEST_F(SessionExpiryTest, ThreeExpiredRepliesInFlightShowOneLoginScreen)
     EXPECT_EQ(frame->window()->presentedViewControllers().size(), 1);
 }
 
+// Logged out, the first expired reply asks for a login, as any expiry does; the others asked in
+// the same logged-out time end only their own requests: no second notice, and a spinner shown
+// since (the login's) stays.
+TEST_F(SessionExpiryTest, TwoExpiredRepliesWhileLoggedOutAskForALoginOnce)
+{
+    LoginInfo::exitLogin();
+    ReplyGate first;
+    ReplyGate second;
+    const QString action = QStringLiteral("QueryMessages");
+    server.enqueueReply(action, ScriptedReply{ .body = R"({"errorcode":1})", .gate = &first });
+    server.enqueueReply(action, ScriptedReply{ .body = R"({"errorcode":1})", .gate = &second });
+    int ended = 0;
+    const NoticeLog notices;
+    for (int i = 0; i < 2; ++i)
+        NetworkManagerTestDoor::get(NetworkManager::urlForAction(action), {}, [](const ApiReply&) {}, RequestFailure::ending([&] { ++ended; }));
+    ASSERT_TRUE(server.waitForRequests(action, 2));
+
+    first.open();
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(notices.texts().count(QStringLiteral("请重新登录")), 1);
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    MyTools::showHUDInView(MyTools::getMainWindow());
+    ASSERT_TRUE(spinnerShowing());
+
+    second.open();
+    ASSERT_TRUE(waitUntil([&] { return ended == 2; }));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(notices.texts().count(QStringLiteral("请重新登录")), 1);
+    EXPECT_TRUE(spinnerShowing());
+    EXPECT_EQ(frame->window()->presentedViewControllers().size(), 1);
+    MyTools::dismissHUD();
+}
+
 TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
 {
     // Search results are presented in their own stack from the home stack.
@@ -305,6 +339,42 @@ TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionBetweenTheLoginAndIt
     expectNextUserStaysLoggedIn();
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("session_key")), QString::fromLatin1(kNextSession));
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("userid_key")), QStringLiteral("88"));
+}
+
+// The user has tapped 完成 and the login's reply is not in yet; a reply to a request asked while
+// logged out, before the tap, reports an expired session: it speaks of no session the login leaves
+// behind, so the login's spinner stays and no notice comes over the form.
+TEST_F(ExpiredStragglerTest, AnExpiredReplyAskedLoggedOutLeavesTheLoginUnderWayAlone)
+{
+    LoginViewController* login = endFirstSessionAndPresentLogin();
+    ASSERT_TRUE(login);
+    ReplyGate askedLoggedOut;
+    server.setReply(QStringLiteral("QueryUserQueByActId"), ScriptedReply{ .body = R"({"errorcode":1})", .gate = &askedLoggedOut });
+    (void)NetworkManager::getRequestForCommentListWithPage(QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("A1"), QStringLiteral("1"),
+        [](const ApiReply&) {}, RequestFailure::ending([this] { stragglerEnded = true; }));
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryUserQueByActId"), 1));
+    scriptNextLogin(0);
+    ReplyGate loginAnswer;
+    server.setReply(QStringLiteral("UserLoginByMD5"),
+        ScriptedReply{ .body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "datastr", QJsonObject{ { "se", kNextSession }, { "userId", 88 } } } })
+                                   .toJson(QJsonDocument::Compact),
+            .gate = &loginAnswer });
+    const NoticeLog notices;
+    logInAsNext(login);
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserLoginByMD5"), 1));
+    ASSERT_TRUE(spinnerShowing());
+
+    askedLoggedOut.open();
+    ASSERT_TRUE(waitForStraggler());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_TRUE(spinnerShowing());
+    EXPECT_FALSE(notices.texts().contains(QStringLiteral("请重新登录"))) << notices.texts().join(',').toStdString();
+    EXPECT_NE(frame->presentedLoginStack(), nullptr);
+
+    loginAnswer.open();
+    ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    expectNextUserStaysLoggedIn();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/ui/animation/AnimationTiming.h"
 
+#include <QPointF>
 #include <QtMath>
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class NavigationController;
 class View;
 

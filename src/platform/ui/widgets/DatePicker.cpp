@@ -2,6 +2,8 @@
 
 #include "platform/ui/widgets/PickerView.h"
 
+#include <QPointer>
+
 DatePicker::DatePicker(QWidget* parent)
     : View(parent)
     , m_picker(new PickerView(this))
