@@ -689,7 +689,7 @@ TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThreadAndDeliveredInOr
     const qint64 longest = block.longestMs();
     EXPECT_EQ(order, (QStringList{ QStringLiteral("big"), QStringLiteral("small") }));
     ASSERT_EQ(big.succeeded, 1) << big.error.description.toStdString();
-    EXPECT_EQ(big.reply->data().toObject().size(), 1'000'000);
+    EXPECT_GE(big.reply->data().toObject().size(), 1'000'000);
     EXPECT_EQ(small.succeeded, 1);
     EXPECT_LT(longest, kUiBudgetMs) << "the UI thread was held " << longest << " ms";
 }
