@@ -237,21 +237,20 @@ void HomeViewController::advPhotosScrllow(const QList<RecommendModel>& records)
         return;
     POILoopScrollView* banner = page->headScrollerView();
     const QRectF bounds(0, 0, banner->frameWidth(), banner->frameHeight());
-    const QImage placeholder = ImageLibrary::imageNamed(QStringLiteral("startrail_focus_default.png"));
-    const auto picture = [&](const RecommendModel& record, double x) {
-        auto* image = new ImageView(bounds.translated(x, 0));
-        image->setBackgroundColor(Qt::transparent);
-        image->setImageWithURL(record.imgURL, placeholder);
-        return image;
-    };
-    banner->removeAllLoopViews();
-    for (int i = 0; i < records.size(); ++i)
-        banner->addLoopViewsWithView(picture(records.at(i), i * bounds.width()));
-    if (!records.isEmpty()) {
-        banner->addFirstLoopView(picture(records.first(), 0));
-        banner->addLastLoopView(picture(records.last(), 0));
+    // One picture per record, made only for the pages in view: a banner reply may list thousands.
+    banner->setLoopPages(
+        int(records.size()),
+        [bounds] {
+            auto* image = new ImageView(bounds);
+            image->setBackgroundColor(Qt::transparent);
+            return image;
+        },
+        [records](QWidget* page, int index) {
+            static_cast<ImageView*>(page)->setImageWithURL(
+                records.at(index).imgURL, ImageLibrary::imageNamed(QStringLiteral("startrail_focus_default.png")));
+        });
+    if (!records.isEmpty())
         banner->currentTitleLab()->setText(records.first().title);
-    }
     banner->reloadData();
 }
 

@@ -22,6 +22,8 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/LongestBlock.h"
+#include "support/PeakMemory.h"
 #include "support/RoutePrinter.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
@@ -279,3 +281,46 @@ TEST_F(HomeStarTrailFeedTest, HeaderCardAndPlaceTapsOpenTheirScreens)
 }
 
 } // namespace
+
+namespace {
+
+// A banner reply of zeros: each an element that is no record, which makes an empty one.
+QJsonArray zeros(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i)
+        list.append(0);
+    return list;
+}
+
+} // namespace
+
+// A banner of twenty thousand zeros (40 KB) is twenty thousand empty records, shown by the one or
+// two pictures the banner makes for the pages in view: the UI thread goes on, the memory the
+// screen takes stays small, and the rest of the feed is filled as ever.
+TEST_F(HomeStarTrailFeedTest, ABannerOfTwentyThousandZerosMakesOnlyThePicturesInView)
+{
+    constexpr int kZeros = 20000;
+    scriptStarTrailFeed();
+    scriptPositions(zeros(kZeros), stars(2), recommendations("h", 1));
+    PeakMemory::Sampled memory;
+    open();
+    qint64 longest = 0;
+    {
+        const LongestBlock block([&] { memory.sample(); });
+        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
+        ASSERT_TRUE(settle());
+        longest = block.longestMs();
+    }
+    memory.sample();
+    StarTrailView* page = home->starTrailViewIfMade();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->headScrollerView()->numberOfLoopViews(), kZeros);
+    EXPECT_LE(page->headScrollerView()->numberOfMadePages(), 2);
+    EXPECT_EQ(table()->numberOfRowsInSection(3), 3);
+    EXPECT_EQ(home->hardStarAry().size(), 2);
+    // The sanitized build runs several times slower than the application: what it allows here
+    // holds a release build well inside the 100 ms the UI thread's budget allows.
+    EXPECT_LT(longest, 250) << "the UI thread was held " << longest << " ms";
+    EXPECT_LT(memory.growth(), 64 * 1024 * 1024) << memory.growth() / (1024 * 1024) << " MB";
+}

@@ -11,6 +11,7 @@
 #include "support/ManualClock.h"
 #include "support/Taps.h"
 
+#include <QMap>
 #include <QPointer>
 #include <QTest>
 #include <memory>
@@ -222,3 +223,60 @@ TEST_F(LoopBannerTest, DrawsAViewIntoAPictureOfItsSize)
 }
 
 } // namespace
+
+// Pages made as they come into view: a banner of twenty thousand pages makes one view at rest and
+// two between pages, each filled for the page its slot shows (the copies included), and wraps,
+// reports and dots as a banner of views does.
+TEST_F(LoopBannerTest, PagesMadeInViewOnlyWrapAndReportAsViewsDo)
+{
+    constexpr int kPages = 20000;
+    int made = 0;
+    banner->setLoopPages(
+        kPages,
+        [&] {
+            ++made;
+            return new View(QRectF(0, 0, kWidth, kHeight));
+        },
+        [](QWidget* page, int index) { page->setObjectName(QString::number(index)); });
+    banner->reloadData();
+    const auto shown = [&] {
+        QMap<double, QString> pages;
+        for (QWidget* child : banner->loopScrollView()->contentView()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                pages.insert(child->x(), child->objectName());
+        }
+        return pages.values();
+    };
+    EXPECT_EQ(banner->numberOfLoopViews(), kPages);
+    EXPECT_EQ(banner->loopPageControl()->numberOfPages(), kPages);
+    EXPECT_EQ(banner->loopScrollView()->contentSize(), QSizeF((kPages + 2) * kWidth, kHeight));
+    EXPECT_EQ(offset(), kWidth);
+    EXPECT_EQ(shown(), QStringList{ "0" });
+    moveTo(kWidth * 1.5);
+    EXPECT_EQ(shown(), (QStringList{ "0", "1" }));
+    moveTo(kWidth / 2 - 1);
+    EXPECT_EQ(shown(), (QStringList{ QString::number(kPages - 1), "0" })) << "the last page's copy before the first";
+    EXPECT_EQ(reports.pages.last(), kPages - 1);
+    moveTo(0);
+    EXPECT_EQ(offset(), kPages * kWidth) << "lands on the real last page";
+    EXPECT_EQ(shown(), QStringList{ QString::number(kPages - 1) });
+    moveTo((kPages + 0.5) * kWidth);
+    EXPECT_EQ(shown(), (QStringList{ QString::number(kPages - 1), "0" })) << "the first page's copy after the last";
+    moveTo((kPages + 1) * kWidth);
+    EXPECT_EQ(offset(), kWidth) << "lands on the real first page";
+    EXPECT_EQ(shown(), QStringList{ "0" });
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(banner->numberOfMadePages(), 2);
+    // A reload fills the views it has again for what they now show.
+    moveTo(kWidth * 3);
+    banner->reloadData();
+    EXPECT_EQ(shown(), QStringList{ "0" });
+    EXPECT_EQ(made, 2);
+    // New pages are shown by views of their own maker.
+    banner->setLoopPages(
+        1, [&] { return ++made, new View(QRectF(0, 0, kWidth, kHeight)); }, [](QWidget* page, int) { page->setObjectName(QStringLiteral("new")); });
+    banner->reloadData();
+    EXPECT_EQ(shown(), QStringList{ "new" });
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(banner->numberOfMadePages(), 1);
+}

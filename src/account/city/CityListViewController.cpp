@@ -82,7 +82,7 @@ void CityListViewController::requestData()
     }),
         m_requests.guardFailure([this] { MyTools::dismissHUDShownFor(this); },
             [this](const HttpError& error) {
-                qWarning().noquote() << "the city list failed:" << error.description;
+                qWarning() << "the city list failed:" << error;
                 MyTools::showTextHUDInView(mainWindowOr(view()), QStringLiteral("获取城市信息失败"));
             })));
 }

@@ -521,7 +521,7 @@ void EditViewController::uploadHeadImg()
     m_sends.send(kSaveKey, NetworkManager::uploadRequestForUserHeadWithImg(data), [this](const ApiReply& reply) { uploadDidArrive(reply); },
         { [this] { MyTools::dismissHUDShownFor(this); },
             [this](const HttpError& error) {
-                qWarning().noquote() << "the avatar upload failed:" << error.description;
+                qWarning() << "the avatar upload failed:" << error;
                 MyTools::showTextHUDInView(view(), uploadFailedText());
             } });
 }
@@ -553,7 +553,7 @@ void EditViewController::uploadUserInfoDetailWithUrl(const QString& headImg)
         [this](const ApiReply& reply) { updateDidArrive(reply); },
         { [this] { MyTools::dismissHUDShownFor(this); },
             [this](const HttpError& error) {
-                qWarning().noquote() << "the profile update failed:" << error.description;
+                qWarning() << "the profile update failed:" << error;
                 MyTools::showTextHUDInView(view(), saveFailedText());
             } });
 }

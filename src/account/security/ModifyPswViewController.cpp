@@ -172,7 +172,7 @@ void ModifyPswViewController::okBtnClick()
     m_sends.send(
         QStringLiteral("change"), NetworkManager::getRequestUpdateUserPasswordWithSe(session, oldPassword, newPassword),
         [this](const ApiReply& reply) { changeDidArrive(reply); }, RequestFailure::reporting([this](const HttpError& error) {
-            qWarning().noquote() << "the password change failed:" << error.description;
+            qWarning() << "the password change failed:" << error;
             MyTools::showTextHUDInView(view(), failedText());
         }));
 }

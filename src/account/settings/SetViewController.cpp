@@ -451,7 +451,7 @@ void SetViewController::exitLoginRequest()
         // A logout the server answered with an expired session is ended by the client, with its
         // own notice and login screen: only a failure that never reached the server logs out here.
         RequestFailure::reporting([this, session](const HttpError& error) {
-            qWarning().noquote() << "the logout request failed:" << error.description;
+            qWarning() << "the logout request failed:" << error;
             exitLogin(session);
         }));
 }

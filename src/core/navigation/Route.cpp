@@ -1,5 +1,7 @@
 #include "core/navigation/Route.h"
 
+#include "platform/foundation/LogText.h"
+
 #include <QDebug>
 #include <QUrl>
 
@@ -130,7 +132,8 @@ QDebug operator<<(QDebug debug, const Route& route)
     if (route.destination == Destination::WebPage)
         debug << ", " << QUrl(route.id).toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
     else if (!route.id.isEmpty())
-        debug << ", " << route.id;
+        // An id is the server's or a push's to choose.
+        debug << ", " << LogText::escaped(route.id);
     if (route.isPresented())
         debug << ", presented";
     debug << ')';

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/JsonText.h"
 
+#include <QDebug>
+
 ApiReply ApiReply::fromEnvelope(const QJsonObject& envelope)
 {
     ApiReply reply;
@@ -33,4 +35,10 @@ std::optional<QJsonArray> ApiReply::nonEmptyList() const
     if (payload && payload->isEmpty())
         return std::nullopt;
     return payload;
+}
+
+void ApiReply::refuseRecords(qsizetype count, size_t recordBytes)
+{
+    qWarning() << "a reply's list of" << count << "records of" << recordBytes << "bytes passes the records' budget of" << kRecordsBudgetBytes
+               << "bytes: none is read";
 }

@@ -46,9 +46,26 @@ public:
         return recordsOf<Model>(list().value_or(QJsonArray()));
     }
 
+    // The memory the records of one list may take. A record costs its whole size whatever its
+    // element holds, and an element may be two bytes of the reply: a list at the reply's size limit
+    // could ask for gigabytes (four million zeros, 1.8 GB of empty records). The longest list the
+    // server sends, the star directory's 6,000 stars, takes a few megabytes.
+    static constexpr qsizetype kRecordsBudgetBytes = 64 * 1024 * 1024;
+    template<typename Model>
+    static constexpr qsizetype maxRecords()
+    {
+        return kRecordsBudgetBytes / qsizetype(sizeof(Model));
+    }
+
+    // A list whose records would pass the budget gives none, as a reply without a list does: its
+    // screen shows what it shows for no data.
     template<typename Model>
     static QList<Model> recordsOf(const QJsonArray& elements)
     {
+        if (elements.size() > maxRecords<Model>()) {
+            refuseRecords(elements.size(), sizeof(Model));
+            return {};
+        }
         QList<Model> models;
         models.reserve(elements.size());
         for (const QJsonValue& element : elements)
@@ -57,6 +74,8 @@ public:
     }
 
 private:
+    static void refuseRecords(qsizetype count, size_t recordBytes);
+
     QJsonObject m_envelope;
     QString m_message;
     qint64 m_code = 0;

@@ -9,6 +9,7 @@
 #include "platform/foundation/DateText.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/HexText.h"
+#include "platform/foundation/LogText.h"
 #include "platform/foundation/RandomText.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/foundation/TextMetrics.h"
@@ -189,7 +190,7 @@ QString MyTools::hexStringFromString(const QString& text) { return HexText::toHe
 QString MyTools::stringFromHexString(const QString& hex)
 {
     const QString text = HexText::fromHex(hex);
-    qDebug().noquote() << QStringLiteral("------字符串=======%1").arg(text);
+    qDebug().noquote() << QStringLiteral("------字符串=======%1").arg(LogText::escaped(text));
     return text;
 }
 

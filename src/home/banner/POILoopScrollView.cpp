@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kTickSeconds = 1.0;
@@ -71,12 +72,16 @@ void POILoopScrollView::loadView()
 
 void POILoopScrollView::addLoopViewsWithView(QObject* view)
 {
+    if (m_fill)
+        setLoopPages(0, {}, {});
     if (auto* widget = qobject_cast<QWidget*>(view))
         m_loopViews.append(adopt(widget));
 }
 
 void POILoopScrollView::addLoopViewsWithArray(const QList<QObject*>& views)
 {
+    if (m_fill)
+        setLoopPages(0, {}, {});
     for (QObject* element : views) {
         if (auto* widget = qobject_cast<QWidget*>(element))
             m_loopViews.append(adopt(widget));
@@ -101,10 +106,27 @@ QWidget* POILoopScrollView::adopt(QWidget* view)
 
 void POILoopScrollView::removeAllLoopViews() { m_loopViews.clear(); }
 
+void POILoopScrollView::setLoopPages(int count, PageMaker make, PageFiller fill)
+{
+    m_loopViews.clear();
+    // The views made so far are another maker's.
+    for (const MadePage& page : std::as_const(m_madePages))
+        delete page.view.data();
+    m_madePages.clear();
+    m_pageCount = std::max(0, count);
+    m_make = std::move(make);
+    m_fill = std::move(fill);
+    if (!m_make || !m_fill)
+        m_pageCount = 0;
+}
+
 void POILoopScrollView::reloadData()
 {
     View* content = m_loopScrollView->contentView();
     for (QWidget* child : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        // Made pages are dealt with below.
+        if (std::any_of(m_madePages.cbegin(), m_madePages.cend(), [child](const MadePage& page) { return page.view == child; }))
+            continue;
         // Pages that stay are laid out again below; the others go with the scroll content.
         const bool kept = m_loopViews.contains(child) || child == m_firstLoopView || child == m_lastLoopView;
         if (kept) {
@@ -117,6 +139,12 @@ void POILoopScrollView::reloadData()
     m_loopScrollView->setContentOffset(QPointF(0, 0), false);
 
     m_loopViews.removeIf([](const QPointer<QWidget>& view) { return view.isNull(); });
+    // Made pages are filled again for what they show after this reload.
+    m_madePages.removeIf([](const MadePage& page) { return page.view.isNull(); });
+    for (MadePage& page : m_madePages) {
+        page.slot = -1;
+        page.view->hide();
+    }
     const int n = numberOfLoopViews();
     if (n == 0)
         return;
@@ -131,29 +159,72 @@ void POILoopScrollView::reloadData()
     m_loopPageControl->setFrame(QRectF(Screen::width() - 10 - dots, H - kStripHeight, dots, kStripHeight));
     m_currentTitleLab->setWidth(W - 20 - dots);
 
-    const auto place = [&](QWidget* view, int slot) {
-        if (!view)
-            return;
-        m_loopScrollView->addSubview(view);
-        view->setGeometry(QRectF(slot * w, 0, w, h).toRect());
-        if (auto* asView = qobject_cast<View*>(view))
-            asView->setFrame(QRectF(slot * w, 0, w, h));
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view->show();
-    };
-    for (int i = 0; i < n; ++i)
-        place(m_loopViews.at(i), i + 1);
-    place(m_lastLoopView, 0);
-    place(m_firstLoopView, n + 1);
+    if (!m_fill) {
+        for (int i = 0; i < n; ++i)
+            placePage(m_loopViews.at(i), i + 1);
+        placePage(m_lastLoopView, 0);
+        placePage(m_firstLoopView, n + 1);
+    }
 
     m_loopScrollView->setContentSize(QSizeF((n + 2) * w, h));
     m_loopPageControl->setNumberOfPages(n);
     m_loopScrollView->setContentOffset(QPointF(w, 0), false);
     m_isScrolling = false;
+    placeVisiblePages();
 
     if (m_animated && !m_againLoad) {
         m_againLoad = true;
         scheduleTick(m_animatedTime);
+    }
+}
+
+void POILoopScrollView::placePage(QWidget* view, int slot)
+{
+    if (!view)
+        return;
+    const double w = m_loopScrollView->frameWidth();
+    const double h = m_loopScrollView->frameHeight();
+    if (view->parentWidget() != m_loopScrollView->contentView())
+        m_loopScrollView->addSubview(view);
+    view->setGeometry(QRectF(slot * w, 0, w, h).toRect());
+    if (auto* asView = qobject_cast<View*>(view))
+        asView->setFrame(QRectF(slot * w, 0, w, h));
+    view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    view->show();
+}
+
+void POILoopScrollView::placeVisiblePages()
+{
+    const int n = numberOfLoopViews();
+    const double w = m_loopScrollView->frameWidth();
+    if (!m_fill || n == 0 || w <= 0)
+        return;
+    // The slots the scroll area shows: one at rest, two while it moves between them.
+    const double x = m_loopScrollView->contentOffset().x();
+    const int first = int(std::clamp(std::floor(x / w), 0.0, double(n + 1)));
+    const int last = int(std::clamp(std::ceil((x + w) / w) - 1, double(first), double(n + 1)));
+    for (MadePage& page : m_madePages) {
+        if (page.slot >= 0 && (page.slot < first || page.slot > last)) {
+            page.slot = -1;
+            page.view->hide();
+        }
+    }
+    for (int slot = first; slot <= last; ++slot) {
+        const auto shown = std::find_if(m_madePages.cbegin(), m_madePages.cend(), [slot](const MadePage& page) { return page.slot == slot; });
+        if (shown != m_madePages.cend())
+            continue;
+        auto free = std::find_if(m_madePages.begin(), m_madePages.end(), [](const MadePage& page) { return page.slot < 0; });
+        if (free == m_madePages.end()) {
+            QWidget* made = m_make();
+            if (!made)
+                return;
+            m_madePages.append({ made, -1 });
+            free = std::prev(m_madePages.end());
+        }
+        free->slot = slot;
+        // Slot 0 copies the last page and slot n + 1 the first.
+        m_fill(free->view, slot == 0 ? n - 1 : slot == n + 1 ? 0 : slot - 1);
+        placePage(free->view, slot);
     }
 }
 
@@ -197,6 +268,7 @@ void POILoopScrollView::scrollViewDidScroll(ScrollView* scrollView)
     else if (x >= scrollView->contentSize().width() - w)
         scrollView->setContentOffset(QPointF(w, 0), false);
 
+    placeVisiblePages();
     x = scrollView->contentOffset().x();
     const qint64 whole = qint64(w);
     const bool betweenPages = whole > 0 && qint64(x) % whole != 0;

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class Label;
 class PageControl;
 class ScrollView;
@@ -36,6 +38,15 @@ public:
     void addLastLoopView(QWidget* view);
     // Forgets the pages; the copies stay and the scroll area shows its old content until reloadData.
     void removeAllLoopViews();
+
+    // Pages made as they come into view, for a banner of any number of pages: `count` pages,
+    // page i shown by a view that `fill` sets up for i (the copies before the first and after the
+    // last page too). Only the pages in view have a view, one or two, made by `make` at first
+    // and filled again as the banner moves on: a banner of thousands costs what one of two does.
+    // Takes the place of pages added as views; `reloadData` lays them out.
+    using PageMaker = std::function<QWidget*()>;
+    using PageFiller = std::function<void(QWidget* page, int index)>;
+    void setLoopPages(int count, PageMaker make, PageFiller fill);
     // Lays the pages out and shows the first one; the first reload that finds pages while
     // `animated` is on starts the tick.
     void reloadData();
@@ -57,7 +68,9 @@ public:
     void setCurrentTitleLab(Label* label) { m_currentTitleLab = label; }
     ScrollView* loopScrollView() const { return m_loopScrollView; }
     PageControl* loopPageControl() const { return m_loopPageControl; }
-    int numberOfLoopViews() const { return int(m_loopViews.size()); }
+    int numberOfLoopViews() const { return m_fill ? m_pageCount : int(m_loopViews.size()); }
+    // The views that show pages made by `setLoopPages`, in view or kept for later.
+    int numberOfMadePages() const { return int(m_madePages.size()); }
     bool isScrolling() const { return m_isScrolling; }
 
     // The view drawn into a new picture of its size at scale 1.
@@ -79,10 +92,23 @@ private:
     void loopScrollAnimated();
     void scheduleTick(double seconds);
     QWidget* adopt(QWidget* view);
+    // Pages made on demand: gives the slots in view a view each, filled for their page.
+    void placeVisiblePages();
+    void placePage(QWidget* view, int slot);
 
     QList<QPointer<QWidget>> m_loopViews;
     QPointer<QWidget> m_firstLoopView;
     QPointer<QWidget> m_lastLoopView;
+    struct MadePage
+    {
+        QPointer<QWidget> view;
+        // The slot of the scroll area it shows, -1 while it is not in view.
+        int slot = -1;
+    };
+    int m_pageCount = 0;
+    PageMaker m_make;
+    PageFiller m_fill;
+    QList<MadePage> m_madePages;
     ScrollView* m_loopScrollView = nullptr;
     PageControl* m_loopPageControl = nullptr;
     Label* m_currentTitleLab = nullptr;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDebug;
+
 // Why an HTTP exchange failed. A cancelled task fails too, with the kind Cancelled.
 struct HttpError
 {
@@ -28,3 +30,10 @@ struct HttpError
     bool isSessionExpired() const { return kind == Kind::SessionExpired; }
     bool isRefused() const { return kind == Kind::Refused; }
 };
+
+// A failure as a log line shows it: its description, which may carry what a server chose (a refused
+// content type, Qt's words around a status text), with its control characters escaped (LogText).
+// A failure reaches the log this way only, never by its description:
+//
+//     qWarning() << "the city list failed:" << error;
+QDebug operator<<(QDebug debug, const HttpError& error);

@@ -8,8 +8,13 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
-#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/ClockTimer.h"
 #include "platform/foundation/LogText.h"
 #include "platform/net/HttpReplyDecoder.h"
 #include "platform/net/ReplySizeLimit.h"
@@ -19,10 +24,6 @@ Q_LOGGING_CATEGORY(lcHttp, "mirelo.http", QtInfoMsg)
 
 namespace {
 
-// Set on a reply that the transfer time-out or the reply limit aborted, to tell it from one its
-// owner cancelled.
-constexpr const char* kTimedOutProperty = "mireloTimedOut";
-constexpr const char* kTooLargeProperty = "mireloTooLarge";
 constexpr int kMaxLanguages = 6;
 
 // The request's line for the log, secrets masked; built only when the log takes it, since
@@ -74,20 +75,66 @@ QByteArray languageHeaderFor(const QStringList& preferred)
 
 } // namespace
 
+// One request of the session, from its start until its callback has been called.
+struct HttpSessionManager::Request
+{
+    Request(QNetworkReply* reply, qint64 maxReplyBytes, Success success, Failure failure, Reader read)
+        : reply(reply)
+        , limit(maxReplyBytes)
+        , success(std::move(success))
+        , failure(std::move(failure))
+        , read(std::move(read))
+    {
+    }
+
+    // The session's until the callback is called: a task runs until then.
+    QNetworkReply* reply;
+    ReplySizeLimit limit;
+    Success success;
+    Failure failure;
+    Reader read;
+    qint64 startedAt = 0;
+    qint64 lastMovedAt = 0;
+    // Set when a time-out or the size limit aborted the reply, to tell it from the owner's cancel.
+    bool timedOut = false;
+    bool tooLarge = false;
+    // Set once the body has been read, or the request has failed: it can be delivered.
+    std::optional<Outcome> outcome;
+};
+
 HttpSessionManager* HttpSessionManager::shared()
 {
-    static QPointer<HttpSessionManager> instance;
-    if (!instance)
-        instance = new HttpSessionManager(QCoreApplication::instance());
+    static HttpSessionManager* instance = nullptr;
+    if (!instance) {
+        // No child of the application object: a file that could find it there would reach its GET
+        // and POST past the client's builders. It goes when the application object goes, as a
+        // child would.
+        instance = new HttpSessionManager;
+        if (QCoreApplication* application = QCoreApplication::instance())
+            QObject::connect(application, &QObject::destroyed, [] { delete std::exchange(instance, nullptr); });
+    }
     return instance;
 }
 
-HttpSessionManager::HttpSessionManager(QObject* parent)
-    : QObject(parent)
-    , m_network(new QNetworkAccessManager(this))
+HttpSessionManager::HttpSessionManager()
+    : m_network(new QNetworkAccessManager(this))
+    , m_timeOuts(new ClockTimer(this))
     , m_contentTypes(defaultAcceptableContentTypes())
     , m_secretKeys(defaultSecretKeys())
 {
+    m_timeOuts->setSingleShot(true);
+    // A coarse timer may fire a few per cent early: a time-out is a promise not to give up sooner.
+    m_timeOuts->setTimerType(Qt::PreciseTimer);
+    connect(m_timeOuts, &ClockTimer::timeout, this, &HttpSessionManager::endOverdue);
+    // One body read at a time: a reply at the size limit holds some ten times its size while it is
+    // read, and the replies are delivered in order all the same.
+    m_reading.setMaxThreadCount(1);
+}
+
+HttpSessionManager::~HttpSessionManager()
+{
+    // A reading still running finishes first; what it would deliver finds nobody.
+    m_reading.waitForDone();
 }
 
 QSet<QString> HttpSessionManager::defaultAcceptableContentTypes()
@@ -103,6 +150,8 @@ void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys
 
 void HttpSessionManager::setTransferTimeout(int milliseconds) { m_transferTimeoutMs = qMax(0, milliseconds); }
 
+void HttpSessionManager::setRequestDeadline(int milliseconds) { m_requestDeadlineMs = qMax(0, milliseconds); }
+
 void HttpSessionManager::setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = qMax<qint64>(0, bytes); }
 
 QStringList HttpSessionManager::preferredLanguages() const { return m_preferredLanguages.isEmpty() ? QLocale().uiLanguages() : m_preferredLanguages; }
@@ -110,6 +159,12 @@ QStringList HttpSessionManager::preferredLanguages() const { return m_preferredL
 void HttpSessionManager::setPreferredLanguages(const QStringList& languages) { m_preferredLanguages = languages; }
 
 QNetworkAccessManager* HttpSessionManager::networkAccessManager() const { return m_network; }
+
+qint64 HttpSessionManager::heldBytes(const QNetworkReply* reply) const
+{
+    const std::shared_ptr<Request> request = m_inFlight.value(reply);
+    return request ? request->limit.held(reply) : 0;
+}
 
 QByteArray HttpSessionManager::userAgent()
 {
@@ -155,15 +210,25 @@ DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameter
 {
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
     QNetworkReply* reply = m_network->get(makeRequest(address));
-    BodySuccess decoded = decodingJson(std::move(success), failure);
-    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(decoded), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), false, std::move(success), std::move(failure));
 }
 
 DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
 {
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
     QNetworkReply* reply = m_network->get(makeRequest(address));
-    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), std::move(success), std::move(failure));
+    // The body is taken as it came, off the main thread like any other reply's reading, and handed
+    // over on the main thread in the order the session delivers every reply.
+    auto taken = std::make_shared<std::pair<QByteArray, int>>();
+    Reader keepBody = [taken](const QByteArray& body, int status) -> Outcome {
+        *taken = {body, status};
+        return QJsonValue();
+    };
+    Success handOver = [taken, success = std::move(success)](const QJsonValue&) {
+        success(taken->first, taken->second);
+    };
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), false, std::move(handOver),
+                 std::move(failure), std::move(keepBody));
 }
 
 DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)
@@ -171,8 +236,7 @@ DataTask HttpSessionManager::POST(const QString& url, const Parameters& paramete
     QNetworkRequest request = makeRequest(QUrl::fromEncoded(url.toUtf8()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* reply = m_network->post(request, FormEncoder::encode(parameters));
-    BodySuccess decoded = decodingJson(std::move(success), failure);
-    return track(reply, logLineFor(QLatin1StringView("POST"), url, {}, m_secretKeys), std::move(decoded), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("POST"), url, {}, m_secretKeys), true, std::move(success), std::move(failure));
 }
 
 DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, Success success, Failure failure)
@@ -187,101 +251,175 @@ DataTask HttpSessionManager::upload(const QString& url, const UploadPart& part, 
 
     QNetworkReply* reply = m_network->post(makeRequest(QUrl::fromEncoded(url.toUtf8())), multiPart);
     multiPart->setParent(reply);
-    BodySuccess decoded = decodingJson(std::move(success), failure);
-    return track(reply, logLineFor(QLatin1StringView("UPLOAD"), url, {}, m_secretKeys), std::move(decoded), std::move(failure));
+    return track(reply, logLineFor(QLatin1StringView("UPLOAD"), url, {}, m_secretKeys), true, std::move(success), std::move(failure));
 }
 
-DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, BodySuccess success, Failure failure)
+DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine, bool hasBody, Success success, Failure failure, Reader read)
 {
     qCDebug(lcHttp).noquote() << LogText::escaped(logLine);
-    watchTransfer(reply);
-    limitReplySize(reply);
+    if (!read)
+        read = &HttpReplyDecoder::decodeJson;
+    const auto request = std::make_shared<Request>(reply, m_maxReplyBytes, std::move(success), std::move(failure), std::move(read));
+    request->startedAt = request->lastMovedAt = Clock::now();
+    m_inFlight.insert(reply, request);
+    scheduleTimeOuts();
+
+    // The body is read only once the reply has finished, so what the reply holds is all it has
+    // received: checked on the headers and on every arrival, not on Qt's progress signal, which
+    // comes at most every tenth of a second and never for headers alone. A request pays for this
+    // with no object and no queued call of its own: its state is this one record.
+    const bool limited = m_maxReplyBytes > 0;
+    const auto passLimit = [request] {
+        if (request->tooLarge)
+            return;
+        request->tooLarge = true;
+        if (request->reply->isRunning())
+            request->reply->abort();
+    };
+    if (limited) {
+        request->limit.start(reply);
+        // Qt hands a request with a body the read buffer's size only once it has started, on the
+        // event loop's next turn: it is given again then, before any of the answer. A GET has
+        // started already.
+        if (hasBody)
+            QMetaObject::invokeMethod(
+                reply, [request] { request->limit.start(request->reply); }, Qt::QueuedConnection);
+        connect(reply, &QNetworkReply::metaDataChanged, this, [request, passLimit] {
+            if (request->limit.announcedPasses(request->reply))
+                passLimit();
+        });
+    }
+    connect(reply, &QNetworkReply::readyRead, this, [request, limited, passLimit] {
+        request->lastMovedAt = Clock::now();
+        if (!limited)
+            return;
+        if (!request->limit.takeArrival(request->reply))
+            passLimit();
+    });
+    // What is sent counts as moving too: a large upload on a slow link is no stalled transfer.
+    if (hasBody)
+        connect(reply, &QNetworkReply::uploadProgress, this, [request] { request->lastMovedAt = Clock::now(); });
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
     connect(
-        reply, &QNetworkReply::finished, this,
-        [this, reply, success = std::move(success), failure = std::move(failure)] {
-            finish(reply, success, failure);
-            reply->deleteLater();
-        },
-        Qt::QueuedConnection);
+        reply, &QNetworkReply::finished, this, [this, request] { finish(request); }, Qt::QueuedConnection);
     return DataTask(reply);
 }
 
-void HttpSessionManager::watchTransfer(QNetworkReply* reply)
+void HttpSessionManager::scheduleTimeOuts()
 {
-    if (m_transferTimeoutMs <= 0)
+    qint64 earliest = -1;
+    for (const std::shared_ptr<Request>& request : std::as_const(m_inFlight)) {
+        if (!request->reply->isRunning())
+            continue;
+        if (m_transferTimeoutMs > 0) {
+            const qint64 due = request->lastMovedAt + m_transferTimeoutMs;
+            earliest = earliest < 0 ? due : qMin(earliest, due);
+        }
+        if (m_requestDeadlineMs > 0) {
+            const qint64 due = request->startedAt + m_requestDeadlineMs;
+            earliest = earliest < 0 ? due : qMin(earliest, due);
+        }
+    }
+    if (earliest < 0) {
+        m_timeOuts->stop();
         return;
-    // Restarted by every byte that moves either way: a slow transfer is no stalled one.
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    // A coarse timer may fire a few per cent early: the time-out is a promise not to give up sooner.
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setInterval(m_transferTimeoutMs);
-    connect(timer, &QTimer::timeout, reply, [reply] {
-        reply->setProperty(kTimedOutProperty, true);
-        reply->abort();
-    });
-    const auto restart = [timer] { timer->start(); };
-    connect(reply, &QNetworkReply::uploadProgress, timer, restart);
-    connect(reply, &QNetworkReply::downloadProgress, timer, restart);
-    connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
-    timer->start();
+    }
+    // Moves made since the timer was set only push a transfer's time-out later: it is looked at
+    // again when the timer fires.
+    const int wait = int(std::clamp<qint64>(earliest - Clock::now(), 0, std::numeric_limits<int>::max()));
+    if (!m_timeOuts->isActive() || m_timeOuts->remainingTime() > wait)
+        m_timeOuts->start(wait);
 }
 
-void HttpSessionManager::limitReplySize(QNetworkReply* reply)
+void HttpSessionManager::endOverdue()
 {
-    if (m_maxReplyBytes <= 0)
-        return;
-    // The body is read only once the reply has finished, so what the reply holds is all it has
-    // received: checked on the headers and on every arrival, not on Qt's progress signal, which
-    // comes at most every tenth of a second and never for headers alone. The mark set here tells
-    // the abort from the owner's cancel when the reply finishes.
-    ReplySizeLimit::apply(reply, m_maxReplyBytes, [reply, limit = m_maxReplyBytes] { reply->setProperty(kTooLargeProperty, limit); });
+    const qint64 now = Clock::now();
+    QList<QNetworkReply*> overdue;
+    for (const std::shared_ptr<Request>& request : std::as_const(m_inFlight)) {
+        if (!request->reply->isRunning())
+            continue;
+        const bool stalled = m_transferTimeoutMs > 0 && now - request->lastMovedAt >= m_transferTimeoutMs;
+        const bool late = m_requestDeadlineMs > 0 && now - request->startedAt >= m_requestDeadlineMs;
+        if (stalled || late) {
+            request->timedOut = true;
+            overdue << request->reply;
+        }
+    }
+    // Aborted after the walk: an abort finishes its reply at once.
+    for (QNetworkReply* reply : std::as_const(overdue))
+        reply->abort();
+    scheduleTimeOuts();
 }
 
 namespace {
 
 void failWith(const HttpSessionManager::Failure& failure, HttpError::Kind kind, int status, const QString& description)
 {
-    // The description may carry what the server chose (its content type, its status text).
-    qCDebug(lcHttp).noquote() << "failed:" << LogText::escaped(description);
+    const HttpError error = HttpError::make(kind, status, description);
+    qCDebug(lcHttp) << "failed:" << error;
     if (failure)
-        failure(HttpError::make(kind, status, description));
+        failure(error);
 }
 
 } // namespace
 
-HttpSessionManager::BodySuccess HttpSessionManager::decodingJson(Success success, Failure failure)
+std::optional<HttpError> HttpSessionManager::failureOf(const Request& request) const
 {
-    return [success = std::move(success), failure = std::move(failure)](const QByteArray& body, int status) {
-        const auto decoded = HttpReplyDecoder::decodeJson(body, status);
-        if (const HttpError* error = std::get_if<HttpError>(&decoded))
-            return failWith(failure, error->kind, error->httpStatus, error->description);
-        success(std::get<QJsonValue>(decoded));
-    };
-}
-
-void HttpSessionManager::finish(QNetworkReply* reply, const BodySuccess& success, const Failure& failure)
-{
-    const auto fail = [&](HttpError::Kind kind, int status, const QString& description) { failWith(failure, kind, status, description); };
-
-    if (reply->property(kTimedOutProperty).toBool())
-        return fail(HttpError::Kind::TimedOut, 0, QStringLiteral("The request timed out"));
-    if (const QVariant limit = reply->property(kTooLargeProperty); limit.isValid())
-        return fail(HttpError::Kind::TooLarge, 0, QStringLiteral("The reply is longer than %1 bytes").arg(limit.toLongLong()));
+    const QNetworkReply* reply = request.reply;
+    if (request.timedOut)
+        return HttpError::make(HttpError::Kind::TimedOut, 0, QStringLiteral("The request timed out"));
+    if (request.tooLarge)
+        return HttpError::make(HttpError::Kind::TooLarge, 0, QStringLiteral("The reply is longer than %1 bytes").arg(request.limit.maxBytes()));
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        return fail(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
+        return HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     if (statusAttribute.isValid() && (status < 200 || status > 299))
-        return fail(HttpError::Kind::Status, status, QStringLiteral("Request failed: status %1").arg(status));
+        return HttpError::make(HttpError::Kind::Status, status, QStringLiteral("Request failed: status %1").arg(status));
     if (reply->error() != QNetworkReply::NoError)
-        return fail(HttpError::Kind::Network, status, reply->errorString());
+        return HttpError::make(HttpError::Kind::Network, status, reply->errorString());
+    return HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status);
+}
 
-    if (const auto refused
-        = HttpReplyDecoder::refusedContentType(reply->header(QNetworkRequest::ContentTypeHeader).toString(), m_contentTypes, status))
-        return fail(refused->kind, refused->httpStatus, refused->description);
-    success(ReplySizeLimit::takeBody(reply), status);
+void HttpSessionManager::finish(const std::shared_ptr<Request>& request)
+{
+    m_inFlight.remove(request->reply);
+    scheduleTimeOuts();
+    m_ended.push_back(request);
+    if (std::optional<HttpError> failed = failureOf(*request)) {
+        request->outcome = std::move(*failed);
+        deliverReady();
+        return;
+    }
+    const QVariant statusAttribute = request->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    QByteArray body = request->limit.maxBytes() > 0 ? request->limit.takeAll(request->reply) : request->reply->readAll();
+    // Read off the main thread; delivered on it, after every request that ended before.
+    QtConcurrent::run(&m_reading, [read = request->read, body = std::move(body), status] {
+        return read(body, status);
+    }).then(this, [this, request](const Outcome& outcome) {
+        request->outcome = outcome;
+        deliverReady();
+    });
+}
+
+void HttpSessionManager::deliverReady()
+{
+    while (!m_ended.empty() && m_ended.front()->outcome) {
+        const std::shared_ptr<Request> request = std::move(m_ended.front());
+        m_ended.pop_front();
+        // An owner that cancelled while the body was read wants no reply: its task ends cancelled.
+        Outcome outcome = DataTask::wasCancelledLate(request->reply)
+                              ? Outcome(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled")))
+                              : std::move(*request->outcome);
+        // Let go before the callback: its task has ended, and the callback may start another.
+        delete request->reply;
+        request->reply = nullptr;
+        if (const HttpError* error = std::get_if<HttpError>(&outcome))
+            failWith(request->failure, error->kind, error->httpStatus, error->description);
+        else
+            request->success(std::get<QJsonValue>(outcome));
+    }
 }

@@ -19,17 +19,47 @@ class QNetworkReply;
 // long the event loop is busy. So a reply, chunked or not, holds no more than the limit and one
 // arrival. To keep Qt reading under that bound, every arrival is moved out of the reply as it
 // comes: the owner takes the body with `takeBody`, not from the reply.
+//
+// A value of this class is the limit of one reply and the body moved out of it, for an owner that
+// keeps it beside the reply's other state and calls it from the reply's own signals (the API
+// session, which thus spends no object and no queued call on a request). The static `apply` does
+// all of that for an owner that keeps nothing: it hangs the limit on the reply as a child.
 class ReplySizeLimit
 {
 public:
+    explicit ReplySizeLimit(qint64 maxBytes)
+        : m_maxBytes(maxBytes)
+    {
+    }
+
+    // Narrows Qt's read-ahead to the limit: once when the request is made and, for a request with
+    // a body, again once it has started (Qt hands the size to its network thread only then).
+    void start(QNetworkReply* reply) const;
+    // On the reply's metaDataChanged: whether the length the headers announce passes the limit.
+    bool announcedPasses(const QNetworkReply* reply) const;
+    // On the reply's readyRead: moves the arrival out of the reply and narrows Qt's read-ahead to
+    // the room left; false, taking nothing, when the arrival passes the limit.
+    bool takeArrival(QNetworkReply* reply);
+    // The body bytes the reply holds now: those moved out on arrivals and those still unread.
+    qint64 held(const QNetworkReply* reply) const;
+    // The whole body received, once the reply has finished.
+    QByteArray takeAll(QNetworkReply* reply);
+    qint64 maxBytes() const { return m_maxBytes; }
+
     // From the reply's own signals, when the limit is passed: `passed` runs, then the reply is
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece
     // has nothing left to stop; `passed` still runs, so the owner can refuse it all the same.
     static void apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed);
 
-    // The body bytes the reply holds now: those moved out on arrivals and those still unread.
+    // For a reply limited by `apply`: the body bytes it holds now.
     static qint64 heldBytes(const QNetworkReply* reply);
-    // The whole body received, for the owner once the reply has finished; the reply of a request
-    // without a limit gives its own bytes.
+    // For a reply limited by `apply`: the whole body received, once the reply has finished; the
+    // reply of a request without a limit gives its own bytes.
     static QByteArray takeBody(QNetworkReply* reply);
+
+private:
+    void narrow(QNetworkReply* reply) const;
+
+    qint64 m_maxBytes = 0;
+    QByteArray m_held;
 };

@@ -9,6 +9,7 @@
 #include "core/tools/MyTools.h"
 #include "platform/foundation/GuardedCallback.h"
 #include "platform/foundation/JsonText.h"
+#include "platform/foundation/LogText.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/scroll/RefreshFooter.h"
@@ -167,8 +168,9 @@ void AllStarTrailViewController::loadStarTrailListData()
         || provinceCode == QLatin1String(AllStarTrailFilterController::kHotProvinceCode))
         provinceCode.clear();
     const QString startRow = QString::number(m_page);
-    qDebug().noquote() << QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
-                              .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow);
+    // The ids and codes are the server's.
+    qDebug().noquote() << LogText::escaped(QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
+                                               .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow));
 
     // Only the latest request is answered on screen: the one before it asked for another filter
     // or another page.

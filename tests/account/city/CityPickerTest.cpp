@@ -12,6 +12,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
+#include "support/LogCapture.h"
 #include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
@@ -19,6 +20,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -269,3 +271,28 @@ TEST_P(CityListFailureTest, LeavesTheScreenWithoutItsListAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, CityListFailureTest, testing::ValuesIn(kCityFailures), RowNamed());
+
+// A refused reply's content type is the server's to choose, and the picker's warning, which shows
+// without debug logging, repeats it: its control characters reach the log escaped, so that it can
+// neither drive the terminal the log is read in nor hide or forge a line.
+TEST_F(CityPickerTest, ARefusedContentTypeReachesTheWarningEscaped)
+{
+    ScriptedReply reply;
+    reply.body = R"({"errorcode":0,"datastr":[]})";
+    reply.contentType = "text/x\x1b[2J\rforged\b\b";
+    server.setReply(kCities, reply);
+    const LogCapture log;
+    open();
+    ASSERT_TRUE(server.waitForRequests(kCities, 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("获取城市信息失败")); }));
+    QStringList warnings;
+    for (const LogCapture::Line& line : log.entries()) {
+        if (line.type == QtWarningMsg && line.message.contains(QStringLiteral("the city list failed:")))
+            warnings << line.message;
+    }
+    ASSERT_EQ(warnings.size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnings.first().endsWith(QStringLiteral("text/x\\x1b[2j\\rforged\\x08\\x08"))) << warnings.first().toStdString();
+    static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
+    EXPECT_FALSE(warnings.first().contains(control)) << warnings.first().toStdString();
+}

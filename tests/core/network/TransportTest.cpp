@@ -7,14 +7,19 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include "core/network/NetworkManager.h"
+#include "core/network/RequestScope.h"
 #include "core/network/SingleSend.h"
 #include "platform/net/ReplySizeLimit.h"
 #include "support/ApiTestFixture.h"
 #include "support/FloodServer.h"
+#include "support/LongestBlock.h"
+#include "support/ManualClock.h"
 #include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -294,7 +299,8 @@ class HeldBytes : public QObject
 public:
     explicit HeldBytes(QNetworkReply* reply)
     {
-        connect(reply, &QNetworkReply::readyRead, this, [this, reply] { m_peak = qMax(m_peak, ReplySizeLimit::heldBytes(reply)); });
+        connect(reply, &QNetworkReply::readyRead, this,
+            [this, reply] { m_peak = qMax(m_peak, NetworkManagerTestDoor::sharedHttpManager()->heldBytes(reply)); });
     }
     qint64 peak() const { return m_peak; }
 
@@ -618,4 +624,160 @@ TEST_F(TransportTest, AServersContentTypeReachesTheLogEscaped)
         static const QRegularExpression control(QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f]"));
         EXPECT_FALSE(failures.first().contains(control)) << failures.first().toStdString();
     }
+}
+
+namespace {
+
+// A reply near the size limit whose payload is one object of a million keys, the first 700,000
+// of them twice: reading it costs Qt's parser about a second of work and some 150 MB.
+QByteArray millionKeys()
+{
+    constexpr int kKeys = 1'000'000;
+    constexpr int kTwice = 700'000;
+    QByteArray body = R"({"errorcode":0,"message":"","datastr":{)";
+    body.reserve(16 * 1024 * 1024);
+    for (int i = 0; i < kKeys + kTwice; ++i)
+        body += '"' + QByteArray::number(i % kKeys, 36) + R"(":0,)";
+    body.chop(1);
+    body += "}}";
+    return body;
+}
+
+const QString kKeysAction = QStringLiteral("QueryKeys");
+
+// What one reply may hold the main thread up for in the sanitized test build on a loaded machine,
+// with the test server writing the reply from the same thread: well under the seconds the parse
+// itself takes, which used to be spent on the main thread.
+constexpr qint64 kUiBudgetMs = 1000;
+
+} // namespace
+
+// The reply is read off the main thread: the UI goes on while a reply at the size limit is parsed,
+// and a reply that ends meanwhile is delivered after it, in the order the two ended.
+TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThreadAndDeliveredInOrder)
+{
+    const QByteArray keys = millionKeys();
+    ASSERT_LE(keys.size(), NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes());
+    server.setReply(kKeysAction, reply(keys));
+    server.setReply(kAction, reply(kEnvelope));
+    QStringList order;
+    Outcome big;
+    Outcome small;
+    const LongestBlock block;
+    big.task = NetworkManagerTestDoor::get(
+        NetworkManager::urlForAction(kKeysAction), {},
+        [&](const ApiReply& r) {
+            order << QStringLiteral("big");
+            ++big.succeeded;
+            big.reply = r;
+        },
+        big.onFail());
+    QNetworkReply* inFlight = replyInFlight();
+    ASSERT_NE(inFlight, nullptr);
+    // The second request starts when the first one's body is in and ends while it is being read.
+    QObject::connect(inFlight, &QNetworkReply::finished, [&] {
+        small.task = NetworkManagerTestDoor::get(
+            NetworkManager::urlForAction(kAction), {},
+            [&](const ApiReply& r) {
+                order << QStringLiteral("small");
+                ++small.succeeded;
+                small.reply = r;
+            },
+            small.onFail());
+    });
+    // The parse takes seconds in the sanitized build on a loaded machine.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return big.task.isNull(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return !small.task.isNull() || small.done(); }));
+    waitForEnd(small);
+    const qint64 longest = block.longestMs();
+    EXPECT_EQ(order, (QStringList{ QStringLiteral("big"), QStringLiteral("small") }));
+    ASSERT_EQ(big.succeeded, 1) << big.error.description.toStdString();
+    EXPECT_GE(big.reply->data().toObject().size(), 1'000'000);
+    EXPECT_EQ(small.succeeded, 1);
+    EXPECT_LT(longest, kUiBudgetMs) << "the UI thread was held " << longest << " ms";
+}
+
+// A task cancelled after its reply has come in, while its body is read, ends as cancelled: its
+// success never comes, and a scope that let it go hears nothing at all.
+TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
+{
+    server.setReply(kKeysAction, reply(millionKeys()));
+    Outcome outcome;
+    outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kKeysAction), {}, outcome.onSucceed(), outcome.onFail());
+    QNetworkReply* inFlight = replyInFlight();
+    ASSERT_NE(inFlight, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return inFlight->isFinished(); }));
+    // In, and not yet delivered: the task still runs.
+    EXPECT_TRUE(outcome.task.isRunning());
+    outcome.task.cancel();
+    waitForEnd(outcome);
+    EXPECT_EQ(outcome.succeeded, 0);
+    ASSERT_EQ(outcome.failed, 1);
+    EXPECT_TRUE(outcome.error.isCancelled());
+
+    server.setReply(QStringLiteral("QueryRecToApp"), reply(millionKeys()));
+    RequestScope scope;
+    const RequestTicket banner = scope.renew(QStringLiteral("banner"));
+    int heard = 0;
+    const DataTask task = banner.keep(NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("2"),
+        banner.guard([&](const ApiReply&) { ++heard; }), banner.guardFailure([&] { ++heard; }, [&](const HttpError&) { ++heard; })));
+    QNetworkReply* kept = replyInFlight();
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return kept->isFinished(); }));
+    EXPECT_TRUE(scope.isRunning(QStringLiteral("banner")));
+    scope.cancel(QStringLiteral("banner"));
+    ASSERT_TRUE(waitUntil([&] { return task.isNull(); }));
+    EXPECT_EQ(heard, 0);
+}
+
+// However its bytes trickle in, a request ends by its own deadline: a byte every ten seconds
+// never lets the transfer time-out end it, the deadline does, at 90 s on the clock, with the
+// client's usual failure.
+TEST_F(TransportTest, ARequestEndsByItsDeadlineHoweverItsBytesTrickle)
+{
+    ManualClock clock;
+    HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
+    ASSERT_EQ(http->requestDeadline(), 90000);
+    ASSERT_EQ(http->transferTimeout(), 60000);
+    ScriptedReply drip = reply(QByteArray(1024, ' '));
+    drip.trickle = { 1, 10, true };
+    server.setReply(kAction, drip);
+    server.setReply(kUpload, drip);
+    for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
+        SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
+        const qint64 start = clock.now();
+        Outcome outcome;
+        outcome.task = send(transport, outcome);
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        qint64 held = 0;
+        const auto nextByte = [&] {
+            const bool moved = waitUntil([&] { return http->heldBytes(inFlight) > held; });
+            held = http->heldBytes(inFlight);
+            return moved;
+        };
+        for (int step = 0; step < 8; ++step) {
+            ASSERT_TRUE(nextByte());
+            clock.advance(10000);
+        }
+        ASSERT_TRUE(nextByte());
+        clock.advance(9999);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(outcome.done()) << "ended " << clock.now() - start << " ms after it started";
+        clock.advance(1);
+        waitForEnd(outcome);
+        EXPECT_EQ(clock.now() - start, 90000);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
+        EXPECT_EQ(outcome.error.description, QStringLiteral("The request timed out"));
+    }
+}
+
+// Only the API client reaches the transport: the session is no child of the application object,
+// where any file could find it and send past the client's builders.
+TEST_F(TransportTest, TheSessionIsNotOnTheApplicationsTreeOfObjects)
+{
+    ASSERT_NE(NetworkManagerTestDoor::sharedHttpManager(), nullptr);
+    EXPECT_EQ(qApp->findChild<HttpSessionManager*>(), nullptr);
+    EXPECT_EQ(qApp->findChild<QNetworkAccessManager*>(), nullptr);
 }

@@ -1,5 +1,8 @@
 #include "platform/ui/widgets/PageControl.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -84,7 +87,16 @@ void PageControl::drawContent(QPainter& painter)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const qreal radius = kDotDiameter / 2;
-    for (int page = 0; page < m_pages; ++page) {
+    // Only the dots its parent shows are drawn: a control of thousands of pages is wider than the
+    // screen, and each dot drawn costs a paint of its own.
+    QRectF shown = bounds();
+    if (const QWidget* parent = parentWidget())
+        shown &= QRectF(mapFromParent(QPoint(0, 0)), QSizeF(parent->size()));
+    const qreal pitch = kDotDiameter + kDotSpacing;
+    const qreal left = dotCenter(0).x() - radius;
+    const int firstShown = std::max(0, int(std::floor((shown.left() - left) / pitch)));
+    const int lastShown = std::min(m_pages - 1, int(std::ceil((shown.right() - left) / pitch)));
+    for (int page = firstShown; page <= lastShown; ++page) {
         painter.setBrush(page == m_current ? m_currentDotColor : m_dotColor);
         painter.drawEllipse(dotCenter(page), radius, radius);
     }
