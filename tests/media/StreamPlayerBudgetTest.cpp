@@ -9,6 +9,7 @@
 #include "PlayerTestFixture.h"
 #include "RowName.h"
 
+#include <QTimer>
 #include <QtEndian>
 
 #include <atomic>
