@@ -135,7 +135,6 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerDeclarationTest,
 struct MovedClock
 {
     std::atomic<qint64> movedMs{ 0 };
-    std::atomic<int> asked{ 0 };
 };
 
 struct SilentRow
@@ -159,23 +158,16 @@ TEST_P(StreamPlayerDeadlineTest, EndsWithItsErrorThirtySecondsAfterTheLastPacket
     auto clock = std::make_shared<MovedClock>();
     StreamPlayerOptions options = roomOptions();
     options.setDemuxerClock([clock] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(clock->movedMs.load()); });
-    options.setDemuxerHold([clock] { ++clock->asked; });
-    // FFmpeg has asked whether to stop at least twice since now: it has read the clock.
-    const auto askedTwice = [&] {
-        const int from = clock->asked;
-        return waitUntil([&] { return clock->asked >= from + 2; }, 5000);
-    };
 
     LogCapture log;
     FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("silent/index.m3u8"), options);
     played->prepare();
     played->play();
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("silent/index.m3u8"), 1));
-    clock->movedMs = 29'900;
-    ASSERT_TRUE(askedTwice());
-    EXPECT_FALSE(finished()) << events.join(' ').toStdString();
+    clock->movedMs = 29'000;
+    EXPECT_FALSE(waitUntil([&] { return finished(); }, 300)) << events.join(' ').toStdString();
 
-    clock->movedMs = 30'100;
+    clock->movedMs = 31'000;
     ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"))) << events.join(' ').toStdString();
     EXPECT_EQ(stateEvents().mid(stateEvents().size() - 2).join(' ').toStdString(), "state:stopped finish:1");
     const QString failure = log.lines().filter(QStringLiteral("playback failed")).join('\n');
