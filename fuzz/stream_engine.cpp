@@ -8,7 +8,9 @@
 // Input: one flags byte, then parts separated by the line "#PART". Part 0 is the stream the
 // player opens (http://media.fuzz.invalid/fuzz/index.m3u8, or .../clip.mp4 with flag 1); part N
 // is served at .../fuzz/<N-1>.ts, so a playlist names its segments "0.ts", "1.ts", ... Flag 2
-// seeks once the first picture is shown; flag 4 pauses and plays again at that moment.
+// seeks once the first picture is shown; flag 4 pauses and plays again at that moment; flag 8
+// repeats what follows part 0's first line until the part holds 1 MB (a playlist of tens of
+// thousands of variants from a seed of a few bytes).
 //
 // No network: every http address goes through the scripted test server in this process, set up
 // as the demuxer's proxy, whatever host it names.
@@ -33,6 +35,7 @@ namespace {
 // How long one input plays at most; the stream plays in real time.
 constexpr int kPlayMs = 1500;
 constexpr int kMaxParts = 16;
+constexpr qsizetype kRepeatedBytes = 1024 * 1024;
 const QByteArray kSeparator("\n#PART\n");
 
 class Observer : public StreamEngineObserver
@@ -112,6 +115,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (at < 0)
             break;
         from = at + kSeparator.size();
+    }
+
+    if ((flags & 8) && !parts.isEmpty()) {
+        QByteArray& first = parts.first();
+        const qsizetype lineEnd = first.indexOf('\n') + 1;
+        const QByteArray repeated = first.mid(lineEnd);
+        if (lineEnd > 0 && !repeated.isEmpty()) {
+            first.reserve(kRepeatedBytes + repeated.size());
+            while (first.size() < kRepeatedBytes)
+                first += repeated;
+        }
     }
 
     TestServer server;

@@ -22,12 +22,12 @@ qint64 peakResidentBytes()
     return qint64(usage.ru_maxrss) * 1024;
 }
 
-// Four seconds of a 16 x 16 MPEG-2 picture, made by ffmpeg into `file` ("x.ts", or "x.mp4" with
+// `seconds` of a 16 x 16 MPEG-2 picture, made by ffmpeg into `file` ("x.ts", or "x.mp4" with
 // its index in front).
-QByteArray tinyMpeg2(const QString& file)
+QByteArray tinyMpeg2(const QString& file, int seconds = 4)
 {
     QStringList arguments{ QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-        QStringLiteral("-i"), QStringLiteral("color=c=blue:s=16x16:r=25:d=4"), QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
+        QStringLiteral("-i"), QStringLiteral("color=c=blue:s=16x16:r=25:d=%1").arg(seconds), QStringLiteral("-c:v"), QStringLiteral("mpeg2video"),
         QStringLiteral("-g"), QStringLiteral("25") };
     if (file.endsWith(QLatin1String(".mp4")))
         arguments << QStringLiteral("-movflags") << QStringLiteral("+faststart");
@@ -138,6 +138,60 @@ TEST_P(StreamPlayerFrameSizeTest, PicturesPastTheLimitEndWithReasonOneBeforeAnyI
     if (row.sizeNamed) {
         EXPECT_TRUE(failure.contains(QStringLiteral("8200 x 8200"))) << failure.toStdString();
     }
+}
+
+// A picture of 8200 x 8200 coded for real (one flat frame), which a decoder without a limit
+// decodes.
+QByteArray oneLargePicture(const QString& file)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+            QStringLiteral("color=c=blue:s=%1x%1:r=1:d=1").arg(kClaimedSide), QStringLiteral("-c:v"), QStringLiteral("mpeg2video"), QStringLiteral("-g"),
+            QStringLiteral("1"), file });
+    if (!ffmpeg.waitForFinished(180000) || ffmpeg.exitCode() != 0) {
+        ADD_FAILURE() << "ffmpeg: " << ffmpeg.readAllStandardError().toStdString();
+        return {};
+    }
+    QFile made(file);
+    return made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
+}
+
+// A stream that opens at 16 x 16 and goes on at 8200 x 8200 in its second segment: the player's
+// own decoder refuses those pictures before it allocates one, so none comes out of it to reach
+// the converter's limit (whose failure would name the size).
+class StreamPlayerGrowingFrameTest : public PlayerTestFixture
+{
+};
+
+TEST_F(StreamPlayerGrowingFrameTest, PicturesGrowingPastTheLimitMidwayAreRefusedByTheDecoder)
+{
+    QTemporaryDir folder;
+    const QByteArray small = tinyMpeg2(folder.filePath(QStringLiteral("small.ts")), 1);
+    const QByteArray grown = oneLargePicture(folder.filePath(QStringLiteral("grown.ts")));
+    ASSERT_FALSE(small.isEmpty());
+    ASSERT_FALSE(grown.isEmpty());
+    server.setReply(QStringLiteral("growing/small.ts"), { .body = small, .contentType = "video/MP2T" });
+    server.setReply(QStringLiteral("growing/grown.ts"), { .body = grown, .contentType = "video/MP2T" });
+    server.setReply(QStringLiteral("growing/index.m3u8"),
+        { .body = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:4\n#EXTINF:1.0,\nsmall.ts\n#EXTINF:1.0,\ngrown.ts\n#EXT-X-ENDLIST\n",
+            .contentType = "application/vnd.apple.mpegurl" });
+
+    LogCapture log;
+    const qint64 memoryBefore = peakResidentBytes();
+    FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("growing/index.m3u8"));
+    QSize largestShown;
+    paints->beforePaint = [&] { largestShown = largestShown.expandedTo(played->view()->currentImage().size()); };
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitForEvent(QStringLiteral("state:playing"))) << events.join(' ').toStdString();
+    ASSERT_TRUE(waitUntil([&] { return finished(); }, 20000)) << events.join(' ').toStdString();
+
+    EXPECT_EQ(largestShown, QSize(16, 16));
+    // Less than one picture of that size in the decoder.
+    EXPECT_LT(peakResidentBytes() - memoryBefore, qint64(64) * 1024 * 1024);
+    const QString failure = log.lines().filter(QStringLiteral("playback failed")).join('\n');
+    EXPECT_FALSE(failure.contains(QStringLiteral("8200"))) << failure.toStdString();
 }
 
 // An MPEG-TS file or an HLS stream of such segments declares no size, and its 16 x 16 content

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace {
 
@@ -142,6 +143,19 @@ QByteArray playlistNaming(const QByteArray& firstSegment)
            + "\n#EXTINF:1.0,\nseg1.ts\n#EXTINF:1.0,\nseg2.ts\n#EXT-X-ENDLIST\n";
 }
 
+// The pictures of the fixtures' first second as bare H.264, which FFmpeg would play.
+QByteArray rawPictures()
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+        { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), MediaFixtureFiles::folder() + QStringLiteral("/vod/seg0.ts"),
+            QStringLiteral("-map"), QStringLiteral("0:v:0"), QStringLiteral("-c"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("h264"),
+            QStringLiteral("-") });
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitCode() != 0)
+        ADD_FAILURE() << "ffmpeg: " << ffmpeg.readAllStandardError().toStdString();
+    return ffmpeg.readAllStandardOutput();
+}
+
 TEST_P(StreamPlayerFailureTest, EndsWithReasonOne)
 {
     const QString address = GetParam().script(*this, server);
@@ -187,6 +201,11 @@ INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerFailureTest,
                 server.setReply(
                     QStringLiteral("streams/junk/index.m3u8"), { .body = playlistNaming("seg0.ts"), .contentType = "application/vnd.apple.mpegurl" });
                 return server.baseUrl() + QStringLiteral("streams/junk/index.m3u8");
+            } },
+        FailureRow{ "a format the player does not play (raw H.264)",
+            [](PlayerTestFixture&, TestServer& server) {
+                server.setReply(QStringLiteral("streams/raw.h264"), { .body = rawPictures(), .contentType = "video/h264" });
+                return server.baseUrl() + QStringLiteral("streams/raw.h264");
             } },
         FailureRow{ "file address", [](PlayerTestFixture&, TestServer&) { return MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"); } },
         FailureRow{ "file scheme",

@@ -1,6 +1,7 @@
 // Streams that send bytes from which no packet ever comes: one picture, then bytes without a
-// start code for as long as the player reads, raw over HTTP or as an endless HLS segment. FFmpeg's
-// parser would gather them all; the player ends with its error once it has read its bound.
+// start code for as long as the player reads, as a transport stream over HTTP, as an endless HLS
+// segment or as many finite ones. FFmpeg's parser would gather them all; the player ends with its
+// error once it has read its bound, whatever the addresses the bytes came through.
 #include "LogCapture.h"
 #include "PeakMemory.h"
 #include "PlayerTestFixture.h"
@@ -43,9 +44,6 @@ QByteArray firstPicture(const QString& folder, const QString& format)
     return made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
 }
 
-// Bytes that hold no start code (00 00 01): 0xff throughout.
-QByteArray noStartCode() { return QByteArray(64 * 1024, '\xff'); }
-
 // Sixteen transport stream packets that go on with the picture's PES (no new unit starts), their
 // payload 0xff throughout, counted on from the picture's last packet: sent over and over, the
 // count runs on without a break.
@@ -80,11 +78,26 @@ QByteArray pesContinuing(const QByteArray& transportStream)
     return packets;
 }
 
+enum class Shape { TransportStream, EndlessSegment, FiniteSegments };
+
 struct WithoutPacketRow
 {
     const char* name;
-    bool hls;
+    Shape shape;
 };
+
+// Enough finite segments of the picture's PES going on (about 1 MB each) to pass the bound
+// together, none alone.
+constexpr int kFiniteSegments = 20;
+constexpr int kRepeatsPerSegment = 350;
+
+QByteArray playlistOf(const QStringList& segments)
+{
+    QByteArray text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (const QString& segment : segments)
+        text += "#EXTINF:10.0,\n" + segment.toUtf8() + "\n";
+    return text + "#EXT-X-ENDLIST\n";
+}
 
 class StreamPlayerWithoutPacketTest : public PlayerTestFixture, public ::testing::WithParamInterface<WithoutPacketRow>
 {
@@ -93,26 +106,32 @@ class StreamPlayerWithoutPacketTest : public PlayerTestFixture, public ::testing
 TEST_P(StreamPlayerWithoutPacketTest, EndsWithItsErrorOnceItHasReadItsBound)
 {
     QTemporaryDir folder;
-    ScriptedReply endless{ .body = {}, .contentType = "video/MP2T" };
-    QString address;
-    if (GetParam().hls) {
-        const QByteArray picture = firstPicture(folder.path(), QStringLiteral("mpegts"));
-        ASSERT_FALSE(picture.isEmpty());
-        endless.body = pesContinuing(picture);
-        endless.trickle = { 64 * 1024, 1, true, false, picture };
+    const QByteArray picture = firstPicture(folder.path(), QStringLiteral("mpegts"));
+    ASSERT_FALSE(picture.isEmpty());
+    const QByteArray continuing = pesContinuing(picture);
+    ScriptedReply endless{ .body = continuing, .contentType = "video/MP2T" };
+    endless.trickle = { 64 * 1024, 1, true, false, picture };
+    const ScriptedReply playlist{ .body = {}, .contentType = "application/vnd.apple.mpegurl" };
+    QString address = server.baseUrl() + QStringLiteral("hostile/index.m3u8");
+    switch (GetParam().shape) {
+    case Shape::TransportStream:
         server.setReply(QStringLiteral("hostile/endless.ts"), endless);
-        server.setReply(QStringLiteral("hostile/index.m3u8"),
-            { .body = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:10.0,\nendless.ts\n#EXT-X-ENDLIST\n",
-                .contentType = "application/vnd.apple.mpegurl" });
-        address = server.baseUrl() + QStringLiteral("hostile/index.m3u8");
-    } else {
-        const QByteArray picture = firstPicture(folder.path(), QStringLiteral("h264"));
-        ASSERT_FALSE(picture.isEmpty());
-        endless.body = noStartCode();
-        endless.contentType = "video/h264";
-        endless.trickle = { 64 * 1024, 1, true, false, picture };
-        server.setReply(QStringLiteral("hostile/endless.h264"), endless);
-        address = server.baseUrl() + QStringLiteral("hostile/endless.h264");
+        address = server.baseUrl() + QStringLiteral("hostile/endless.ts");
+        break;
+    case Shape::EndlessSegment:
+        server.setReply(QStringLiteral("hostile/endless.ts"), endless);
+        server.setReply(QStringLiteral("hostile/index.m3u8"), { .body = playlistOf({ QStringLiteral("endless.ts") }), .contentType = playlist.contentType });
+        break;
+    case Shape::FiniteSegments: {
+        QStringList names;
+        for (int i = 0; i < kFiniteSegments; ++i) {
+            names << QStringLiteral("part%1.ts").arg(i);
+            const QByteArray body = (i == 0 ? picture : QByteArray()) + continuing.repeated(kRepeatsPerSegment);
+            server.setReply(QStringLiteral("hostile/") + names.last(), { .body = body, .contentType = "video/MP2T" });
+        }
+        server.setReply(QStringLiteral("hostile/index.m3u8"), { .body = playlistOf(names), .contentType = playlist.contentType });
+        break;
+    }
     }
 
     LogCapture log;
@@ -135,6 +154,8 @@ TEST_P(StreamPlayerWithoutPacketTest, EndsWithItsErrorOnceItHasReadItsBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerWithoutPacketTest,
-    ::testing::Values(WithoutPacketRow{ "raw over HTTP", false }, WithoutPacketRow{ "an endless HLS segment", true }), RowNamed());
+    ::testing::Values(WithoutPacketRow{ "a transport stream over HTTP", Shape::TransportStream },
+        WithoutPacketRow{ "an endless HLS segment", Shape::EndlessSegment }, WithoutPacketRow{ "many finite HLS segments", Shape::FiniteSegments }),
+    RowNamed());
 
 } // namespace

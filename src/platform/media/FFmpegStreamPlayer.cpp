@@ -150,6 +150,7 @@ void FFmpegStreamPlayer::prepare()
     settings.formatOptions = m_options.formatOptions();
     settings.playerOptions = m_options.playerOptions();
     settings.demuxerHold = m_options.demuxerHold();
+    settings.demuxerClock = m_options.demuxerClock();
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
     m_engine.reset(factory->createEngine(settings, m_relay.get()));
     if (!m_engine) {

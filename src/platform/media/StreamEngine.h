@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <chrono>
 #include <functional>
 
 // The seam between the streaming player and its decoder. The decoder (FFmpeg, Qt Multimedia for
@@ -23,6 +24,9 @@ struct StreamEngineSettings
     // For tests (StreamPlayerOptions::setDemuxerHold): called on the demuxer's thread each time
     // FFmpeg asks it whether to stop.
     std::function<void()> demuxerHold;
+    // For tests (StreamPlayerOptions::setDemuxerClock): the clock the demuxer's deadline is read
+    // on, in place of the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> demuxerClock;
 };
 
 // What an engine reports. Called on the engine's own threads, never after shutDown() returned

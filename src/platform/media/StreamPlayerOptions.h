@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -31,9 +32,15 @@ public:
     // stream holds it. It may run after the player is gone: it owns what it uses.
     void setDemuxerHold(std::function<void()> hold) { m_demuxerHold = std::move(hold); }
     const std::function<void()>& demuxerHold() const { return m_demuxerHold; }
+    // For tests: the clock on which the demuxer's deadline runs (read on the demuxer's thread), so
+    // that a test moves the time on instead of waiting for it.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    void setDemuxerClock(Clock clock) { m_demuxerClock = std::move(clock); }
+    const Clock& demuxerClock() const { return m_demuxerClock; }
 
 private:
     QMap<QString, int> m_formatOptions;
     QMap<QString, int> m_playerOptions;
     std::function<void()> m_demuxerHold;
+    Clock m_demuxerClock;
 };

@@ -3,11 +3,22 @@
 #include "StreamAddressPolicy.h"
 
 #include <algorithm>
+#include <cstring>
 
 extern "C" {
 #include <libavformat/avformat.h>
-#include <libavutil/mem.h>
 }
+
+namespace {
+
+// The gate of the demuxer reading on this thread: a reading context's own read is handed only
+// its opaque pointer, which must stay FFmpeg's.
+thread_local DemuxerGate* t_gate = nullptr;
+
+// A playlist begins with this line; the demuxer reads nothing else as one.
+constexpr std::string_view kPlaylistStart = "#EXTM3U";
+
+} // namespace
 
 void DemuxerGate::install(AVFormatContext* context)
 {
@@ -16,6 +27,7 @@ void DemuxerGate::install(AVFormatContext* context)
     context->opaque = this;
     context->io_open = &DemuxerGate::open;
     context->io_close2 = &DemuxerGate::close;
+    t_gate = this;
 }
 
 int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* url, int flags, AVDictionary** options)
@@ -32,77 +44,132 @@ int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* ur
             gate->m_firstFailed = true;
         return AVERROR(EPERM);
     }
+    if (gate->m_overBudget)
+        return AVERROR(ENOMEM);
     const int opened = gate->m_defaultOpen(context, pb, url, flags, options);
-    if (opened >= 0 && *pb)
-        gate->m_reading.push_back(*pb);
-    if (!first)
-        return opened;
     if (opened < 0) {
-        gate->m_firstFailed = true;
+        if (first)
+            gate->m_firstFailed = true;
         return opened;
     }
-    // Read the first segment through a context of ours, which sees a read break off.
-    constexpr int kBufferSize = 32768;
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferSize));
-    AVIOContext* watch = buffer ? avio_alloc_context(buffer, kBufferSize, 0, gate, &DemuxerGate::read, nullptr, &DemuxerGate::seek) : nullptr;
-    if (!watch) {
-        av_free(buffer);
-        return opened;
-    }
-    watch->seekable = (*pb)->seekable;
-    gate->m_inner = *pb;
-    gate->m_watch = watch;
-    *pb = watch;
+    if (*pb)
+        gate->take(*pb, url, first);
     return opened;
+}
+
+void DemuxerGate::take(AVIOContext* pb, const char* url, bool first)
+{
+    if (!pb->read_packet)
+        return;
+    auto reading = std::make_unique<Reading>();
+    reading->context = pb;
+    reading->opaque = pb->opaque;
+    reading->read = pb->read_packet;
+    reading->address = url;
+    reading->first = first;
+    pb->read_packet = &DemuxerGate::read;
+    m_reading.push_back(std::move(reading));
 }
 
 int DemuxerGate::close(AVFormatContext* context, AVIOContext* pb)
 {
     auto* gate = static_cast<DemuxerGate*>(context->opaque);
-    if (pb && pb == gate->m_watch) {
-        AVIOContext* inner = gate->m_inner;
-        gate->m_watch = nullptr;
-        gate->m_inner = nullptr;
-        av_freep(&pb->buffer);
-        avio_context_free(&pb);
-        pb = inner;
-    }
     gate->forget(pb);
     return gate->m_defaultClose(context, pb);
 }
 
 void DemuxerGate::forget(AVIOContext* pb)
 {
-    const auto found = std::find(m_reading.begin(), m_reading.end(), pb);
+    const auto found = std::find_if(m_reading.begin(), m_reading.end(), [pb](const auto& reading) { return reading->context == pb; });
     if (found == m_reading.end())
         return;
-    m_closedBytes += pb->bytes_read;
+    const Reading& reading = **found;
+    m_closedBytes += reading.bytes;
+    if (reading.playlist)
+        m_playlistCharges[reading.address] = reading.charge();
+    else
+        m_mediaCharges += reading.charge();
+    // Closed through FFmpeg's own read: nothing reaches the gate once the context is gone.
+    pb->read_packet = reading.read;
     m_reading.erase(found);
+}
+
+DemuxerGate::Reading* DemuxerGate::readingOf(void* opaque)
+{
+    for (const auto& reading : m_reading) {
+        if (reading->opaque == opaque)
+            return reading.get();
+    }
+    return nullptr;
 }
 
 int64_t DemuxerGate::bytesRead() const
 {
     int64_t total = m_closedBytes;
-    for (const AVIOContext* pb : m_reading)
-        total += pb->bytes_read;
+    for (const auto& reading : m_reading)
+        total += reading->bytes;
     return total;
+}
+
+int64_t DemuxerGate::charges() const
+{
+    int64_t total = m_mediaCharges;
+    for (const auto& [address, charge] : m_playlistCharges)
+        total += charge;
+    for (const auto& reading : m_reading)
+        total += reading->charge();
+    return total;
+}
+
+bool DemuxerGate::charge(Reading& reading, int64_t position, const uint8_t* data, int size)
+{
+    if (!reading.told) {
+        // What the stream is, told by its first bytes, which may come a few at a time: held back
+        // until they tell, then read with the rest.
+        const size_t held = reading.lead.size();
+        const bool fromStart = position == int64_t(held);
+        if (fromStart)
+            reading.lead.append(reinterpret_cast<const char*>(data), std::min(kPlaylistStart.size() - held, size_t(size)));
+        const std::string_view lead(reading.lead);
+        if (fromStart && lead.size() < kPlaylistStart.size() && kPlaylistStart.substr(0, lead.size()) == lead)
+            return true;
+        reading.told = true;
+        const auto* heldBytes = reinterpret_cast<const uint8_t*>(reading.lead.data());
+        if (lead == kPlaylistStart) {
+            reading.playlist.emplace(int64_t(reading.address.size()));
+            reading.playlist->feed(heldBytes, int(held));
+        } else {
+            reading.boxes.feed(0, heldBytes, int(held));
+        }
+    }
+    if (reading.playlist)
+        reading.playlist->feed(data, size);
+    else
+        reading.boxes.feed(position, data, size);
+    return charges() <= kBudget;
 }
 
 int DemuxerGate::read(void* opaque, uint8_t* buffer, int size)
 {
-    auto* gate = static_cast<DemuxerGate*>(opaque);
-    const int got = avio_read_partial(gate->m_inner, buffer, size);
-    if (got == 0 || got == AVERROR_EOF)
-        return AVERROR_EOF;
-    if (got < 0 && got != AVERROR_EXIT)
+    DemuxerGate* gate = t_gate;
+    Reading* reading = gate ? gate->readingOf(opaque) : nullptr;
+    if (!reading)
+        return AVERROR(EIO);
+    if (gate->m_overBudget)
+        return AVERROR(ENOMEM);
+    // Where the bytes about to be read lie in the address's stream.
+    const int64_t position = reading->context->pos;
+    const int got = reading->read(opaque, buffer, size);
+    if (got > 0) {
+        reading->bytes += got;
+        if (!gate->charge(*reading, position, buffer, got)) {
+            av_log(nullptr, AV_LOG_ERROR, "what the stream declares would take more memory than the demuxer may hold\n");
+            gate->m_overBudget = true;
+            return AVERROR(ENOMEM);
+        }
+    } else if (reading->first && got < 0 && got != AVERROR_EOF && got != AVERROR_EXIT) {
+        // The first segment broke off before its end.
         gate->m_firstFailed = true;
+    }
     return got;
-}
-
-int64_t DemuxerGate::seek(void* opaque, int64_t offset, int whence)
-{
-    auto* gate = static_cast<DemuxerGate*>(opaque);
-    if (whence & AVSEEK_SIZE)
-        return avio_size(gate->m_inner);
-    return avio_seek(gate->m_inner, offset, whence & ~AVSEEK_FORCE);
 }

@@ -31,6 +31,10 @@ constexpr long long kReadAheadBytes = 16 * 1024 * 1024;
 // largest pictures played. Bytes without a start code are gathered by FFmpeg's parser for as long
 // as they come, and held whole.
 constexpr int64_t kMaxBytesWithoutPacket = 16 * 1024 * 1024;
+// The longest the demuxer waits for a packet, from opening the stream on (so opening a stream
+// ends by it, whatever trickles in) and again from each packet, seek or pause in the reading:
+// three times the longest segment live origins cut (10 s), by which the next one has come.
+constexpr std::chrono::seconds kMaxTimeWithoutPacket{ 30 };
 // Sound queued in the output beyond what it plays: enough to ride out a busy moment.
 constexpr double kAudioAheadSeconds = 0.25;
 // Load states: stalled ends, and ready begins, with this much read ahead.
@@ -65,6 +69,13 @@ QString frameTooLarge(int width, int height)
 }
 
 QString tooFarWithoutPacket() { return QStringLiteral("more than %1 MB read without a packet").arg(kMaxBytesWithoutPacket / (1024 * 1024)); }
+
+QString waitedTooLong() { return QStringLiteral("no packet for %1 s").arg(kMaxTimeWithoutPacket.count()); }
+
+QString overBudget()
+{
+    return QStringLiteral("what the stream declares would take more than the demuxer's %1 MB").arg(DemuxerGate::kBudget / (1024 * 1024));
+}
 
 QString errorText(int code)
 {
@@ -122,7 +133,11 @@ int FFmpegEngine::interrupted(void* opaque)
     auto* engine = static_cast<FFmpegEngine*>(opaque);
     if (engine->m_settings.demuxerHold)
         engine->m_settings.demuxerHold();
-    return engine->m_abort.load() || engine->readTooFarWithoutPacket() ? 1 : 0;
+    if (engine->m_abort.load())
+        return 1;
+    const bool tooFar = engine->readTooFarWithoutPacket();
+    const bool tooLong = engine->waitedTooLongForPacket();
+    return tooFar || tooLong || engine->m_gate.overBudget() ? 1 : 0;
 }
 
 bool FFmpegEngine::readTooFarWithoutPacket()
@@ -130,6 +145,35 @@ bool FFmpegEngine::readTooFarWithoutPacket()
     if (!m_readTooFar && m_counting && m_gate.bytesRead() - m_bytesAtPacket > kMaxBytesWithoutPacket)
         m_readTooFar = true;
     return m_readTooFar;
+}
+
+bool FFmpegEngine::waitedTooLongForPacket()
+{
+    if (!m_waitedTooLong && m_counting && demuxerNow() - m_packetAt > kMaxTimeWithoutPacket)
+        m_waitedTooLong = true;
+    return m_waitedTooLong;
+}
+
+QString FFmpegEngine::limitPassed() const
+{
+    if (m_readTooFar)
+        return tooFarWithoutPacket();
+    if (m_gate.overBudget())
+        return overBudget();
+    if (m_waitedTooLong)
+        return waitedTooLong();
+    return {};
+}
+
+std::chrono::steady_clock::time_point FFmpegEngine::demuxerNow() const
+{
+    return m_settings.demuxerClock ? m_settings.demuxerClock() : std::chrono::steady_clock::now();
+}
+
+void FFmpegEngine::restartLimits()
+{
+    m_bytesAtPacket = m_gate.bytesRead();
+    m_packetAt = demuxerNow();
 }
 
 void FFmpegEngine::prepare()
@@ -269,10 +313,12 @@ bool FFmpegEngine::open(QString* error)
     }
     m_format->interrupt_callback = { &FFmpegEngine::interrupted, this };
     m_gate.install(m_format);
+    m_packetAt = demuxerNow();
     m_counting = true;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", StreamAddressPolicy::protocolWhitelist, 0);
+    av_dict_set(&options, "format_whitelist", StreamAddressPolicy::formatWhitelist, 0);
     // One connection per segment: the gate reads the first one through a context of its own,
     // which FFmpeg's reuse of a connection for the next request cannot take.
     av_dict_set_int(&options, "http_persistent", 0, 0);
@@ -286,8 +332,8 @@ bool FFmpegEngine::open(QString* error)
     traceStep("opened", opening);
     if (result < 0)
         m_counting = false; // the context is gone, and what it opened with it
-    if (m_readTooFar) {
-        *error = tooFarWithoutPacket();
+    if (const QString passed = limitPassed(); !passed.isEmpty()) {
+        *error = passed;
         return false;
     }
     if (result < 0) {
@@ -310,8 +356,8 @@ bool FFmpegEngine::open(QString* error)
     for (AVDictionary*& streamOptions : probeOptions)
         av_dict_free(&streamOptions);
     traceStep("streams found", probing);
-    if (m_readTooFar) {
-        *error = tooFarWithoutPacket();
+    if (const QString passed = limitPassed(); !passed.isEmpty()) {
+        *error = passed;
         return false;
     }
     if (result < 0) {
@@ -435,7 +481,7 @@ void FFmpegEngine::performSeek()
     if (avformat_seek_file(m_format, -1, INT64_MIN, timestamp, timestamp, 0) < 0)
         avformat_seek_file(m_format, -1, INT64_MIN, timestamp, INT64_MAX, 0);
     // The seek emptied the parsers: what they held before it no longer counts.
-    m_bytesAtPacket = m_gate.bytesRead();
+    restartLimits();
     m_videoPackets.flush();
     m_audioPackets.flush();
     m_pictures.flush();
@@ -493,6 +539,8 @@ void FFmpegEngine::readLoop()
             if (m_readEnded || queuesFull()) {
                 m_changed.wait_for(lock, std::chrono::milliseconds(20));
                 lock.unlock();
+                // Not reading is no wait for a packet.
+                m_packetAt = demuxerNow();
                 updateLoadState();
                 continue;
             }
@@ -502,13 +550,13 @@ void FFmpegEngine::readLoop()
             break;
         // FFmpeg may hand out what its parser gathered when the reading was interrupted: that is
         // no packet of the stream's.
-        if (m_readTooFar) {
+        if (const QString passed = limitPassed(); !passed.isEmpty()) {
             av_packet_unref(packet);
-            fail(tooFarWithoutPacket());
+            fail(passed);
             break;
         }
         if (result >= 0)
-            m_bytesAtPacket = m_gate.bytesRead();
+            restartLimits();
         if (m_gate.firstSegmentFailed()) {
             fail(QStringLiteral("the first segment could not be read"));
             break;

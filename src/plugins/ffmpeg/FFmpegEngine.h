@@ -28,9 +28,11 @@ struct SwrContext;
 // clock from the first frame shown). Decoding ahead keeps decoding and conversion off the path
 // from a frame's time to its paint, which on a busy machine is what made frames late. Every
 // blocking read of the demuxer checks an interrupt callback, so that a shutdown ends the threads
-// within a fraction of a second, and so that a stream that sends more than kMaxBytesWithoutPacket
-// without a packet coming out of the demuxer (bytes without a start code, which FFmpeg's parser
-// would gather without end) ends with an error.
+// within a fraction of a second, and so that a stream ends with an error when it sends more than
+// kMaxBytesWithoutPacket without a packet coming out of the demuxer (bytes without a start code,
+// which FFmpeg's parser would gather without end), when no packet comes out for
+// kMaxTimeWithoutPacket (a server that accepts and sends nothing, or drips), or when what it
+// declares passes the demuxer's memory budget (DemuxerGate).
 //
 // The engine is shared with its threads (the player holds it through FFmpegEngineHandle):
 // shutDown() returns at once, whatever FFmpeg is busy with, and the engine goes with the last of
@@ -57,6 +59,14 @@ private:
     static int interrupted(void* opaque);
     // Whether more than kMaxBytesWithoutPacket came in since the last packet; for good once it did.
     bool readTooFarWithoutPacket();
+    // Whether kMaxTimeWithoutPacket passed since the last packet; for good once it did.
+    bool waitedTooLongForPacket();
+    // Why the reading was stopped by one of the limits above, or empty while none stopped it.
+    QString limitPassed() const;
+    // The demuxer's clock: the steady clock, or the test's.
+    std::chrono::steady_clock::time_point demuxerNow() const;
+    // A packet came out or a seek was made: the limits count from here.
+    void restartLimits();
 
     // The demuxer's thread: reads, then waits for the decoders' threads and frees the streams.
     void run();
@@ -125,6 +135,8 @@ private:
     bool m_counting = false;
     int64_t m_bytesAtPacket = 0;
     bool m_readTooFar = false;
+    std::chrono::steady_clock::time_point m_packetAt;
+    bool m_waitedTooLong = false;
 
     AVFormatContext* m_format = nullptr;
     DemuxerGate m_gate;

@@ -13,4 +13,9 @@ public:
 
     // Handed to the demuxer as its "protocol_whitelist".
     static constexpr const char* protocolWhitelist = "http,https,tcp,tls,crypto";
+    // Handed to the demuxer as its "format_whitelist", and by the HLS demuxer to the demuxers of
+    // its segments: HLS playlists, MPEG-TS (live rooms, replays and their segments) and MP4 (the
+    // media viewer's videos; "mp4" names FFmpeg's demuxer of the whole family). Nothing else a
+    // server sends is demuxed.
+    static constexpr const char* formatWhitelist = "hls,mpegts,mp4";
 };
