@@ -21,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#include "SweepEndState.h"
 #include "SweepFaults.h"
 #include "SweepScreens.h"
 #include "app/ApplicationScreens.h"
@@ -189,21 +190,31 @@ QString placeholderName(QObject* object)
     return text.isEmpty() ? kind + QLatin1Char('/') + object->objectName() : text;
 }
 
-// Every placeholder that comes into view while it lives, and those in view when asked.
+// A placeholder shown: the view that shows it, and what it shows.
+struct Placeholder
+{
+    QPointer<QObject> view;
+    QString name;
+    bool operator==(const Placeholder& other) const { return view == other.view && name == other.name; }
+};
+
+// Every placeholder that comes into view while it lives, and those in view when asked. They are
+// told apart by view: a placeholder that showed before a tap leaves another of the same text free
+// to be seen.
 class PlaceholderWatch : public QObject
 {
 public:
     PlaceholderWatch() { QCoreApplication::instance()->installEventFilter(this); }
     ~PlaceholderWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    QStringList seen(QWidget* window) const
+    QList<Placeholder> seen(QWidget* window) const
     {
-        QStringList all = m_shown;
+        QList<Placeholder> all = m_shown;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget->isVisible() && isPlaceholder(widget))
-                all << placeholderName(widget);
+            const Placeholder shown{ widget, placeholderName(widget) };
+            if (widget->isVisible() && isPlaceholder(widget) && !all.contains(shown))
+                all << shown;
         }
-        all.removeDuplicates();
         return all;
     }
     // Keeps those in view now: a text set on a label already showing comes with no Show event.
@@ -212,14 +223,25 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && isPlaceholder(watched))
-            m_shown << placeholderName(watched);
+        if (event->type() == QEvent::Show && isPlaceholder(watched)) {
+            const Placeholder shown{ watched, placeholderName(watched) };
+            if (!m_shown.contains(shown))
+                m_shown << shown;
+        }
         return false;
     }
 
 private:
-    QStringList m_shown;
+    QList<Placeholder> m_shown;
 };
+
+QStringList namesOf(const QList<Placeholder>& placeholders)
+{
+    QStringList names;
+    for (const Placeholder& placeholder : placeholders)
+        names << placeholder.name;
+    return names;
+}
 
 QStringList refreshingControls(QWidget* root)
 {
@@ -336,6 +358,16 @@ protected:
         return actions;
     }
 
+    // The actions no poll chain of the row asks, received from the index `from` on.
+    QStringList nonPollActionsFrom(const SweepScreen& row, qsizetype from) const
+    {
+        QStringList actions = actionsFrom(from);
+        actions.removeIf([&row](const QString& asked) {
+            return std::any_of(row.pollChains.cbegin(), row.pollChains.cend(), [&](const char* action) { return asked == QLatin1String(action); });
+        });
+        return actions;
+    }
+
     // The requests of the row's poll chains the server received from the index `from` on, by
     // action.
     QMap<QString, int> pollsAfter(const SweepScreen& row, qsizetype from) const
@@ -358,6 +390,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (!ScreenRegistry::hasFactory(row.destination)) {
         GTEST_SKIP() << "not registered: " << row.name;
     }
+    if (row.loggedOut)
+        LoginInfo::exitLogin();
     const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
     const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
     // A read answered: the records given, or one record or one text where the screen reads one.
@@ -444,7 +478,21 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const bool inTime = fault.timing != SweepFault::Timing::SlowerThanTheStay;
     PlaceholderWatch placeholders;
     // What a tapped screen showed with its reads answered is its own.
-    const QStringList placeholdersBefore = tap ? placeholders.seen(frame->window()) : QStringList();
+    const QList<Placeholder> placeholdersBefore = tap ? placeholders.seen(frame->window()) : QList<Placeholder>();
+
+    // The screen's lists and texts as the user saw them before the fault, and how they differ
+    // since, looked at as each expiry is announced (before the client's sequence takes the screen
+    // away) and at the end. Rows and texts are compared only when every request of the fault's
+    // was refused in time; a footer's end unless a request was answered meanwhile (the first, or a
+    // poll of the next user's).
+    SweepEndState endStateBefore;
+    QStringList endStateChanges;
+    const SweepEndState::Compared compared{ .controls = !fault.firstAnswered && !(afterAnotherLogin && !row.pollChains.isEmpty()),
+        .rowsAndTexts = inTimeExpiry && !fault.firstAnswered };
+    const auto lookAtTheEndState = [&] {
+        if (screen)
+            endStateChanges << endStateBefore.changesIn(screen->view(), compared);
+    };
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
@@ -454,6 +502,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const BeforeTheSessionEnds probe(frame->delegate(), [&] {
         ++expiries;
         placeholders.look(frame->window());
+        lookAtTheEndState();
         if (requestsAtExpiry < 0) {
             requestsAtExpiry = apiRequestsMade();
             receivedAtExpiry = server.requests().size();
@@ -477,6 +526,15 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         }
         FAIL() << row.name << " shows nothing to " << tap->name;
     }
+    // The requests the tap made itself, before the clock moved on: on a screen that polls, those
+    // made later may be its polls.
+    int madeByTheTap = 0;
+    if (tap) {
+        if (screen)
+            endStateBefore = SweepEndState::of(screen->view());
+        ASSERT_TRUE(waitForQueuedCalls());
+        madeByTheTap = apiRequestsMade() - madeBefore;
+    }
     // Another user logs in once the screen has asked what it asks as it opens or as it is tapped
     // (some ask once the loop has turned or the clock has moved on) and before any reply can be in.
     if (afterAnotherLogin) {
@@ -490,6 +548,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         const int firstSession = apiRequestsMade();
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
+        // What the login itself set off, once the loop has turned.
+        ASSERT_TRUE(waitForQueuedCalls());
         requestsAtExpiry = apiRequestsMade();
         receivedAtExpiry = server.requests().size();
         EXPECT_EQ(requestsAtExpiry, firstSession) << "asked for as another user logged in";
@@ -516,13 +576,18 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         if (!fault.firstAnswered || *faulted > 0) {
             EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
         }
-        QStringList shown = placeholders.seen(frame->window());
-        for (const QString& before : placeholdersBefore)
+        QList<Placeholder> shown = placeholders.seen(frame->window());
+        for (const Placeholder& before : placeholdersBefore)
             shown.removeAll(before);
-        EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(shown);
+        EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(namesOf(shown));
         if (screen) {
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
         }
+        lookAtTheEndState();
+        endStateChanges.removeDuplicates();
+        EXPECT_TRUE(endStateChanges.isEmpty()) << "lists or texts changed on an expired reply: " << listed(endStateChanges);
+        // The client asks for a login once, however many replies report the session expired.
+        EXPECT_LE(notices->texts().count(QStringLiteral("请重新登录")), 1) << listed(notices->texts());
         // The client's sequence, when it ran, took the spinners down; held or not due, what shows
         // is what the screen left.
         if (fault.sequenceHeld || afterAnotherLogin) {
@@ -554,11 +619,19 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         const int sentCount = apiRequestsSent() - sentBefore;
         if (!fault.firstAnswered) {
             if (tap) {
-                EXPECT_GT(sentCount, 0) << "the tap sent nothing; it said " << listed(notices->texts());
+                // On a screen that polls, a request the tap did not make itself is a poll unless no
+                // poll asks its action.
+                const bool tapSent = row.pollChains.isEmpty() ? sentCount > 0 : madeByTheTap > 0 || !nonPollActionsFrom(row, sentBefore).isEmpty();
+                EXPECT_TRUE(tapSent) << "the tap sent nothing; it said " << listed(notices->texts()) << "; asked: " << listed(actionsFrom(sentBefore));
             } else {
                 EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
                     << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
             }
+        }
+        // A tap's one request, answered, leaves nothing for the fault to weather: such a tap is
+        // not swept with this fault (`SweepTap::sendsOne`).
+        if (tap && fault.firstAnswered) {
+            EXPECT_GT(*faulted, 0) << "the tap sent one request, answered: its row is to say so";
         }
         const bool sent = sentCount > (fault.firstAnswered ? 1 : 0);
         if (held) {
@@ -615,7 +688,8 @@ std::vector<TapCase> tapCases()
     for (int row = 0; row < sweepScreens().size(); ++row) {
         for (int tap = 0; tap < tapsOf(sweepScreens().at(row)).size(); ++tap) {
             for (int fault = 0; fault < sweepFaults().size(); ++fault) {
-                if (sweepFaults().at(fault).expired)
+                const SweepFault& played = sweepFaults().at(fault);
+                if (played.expired && !(played.firstAnswered && tapsOf(sweepScreens().at(row)).at(tap).sendsOne))
                     cases.emplace_back(row, tap, fault);
             }
         }

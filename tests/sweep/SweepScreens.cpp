@@ -69,12 +69,12 @@ QList<SweepTap> detailToolbarTaps()
 
 // The registration's form of the kind given (none: a registration), as its opener makes it; the
 // phone binding's binds a first phone.
-std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin)
+std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin, bool firstBinding = true)
 {
-    return [type, bindingOrLogin] {
+    return [type, bindingOrLogin, firstBinding] {
         auto* screen = new RegisterViewController;
         screen->setType(type);
-        screen->setIsFirstBinding(type == RegisterViewController::kTypeBinding);
+        screen->setIsFirstBinding(firstBinding && type == RegisterViewController::kTypeBinding);
         screen->setBindingOrLogin(bindingOrLogin);
         return static_cast<ViewController*>(screen);
     };
@@ -127,6 +127,13 @@ SweepScreen overDiscover(SweepScreen row)
     return row;
 }
 
+// The row, opened with nobody logged in.
+SweepScreen loggedOut(SweepScreen row)
+{
+    row.loggedOut = true;
+    return row;
+}
+
 template<typename Screen>
 ViewController* made()
 {
@@ -141,6 +148,7 @@ QList<SweepScreen> makeRows()
         { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr,
             QList<SweepTap>{ tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } + pullsAfter(tapOn("news tab", "星闻"))
                 + pullsAfter(tapOn("activities tab", "活动")) },
+        loggedOut({ "home, logged out", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)) }),
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
@@ -150,14 +158,20 @@ QList<SweepScreen> makeRows()
                         login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
                         login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
                     }
-                }) },
+                }),
+                tapOnNamed("social login", "wechatBtn", signedOnSocially) },
             "UserLoginByMD5" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")), {}, nullptr, detailToolbarTaps() },
-        { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
+        { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")), {}, nullptr,
+            { after(tapOn("category filter", "分类"), tapOnNamed("a category", "predicateLab")),
+                after(tapOn("time filter", "时间"), tapOnNamed("a time", "predicateLab")),
+                after(tapOn("city filter", "城市"), tapOnNthNamed("a province", "cityPreLab", 2)) } },
         { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")), {}, nullptr,
             { tapOnNamed("follow", "attentionBtn"), sharedThrough(tapOnNamed("share", "shareButton")),
-                swipeOn("next month", "travelScrollView", Swipe::Left) } },
+                swipeOn("next month", "travelScrollView", Swipe::Left),
+                // The strip's first entry is a blank end, its second the month shown already.
+                tapOnNthNamed("a later month", "dateLab", 2) } },
         { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
@@ -170,7 +184,9 @@ QList<SweepScreen> makeRows()
         // A room on air, its anchor's (every flag of the record reads true).
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))),
-                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")) },
+                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")),
+                // The barrage is on as the room opens.
+                after(tapOn("barrage off", "弹幕"), tapOn("barrage on", "弹幕")) },
             "QueryLiveDetail", nullptr, {}, {}, liveRoomPolls() },
         // A room that has not begun, not subscribed to.
         { "upcoming live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
@@ -229,7 +245,8 @@ QList<SweepScreen> makeRows()
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
         // Screens their openers push by hand; each loads from the server as it opens (the message
         // centre its three lists at once, so a tap on its tabs asks nothing).
-        { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
+        { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController>, nullptr,
+            pullsAfter(tapOn("private messages", "私信")) + pullsAfter(tapOn("comments", "评论")) },
         { "points log", Destination::TaskList, Opener::PushedByHand, none, made<ScoreDetailVC> },
         { "city picker", Destination::ProfileEditor, Opener::PushedByHand, none,
             [] {
@@ -247,7 +264,7 @@ QList<SweepScreen> makeRows()
             nullptr,
             QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝"),
                 after(tapOn("fans tab", "粉丝"), tapOnNamedWithin("follow a fan", "concernBtn", "FansCell")) }
-                + pullsAfter(tapOn("fans tab", "粉丝")),
+                + pullsAfter(tapOn("albums tab", "图库")) + pullsAfter(tapOn("videos tab", "视频")) + pullsAfter(tapOn("fans tab", "粉丝")),
             "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
         // completion after it, and phone binding and the password change from the settings.
@@ -273,6 +290,9 @@ QList<SweepScreen> makeRows()
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         // The verification form the phone binding presents for a first binding.
         { "phone binding form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0),
+            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+        // The same form for a phone already bound: the change of the bound phone.
+        { "phone change form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0, false),
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
             { tapOn("send", "完成",

@@ -51,6 +51,9 @@ struct SweepScreen
     QList<const char*> pollChains = {};
     // Pushed over the Discover tab's stack, as the Discover screen pushes it, not over Home's.
     bool overDiscover = false;
+    // Opened with nobody logged in: its requests carry no session, and an expired reply still asks
+    // for a login, once.
+    bool loggedOut = false;
 };
 
 // Every row: one per destination, and the screens pushed by hand.

@@ -1,6 +1,8 @@
 #include "SweepTaps.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 #include "SweepScreens.h"
 #include "platform/services/LocalShareService.h"
@@ -130,6 +132,26 @@ SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void
     return tapOnFirst<QWidget>(name, named(objectName), std::move(fill));
 }
 
+SweepTap tapOnNthNamed(const char* name, const char* objectName, int index)
+{
+    return { name, [isNamed = named(objectName), index](ViewController* screen) {
+                QList<QWidget*> shown;
+                for (QWidget* widget : screen->view()->window()->findChildren<QWidget*>()) {
+                    if (isNamed(widget) && isInView(widget))
+                        shown << widget;
+                }
+                const auto place = [](QWidget* widget) {
+                    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+                    return std::pair(at.x(), at.y());
+                };
+                std::sort(shown.begin(), shown.end(), [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+                if (index >= shown.size())
+                    return false;
+                tapThroughWindow(shown.at(index));
+                return true;
+            } };
+}
+
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within)
 {
     return tapOnFirst<QWidget>(
@@ -187,7 +209,16 @@ const QList<SweepTap>& pullTaps()
     return taps;
 }
 
-SweepTap after(const SweepTap& first, const SweepTap& then) { return { first.name + ", " + then.name, then.perform, false, first.perform }; }
+SweepTap after(const SweepTap& first, const SweepTap& then)
+{
+    return { first.name + ", " + then.name, then.perform, false, first.perform, then.sendsOne };
+}
+
+SweepTap sendingOne(SweepTap tap)
+{
+    tap.sendsOne = true;
+    return tap;
+}
 
 QList<SweepTap> pullsAfter(const SweepTap& first)
 {

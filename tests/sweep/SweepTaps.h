@@ -22,6 +22,9 @@ struct SweepTap
     // A tap made first, while the screen's reads are still answered, which brings what this tap
     // is made on into view (a tab whose list is then pulled); answers as `perform` does.
     std::function<bool(ViewController* screen)> before = {};
+    // The tap sends one request: "errorcode 1 after a first answer" would answer it and leave
+    // nothing to weather, so that fault is not played on it.
+    bool sendsOne = false;
 };
 
 // The pulls every screen's lists get: the first list in view with a pull-down header, pulled down;
@@ -34,6 +37,9 @@ SweepTap tapOn(const char* name, const char* title, std::function<void(ViewContr
 // Taps the first view in view named `objectName`, once `fill` has run: a toggle drawn as a
 // picture, a row's button, a picture that picks its row.
 SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void(ViewController* screen)> fill = {});
+// Taps the view named `objectName` that is `index`th in view from the left (then from the top):
+// one day of a strip where the first ones are taken already.
+SweepTap tapOnNthNamed(const char* name, const char* objectName, int index);
 // The same, for the first such view in view inside a view of the class `within` (a row's button
 // where the screen's header has one of the same name).
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within);
@@ -47,6 +53,8 @@ SweepTap sharedThrough(const SweepTap& share);
 std::function<void(ViewController* screen)> typing(const char* text);
 // `then`, made once `first` has shown what it is made on: "<first>, <then>".
 SweepTap after(const SweepTap& first, const SweepTap& then);
+// The tap, said to send one request (see `SweepTap::sendsOne`).
+SweepTap sendingOne(SweepTap tap);
 // The pulls made once `first` has shown its list.
 QList<SweepTap> pullsAfter(const SweepTap& first);
 // Every tap made on the row's screen: the pulls, then its own.
