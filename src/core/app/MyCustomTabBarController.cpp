@@ -151,6 +151,21 @@ void MyCustomTabBarController::loadTabs()
     }
 }
 
+void MyCustomTabBarController::loadBarPictures()
+{
+    setNavBarBackground();
+    if (auto* background = tabBar()->findChild<ImageView*>(QStringLiteral("tabBarBackground"), Qt::FindDirectChildrenOnly))
+        background->setImage(ImageLibrary::named(QStringLiteral("tabbar_bg.png")));
+    for (int i = 0; i < m_itemButtons.size() && i < kItemCount; ++i) {
+        Button* button = m_itemButtons.at(i);
+        if (!button)
+            continue;
+        button->setImage(ImageLibrary::named(QString::fromLatin1(kItemLooks[i].image)), Button::Normal);
+        button->setImage(ImageLibrary::named(QString::fromLatin1(kItemLooks[i].selectedImage)), Button::Selected);
+    }
+    layoutItemButtons();
+}
+
 void MyCustomTabBarController::viewDidAppear(bool animated)
 {
     TabBarController::viewDidAppear(animated);
