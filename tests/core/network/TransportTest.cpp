@@ -777,7 +777,10 @@ TEST_F(TransportTest, ARequestEndsByItsDeadlineHoweverItsBytesTrickle)
 // where any file could find it and send past the client's builders.
 TEST_F(TransportTest, TheSessionIsNotOnTheApplicationsTreeOfObjects)
 {
-    ASSERT_NE(NetworkManagerTestDoor::sharedHttpManager(), nullptr);
+    HttpSessionManager* session = NetworkManagerTestDoor::sharedHttpManager();
+    ASSERT_NE(session, nullptr);
     EXPECT_EQ(qApp->findChild<HttpSessionManager*>(), nullptr);
-    EXPECT_EQ(qApp->findChild<QNetworkAccessManager*>(), nullptr);
+    // Other parts (the picture loader) keep network managers of their own in the tree; the
+    // session's must not be one of them.
+    EXPECT_FALSE(qApp->findChildren<QNetworkAccessManager*>().contains(session->networkAccessManager()));
 }
