@@ -5,6 +5,12 @@
 //    budget (80 scans of the usual colour subsampling cost exactly 64 Mi blocks);
 //  - PNG: an RGB photo against the same pixels with an alpha channel, its image data cut into as
 //    many chunks as a PNG may have, beside as many 8 MB text chunks as the download limit allows.
+// and two crafted JPEGs at that size that the downloader refuses before decoding, timed as refused
+// and, beside, as a bare reader would decode them:
+//  - restart-filled: grey, progressive, 9 scans restarting after every block with nothing but the
+//    restart markers, then 55 empty scans (64 scans of 1 Mi blocks, exactly the block budget);
+//  - CMYK progressive: four full components in one empty scan (133 bytes), whose decoder keeps
+//    512 MB of coefficients.
 // Every file stays within the 20 MB download limit. The picture is our own: colour gradients
 // with a grain the encoders cannot flatten.
 #include "platform/net/image/ImageDownloader.h"
@@ -14,6 +20,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -147,6 +154,65 @@ const QByteArray& worstJpeg()
     return bytes;
 }
 
+QByteArray jpegSegment(uchar marker, const QByteArray& body)
+{
+    QByteArray bytes(2, '\xff');
+    bytes[1] = char(marker);
+    bytes += char((body.size() + 2) >> 8);
+    bytes += char((body.size() + 2) & 0xff);
+    return bytes + body;
+}
+
+// A quantisation table of ones, a progressive frame of `components` components sampled 1 x 1 at
+// the size limit, and a DC table of one code.
+QByteArray craftedHead(int components)
+{
+    QByteArray frame(1, 8);
+    for (const int side : { kSide, kSide }) {
+        frame += char(side >> 8);
+        frame += char(side & 0xff);
+    }
+    frame += char(components);
+    for (int c = 1; c <= components; ++c) {
+        frame += char(c);
+        frame += char(0x11);
+        frame += '\0';
+    }
+    return QByteArray::fromHex("ffd8") + jpegSegment(0xdb, QByteArray(1, '\0') + QByteArray(64, 1)) + jpegSegment(0xc2, frame)
+        + jpegSegment(0xc4, QByteArray(1, '\0') + QByteArray(1, 1) + QByteArray(16, '\0'));
+}
+
+QByteArray emptyDcScan(int components)
+{
+    QByteArray body(1, char(components));
+    for (int c = 1; c <= components; ++c)
+        body += QByteArray(1, char(c)) + QByteArray(1, '\0');
+    return jpegSegment(0xda, body + QByteArray(3, '\0'));
+}
+
+const QByteArray& restartFilledJpeg()
+{
+    static const QByteArray bytes = [] {
+        constexpr qint64 kBlocks = qint64(kSide / 8) * (kSide / 8);
+        QByteArray restarts(kBlocks * 2, '\xff');
+        for (qint64 block = 0; block < kBlocks; ++block)
+            restarts[block * 2 + 1] = char(0xd0 + block % 8);
+        QByteArray file = craftedHead(1) + jpegSegment(0xdd, QByteArray::fromHex("0001"));
+        for (int scan = 0; scan < 9; ++scan)
+            file += emptyDcScan(1) + restarts;
+        for (int scan = 0; scan < 55; ++scan)
+            file += emptyDcScan(1);
+        return file + QByteArray::fromHex("ffd9");
+    }();
+    return bytes;
+}
+
+const QByteArray& progressiveCmykJpeg()
+{
+    static const QByteArray bytes = craftedHead(4) + emptyDcScan(4) + QByteArray::fromHex("ffd9");
+    return bytes;
+}
+
 const QByteArray& plainPng()
 {
     static const QByteArray bytes = encoded(photo(QImage::Format_RGB32), "PNG");
@@ -180,13 +246,47 @@ void decode(benchmark::State& state, const QByteArray& bytes)
     }
 }
 
+// A file the downloader refuses: what the refusal costs.
+void refuse(benchmark::State& state, const QByteArray& bytes)
+{
+    state.counters["megabytes"] = double(bytes.size()) / (1024 * 1024);
+    for (auto _ : state) {
+        const QImage image = ImageDownloader::decodeImage(bytes);
+        if (!image.isNull())
+            state.SkipWithError("decoded, not refused");
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The same file read by a bare reader, halved as the downloader would: what it would cost unrefused.
+void readBare(benchmark::State& state, const QByteArray& bytes)
+{
+    for (auto _ : state) {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "jpeg");
+        reader.setScaledSize(QSize(kSide / 2, kSide / 2));
+        const QImage image = reader.read();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
 void BM_PlainJpegAtTheSizeLimit(benchmark::State& state) { decode(state, plainJpeg()); }
+void BM_RestartFilledJpegAtTheSizeLimit(benchmark::State& state) { refuse(state, restartFilledJpeg()); }
+void BM_RestartFilledJpegAtTheSizeLimitUnrefused(benchmark::State& state) { readBare(state, restartFilledJpeg()); }
+void BM_ProgressiveCmykJpegAtTheSizeLimit(benchmark::State& state) { refuse(state, progressiveCmykJpeg()); }
+void BM_ProgressiveCmykJpegAtTheSizeLimitUnrefused(benchmark::State& state) { readBare(state, progressiveCmykJpeg()); }
 void BM_WorstAcceptedJpegAtTheSizeLimit(benchmark::State& state) { decode(state, worstJpeg()); }
 void BM_PlainPngAtTheSizeLimit(benchmark::State& state) { decode(state, plainPng()); }
 void BM_WorstAcceptedPngAtTheSizeLimit(benchmark::State& state) { decode(state, worstPng()); }
 
 BENCHMARK(BM_PlainJpegAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WorstAcceptedJpegAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RestartFilledJpegAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_RestartFilledJpegAtTheSizeLimitUnrefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProgressiveCmykJpegAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProgressiveCmykJpegAtTheSizeLimitUnrefused)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_PlainPngAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WorstAcceptedPngAtTheSizeLimit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

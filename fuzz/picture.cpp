@@ -1,10 +1,11 @@
 // A picture from a server: the few header bytes the size probe asks for (for a .png, a .gif and
 // any other name), the readers of its headers (a PNG cut down to its picture's chunks, a JPEG's
-// scans and their cost, a GIF's logical screen), the whole file as the image downloader decodes
-// it (format from the first bytes, JPEG, PNG, GIF and WebP only; no JPEG of more scans or work
-// than the limits, none arithmetic-coded; whole and to cover a small view, never beyond its pixel
-// limits, whatever the header claims), and the whole file's header as the size probe reads it
-// when the few bytes tell nothing.
+// scans, restarts and kept coefficients, a GIF's logical screen), the whole file as the image
+// downloader decodes it (format from the first bytes, JPEG, PNG, GIF and WebP only; no JPEG of
+// more scans or work than the limits, none arithmetic-coded, none whose decoder keeps more than
+// the memory budget; whole and to cover a small view, never beyond its pixel limits, whatever the
+// header claims), and the whole file's header as the size probe reads it when the few bytes tell
+// nothing.
 //
 // Input: the file's bytes. The header readers see the bytes of the file at the offsets their
 // range asks for, as a server that honours the range sends them.
@@ -80,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     readPngChunks(file);
     const JpegScans::Cost cost = JpegScans::cost(file, ImageDownloader::kMaximumJpegScans);
-    if (cost.blockScans < 0)
+    if (cost.blockScans < 0 || cost.restarts < 0 || cost.coefficientBytes < 0)
         FuzzSupport::fail("a JPEG's cost is negative");
+    const qint64 work = cost.blockScans + cost.restarts * ImageDownloader::kJpegRestartBlocks;
     const QSize screen = GifScreen::of(file);
 
     const QImage decoded = ImageDownloader::decodeImage(file);
@@ -93,8 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzSupport::fail("bytes of another format than JPEG, PNG, GIF and WebP were decoded");
     if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && cost.scans > ImageDownloader::kMaximumJpegScans)
         FuzzSupport::fail("a JPEG of more scans than the limit was decoded");
-    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && (cost.arithmetic || cost.blockScans > ImageDownloader::kMaximumJpegBlockScans))
+    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && (cost.arithmetic || work > ImageDownloader::kMaximumJpegBlockScans))
         FuzzSupport::fail("an arithmetic-coded JPEG, or one of more work than the limit, was decoded");
+    if (!decoded.isNull() && file.startsWith("\xff\xd8\xff") && cost.coefficientBytes > ImageDownloader::kPictureMemoryBudget)
+        FuzzSupport::fail("a JPEG whose decoder keeps more than all pictures may hold was decoded");
     if (!decoded.isNull() && (file.startsWith("GIF87a") || file.startsWith("GIF89a"))
         && qint64(screen.width()) * screen.height() > ImageDownloader::kMaximumDecodedPixels)
         FuzzSupport::fail("a GIF whose screen is beyond what one picture may hold was decoded");

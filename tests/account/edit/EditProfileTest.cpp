@@ -24,6 +24,7 @@
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,6 +262,32 @@ TEST_F(EditProfileTest, TheAvatarSheetOffersTheAvailableSourcesAndThePickedPictu
         frame->stack(0)->popViewControllerAnimated(false);
         ASSERT_TRUE(waitUntil([] { return DialogOverlay::shownDialogs().isEmpty(); }));
     }
+}
+
+// Tapped, the avatar grows over the whole page: it is asked for at that size, not at the 42 points
+// it starts at, so that it is still sharp once grown.
+TEST_F(EditProfileTest, TheAvatarIsAskedForAtTheSizeItGrowsTo)
+{
+    QImage head(900, 900, QImage::Format_RGB32);
+    head.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(head.save(&buffer, "PNG"));
+    server.setReply(QStringLiteral("head.png"), { .body = png, .contentType = "image/png" });
+    StoredProfile profile;
+    profile.head = server.baseUrl() + QStringLiteral("head_preview.png");
+
+    EditViewController* editor = open(profile);
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage shown = editor->headImgView()->image().toImage();
+        return !shown.isNull() && shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(Qt::red);
+    }));
+    const QSize page = (Screen::size() * qGuiApp->devicePixelRatio()).toSize();
+    const QSize shown = editor->headImgView()->image().toImage().size();
+    EXPECT_GE(shown.width(), page.width());
+    EXPECT_GE(shown.height(), page.height());
+    EXPECT_LE(shown.width(), 900);
 }
 
 TEST_F(EditProfileTest, ACancelledPickerChangesNothing)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSize>
 #include <QStandardPaths>
@@ -30,6 +31,7 @@ ImageCache::ImageCache(const QString& directory)
     , m_memory(kDefaultMemoryLimit)
     , m_refusals(kMaximumRefusals)
 {
+    m_writer.setMaxThreadCount(1);
 }
 
 QString ImageCache::keyForUrl(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
@@ -72,6 +74,8 @@ void ImageCache::rememberRefusal(const QString& key, const QString& reason) { m_
 
 QByteArray ImageCache::dataFromDisk(const QString& key)
 {
+    if (QByteArray waiting; waitingData(key, &waiting))
+        return waiting;
     QFile file(cachePathForKey(key));
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -84,10 +88,18 @@ QByteArray ImageCache::dataFromDisk(const QString& key)
 
 bool ImageCache::storeDataOnDisk(const QString& key, const QByteArray& data)
 {
-    if (data.isEmpty() || data.size() > m_diskLimit || !PrivateFiles::makeFolder(m_directory))
+    if (data.isEmpty() || data.size() > m_diskLimit)
+        return false;
+    const QMutexLocker lock(&m_diskLock);
+    return storeLocked(key, data);
+}
+
+bool ImageCache::storeLocked(const QString& key, const QByteArray& data)
+{
+    if (!PrivateFiles::makeFolder(m_directory))
         return false;
     if (m_knownDiskSize < 0)
-        m_knownDiskSize = diskCacheSize();
+        m_knownDiskSize = folderSize();
 
     const QString path = cachePathForKey(key);
     const qint64 replacedSize = QFileInfo(path).size();
@@ -101,8 +113,65 @@ bool ImageCache::storeDataOnDisk(const QString& key, const QByteArray& data)
     return true;
 }
 
+void ImageCache::writeToDiskLater(const QString& key, const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > m_diskLimit)
+        return;
+    quint64 write = 0;
+    {
+        const QMutexLocker lock(&m_waitingLock);
+        write = ++m_lastWrite;
+        m_waiting.insert(key, Waiting{ write, data });
+    }
+    m_writer.start([this, key, write] {
+        // Held from the look at what waits to the end of the write, so that a removal of the key
+        // comes either before (nothing is written) or after (the file goes).
+        const QMutexLocker diskLock(&m_diskLock);
+        QByteArray data;
+        {
+            // Only the latest write asked for the key, unless it was removed meanwhile.
+            const QMutexLocker lock(&m_waitingLock);
+            const auto waiting = m_waiting.constFind(key);
+            if (waiting == m_waiting.constEnd() || waiting->write != write)
+                return;
+            data = waiting->data;
+        }
+        // Read in the meantime from the bytes waiting, and from the file once it is renamed in.
+        storeLocked(key, data);
+        const QMutexLocker lock(&m_waitingLock);
+        const auto waiting = m_waiting.constFind(key);
+        if (waiting != m_waiting.constEnd() && waiting->write == write)
+            m_waiting.erase(waiting);
+    });
+}
+
+bool ImageCache::isOnDisk(const QString& key) const
+{
+    if (QByteArray waiting; waitingData(key, &waiting))
+        return true;
+    return QFileInfo::exists(cachePathForKey(key));
+}
+
+void ImageCache::waitForWrites() const { m_writer.waitForDone(); }
+
+bool ImageCache::waitingData(const QString& key, QByteArray* data) const
+{
+    const QMutexLocker lock(&m_waitingLock);
+    const auto waiting = m_waiting.constFind(key);
+    if (waiting == m_waiting.constEnd())
+        return false;
+    *data = waiting->data;
+    return true;
+}
+
 void ImageCache::removeFromDisk(const QString& key)
 {
+    {
+        const QMutexLocker lock(&m_waitingLock);
+        m_waiting.remove(key);
+    }
+    // After a write of the key under way, if any.
+    const QMutexLocker lock(&m_diskLock);
     QFile file(cachePathForKey(key));
     const qint64 size = file.size();
     if (file.remove() && m_knownDiskSize >= 0)
@@ -111,6 +180,12 @@ void ImageCache::removeFromDisk(const QString& key)
 
 qint64 ImageCache::diskCacheSize() const
 {
+    m_writer.waitForDone();
+    return folderSize();
+}
+
+qint64 ImageCache::folderSize() const
+{
     qint64 total = 0;
     const QFileInfoList files = QDir(m_directory).entryInfoList(kCacheFiles);
     for (const QFileInfo& file : files)
@@ -118,7 +193,11 @@ qint64 ImageCache::diskCacheSize() const
     return total;
 }
 
-int ImageCache::diskCount() const { return int(QDir(m_directory).entryList(kCacheFiles).size()); }
+int ImageCache::diskCount() const
+{
+    m_writer.waitForDone();
+    return int(QDir(m_directory).entryList(kCacheFiles).size());
+}
 
 void ImageCache::clearMemory()
 {
@@ -128,11 +207,16 @@ void ImageCache::clearMemory()
 
 void ImageCache::clearDisk()
 {
+    {
+        const QMutexLocker lock(&m_waitingLock);
+        m_waiting.clear();
+    }
+    const QMutexLocker lock(&m_diskLock);
     QDir directory(m_directory);
     const QStringList names = directory.entryList(kCacheFiles);
     for (const QString& name : names)
         directory.remove(name);
-    m_knownDiskSize = diskCacheSize();
+    m_knownDiskSize = folderSize();
 }
 
 void ImageCache::trimDisk()

@@ -3,8 +3,13 @@
 #include "platform/net/image/ImageFit.h"
 
 #include <QCache>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QString>
+#include <QThreadPool>
+
+#include <atomic>
 
 class QSize;
 class QUrl;
@@ -17,6 +22,10 @@ class QUrl;
 // address (a user name, a token in a query) ever reaches the file system, and an address cannot
 // steer a file outside the folder. Files are written through a temporary file and renamed, so a
 // crash never leaves half a picture under a valid name; folder and files are the user's alone.
+//
+// The downloader writes on a thread of the cache's own (writeToDiskLater), one file after the
+// other, so a large picture costs the screen no frame; until its file is written, a read of the
+// key gets the bytes waiting to be written. Everything else runs on the calling thread.
 class ImageCache
 {
 public:
@@ -54,9 +63,17 @@ public:
     // Disk: empty bytes when absent or unreadable. Reading marks the file as recently used.
     QByteArray dataFromDisk(const QString& key);
     bool storeDataOnDisk(const QString& key, const QByteArray& data);
+    // Stores the bytes as storeDataOnDisk does, on the cache's writing thread, after the writes
+    // asked for before.
+    void writeToDiskLater(const QString& key, const QByteArray& data);
+    // The key's bytes are on the disk or waiting to be written.
+    bool isOnDisk(const QString& key) const;
+    // Returns once every write asked for so far is done.
+    void waitForWrites() const;
     void removeFromDisk(const QString& key);
 
-    // Bytes and number of files in the disk cache, counted from the folder.
+    // Bytes and number of files in the disk cache, counted from the folder once the writes asked
+    // for so far are done.
     qint64 diskCacheSize() const;
     int diskCount() const;
 
@@ -71,12 +88,31 @@ public:
     void setDiskLimit(qint64 bytes) { m_diskLimit = bytes; }
 
 private:
+    struct Waiting
+    {
+        quint64 write = 0;
+        QByteArray data;
+    };
+
+    // With m_diskLock held.
+    bool storeLocked(const QString& key, const QByteArray& data);
     void trimDisk();
+    // What the folder's files hold, as they are now.
+    qint64 folderSize() const;
+    // The bytes waiting to be written under the key, if any.
+    bool waitingData(const QString& key, QByteArray* data) const;
 
     QString m_directory;
     mutable QCache<QString, QImage> m_memory;
     mutable QCache<QString, QString> m_refusals;
-    qint64 m_diskLimit = kDefaultDiskLimit;
+    std::atomic<qint64> m_diskLimit{ kDefaultDiskLimit };
+    // Held while the folder's files change, and over m_knownDiskSize.
+    QMutex m_diskLock;
     // The folder's size as last counted plus what was written since; -1 until first counted.
     qint64 m_knownDiskSize = -1;
+    mutable QMutex m_waitingLock;
+    QHash<QString, Waiting> m_waiting; // by key; the latest write asked for
+    quint64 m_lastWrite = 0;
+    // Last, so that it goes first and waits for its writes while the rest is still there.
+    mutable QThreadPool m_writer;
 };

@@ -1,7 +1,6 @@
 #include "platform/net/image/ImageDownloader.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QLoggingCategory>
@@ -14,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/LogText.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/ReplySizeLimit.h"
@@ -21,6 +21,7 @@
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/JpegScans.h"
 #include "platform/net/image/PictureFormat.h"
+#include "platform/net/image/PictureMemory.h"
 #include "platform/net/image/PngChunks.h"
 #include "platform/net/image/StoppableBytes.h"
 
@@ -99,16 +100,26 @@ bool tooLargeToDecodeSurely(const QSize& own) { return own.isValid() && pixelsOf
 
 // What a JPEG's headers say of the work decoding it takes, judged before any decoder sees it;
 // empty when it may be decoded.
-QString jpegRefusal(const QByteArray& data)
+QString jpegRefusal(const JpegScans::Cost& cost)
 {
-    const JpegScans::Cost cost = JpegScans::cost(data, ImageDownloader::kMaximumJpegScans);
     if (cost.scans > ImageDownloader::kMaximumJpegScans)
         return QStringLiteral("JPEG of more than %1 scans").arg(ImageDownloader::kMaximumJpegScans);
     if (cost.arithmetic)
         return QStringLiteral("arithmetic-coded JPEG");
-    if (cost.blockScans > ImageDownloader::kMaximumJpegBlockScans)
-        return QStringLiteral("JPEG of %1 block scans, beyond the limit").arg(cost.blockScans);
+    const qint64 work = cost.blockScans + cost.restarts * ImageDownloader::kJpegRestartBlocks;
+    if (work > ImageDownloader::kMaximumJpegBlockScans)
+        return QStringLiteral("JPEG of %1 block scans, beyond the limit").arg(work);
     return {};
+}
+
+// What a decode holds while it runs: its bytes, what its decoder keeps besides the picture (a
+// JPEG's coefficients), the picture as the reader gives it and, when that is scaled afterwards,
+// the scaled one too; four bytes a pixel.
+qint64 decodingBytes(qint64 data, qint64 kept, const QSize& read, const QSize& result)
+{
+    constexpr qint64 kPixelBytes = 4;
+    const qint64 scaledAfterwards = read == result ? 0 : pixelsOf(result);
+    return data + kept + kPixelBytes * (pixelsOf(read) + scaledAfterwards);
 }
 
 } // namespace
@@ -125,11 +136,15 @@ ImageDownloader::ImageDownloader(ImageCache* cache, QNetworkAccessManager* netwo
     : QObject(parent)
     , m_cache(cache)
     , m_network(network ? network : new QNetworkAccessManager(this))
+    , m_memory(std::make_shared<PictureMemory>(kPictureMemoryBudget))
 {
+    // Room is made on any thread; what waits for it is started here, on the main thread.
+    m_memory->setGivenBack([this] { QMetaObject::invokeMethod(this, &ImageDownloader::startWaitingFetches, Qt::QueuedConnection); });
 }
 
 ImageDownloader::~ImageDownloader()
 {
+    m_memory->setGivenBack({});
     for (const Fetch& fetch : std::as_const(m_fetches)) {
         if (fetch.reply) {
             fetch.reply->disconnect(this);
@@ -152,18 +167,31 @@ bool ImageDownloader::isFetchable(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+void ImageDownloader::setMemoryBudget(qint64 bytes)
+{
+    m_memory->setBudget(bytes);
+    startWaitingFetches();
+}
+
+qint64 ImageDownloader::memoryBudget() const { return m_memory->budget(); }
+
+qint64 ImageDownloader::memoryHeld() const { return m_memory->held(); }
+
 QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
-ImageDownloader::Decoded ImageDownloader::decodePicture(
-    const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop, const Reading& reading)
+ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop,
+    const Reading& reading, PictureMemory* memory)
 {
     // The format comes from the bytes; servers often label pictures wrongly.
     const QByteArray format = PictureFormat::of(data);
     if (format.isEmpty())
         return Decoded::refusal(QStringLiteral("not a JPEG, PNG, GIF or WebP picture"));
+    qint64 decoderKeeps = 0;
     if (format == "jpeg") {
-        if (const QString refusal = jpegRefusal(data); !refusal.isEmpty())
+        const JpegScans::Cost cost = JpegScans::cost(data, kMaximumJpegScans);
+        if (const QString refusal = jpegRefusal(cost); !refusal.isEmpty())
             return Decoded::refusal(refusal);
+        decoderKeeps = cost.coefficientBytes;
     }
     // A PNG reaches the reader as the chunks of its picture alone.
     QByteArray bytes = data;
@@ -195,16 +223,27 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(
     QSize scaled = decodedSize(reader, own, shown, fit);
     // A reader that cannot scale as it reads holds the whole picture first, whatever size is asked.
     const bool scalesAsItReads = reader.supportsOption(QImageIOHandler::ScaledSize);
-    const QSize held = scaled.isValid() && scalesAsItReads ? scaled : own;
+    QSize held = scaled.isValid() && scalesAsItReads ? scaled : own;
     if (own.isValid() && pixelsOf(held) > pixelsOf(largestDecodable(own))) {
         // Too large to hold whole: read smaller, never refused (and fetched again) for its size.
         if (!scalesAsItReads)
             return Decoded::refusal(QStringLiteral("image of %1 x %2 pixels, too large to decode").arg(own.width()).arg(own.height()));
         scaled = largestDecodable(own);
+        held = scaled;
     }
+    // A JPEG decoder reads at a whole eighth of the size at the least, then the reader scales.
+    const QSize read = format == "jpeg" && scaled.isValid() && held != own ? (scaled * 2).boundedTo(own) : held;
+    const qint64 needed = decodingBytes(data.size(), decoderKeeps, read, scaled.isValid() ? scaled : held);
+    const qint64 budget = memory ? memory->budget() : kPictureMemoryBudget;
+    if (needed > budget)
+        return Decoded::refusal(QStringLiteral("image needing %1 MB to decode, beyond what pictures may hold").arg(needed >> 20));
+    if (memory && !memory->take(needed, stop))
+        return { {}, QStringLiteral("image decoding stopped"), false };
     if (scaled.isValid())
         reader.setScaledSize(scaled);
     const QImage image = reading ? reading(reader) : reader.read();
+    if (memory)
+        memory->give(needed);
     if (device.wasStopped())
         return { {}, QStringLiteral("image decoding stopped"), false };
     // Some pictures cannot be read at any size within the allocation limit (an interlaced or
@@ -248,6 +287,7 @@ void ImageDownloader::cancel(Ticket ticket)
             // Nobody wants it any more: free the connection for pictures still on screen.
             QPointer<QNetworkReply> reply = fetch->reply;
             m_fetches.erase(fetch);
+            m_waitingFetches.removeOne(key);
             if (reply)
                 reply->abort();
         }
@@ -321,25 +361,47 @@ void ImageDownloader::fetchFor(Ticket ticket)
     const QString key = ImageCache::keyForUrl(url);
     const bool running = m_fetches.contains(key);
     m_fetches[key].waiters.append(ticket);
-    if (!running)
-        startFetch(key, url);
+    if (running)
+        return;
+    // In line behind those already waiting for room, so that none waits for ever.
+    m_fetches[key].url = url;
+    m_waitingFetches.append(key);
+    startWaitingFetches();
 }
 
-void ImageDownloader::startFetch(const QString& key, const QUrl& url)
+void ImageDownloader::startWaitingFetches()
 {
-    QNetworkRequest request(url);
+    while (!m_waitingFetches.isEmpty() && m_memory->tryTake(m_maximumBytes))
+        startFetch(m_waitingFetches.takeFirst());
+}
+
+void ImageDownloader::startFetch(const QString& key)
+{
+    Fetch& fetch = m_fetches[key];
+    QNetworkRequest request(fetch.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, HttpSessionManager::userAgent());
     request.setRawHeader("Accept", "image/webp,image/*,*/*;q=0.8");
     request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = m_network->get(request);
-    m_fetches[key].reply = reply;
-    qCDebug(lcImage) << "GET image" << m_fetches.size() << "in flight";
+    fetch.reply = reply;
+    qCDebug(lcImage) << "GET image" << m_fetches.size() - m_waitingFetches.size() << "in flight";
 
+    // The room the reply may fill is given back once the reply is gone, however it ends.
+    connect(reply, &QObject::destroyed, this, [memory = m_memory, bytes = m_maximumBytes] { memory->give(bytes); });
     // Held to the limit on the announced length, before any of the body, and on every arrival:
     // the progress signal is throttled, and may not come at all while a server holds the body back.
     ReplySizeLimit::apply(reply, m_maximumBytes, [self = QPointer<ImageDownloader>(this), key, reply] {
         if (self)
             self->markTooLarge(key, reply);
+    });
+    // The transfer time-out starts again at every byte: a server that drips the picture a byte at
+    // a time is given up all the same once the whole fetch has taken this long.
+    Clock::singleShot(m_deadlineMs, reply, [self = QPointer<ImageDownloader>(this), key, reply] {
+        if (!self || !reply->isRunning())
+            return;
+        if (const auto fetch = self->m_fetches.find(key); fetch != self->m_fetches.end() && fetch->reply == reply)
+            fetch->overdue = true;
+        reply->abort();
     });
     // Queued, so that an abort from cancel() is answered after cancel() has returned.
     connect(
@@ -363,9 +425,12 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     m_fetches.erase(found);
 
     QByteArray data;
-    const QString failure = failureOf(reply, fetch.tooLarge, &data);
+    const QString failure = failureOf(reply, fetch.tooLarge, fetch.overdue, &data);
     if (!failure.isEmpty()) {
         qCDebug(lcImage).noquote() << "image failed:" << LogText::escaped(failure);
+        // The server would only send as much again.
+        if (fetch.tooLarge)
+            m_cache->rememberRefusal(key, failure);
         for (Ticket ticket : fetch.waiters)
             deliver(ticket, Result::failure(failure));
         return;
@@ -400,10 +465,11 @@ void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bo
     // The watcher lives on the main thread: its signal brings the picture back there.
     connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { finishDecode(id); });
     m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher, control });
-    watcher->setFuture(QtConcurrent::run(decodingPool(), [data, shown, fit, control, reading = m_reading](QPromise<Decoded>& promise) {
-        control->begun = true;
-        if (!promise.isCanceled() && !control->stop)
-            promise.addResult(decodePicture(data, shown, fit, &control->stop, reading));
+    watcher->setFuture(
+        QtConcurrent::run(decodingPool(), [data, shown, fit, control, reading = m_reading, memory = m_memory](QPromise<Decoded>& promise) {
+            control->begun = true;
+            if (!promise.isCanceled() && !control->stop)
+                promise.addResult(decodePicture(data, shown, fit, &control->stop, reading, memory.get()));
     }));
     boundWaitingDecodes();
 }
@@ -441,8 +507,8 @@ void ImageDownloader::finishDecode(quint64 id)
     }
     m_cache->storeImageInMemory(decode.shownKey, picture.image);
     // Once per download, by whichever of its sizes comes first.
-    if (!decode.fromCache && !QFileInfo::exists(m_cache->cachePathForKey(decode.key)))
-        m_cache->storeDataOnDisk(decode.key, decode.data);
+    if (!decode.fromCache && !m_cache->isOnDisk(decode.key))
+        m_cache->writeToDiskLater(decode.key, decode.data);
     for (Ticket ticket : decode.waiters)
         deliver(ticket, Result::success(picture.image, decode.fromCache));
 }
@@ -459,8 +525,8 @@ void ImageDownloader::dropDecode(quint64 id)
     decode.watcher->disconnect(this);
     decode.watcher->deleteLater();
     // The download is kept for whoever asks again; the disk's next decode judges its bytes.
-    if (!decode.fromCache && !QFileInfo::exists(m_cache->cachePathForKey(decode.key)))
-        m_cache->storeDataOnDisk(decode.key, decode.data);
+    if (!decode.fromCache && !m_cache->isOnDisk(decode.key))
+        m_cache->writeToDiskLater(decode.key, decode.data);
 }
 
 void ImageDownloader::boundWaitingDecodes()
@@ -487,10 +553,12 @@ void ImageDownloader::boundWaitingDecodes()
     }
 }
 
-QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const
+QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, bool overdue, QByteArray* data) const
 {
     if (tooLarge)
         return QStringLiteral("image larger than %1 bytes").arg(m_maximumBytes);
+    if (overdue)
+        return QStringLiteral("image download took longer than %1 s").arg(m_deadlineMs / 1000.0);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
     if (statusAttribute.isValid() && (status < 200 || status > 299))

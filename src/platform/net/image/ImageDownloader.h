@@ -12,6 +12,7 @@
 #include <memory>
 
 class ImageCache;
+class PictureMemory;
 class QImageReader;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -26,6 +27,14 @@ class QFutureWatcher;
 // Only http and https addresses with a host are fetched; any other address (file:, data:, ftp:,
 // relative, empty, unparseable) fails without touching the disk or the network, so a record from
 // the server can never make the app read a local file.
+//
+// Everything held for pictures, every download in flight and every decode on a thread, whatever
+// host or format, shares one memory budget (kPictureMemoryBudget, PictureMemory): a download takes
+// room for the most its reply may reach when it starts, and waits in line while there is none; a
+// decode takes room for its bytes and what its decoder will allocate, judged from the headers,
+// before it reads, and waits for it on its thread; one needing more than the whole budget is
+// refused. Every fetch ends by a deadline of its own, however its bytes trickle in. A reply
+// stopped at the size limit is remembered as refused.
 //
 // A caller that only shows the picture names the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
@@ -74,6 +83,9 @@ public:
     using Reading = std::function<QImage(QImageReader& reader)>;
 
     static constexpr int kDefaultTimeoutMs = 15000;
+    // The longest a fetch may take in all, however its bytes trickle in: 20 MB in a minute is
+    // 2.8 Mbit/s, and the pictures lists show are a few hundred kilobytes.
+    static constexpr int kDefaultDeadlineMs = 60000;
     static constexpr qint64 kDefaultMaximumBytes = 20 * 1024 * 1024;
     // 8192 x 8192: well above the 48 megapixels of the largest photos phones take by default.
     static constexpr qint64 kMaximumPixels = 8192LL * 8192;
@@ -88,6 +100,17 @@ public:
     // usual colour subsampling and 14.7 million without; 100 scans of four full components cost
     // 419 million.
     static constexpr qint64 kMaximumJpegBlockScans = 64LL * 1024 * 1024;
+    // What one restart costs, in blocks of the budget above: a decoder resets its state and looks
+    // for the restart marker, which takes it as long as working through this many blocks. Real
+    // encoders restart every row of units or not at all.
+    static constexpr qint64 kJpegRestartBlocks = 16;
+    // The memory all pictures in flight and being decoded hold together (PictureMemory): every
+    // download at the most its reply may reach (kDefaultMaximumBytes), and every decode on a thread
+    // its bytes, its decoder's own memory (a progressive JPEG keeps 128 bytes a block of every
+    // component) and its pixels. A photo at the size limit as cameras write it, progressive with
+    // the usual colour subsampling, decoded whole, needs at most 276 MiB; one of 48 megapixels
+    // without subsampling about 340 MiB. A decode needing more than the whole budget is refused.
+    static constexpr qint64 kPictureMemoryBudget = 384LL * 1024 * 1024;
     // Decodes waiting for a thread, and the bytes they hold together.
     static constexpr int kMaximumWaitingDecodes = 16;
     static constexpr qint64 kMaximumWaitingBytes = 64LL * 1024 * 1024;
@@ -120,8 +143,16 @@ public:
 
     // A transfer that stalls this long fails.
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
-    // A body announced or received beyond this size is aborted and fails.
+    // A fetch that takes this long in all fails, however its bytes trickle in.
+    void setDeadline(int milliseconds) { m_deadlineMs = milliseconds; }
+    // A body announced or received beyond this size is aborted and fails, and the picture is
+    // remembered as refused. For fetches started from now on.
     void setMaximumBytes(qint64 bytes) { m_maximumBytes = bytes; }
+    // The memory all pictures in flight and being decoded may hold together.
+    void setMemoryBudget(qint64 bytes);
+    qint64 memoryBudget() const;
+    // What the pictures hold of it now.
+    qint64 memoryHeld() const;
     // For decodes started from now on.
     void setReading(Reading reading) { m_reading = std::move(reading); }
 
@@ -135,9 +166,11 @@ private:
     };
     struct Fetch
     {
-        QPointer<QNetworkReply> reply;
+        QUrl url;
+        QPointer<QNetworkReply> reply; // null while it waits for room
         QList<Ticket> waiters;
         bool tooLarge = false;
+        bool overdue = false; // past its deadline
     };
     // A picture, or why there is none.
     struct Decoded
@@ -169,18 +202,22 @@ private:
 
     // Runs on the pool's threads: touches nothing but its arguments.
     // Gives up at the decoder's next read once `stop` is set.
-    static Decoded decodePicture(
-        const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr, const Reading& reading = {});
+    // Takes what the decode holds from `memory` while it runs, waiting for room; without one, only
+    // refuses a decode needing more than kPictureMemoryBudget.
+    static Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr,
+        const Reading& reading = {}, PictureMemory* memory = nullptr);
 
     void begin(Ticket ticket);
     bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
     // Joins the download of the ticket's picture, or starts it.
     void fetchFor(Ticket ticket);
-    void startFetch(const QString& key, const QUrl& url);
+    // Starts the fetches waiting in line for as long as the memory budget has room for them.
+    void startWaitingFetches();
+    void startFetch(const QString& key);
     // The fetch's reply passed the size limit; it is being aborted.
     void markTooLarge(const QString& key, QNetworkReply* reply);
     void finishFetch(const QString& key, QNetworkReply* reply);
-    QString failureOf(QNetworkReply* reply, bool tooLarge, QByteArray* data) const;
+    QString failureOf(QNetworkReply* reply, bool tooLarge, bool overdue, QByteArray* data) const;
     // The waiters all ask for the same size.
     void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
     void finishDecode(quint64 id);
@@ -196,10 +233,13 @@ private:
     QNetworkAccessManager* m_network;
     QHash<Ticket, Waiter> m_waiters;
     QHash<QString, Fetch> m_fetches; // by cache key
+    QList<QString> m_waitingFetches;  // keys of fetches waiting for room, first come first
+    std::shared_ptr<PictureMemory> m_memory;
     QHash<quint64, Decode> m_decodes;
     Ticket m_lastTicket = 0;
     quint64 m_lastDecode = 0;
     int m_timeoutMs = kDefaultTimeoutMs;
+    int m_deadlineMs = kDefaultDeadlineMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
     Reading m_reading;
 };

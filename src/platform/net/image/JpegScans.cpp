@@ -9,6 +9,7 @@ namespace {
 
 constexpr unsigned char kMarker = 0xff;
 constexpr unsigned char kStartOfScan = 0xda;
+constexpr unsigned char kRestartInterval = 0xdd;
 constexpr unsigned char kEndOfImage = 0xd9;
 constexpr int kMaximumComponents = 4; // what decoders read; libjpeg allows ten, none real
 constexpr int kBlockSide = 8;
@@ -22,6 +23,12 @@ bool standsAlone(unsigned char marker) { return marker == 0xd8 || marker == 0x01
 bool startsFrame(unsigned char marker) { return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc; }
 
 bool arithmeticFrame(unsigned char marker) { return startsFrame(marker) && marker >= 0xc9; }
+
+// SOF2, SOF6, SOF10 and SOF14.
+bool progressiveFrame(unsigned char marker) { return startsFrame(marker) && (marker & 0x03) == 0x02; }
+
+// A decoder keeps every coefficient of a picture read over several scans: 64 of two bytes a block.
+constexpr qint64 kCoefficientBytesPerBlock = 64 * 2;
 
 // Where the marker that ends a scan's coded data begins: the first 0xFF that is neither a stuffed
 // zero nor a restart marker nor a fill byte.
@@ -47,8 +54,23 @@ struct Component
     qint64 blocks = 0;
 };
 
+struct Frame
+{
+    QList<Component> components;
+    // Units of the largest sampling: the coding units of a scan of several components.
+    qint64 units = 0;
+
+    qint64 blocks() const
+    {
+        qint64 all = 0;
+        for (const Component& component : components)
+            all += component.blocks;
+        return all;
+    }
+};
+
 // The blocks of each component of the frame whose segment (after its length) starts at `at`.
-QList<Component> frameComponents(const unsigned char* bytes, qsizetype size, qsizetype at, qsizetype end)
+Frame frameComponents(const unsigned char* bytes, qsizetype size, qsizetype at, qsizetype end)
 {
     // Precision, height, width, component count, then three bytes per component.
     if (at + 6 > end || end > size)
@@ -67,31 +89,43 @@ QList<Component> frameComponents(const unsigned char* bytes, qsizetype size, qsi
     }
     const qint64 unitsAcross = (width + kBlockSide * largestH - 1) / (kBlockSide * largestH);
     const qint64 unitsDown = (height + kBlockSide * largestV - 1) / (kBlockSide * largestV);
-    QList<Component> components;
+    Frame frame;
+    frame.units = unitsAcross * unitsDown;
     for (int c = 0; c < count; ++c) {
         const unsigned char sampling = bytes[at + 6 + 3 * c + 1];
-        components << Component{ bytes[at + 6 + 3 * c], unitsAcross * (sampling >> 4) * unitsDown * (sampling & 0x0f) };
+        frame.components << Component{ bytes[at + 6 + 3 * c], unitsAcross * (sampling >> 4) * unitsDown * (sampling & 0x0f) };
     }
-    return components;
+    return frame;
 }
 
-// The blocks the scan whose header (after its length) starts at `at` codes.
-qint64 scanBlocks(const unsigned char* bytes, qsizetype at, qsizetype end, const QList<Component>& frame)
+struct Scan
+{
+    qint64 blocks = 0;
+    // Coding units: one block each in a scan of one component, a unit of the largest sampling in
+    // one of several.
+    qint64 units = 0;
+    int components = 0;
+};
+
+// What the scan whose header (after its length) starts at `at` codes.
+Scan scanOf(const unsigned char* bytes, qsizetype at, qsizetype end, const Frame& frame)
 {
     if (at >= end)
-        return 0;
+        return {};
     const int count = bytes[at];
-    qint64 blocks = 0;
+    Scan scan;
     for (int c = 0; c < count && at + 1 + 2 * c < end; ++c) {
         const int id = bytes[at + 1 + 2 * c];
-        for (const Component& component : frame) {
+        for (const Component& component : frame.components) {
             if (component.id == id) {
-                blocks += component.blocks;
+                scan.blocks += component.blocks;
+                ++scan.components;
                 break;
             }
         }
     }
-    return blocks;
+    scan.units = scan.components > 1 ? frame.units : scan.blocks;
+    return scan;
 }
 
 } // namespace
@@ -101,8 +135,11 @@ JpegScans::Cost JpegScans::cost(const QByteArray& data, int enoughScans)
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype size = data.size();
     Cost cost;
-    QList<Component> frame;
+    Frame frame;
     bool framed = false;
+    bool progressive = false;
+    bool everyComponentAtOnce = true;
+    qint64 restartInterval = 0;
     qsizetype at = 2; // past the start of the picture
     while (at + 1 < size && cost.scans <= enoughScans) {
         if (bytes[at] != kMarker || bytes[at + 1] == kMarker) {
@@ -126,13 +163,25 @@ JpegScans::Cost JpegScans::cost(const QByteArray& data, int enoughScans)
             // A decoder reads the first frame header and refuses any other.
             framed = true;
             cost.arithmetic = arithmeticFrame(marker);
+            progressive = progressiveFrame(marker);
             frame = frameComponents(bytes, size, segment, end);
         }
+        if (marker == kRestartInterval && segment + 2 <= end)
+            restartInterval = (qint64(bytes[segment]) << 8) | bytes[segment + 1];
         if (marker == kStartOfScan) {
             ++cost.scans;
-            cost.blockScans += scanBlocks(bytes, segment, end, frame);
+            const Scan scan = scanOf(bytes, segment, end, frame);
+            cost.blockScans += scan.blocks;
+            if (restartInterval > 0)
+                cost.restarts += (scan.units + restartInterval - 1) / restartInterval;
+            if (framed && scan.components < frame.components.size())
+                everyComponentAtOnce = false;
             at = endOfScanData(bytes, size, at);
         }
     }
+    // Read in one scan of every component, a picture is decoded a row of units at a time; any
+    // other way, the decoder holds all its coefficients until the last scan.
+    if (framed && cost.scans > 0 && (progressive || !everyComponentAtOnce))
+        cost.coefficientBytes = frame.blocks() * kCoefficientBytesPerBlock;
     return cost;
 }

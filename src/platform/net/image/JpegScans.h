@@ -17,6 +17,14 @@ public:
         // the blocks of each component it codes (a whole number of blocks per unit of the frame's
         // largest sampling, as a decoder pads them).
         qint64 blockScans = 0;
+        // Restarts the decoder goes through, over all scans: one every restart interval of coding
+        // units. Each resets the decoder's state and looks for its marker, whether or not the
+        // blocks between carry any data, so a file of restarts alone costs far more than its blocks.
+        qint64 restarts = 0;
+        // The coefficients a decoder keeps for the whole picture while it reads a progressive
+        // frame, or one whose components come in separate scans (two bytes for each of the 64
+        // of every block of every component); 0 for a picture read in one pass.
+        qint64 coefficientBytes = 0;
         // The frame is coded arithmetically (SOF9 to SOF15 but the DHT and JPG markers).
         bool arithmetic = false;
     };

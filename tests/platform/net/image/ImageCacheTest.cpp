@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -41,4 +42,50 @@ TEST(ImageCacheTest, DiskBeyondItsLimitDropsTheLeastRecentlyUsedFirst)
         EXPECT_FALSE(QFile::exists(cache.cachePathForKey(QString::fromLatin1(key)))) << key;
     EXPECT_EQ(cache.diskCacheSize(), 2000);
     EXPECT_LE(cache.diskCacheSize(), cache.diskLimit());
+}
+
+// The downloader's writes go on the cache's own thread: a read right after finds the bytes waiting,
+// another cache over the folder finds the file once written, and a removal after a write leaves
+// nothing, whatever the order the writing thread comes to them in.
+TEST(ImageCacheTest, APictureWrittenLaterIsFoundAtOnceAndOnTheDiskOnceWritten)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.path());
+    const QByteArray bytes(3 * 1024 * 1024, 'p');
+
+    cache.writeToDiskLater(QStringLiteral("a"), bytes);
+    EXPECT_TRUE(cache.isOnDisk(QStringLiteral("a")));
+    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("a")), bytes);
+    cache.waitForWrites();
+    EXPECT_EQ(ImageCache(folder.path()).dataFromDisk(QStringLiteral("a")), bytes);
+
+    cache.writeToDiskLater(QStringLiteral("b"), bytes);
+    cache.removeFromDisk(QStringLiteral("b"));
+    EXPECT_FALSE(cache.isOnDisk(QStringLiteral("b")));
+    EXPECT_TRUE(cache.dataFromDisk(QStringLiteral("b")).isEmpty());
+    cache.waitForWrites();
+    EXPECT_FALSE(QFile::exists(cache.cachePathForKey(QStringLiteral("b"))));
+    EXPECT_EQ(cache.diskCount(), 1);
+}
+
+// A large picture written to the disk costs the main thread no more than handing it over: far less
+// than the write itself, measured beside it on the same disk.
+TEST(ImageCacheTest, WritingALargePictureLeavesTheMainThreadFree)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.path());
+    const QByteArray bytes(19 * 1024 * 1024, 'p');
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("written here"), bytes));
+    const qint64 writeNs = clock.nsecsElapsed();
+    clock.restart();
+    cache.writeToDiskLater(QStringLiteral("written later"), bytes);
+    const qint64 handOverNs = clock.nsecsElapsed();
+    EXPECT_LT(handOverNs * 10, writeNs) << handOverNs / 1000 << " us to hand over, " << writeNs / 1000 << " us to write";
+    cache.waitForWrites();
+    EXPECT_EQ(ImageCache(folder.path()).dataFromDisk(QStringLiteral("written later")), bytes);
 }

@@ -10,6 +10,7 @@
 
 #include <QImageReader>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <atomic>
 
@@ -122,8 +123,41 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageDecodeJpegCostTest,
         JpegCostCase{ "100 scans of a small picture", [] { return TestPictures::progressiveJpeg(100); }, true, "", 16 * kMegabyte },
         JpegCostCase{ "arithmetic-coded, 100 scans at the size limit", [] { return TestPictures::arithmeticJpeg(100, QSize(8192, 8192)); }, false,
             "arithmetic", 16 * kMegabyte },
-        JpegCostCase{ "arithmetic-coded, small", [] { return TestPictures::arithmeticJpeg(10); }, false, "arithmetic", 16 * kMegabyte }),
+        JpegCostCase{ "arithmetic-coded, small", [] { return TestPictures::arithmeticJpeg(10); }, false, "arithmetic", 16 * kMegabyte },
+        // Its decoder would keep 512 MB of coefficients, more than all pictures may hold.
+        JpegCostCase{ "progressive, four full components at the size limit", [] { return TestPictures::progressiveCmykJpeg(); }, false,
+            "beyond what pictures may hold", 16 * kMegabyte },
+        // Exactly the budget in blocks, in 18.9 MB: each restart costs the decoder more than a block.
+        JpegCostCase{ "restarting after every block at the size limit", [] { return TestPictures::restartFilledJpeg(QSize(8192, 8192), 9, 55); },
+            false, "block scans", 96 * kMegabyte }),
     RowNamed());
+
+// Decodes at the size limit, each needing most of the budget, wait for one another: what they
+// hold together stays within it, and each picture comes.
+TEST_F(ImageDecodeCostTest, DecodesLargerThanTheBudgetHoldsTogetherTakeTurns)
+{
+    constexpr qint64 kBudget = 256 * kMegabyte;
+    downloader.setMemoryBudget(kBudget);
+    const QByteArray photo = TestPictures::withFrameSize(TestPictures::progressiveJpeg(10), QSize(8192, 8192));
+    QList<QUrl> urls;
+    for (int i = 0; i < 3; ++i)
+        urls << serve(QStringLiteral("photo%1.jpg").arg(i), photo);
+    ASSERT_TRUE(PeakMemory::reset());
+    const qint64 resident = PeakMemory::statusBytes("VmRSS");
+
+    qint64 mostHeld = 0;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { mostHeld = std::max(mostHeld, downloader.memoryHeld()); });
+    sampler.start(5);
+    int decoded = 0;
+    for (const QUrl& url : std::as_const(urls)) {
+        downloader.downloadImage(
+            url, [&](const ImageDownloader::Result& r) { decoded += r.succeeded() ? 1 : 0; }, QSize(100, 100));
+    }
+    ASSERT_TRUE(waitUntil([&] { return decoded == 3; }, 120000));
+    EXPECT_LE(mostHeld, kBudget);
+    EXPECT_LT(PeakMemory::riseAbove(resident), kBudget + 32 * kMegabyte) << PeakMemory::riseAbove(resident) / kMegabyte << " MB";
+}
 
 // A GIF's reader allocates its logical screen whatever its frames: judged, and scaled, by it.
 TEST_F(ImageDecodeCostTest, AGifShownInACellIsScaledByItsLogicalScreen)

@@ -225,6 +225,7 @@ TEST_F(ImageDownloaderTest, DamagedCacheFileIsDownloadedAgain)
     server.setFile(QStringLiteral("/img/a.png"), bytes, "image/png");
     const QUrl url(server.baseUrl() + QStringLiteral("img/a.png"));
     ASSERT_TRUE(finish(url).succeeded());
+    cache.waitForWrites();
 
     const QString file = cache.cachePathForKey(ImageCache::keyForUrl(url));
     QFile damaged(file);
@@ -383,5 +384,72 @@ TEST_F(ImageDownloaderTest, APictureTooLargeToHoldWholeComesHalvedAndIsNotDownlo
     EXPECT_EQ(again.image.size(), QSize(4500, 3000));
     EXPECT_EQ(server.requestCount(QStringLiteral("img/huge.jpg")), 1);
 }
+
+
+// Refused bytes are remembered, each picture for itself: two refused pictures, and the first
+// asked for again is refused without a request. A RIFF file that is not WebP (a sound, a video)
+// is refused as no picture rather than failing in a decoder as damaged bytes would.
+struct RememberedCase
+{
+    const char* name;
+    QByteArray first;
+};
+
+class ImageDownloaderRememberedTest : public ImageDownloaderTest, public ::testing::WithParamInterface<RememberedCase>
+{
+};
+
+TEST_P(ImageDownloaderRememberedTest, TwoRefusedPicturesAreBothRememberedAndTheFirstIsNotFetchedAgain)
+{
+    server.setReply(QStringLiteral("first"), { .body = GetParam().first, .contentType = "image/webp" });
+    server.setReply(QStringLiteral("second"), { .body = TestPictures::encoded(Qt::red, "BMP"), .contentType = "image/png" });
+    const QUrl first(server.baseUrl() + QStringLiteral("first"));
+
+    const ImageDownloader::Result refused = finish(first);
+    EXPECT_TRUE(refused.error.contains(QLatin1String("not a JPEG"))) << refused.error.toStdString();
+    EXPECT_FALSE(finish(QUrl(server.baseUrl() + QStringLiteral("second"))).succeeded());
+    const ImageDownloader::Result again = finish(first);
+    EXPECT_EQ(again.error, refused.error);
+    EXPECT_EQ(server.requestCount(QStringLiteral("first")), 1);
+    EXPECT_EQ(reads, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageDownloaderRememberedTest,
+    ::testing::Values(RememberedCase{ "BMP", TestPictures::encoded(Qt::blue, "BMP") },
+        RememberedCase{ "WAV", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\1\0\1\0\x40\x1f\0\0\x80\x3e\0\0\2\0\x10\0data\0\0\0\0", 44) },
+        RememberedCase{ "AVI", QByteArray("RIFF\x04\0\0\0AVI LIST\x04\0\0\0hdrl", 24) }),
+    RowNamed());
+
+// The work budget is a bound a picture may reach: one of exactly the budget reaches the decoder,
+// one scan more does not. (Grey, progressive, 8192 x 8192: 1,048,576 blocks a scan.)
+struct WorkBudgetCase
+{
+    const char* name;
+    int scans;
+    bool reachesTheDecoder;
+};
+
+class ImageDownloaderWorkBudgetTest : public ImageDownloaderTest, public ::testing::WithParamInterface<WorkBudgetCase>
+{
+};
+
+TEST_P(ImageDownloaderWorkBudgetTest, AJpegOfExactlyTheWorkBudgetIsDecoded)
+{
+    ASSERT_EQ(64LL * 1048576, ImageDownloader::kMaximumJpegBlockScans);
+    // Stands in for the decoder, which would take seconds over 64 empty scans.
+    downloader.setReading([this](QImageReader&) {
+        ++reads;
+        return TestPictures::field(Qt::red, 1);
+    });
+    server.setReply(QStringLiteral("budget.jpg"),
+        { .body = TestPictures::restartFilledJpeg(QSize(8192, 8192), 0, GetParam().scans), .contentType = "image/jpeg" });
+
+    const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("budget.jpg")));
+    EXPECT_EQ(result.succeeded(), GetParam().reachesTheDecoder) << result.error.toStdString();
+    EXPECT_EQ(reads, GetParam().reachesTheDecoder ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scans, ImageDownloaderWorkBudgetTest,
+    ::testing::Values(WorkBudgetCase{ "exactly the budget", 64, true }, WorkBudgetCase{ "a scan beyond", 65, false }), RowNamed());
 
 } // namespace

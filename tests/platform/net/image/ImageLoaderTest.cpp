@@ -325,7 +325,9 @@ TEST_F(ImageLoaderTest, DiskCacheServesThePictureAfterARestart)
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::red));
     EXPECT_TRUE(fromDisk.fromCache);
 
-    // A new process: fresh caches and downloader over the same folder.
+    // A new process: fresh caches and downloader over the same folder, once this one has written
+    // what it downloaded, as it does before it ends.
+    ImageCache::shared()->waitForWrites();
     ImageCache cache;
     ImageDownloader downloader(&cache);
     ImageDownloader::Result result;
@@ -400,6 +402,7 @@ TEST_F(ImageLoaderTest, CacheFileNamesContainNothingOfTheAddress)
     serve(QStringLiteral("avatars/user_secret.png"), Qt::red);
     QLabel label;
     loadAndWait(label, url(QStringLiteral("avatars/user_secret.png?token=hunter2")));
+    ImageCache::shared()->waitForWrites();
 
     const QStringList names = QDir(ImageCache::shared()->directory()).entryList(QDir::Files | QDir::Hidden);
     ASSERT_EQ(names.size(), 1);

@@ -94,4 +94,46 @@ TEST(JpegScansTest, AnEncodersProgressiveFileCostsItsScans)
     EXPECT_FALSE(cost.arithmetic);
 }
 
+
+// A restart interval of `units` coding units for the scans after it.
+QByteArray restartEvery(int units) { return segment(0xdd, QByteArray(1, char(units >> 8)) + QByteArray(1, char(units & 0xff))); }
+
+struct KeptCase
+{
+    const char* name;
+    QByteArray file;
+    qint64 restarts;
+    qint64 coefficientBytes;
+};
+
+class JpegScansKeptTest : public ::testing::TestWithParam<KeptCase>
+{
+};
+
+TEST_P(JpegScansKeptTest, CountsTheRestartsAndTheCoefficientsADecoderKeeps)
+{
+    const JpegScans::Cost cost = JpegScans::cost(GetParam().file, 100);
+    EXPECT_EQ(cost.restarts, GetParam().restarts);
+    EXPECT_EQ(cost.coefficientBytes, GetParam().coefficientBytes);
+}
+
+// At 8192 x 8192: 262,144 units of 16 x 16, 1,572,864 blocks in all, 128 bytes each when kept.
+INSTANTIATE_TEST_SUITE_P(Files, JpegScansKeptTest,
+    ::testing::Values(KeptCase{ "baseline in one scan keeps nothing", kStart + frame(0xc0, { 8192, 8192 }) + scan("\1\2\3") + kEnd, 0, 0 },
+        KeptCase{ "baseline restarting every four units",
+            kStart + frame(0xc0, { 8192, 8192 }) + restartEvery(4) + scan("\1\2\3") + kEnd, 65536, 0 },
+        // A scan of one component codes its blocks one at a time.
+        KeptCase{ "a scan of one component restarting after every block",
+            kStart + frame(0xc2, { 8192, 8192 }) + restartEvery(1) + scan("\1") + kEnd, 1048576, 201326592 },
+        KeptCase{ "an interval set between scans holds from there",
+            kStart + frame(0xc2, { 8192, 8192 }) + scan("\1\2\3") + restartEvery(2) + scan("\2") + scan("\3") + kEnd, 262144, 201326592 },
+        KeptCase{ "an interval of 0 restarts nowhere", kStart + frame(0xc0, { 8192, 8192 }) + restartEvery(0) + scan("\1\2\3") + kEnd, 0, 0 },
+        KeptCase{ "progressive keeps every block", kStart + frame(0xc2, { 8192, 8192 }) + scan("\1\2\3") + kEnd, 0, 201326592 },
+        KeptCase{ "sequential in a scan of each component keeps every block",
+            kStart + frame(0xc0, { 8192, 8192 }) + scan("\1") + scan("\2\3") + kEnd, 0, 201326592 },
+        KeptCase{ "a frame without a scan keeps nothing", kStart + frame(0xc2, { 8192, 8192 }) + kEnd, 0, 0 },
+        KeptCase{ "four full components, progressive", TestPictures::progressiveCmykJpeg(), 0, 4LL * 1048576 * 128 },
+        KeptCase{ "restart-filled, small", TestPictures::restartFilledJpeg(QSize(64, 64), 9, 55), 9 * 64, 64 * 128 }),
+    RowNamed());
+
 } // namespace

@@ -261,4 +261,71 @@ inline QColor shownColor(const QLabel& label)
     return image.isNull() ? QColor() : image.pixelColor(image.width() / 2, image.height() / 2);
 }
 
+
+// A JPEG segment: its marker, its length, then its body.
+inline QByteArray jpegSegment(uchar marker, const QByteArray& body)
+{
+    QByteArray bytes(2, '\xff');
+    bytes[1] = char(marker);
+    bytes += char((body.size() + 2) >> 8);
+    bytes += char((body.size() + 2) & 0xff);
+    return bytes + body;
+}
+
+// The start of a crafted JPEG: a quantisation table of ones, a frame header of `components`
+// components (ids 1, 2, ...) sampled 1 x 1, and a DC table of one code for the difference 0.
+inline QByteArray craftedJpegHead(uchar frameMarker, const QSize& size, int components)
+{
+    QByteArray frame(1, 8);
+    frame += char(size.height() >> 8);
+    frame += char(size.height() & 0xff);
+    frame += char(size.width() >> 8);
+    frame += char(size.width() & 0xff);
+    frame += char(components);
+    for (int c = 1; c <= components; ++c) {
+        frame += char(c);
+        frame += char(0x11);
+        frame += '\0';
+    }
+    QByteArray dcTable(1, '\0');
+    dcTable += QByteArray(1, 1) + QByteArray(15, '\0') + QByteArray(1, '\0');
+    return QByteArray::fromHex("ffd8") + jpegSegment(0xdb, QByteArray(1, '\0') + QByteArray(64, 1)) + jpegSegment(frameMarker, frame)
+        + jpegSegment(0xc4, dcTable);
+}
+
+// A first DC scan of every one of `components` components, with no data.
+inline QByteArray emptyDcScan(int components)
+{
+    QByteArray body(1, char(components));
+    for (int c = 1; c <= components; ++c)
+        body += QByteArray(1, char(c)) + QByteArray(1, '\0');
+    return jpegSegment(0xda, body + QByteArray::fromHex("000000"));
+}
+
+// A progressive CMYK JPEG of `size` (four full components) of one scan with no data, 133 bytes:
+// a decoder keeps 128 bytes a block of every component for the whole picture, 512 MB at 8192 x
+// 8192.
+inline QByteArray progressiveCmykJpeg(const QSize& size = QSize(8192, 8192))
+{
+    return craftedJpegHead(0xc2, size, 4) + emptyDcScan(4) + QByteArray::fromHex("ffd9");
+}
+
+// A progressive grey JPEG of `size` whose first `restartFilled` scans restart after every block,
+// each block nothing but its restart marker, followed by `empty` scans with no data at all: at
+// 8192 x 8192, 9 and 55 of them make 64 scans of its 1,048,576 blocks, exactly the work budget in
+// blocks, in 18.9 MB.
+inline QByteArray restartFilledJpeg(const QSize& size, int restartFilled, int empty)
+{
+    const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
+    QByteArray restarts(blocks * 2, '\xff');
+    for (qint64 block = 0; block < blocks; ++block)
+        restarts[block * 2 + 1] = char(0xd0 + block % 8);
+    QByteArray bytes = craftedJpegHead(0xc2, size, 1) + jpegSegment(0xdd, QByteArray::fromHex("0001"));
+    for (int scan = 0; scan < restartFilled; ++scan)
+        bytes += emptyDcScan(1) + restarts;
+    for (int scan = 0; scan < empty; ++scan)
+        bytes += emptyDcScan(1);
+    return bytes + QByteArray::fromHex("ffd9");
+}
+
 } // namespace TestPictures
