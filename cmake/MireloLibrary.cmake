@@ -23,3 +23,13 @@ function(mirelo_add_test_area name dir)
     TIMEOUT 600
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 endfunction()
+
+# A sanitized build keeps up to 256 MB of freed memory in quarantine before it uses it again, so
+# the resident size of a test that frees large blocks says little. For the tests that hold memory
+# to a bound, a small quarantine keeps the figure close to what the code holds; a use after free
+# is still caught in the 16 MB most recently freed.
+function(mirelo_small_quarantine test)
+  get_test_property(${test} ENVIRONMENT _environment)
+  string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=quarantine_size_mb=16:" _environment "${_environment}")
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${_environment}")
+endfunction()

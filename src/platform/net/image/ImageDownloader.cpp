@@ -112,6 +112,19 @@ QString jpegRefusal(const JpegScans::Cost& cost)
     return {};
 }
 
+// The size a JPEG decoder reads at when asked for `scaled`: the picture divided by the largest of
+// 1, 2, 4 and 8 that leaves both sides at least as long, rounded up, as Qt's reader asks of
+// libjpeg; the reader scales the rest of the way afterwards.
+QSize jpegReadSize(const QSize& own, const QSize& scaled)
+{
+    const int fits = std::min(own.width() / std::max(1, scaled.width()), own.height() / std::max(1, scaled.height()));
+    int denominator = 1;
+    while (denominator < 8 && denominator * 2 <= fits)
+        denominator *= 2;
+    const auto divided = [denominator](int length) { return (length + denominator - 1) / denominator; };
+    return QSize(divided(own.width()), divided(own.height()));
+}
+
 // What a decode holds while it runs: its bytes, what its decoder keeps besides the picture (a
 // JPEG's coefficients), the picture as the reader gives it and, when that is scaled afterwards,
 // the scaled one too; four bytes a pixel.
@@ -231,8 +244,7 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
         scaled = largestDecodable(own);
         held = scaled;
     }
-    // A JPEG decoder reads at a whole eighth of the size at the least, then the reader scales.
-    const QSize read = format == "jpeg" && scaled.isValid() && held != own ? (scaled * 2).boundedTo(own) : held;
+    const QSize read = format == "jpeg" && scaled.isValid() && own.isValid() ? jpegReadSize(own, scaled) : held;
     const qint64 needed = decodingBytes(data.size(), decoderKeeps, read, scaled.isValid() ? scaled : held);
     const qint64 budget = memory ? memory->budget() : kPictureMemoryBudget;
     if (needed > budget)

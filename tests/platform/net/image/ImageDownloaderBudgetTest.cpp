@@ -107,8 +107,9 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
     EXPECT_LE(mostHeld, kBudget);
     // A closed connection counts until the server's loop has disposed of it.
     EXPECT_LE(mostInFlight, kBudget / kLimit + 2);
-    // What the process held: the budget and what Qt and the sockets hold besides.
-    EXPECT_LT(resident.growth(), kBudget + 16 * kMegabyte) << resident.growth() / kMegabyte << " MB";
+    // What the process held: the budget and what Qt, the sockets and the thirty servers hold
+    // besides (44 MB in a sanitized build; 160 MB with no budget).
+    EXPECT_LT(resident.growth(), kBudget + 32 * kMegabyte) << resident.growth() / kMegabyte << " MB";
     EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() == 0; }));
     for (const auto& host : hosts)
         EXPECT_EQ(host->requestCount(QStringLiteral("endless.jpg")), 1);

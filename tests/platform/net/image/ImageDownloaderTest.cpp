@@ -436,6 +436,9 @@ class ImageDownloaderWorkBudgetTest : public ImageDownloaderTest, public ::testi
 TEST_P(ImageDownloaderWorkBudgetTest, AJpegOfExactlyTheWorkBudgetIsDecoded)
 {
     ASSERT_EQ(64LL * 1048576, ImageDownloader::kMaximumJpegBlockScans);
+    // Whole, the picture's pixels and coefficients fill the memory pictures may hold: that bound
+    // is not the one tried here.
+    downloader.setMemoryBudget(1024LL * 1024 * 1024);
     // Stands in for the decoder, which would take seconds over 64 empty scans.
     downloader.setReading([this](QImageReader&) {
         ++reads;
@@ -446,7 +449,28 @@ TEST_P(ImageDownloaderWorkBudgetTest, AJpegOfExactlyTheWorkBudgetIsDecoded)
 
     const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("budget.jpg")));
     EXPECT_EQ(result.succeeded(), GetParam().reachesTheDecoder) << result.error.toStdString();
+    if (!GetParam().reachesTheDecoder) {
+        EXPECT_TRUE(result.error.contains(QLatin1String("block scans"))) << result.error.toStdString();
+    }
     EXPECT_EQ(reads, GetParam().reachesTheDecoder ? 1 : 0);
+}
+
+// A progressive colour photo at the pixel limit, shown whole, is read at half its size as the
+// decoder halves it for nothing: its coefficients (192 MiB) and 64 MiB of pixels fit in the memory
+// pictures may hold, where reading it whole and scaling afterwards would not.
+TEST_F(ImageDownloaderTest, AProgressivePhotoAtThePixelLimitShownWholeFitsTheMemoryBudget)
+{
+    downloader.setReading([this](QImageReader& reader) {
+        ++reads;
+        EXPECT_EQ(reader.scaledSize(), QSize(4096, 4096));
+        return TestPictures::field(Qt::red, 1);
+    });
+    server.setReply(QStringLiteral("photo.jpg"),
+        { .body = TestPictures::withFrameSize(TestPictures::progressiveJpeg(10), QSize(8192, 8192)), .contentType = "image/jpeg" });
+
+    const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("photo.jpg")));
+    EXPECT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_EQ(reads, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, ImageDownloaderWorkBudgetTest,

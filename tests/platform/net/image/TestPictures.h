@@ -310,21 +310,24 @@ inline QByteArray progressiveCmykJpeg(const QSize& size = QSize(8192, 8192))
     return craftedJpegHead(0xc2, size, 4) + emptyDcScan(4) + QByteArray::fromHex("ffd9");
 }
 
-// A progressive grey JPEG of `size` whose first `restartFilled` scans restart after every block,
-// each block nothing but its restart marker, followed by `empty` scans with no data at all: at
-// 8192 x 8192, 9 and 55 of them make 64 scans of its 1,048,576 blocks, exactly the work budget in
-// blocks, in 18.9 MB.
+// A progressive grey JPEG of `size` of `empty` scans with no data at all, then `restartFilled`
+// scans that restart after every block, each block nothing but its restart marker (the restart
+// interval is set before the first of those, so the empty scans restart nowhere): at 8192 x 8192,
+// 55 and 9 of them make 64 scans of its 1,048,576 blocks, exactly the work budget in blocks, in
+// 18.9 MB.
 inline QByteArray restartFilledJpeg(const QSize& size, int restartFilled, int empty)
 {
     const qint64 blocks = qint64((size.width() + 7) / 8) * ((size.height() + 7) / 8);
     QByteArray restarts(blocks * 2, '\xff');
     for (qint64 block = 0; block < blocks; ++block)
         restarts[block * 2 + 1] = char(0xd0 + block % 8);
-    QByteArray bytes = craftedJpegHead(0xc2, size, 1) + jpegSegment(0xdd, QByteArray::fromHex("0001"));
-    for (int scan = 0; scan < restartFilled; ++scan)
-        bytes += emptyDcScan(1) + restarts;
+    QByteArray bytes = craftedJpegHead(0xc2, size, 1);
     for (int scan = 0; scan < empty; ++scan)
         bytes += emptyDcScan(1);
+    if (restartFilled > 0)
+        bytes += jpegSegment(0xdd, QByteArray::fromHex("0001"));
+    for (int scan = 0; scan < restartFilled; ++scan)
+        bytes += emptyDcScan(1) + restarts;
     return bytes + QByteArray::fromHex("ffd9");
 }
 
