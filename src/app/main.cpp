@@ -26,6 +26,7 @@
 #include "core/app/AppDelegate.h"
 #include "platform/foundation/SystemFont.h"
 #include "platform/services/ApplicationEvents.h"
+#include "platform/ui/FirstFrame.h"
 
 namespace {
 
@@ -145,8 +146,11 @@ int main(int argc, char** argv)
     AppDelegate delegate;
     ApplicationEvents events;
     // Without the channel the application still runs; pushes and addresses then cannot reach it.
-    if (events.listen() == ApplicationEvents::Listen::InstanceRunning)
-        qWarning() << "another Mirelo runs already: pushes and addresses go to it";
+    // It opens once the first frame is out, first of the work that waits for it.
+    FirstFrame::whenShown(&events, [&events] {
+        if (events.listen() == ApplicationEvents::Listen::InstanceRunning)
+            qWarning() << "another Mirelo runs already: pushes and addresses go to it";
+    });
     delegate.attachApplicationEvents(&events);
 
     QVariantMap launchOptions;

@@ -23,6 +23,7 @@
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "support/ManualClock.h"
@@ -76,21 +77,41 @@ void collectLogLine(QtMsgType, const QMessageLogContext&, const QString& line)
 TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
 {
     server.setEnvelope(QStringLiteral("CheckAppVersion"), 0, versionReply(false, false));
-    std::optional<bool> versionOutAtMapStart;
+    struct AtMapStart
+    {
+        bool versionOut = false;
+        bool frameOut = false;
+        bool tabsBuilt = true;
+    };
+    std::optional<AtMapStart> atMapStart;
     QObject watcher;
     QObject::connect(ServiceLog::shared(), &ServiceLog::appended, &watcher, [&](const ServiceEvent& event) {
-        if (event.service == QLatin1String("map") && event.event == QLatin1String("start"))
-            versionOutAtMapStart = versionRequestInFlight();
+        if (event.service != QLatin1String("map") || event.event != QLatin1String("start"))
+            return;
+        auto* root = qobject_cast<TabBarController*>(delegate()->window()->rootViewController());
+        atMapStart = AtMapStart{ versionRequestInFlight(), FirstFrame::isShown(), root && !root->viewControllers().isEmpty() };
     });
 
     launch();
 
-    const QStringList launchSteps = {
+    // Before the first frame: what the user sees at once, and the services that report the launch.
+    const QStringList beforeTheFrame = {
         "usage-analytics:start",
         "session-analytics:start",
         "push:start",
         "push:register",
         "push:log",
+        "system:badge",
+    };
+    EXPECT_EQ(ServiceLog::shared()->timeline(), beforeTheFrame);
+    EXPECT_FALSE(versionRequestInFlight());
+    EXPECT_FALSE(KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService),
+        QString::fromLatin1(AppDelegate::kKeychainAccount))
+                     .has_value())
+        << "the keychain was read and written before the first frame";
+
+    // Once it is out, in the launch's order, the tabs last.
+    const QStringList afterTheFrame = {
         "map:start",
         "location:start",
         "share:result-toast",
@@ -98,11 +119,16 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
         "share:register",
         "share:register",
         "share:register",
-        "system:badge",
     };
-    EXPECT_EQ(ServiceLog::shared()->timeline().mid(0, launchSteps.size()), launchSteps);
-    ASSERT_TRUE(versionOutAtMapStart.has_value());
-    EXPECT_TRUE(*versionOutAtMapStart);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLog::shared()->timeline().size() >= beforeTheFrame.size() + afterTheFrame.size(); }, 3000));
+    EXPECT_EQ(ServiceLog::shared()->timeline().mid(beforeTheFrame.size(), afterTheFrame.size()), afterTheFrame);
+    ASSERT_TRUE(atMapStart.has_value());
+    EXPECT_TRUE(atMapStart->versionOut);
+    EXPECT_TRUE(atMapStart->frameOut);
+    EXPECT_FALSE(atMapStart->tabsBuilt);
+    EXPECT_TRUE(KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService),
+        QString::fromLatin1(AppDelegate::kKeychainAccount))
+                    .has_value());
 
     const QList<ServiceEvent> usage = ServiceLog::shared()->entries(QStringLiteral("usage-analytics"));
     ASSERT_FALSE(usage.isEmpty());
@@ -134,7 +160,7 @@ TEST_F(LaunchTest, NoSecretReachesALogLine)
     launch();
     // What the launch logs later: the version answer, the location fix, the first reachability.
     const bool settled = server.waitForRequests(QStringLiteral("CheckAppVersion"), 1) && waitForVersionAnswer()
-                         && QTest::qWaitFor([&] { return !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
+                         && QTest::qWaitFor([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
     qInstallMessageHandler(previous);
     g_logLines = nullptr;
     ASSERT_TRUE(settled);
@@ -343,7 +369,7 @@ TEST_F(LaunchTest, OneLocationFixIsStoredOrAFailureToastKeepsTheEarlierCoordinat
         }
 
         launch();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate()->locService()->isRunning(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }, 2000));
         if (c.stored) {
             EXPECT_EQ(defaults.stringForKey(QStringLiteral("LONGITUDE_KEY")), c.stored->first);
             EXPECT_EQ(defaults.stringForKey(QStringLiteral("LATITUDE_KEY")), c.stored->second);
@@ -362,8 +388,11 @@ TEST_F(LaunchTest, TheMapServiceFailingToStartDoesNotStopTheLaunch)
 {
     setEnv("MIRELO_MAP_START_FAIL", "1");
     launch();
+    ASSERT_TRUE(waitForFirstFrameWork());
+    ASSERT_NE(delegate()->mapManager(), nullptr);
     EXPECT_FALSE(delegate()->mapManager()->isStarted());
-    EXPECT_EQ(ServiceLog::shared()->timeline().mid(5, 2), QStringList({ "map:start", "location:start" }));
+    const QStringList timeline = ServiceLog::shared()->timeline();
+    EXPECT_EQ(timeline.mid(timeline.indexOf(QStringLiteral("map:start")), 2), QStringList({ "map:start", "location:start" }));
     EXPECT_TRUE(delegate()->window()->isVisible());
 }
 
@@ -405,9 +434,11 @@ TEST_F(LaunchTest, APushThatLaunchedTheApplicationWaitsForTheHomeScreenWithSomeb
 
     auto* tabs = qobject_cast<MyCustomTabBarController*>(delegate()->window()->rootViewController());
     ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(delegate()->pushDic(), payload);
+    // The tabs come once the first frame, the advertisement alone, is out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tabs->viewControllers().isEmpty(); }, 3000));
     auto* home = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(delegate()->pushDic(), payload);
     ASSERT_TRUE(QTest::qWaitFor([] { return LoginPresenter::presentedLoginStack() != nullptr; }, 3000));
     EXPECT_EQ(home->viewControllers().size(), 1);
 

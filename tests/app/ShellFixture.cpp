@@ -15,6 +15,7 @@
 #include "platform/services/PaymentClient.h"
 #include "platform/services/PushService.h"
 #include "platform/services/ShareService.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/dialogs/AlertView.h"
 
@@ -51,6 +52,8 @@ void ShellFixture::TearDown()
 AppDelegate* ShellFixture::launch(const QVariantMap& launchOptions)
 {
     endLaunch();
+    // A launch begins before any frame of its own is on screen.
+    FirstFrame::resetForTesting();
     m_delegate = std::make_unique<AppDelegate>();
     m_delegate->didFinishLaunchingWithOptions(launchOptions);
     return m_delegate.get();

@@ -148,3 +148,26 @@ TEST_F(TabBarControllerTest, ReplacedTabsAreReleased)
 }
 
 } // namespace
+
+// A tab bar controller without tabs has nothing to show: neither its bar nor its content area is
+// painted until the tabs come (the launch builds them under the launch advertisement).
+TEST_F(TabBarControllerTest, WithoutTabsNeitherTheBarNorTheContentShows)
+{
+    QWidget* content = tabs->view()->findChild<QWidget*>(QStringLiteral("tabBarContent"));
+    ASSERT_NE(content, nullptr);
+    auto* empty = new TabBarController;
+    auto emptyWindow = shownWindow(empty);
+    QWidget* emptyContent = empty->view()->findChild<QWidget*>(QStringLiteral("tabBarContent"));
+    ASSERT_NE(emptyContent, nullptr);
+    EXPECT_FALSE(empty->tabBar()->isVisible());
+    EXPECT_FALSE(emptyContent->isVisible());
+
+    empty->setViewControllers({ new RecordingViewController("late", &log) });
+    EXPECT_TRUE(empty->tabBar()->isVisible());
+    EXPECT_TRUE(emptyContent->isVisible());
+    EXPECT_EQ(emptyContent->geometry(), QRect(0, 0, 375, 618));
+
+    tabs->setViewControllers({});
+    EXPECT_FALSE(tabs->tabBar()->isVisible());
+    EXPECT_FALSE(content->isVisible());
+}

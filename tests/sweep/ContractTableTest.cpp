@@ -242,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(EachOpener, ContractTableTest, testing::ValuesIn(kRows)
 TEST_F(ContractRootTest, TheThreeTabRootsEachInAStackOfItsOwn)
 {
     const char* roots[] = { "HomeViewController", "SearchViewController", "FindViewController" };
-    ASSERT_EQ(tabs->viewControllers().size(), 3);
+    // Built once the launch's first frame, the advertisement alone, is out.
+    ASSERT_TRUE(waitUntil([this] { return tabs->viewControllers().size() == 3; }));
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(roots[i]);
         auto* stack = qobject_cast<BaseNavigationController*>(tabs->viewControllers().at(i));

@@ -25,6 +25,7 @@
 #include "platform/services/ShareService.h"
 #include "platform/services/SystemApplication.h"
 #include "platform/services/UsageAnalytics.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -87,12 +88,16 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions
 
     UsageAnalytics::shared()->startWithAppkey(AppConfig::usageAnalyticsAppKey(), AppConfig::usageAnalyticsChannel());
     startAnalyticsAndPushWithOptions(launchOptions);
-    // Checks the version as it ends, so the version request leaves before the map service starts.
-    saveUUIDToKeychain();
-    startMapService();
-    location();
-    registerShareTargets();
-    monitorNetworkStatus();
+    // The first frame shows the launch advertisement (or the guide) and nothing else, so what the
+    // user cannot see yet starts once it is out, in the launch's order.
+    FirstFrame::whenShown(this, [this] {
+        // Checks the version as it ends, so the version request leaves before the map service starts.
+        saveUUIDToKeychain();
+        startMapService();
+        location();
+        registerShareTargets();
+        monitorNetworkStatus();
+    });
 
     auto* tabBarController = new MyCustomTabBarController;
     SystemApplication::shared()->setApplicationIconBadgeNumber(0);

@@ -43,9 +43,11 @@ public:
     void setPushDic(const QVariantMap& payload);
 
     // ---- Start-up ------------------------------------------------------------------------
-    // The launch sequence: window, usage analytics, session analytics and push notices, device
-    // identifier and version check, map service, one location fix, share targets, reachability,
-    // the root tab bar, the badge, the pending push from the launch options; then the window shows.
+    // The launch sequence: window, usage analytics, session analytics and push notices, the root
+    // tab bar, the badge, the pending push from the launch options; then the window shows. Once
+    // its first frame is out (the launch advertisement or the guide, which covers everything
+    // else): device identifier and version check, map service, one location fix, share targets,
+    // reachability, then the tabs themselves.
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions);
     // The application came back after it had left the foreground: the version is checked again.
     void applicationWillEnterForeground();

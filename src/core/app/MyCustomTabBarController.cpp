@@ -110,6 +110,17 @@ void MyCustomTabBarController::viewDidLoad()
     tabBar()->setBackgroundColor(Qt::transparent);
     tabBar()->installEventFilter(this);
 
+    loadGuideView();
+    loadAdvertisingView();
+    // At the launch the guide or the advertisement covers the whole window, so the first frame
+    // shows nothing of the tabs: they are built, and their bar drawn, once that frame is out.
+    FirstFrame::atOnceOrWhenShown(this, [this] { loadTabs(); });
+}
+
+void MyCustomTabBarController::loadTabs()
+{
+    if (!viewControllers().isEmpty())
+        return;
     QList<ViewController*> tabs;
     for (Destination destination : tabDestinations())
         tabs << viewControllerWithName(destination, QString(), QString(), QString());
@@ -128,17 +139,16 @@ void MyCustomTabBarController::viewDidLoad()
         }
         button->setAdjustsImageWhenHighlighted(false);
         button->onTouchUpInside([this](Button* tapped) { itemBtnClick(tapped); });
+        button->show();
         m_itemButtons << button;
     }
-    layoutItemButtons();
+    loadBarPictures();
     itemBtnClick(m_itemButtons.value(0));
-
-    // At the launch the guide or the advertisement covers the whole window, so the first frame
-    // shows nothing of the bars: their pictures are drawn once that frame is out.
-    FirstFrame::atOnceOrWhenShown(this, [this] { loadBarPictures(); });
-
-    loadGuideView();
-    loadAdvertisingView();
+    // Whatever the guide or the advertisement covers stays beneath it.
+    for (QWidget* cover : { static_cast<QWidget*>(m_guideView.data()), static_cast<QWidget*>(m_advertisingImgView.data()) }) {
+        if (cover)
+            cover->raise();
+    }
 }
 
 void MyCustomTabBarController::loadBarPictures()

@@ -14,7 +14,9 @@ class BaseNavigationController;
 // navigation stack, with three buttons of our own drawn over the tab bar. On the first run of a
 // version it lays the guide pages over everything (GuideView); on every later run the launch
 // advertisement (LaunchAdvertisementView). When the guide or the advertisement has gone, and each
-// time the screen appears on a later run, a login is asked for when nobody is logged in.
+// time the screen appears on a later run, a login is asked for when nobody is logged in. The tabs
+// and their buttons are built once the launch's first frame is out: until then the guide or the
+// advertisement covers them.
 class MyCustomTabBarController : public TabBarController
 {
     Q_OBJECT
@@ -39,7 +41,8 @@ public:
     // The launch advertisement over everything, when this version's guide has been seen.
     void loadAdvertisingView();
 
-    // The three tab buttons, left to right (tags 1000, 1001, 1002), and the selected one.
+    // The three tab buttons, left to right (tags 1000, 1001, 1002), and the selected one; none
+    // before the tabs are built.
     QList<Button*> itemButtons() const;
     Button* tagBtn() const { return m_tagBtn; }
     // Present only while the guide shows (leaving included).
@@ -54,6 +57,8 @@ protected:
 
 private:
     void layoutItemButtons();
+    // The three tabs and their buttons, with the bars' pictures; once.
+    void loadTabs();
     void loadBarPictures();
     void guideGone();
     void advertisementGone();

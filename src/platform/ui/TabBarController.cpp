@@ -213,8 +213,11 @@ void TabBarController::layoutViews()
     const int height = m_view->height();
     const bool barHidden = isTabBarHidden();
     const int barHeight = int(tabBarHeight);
+    // Without tabs there is nothing to show or paint, neither the bar nor the content.
+    const bool hasTabs = !d->controllers.isEmpty();
     d->tabBar->setGeometry(0, height - barHeight, width, barHeight);
-    d->tabBar->setVisible(!barHidden);
+    d->tabBar->setVisible(hasTabs && !barHidden);
+    d->content->setVisible(hasTabs);
     // The bar over the content, and whatever a subclass lays over the whole screen over both.
     d->content->lower();
     d->content->setGeometry(0, 0, width, barHidden ? height : qMax(0, height - barHeight));

@@ -153,15 +153,79 @@ void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget
 
 } // namespace
 
+namespace {
+
+// Whether the tab bar or the tabs' content area painted before the tabs were built, and whether
+// the tabs were built when the cover (the advertisement or the guide) first painted, in the
+// launch's first frame.
+class FirstFramePaints : public QObject
+{
+public:
+    FirstFramePaints(MyCustomTabBarController* tabs, QWidget* cover)
+        : m_tabs(tabs)
+        , m_cover(cover)
+    {
+        m_content = tabs->view()->findChild<QWidget*>(QStringLiteral("tabBarContent"));
+        for (QWidget* watched : { static_cast<QWidget*>(tabs->tabBar()), m_content.data(), cover })
+            watched->installEventFilter(this);
+    }
+    bool barsPaintedBeforeTheTabs = false;
+    std::optional<bool> tabsBuiltAtTheCoversFirstPaint;
+    bool contentFound() const { return m_content; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_tabs) {
+            const bool built = !m_tabs->viewControllers().isEmpty();
+            if (watched == m_cover) {
+                if (!tabsBuiltAtTheCoversFirstPaint)
+                    tabsBuiltAtTheCoversFirstPaint = built;
+            } else if (!built) {
+                barsPaintedBeforeTheTabs = true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QPointer<MyCustomTabBarController> m_tabs;
+    QPointer<QWidget> m_cover;
+    QPointer<QWidget> m_content;
+};
+
+} // namespace
+
+TEST_F(TabBarTest, TheFirstFrameShowsTheCoverAloneAndTheTabsComeOnceItIsOut)
+{
+    for (const bool seenGuide : { true, false }) {
+        SCOPED_TRACE(seenGuide ? "a later run, under the advertisement" : "a first run, under the guide");
+        launch(seenGuide);
+        QWidget* cover = seenGuide ? static_cast<QWidget*>(advert()) : static_cast<QWidget*>(guide());
+        ASSERT_NE(cover, nullptr);
+        FirstFramePaints paints(tabs, cover);
+        ASSERT_TRUE(paints.contentFound());
+        EXPECT_FALSE(FirstFrame::isShown());
+        EXPECT_TRUE(tabs->viewControllers().isEmpty());
+        EXPECT_TRUE(tabs->itemButtons().isEmpty());
+
+        ASSERT_TRUE(waitUntil([&] { return tabs->itemButtons().size() == 3; }));
+        EXPECT_TRUE(FirstFrame::isShown());
+        ASSERT_TRUE(paints.tabsBuiltAtTheCoversFirstPaint.has_value());
+        EXPECT_FALSE(*paints.tabsBuiltAtTheCoversFirstPaint) << "the tabs were built before the first frame";
+        EXPECT_FALSE(paints.barsPaintedBeforeTheTabs) << "the bar or the content area painted under the cover";
+        EXPECT_EQ(tabs->viewControllers().size(), 3);
+        EXPECT_FALSE(tabs->itemButtons().value(0)->image(Button::Normal).isNull());
+        // Built beneath the cover, which still takes the touches.
+        EXPECT_TRUE(isWithin(touched(QPointF(40, 640)), cover));
+    }
+}
+
 TEST_F(TabBarTest, ThreeTabsEachInItsOwnStackUnderOurOwnButtons)
 {
     launch(true);
-    // The advertisement covers the bars in the launch's first frame: their pictures come once it
-    // is out.
-    const QList<Button*> unpictured = tabs->itemButtons();
-    ASSERT_EQ(unpictured.size(), 3);
-    EXPECT_TRUE(unpictured[0]->image(Button::Normal).isNull());
-    ASSERT_TRUE(waitUntil([&] { return !unpictured[0]->image(Button::Normal).isNull(); }));
+    // The advertisement covers the tabs in the launch's first frame: they come once it is out.
+    ASSERT_TRUE(waitUntil([&] { return tabs->itemButtons().size() == 3; }));
     EXPECT_TRUE(FirstFrame::isShown());
 
     ASSERT_EQ(tabs->viewControllers().size(), 3);
