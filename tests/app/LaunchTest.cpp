@@ -93,6 +93,12 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
     });
 
     launch();
+    // The push service hands its device token over on a loop turn of its own, whenever that comes.
+    const auto launchSteps = [] {
+        QStringList steps = ServiceLog::shared()->timeline();
+        steps.removeAll(QStringLiteral("push:device-token"));
+        return steps;
+    };
 
     // Before the first frame: what the user sees at once, and the services that report the launch.
     const QStringList beforeTheFrame = {
@@ -103,7 +109,7 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
         "push:log",
         "system:badge",
     };
-    EXPECT_EQ(ServiceLog::shared()->timeline(), beforeTheFrame);
+    EXPECT_EQ(launchSteps(), beforeTheFrame);
     EXPECT_FALSE(versionRequestInFlight());
     EXPECT_FALSE(KeychainStore::passwordForService(QString::fromLatin1(AppDelegate::kKeychainService),
         QString::fromLatin1(AppDelegate::kKeychainAccount))
@@ -120,8 +126,8 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
         "share:register",
         "share:register",
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ServiceLog::shared()->timeline().size() >= beforeTheFrame.size() + afterTheFrame.size(); }, 3000));
-    EXPECT_EQ(ServiceLog::shared()->timeline().mid(beforeTheFrame.size(), afterTheFrame.size()), afterTheFrame);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launchSteps().size() >= beforeTheFrame.size() + afterTheFrame.size(); }, 3000));
+    EXPECT_EQ(launchSteps().mid(beforeTheFrame.size(), afterTheFrame.size()), afterTheFrame);
     ASSERT_TRUE(atMapStart.has_value());
     EXPECT_TRUE(atMapStart->versionOut);
     EXPECT_TRUE(atMapStart->frameOut);

@@ -198,7 +198,8 @@ private:
 
 TEST_F(TabBarTest, TheFirstFrameShowsTheCoverAloneAndTheTabsComeOnceItIsOut)
 {
-    for (const bool seenGuide : { true, false }) {
+    // The first run first: the guide, once seen, is not shown again.
+    for (const bool seenGuide : { false, true }) {
         SCOPED_TRACE(seenGuide ? "a later run, under the advertisement" : "a first run, under the guide");
         launch(seenGuide);
         QWidget* cover = seenGuide ? static_cast<QWidget*>(advert()) : static_cast<QWidget*>(guide());
@@ -571,6 +572,8 @@ TEST_P(InterruptedExitTest, LeavesNothingOverTheWindow)
     // Logged in at launch, so that no login screen shows yet; logged out while leaving.
     logIn();
     launch(row.advertisement);
+    // The tabs come once the first frame is out, which the manual clock does not bring.
+    ASSERT_TRUE(waitUntil([&] { return tabs->itemButtons().size() == 3; }));
     LoginInfo::exitLogin();
     ASSERT_FALSE(loginShown());
     QPointer<View> leaving;
