@@ -21,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#include "SweepEndState.h"
 #include "SweepFaults.h"
 #include "SweepScreens.h"
 #include "app/ApplicationScreens.h"
@@ -33,6 +34,7 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
+#include "platform/services/LocalPaymentClient.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
@@ -189,21 +191,31 @@ QString placeholderName(QObject* object)
     return text.isEmpty() ? kind + QLatin1Char('/') + object->objectName() : text;
 }
 
-// Every placeholder that comes into view while it lives, and those in view when asked.
+// A placeholder shown: the view that shows it, and what it shows.
+struct Placeholder
+{
+    QPointer<QObject> view;
+    QString name;
+    bool operator==(const Placeholder& other) const { return view == other.view && name == other.name; }
+};
+
+// Every placeholder that comes into view while it lives, and those in view when asked. They are
+// told apart by view: a placeholder that showed before a tap leaves another of the same text free
+// to be seen.
 class PlaceholderWatch : public QObject
 {
 public:
     PlaceholderWatch() { QCoreApplication::instance()->installEventFilter(this); }
     ~PlaceholderWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
 
-    QStringList seen(QWidget* window) const
+    QList<Placeholder> seen(QWidget* window) const
     {
-        QStringList all = m_shown;
+        QList<Placeholder> all = m_shown;
         for (QWidget* widget : window->findChildren<QWidget*>()) {
-            if (widget->isVisible() && isPlaceholder(widget))
-                all << placeholderName(widget);
+            const Placeholder shown{ widget, placeholderName(widget) };
+            if (widget->isVisible() && isPlaceholder(widget) && !all.contains(shown))
+                all << shown;
         }
-        all.removeDuplicates();
         return all;
     }
     // Keeps those in view now: a text set on a label already showing comes with no Show event.
@@ -212,14 +224,25 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && isPlaceholder(watched))
-            m_shown << placeholderName(watched);
+        if (event->type() == QEvent::Show && isPlaceholder(watched)) {
+            const Placeholder shown{ watched, placeholderName(watched) };
+            if (!m_shown.contains(shown))
+                m_shown << shown;
+        }
         return false;
     }
 
 private:
-    QStringList m_shown;
+    QList<Placeholder> m_shown;
 };
+
+QStringList namesOf(const QList<Placeholder>& placeholders)
+{
+    QStringList names;
+    for (const Placeholder& placeholder : placeholders)
+        names << placeholder.name;
+    return names;
+}
 
 QStringList refreshingControls(QWidget* root)
 {
@@ -274,6 +297,9 @@ private:
 // and a little more.
 constexpr int kLongestPollMs = 65000;
 
+// Whether the tap sends more than one request: on a screen that polls, the polls follow it.
+bool sendsSeveral(const SweepScreen& row, const SweepTap& tap) { return tap.sendsSeveral || !row.pollChains.isEmpty(); }
+
 class SweepCase : public ApiTestFixture
 {
 protected:
@@ -290,6 +316,8 @@ protected:
     {
         // A social login a tap scripted is not the next test's.
         static_cast<LocalShareService*>(ShareService::shared())->reset();
+        // Nor a payment a tap left waiting on its sheet.
+        static_cast<LocalPaymentClient*>(PaymentClient::shared())->reset();
         madeRequests.reset();
         frame.reset();
         ApiTestFixture::TearDown();
@@ -325,6 +353,11 @@ protected:
     // a tap, opens it with its reads answered (a full page, so that its lists can load more), then
     // plays the fault on the requests the tap starts. The same checks hold either way.
     void weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap);
+    // Opens the row's screen as a tap's case does, its reads answered with full pages, and checks
+    // that `pull` sends nothing on it: it finds no list to pull, or a footer that ends at once.
+    void findsNothingTo(const SweepScreen& row, const SweepTap& pull);
+    // The screen as a tap's case opens it; null on a failure.
+    ViewController* openAnswered(const SweepScreen& row);
 
     // The actions of the requests the server received from the index `from` on.
     QStringList actionsFrom(qsizetype from) const
@@ -353,33 +386,74 @@ protected:
     std::unique_ptr<MadeRequests> madeRequests;
 };
 
+// A read answered: the records given, or one record or one text where the row's screen reads one.
+std::function<ScriptedReply(const RecordedRequest&, const ScriptedReply&)> readsAnswered(const SweepScreen& row)
+{
+    return [recordAction = QString::fromLatin1(row.recordAction), recordWith = row.recordWith,
+               textAction = QString::fromLatin1(row.textAction)](const RecordedRequest& request, const ScriptedReply& records) {
+        if (!recordAction.isEmpty() && request.action == recordAction)
+            return sweepRecordWith(recordWith);
+        return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
+    };
+}
+
+ViewController* SweepCase::openAnswered(const SweepScreen& row)
+{
+    server.setFallbackResponder([answer = readsAnswered(row), pageWith = row.pageWith](const RecordedRequest& request) {
+        if (pageWith.first && request.action == QLatin1String(pageWith.first))
+            return sweepFullPageWith(pageWith.second);
+        return answer(request, sweepFullPage());
+    });
+    const QPointer<ViewController> screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
+    if (screen.isNull()) {
+        ADD_FAILURE() << row.name << " did not open";
+        return nullptr;
+    }
+    stay(kStayMs, true);
+    if (screen.isNull())
+        ADD_FAILURE() << "gone before the tap";
+    return HasFailure() ? nullptr : screen.data();
+}
+
+void SweepCase::findsNothingTo(const SweepScreen& row, const SweepTap& pull)
+{
+    if (!ScreenRegistry::hasFactory(row.destination)) {
+        GTEST_SKIP() << "not registered: " << row.name;
+    }
+    if (row.loggedOut)
+        LoginInfo::exitLogin();
+    const QPointer<ViewController> screen = openAnswered(row);
+    if (HasFailure())
+        return;
+    const int madeBefore = apiRequestsMade();
+    if (pull.perform(screen)) {
+        ASSERT_TRUE(waitForQueuedCalls());
+        EXPECT_EQ(apiRequestsMade() - madeBefore, 0) << row.name << " sends as it is given a " << pull.name << ": its row is to take it";
+    }
+    stay(kStayMs, true);
+    if (screen) {
+        EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
+    }
+    leaveAsItCame(row, *frame, screen);
+    ManualClock::advance(1000);
+    ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
+}
+
 void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap)
 {
     if (!ScreenRegistry::hasFactory(row.destination)) {
         GTEST_SKIP() << "not registered: " << row.name;
     }
+    if (row.loggedOut)
+        LoginInfo::exitLogin();
     const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
     const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
-    // A read answered: the records given, or one record or one text where the screen reads one.
-    const auto answer = [recordAction = QString::fromLatin1(row.recordAction), recordWith = row.recordWith,
-                            textAction = QString::fromLatin1(row.textAction)](const RecordedRequest& request, const ScriptedReply& records) {
-        if (!recordAction.isEmpty() && request.action == recordAction)
-            return sweepRecordWith(recordWith);
-        return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
-    };
+    const auto answer = readsAnswered(row);
     QPointer<ViewController> screen;
     if (tap) {
-        server.setFallbackResponder([answer, pageWith = row.pageWith](const RecordedRequest& request) {
-            if (pageWith.first && request.action == QLatin1String(pageWith.first))
-                return sweepFullPageWith(pageWith.second);
-            return answer(request, sweepFullPage());
-        });
-        screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
-        ASSERT_FALSE(screen.isNull());
-        stay(kStayMs, true);
-        if (HasFatalFailure())
+        screen = openAnswered(row);
+        if (HasFailure())
             return;
-        ASSERT_FALSE(screen.isNull()) << "gone before the tap";
         if (tap->before) {
             ASSERT_TRUE(tap->before(screen)) << row.name << " shows nothing to " << tap->name;
             stay(kStayMs, true);
@@ -444,7 +518,37 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const bool inTime = fault.timing != SweepFault::Timing::SlowerThanTheStay;
     PlaceholderWatch placeholders;
     // What a tapped screen showed with its reads answered is its own.
-    const QStringList placeholdersBefore = tap ? placeholders.seen(frame->window()) : QStringList();
+    const QList<Placeholder> placeholdersBefore = tap ? placeholders.seen(frame->window()) : QList<Placeholder>();
+
+    // The screen's lists and texts as the user saw them before the fault, and how they differ
+    // since: looked at as each expiry is announced (before the client's sequence takes the screen
+    // away), once the fault's replies are in and before the clock moves on, and, but for the
+    // texts, at the end. Rows and texts are compared only when every request of the fault's was
+    // refused; a footer's end unless a request was answered meanwhile (the first, or a poll of
+    // the next user's).
+    SweepEndState endStateBefore;
+    QStringList endStateChanges;
+    const bool nextUserAnswered = afterAnotherLogin && !row.pollChains.isEmpty();
+    const bool allRefused = fault.expired && !fault.firstAnswered && !nextUserAnswered;
+    const bool sameList = !tap || !tap->showsAnotherList;
+    const SweepEndState::Compared compared{ .controls = !fault.firstAnswered && !nextUserAnswered && sameList,
+        .rows = allRefused && sameList,
+        .texts = allRefused,
+        .textsAllowed = tap ? QStringList() : row.shownOnItsEnd };
+    const auto lookAtTheEndState = [&](bool withTexts) {
+        SweepEndState::Compared now = compared;
+        now.texts = now.texts && withTexts;
+        if (screen)
+            endStateChanges << endStateBefore.changesIn(screen->view(), now);
+    };
+    // Taken once what the tap or the opening put off to the loop's next turn has run (a pull's
+    // refresh drops the rows it replaces), before any reply: a reply comes on a later turn.
+    const auto takeTheEndState = [&] {
+        QObject context;
+        QMetaObject::invokeMethod(
+            &context, [&] { endStateBefore = screen ? SweepEndState::of(screen->view()) : SweepEndState(); }, Qt::QueuedConnection);
+        return waitForQueuedCalls();
+    };
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
@@ -454,6 +558,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const BeforeTheSessionEnds probe(frame->delegate(), [&] {
         ++expiries;
         placeholders.look(frame->window());
+        lookAtTheEndState(true);
         if (requestsAtExpiry < 0) {
             requestsAtExpiry = apiRequestsMade();
             receivedAtExpiry = server.requests().size();
@@ -467,15 +572,20 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (!tap) {
         screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
         ASSERT_FALSE(screen.isNull());
+        ASSERT_TRUE(takeTheEndState());
         if (row.overDiscover) {
             EXPECT_EQ(screen->navigationController(), frame->tabs()->viewControllers().value(2)) << "not pushed over the Discover tab";
         }
     } else if (!tap->perform(screen)) {
         leaveAsItCame(row, *frame, screen);
-        if (tap->optional) {
-            GTEST_SKIP() << "nothing to " << tap->name << " on " << row.name;
-        }
         FAIL() << row.name << " shows nothing to " << tap->name;
+    }
+    // The requests the tap made itself, before the clock moved on: on a screen that polls, those
+    // made later may be its polls.
+    int madeByTheTap = 0;
+    if (tap) {
+        ASSERT_TRUE(takeTheEndState());
+        madeByTheTap = apiRequestsMade() - madeBefore;
     }
     // Another user logs in once the screen has asked what it asks as it opens or as it is tapped
     // (some ask once the loop has turned or the clock has moved on) and before any reply can be in.
@@ -489,13 +599,18 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         static_cast<void>(QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, 1000));
         const int firstSession = apiRequestsMade();
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
-        logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
-        requestsAtExpiry = apiRequestsMade();
+        // Whatever is asked from the login on, but the polls that go on for the new user, is asked
+        // after the expired replies were due: the login itself asks nothing.
+        requestsAtExpiry = firstSession;
         receivedAtExpiry = server.requests().size();
-        EXPECT_EQ(requestsAtExpiry, firstSession) << "asked for as another user logged in";
+        logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
     }
     // The login screen row shows a login stack of its own.
     const int loginStacksAtOpen = loginStacksShown(frame->window());
+    if (inTime) {
+        ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
+        lookAtTheEndState(true);
+    }
     stay(kStayMs, inTime);
     if (HasFatalFailure())
         return;
@@ -516,13 +631,18 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         if (!fault.firstAnswered || *faulted > 0) {
             EXPECT_TRUE(own.isEmpty()) << "notices of the screen's own on an expired reply: " << listed(own);
         }
-        QStringList shown = placeholders.seen(frame->window());
-        for (const QString& before : placeholdersBefore)
+        QList<Placeholder> shown = placeholders.seen(frame->window());
+        for (const Placeholder& before : placeholdersBefore)
             shown.removeAll(before);
-        EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(shown);
+        EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(namesOf(shown));
         if (screen) {
             EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
         }
+        lookAtTheEndState(false);
+        endStateChanges.removeDuplicates();
+        EXPECT_TRUE(endStateChanges.isEmpty()) << "lists or texts changed on an expired reply: " << listed(endStateChanges);
+        // The client asks for a login once, however many replies report the session expired.
+        EXPECT_LE(notices->texts().count(QStringLiteral("请重新登录")), 1) << listed(notices->texts());
         // The client's sequence, when it ran, took the spinners down; held or not due, what shows
         // is what the screen left.
         if (fault.sequenceHeld || afterAnotherLogin) {
@@ -554,11 +674,26 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         const int sentCount = apiRequestsSent() - sentBefore;
         if (!fault.firstAnswered) {
             if (tap) {
-                EXPECT_GT(sentCount, 0) << "the tap sent nothing; it said " << listed(notices->texts());
+                // On a screen that polls, a request made once the clock moved on may be a poll: the
+                // tap's own is made before, or is the one a poll makes for it.
+                const bool tapSent = row.pollChains.isEmpty()
+                                         ? sentCount > 0
+                                         : madeByTheTap > 0 || (tap->asks && actionsFrom(sentBefore).contains(QLatin1String(tap->asks)));
+                EXPECT_TRUE(tapSent) << "the tap sent nothing; it said " << listed(notices->texts()) << "; asked: " << listed(actionsFrom(sentBefore));
             } else {
                 EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
                     << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
             }
+        }
+        // With the first request answered, a tap that sends several leaves the others to the
+        // fault; one that sends one ends as answered: its one request, and no expiry.
+        if (tap && fault.firstAnswered && sendsSeveral(row, *tap)) {
+            EXPECT_GT(*faulted, 0) << "the tap sent one request, answered: its row is to say that it sends one";
+        }
+        if (tap && fault.firstAnswered && !sendsSeveral(row, *tap)) {
+            EXPECT_EQ(sentCount, 1) << "said to send one request; asked: " << listed(actionsFrom(sentBefore));
+            EXPECT_EQ(expiries, 0) << "an expiry announced on an answered request";
+            EXPECT_EQ(notices->texts().filter(QStringLiteral("请重新登录")), QStringList());
         }
         const bool sent = sentCount > (fault.firstAnswered ? 1 : 0);
         if (held) {
@@ -623,6 +758,30 @@ std::vector<TapCase> tapCases()
     return cases;
 }
 
+// A fault's name in a tap's case: with the first request answered, a tap that sends one is left
+// with no expired reply, and its case checks the answered tap.
+std::string faultNameFor(const SweepScreen& row, const SweepTap& tap, const SweepFault& fault)
+{
+    return rowName(fault.firstAnswered && !sendsSeveral(row, tap) ? "its one request answered" : fault.name);
+}
+
+// A screen, and a pull its row says its first list in view does not take.
+using PullCase = std::tuple<int, int>;
+
+class PullSendingNothingTest : public SweepCase, public testing::WithParamInterface<PullCase>
+{
+};
+
+std::vector<PullCase> pullCases()
+{
+    std::vector<PullCase> cases;
+    for (int row = 0; row < sweepScreens().size(); ++row) {
+        for (int pull = 0; pull < pullTapsNotIn(sweepScreens().at(row).pulls).size(); ++pull)
+            cases.emplace_back(row, pull);
+    }
+    return cases;
+}
+
 } // namespace
 
 TEST(SweepTableTest, EveryRegisteredScreenHasARow)
@@ -655,6 +814,19 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,
 
 INSTANTIATE_TEST_SUITE_P(EveryTap, TapSweepTest, testing::ValuesIn(tapCases()), [](const testing::TestParamInfo<TapCase>& info) {
     const SweepScreen& row = sweepScreens().at(std::get<0>(info.param));
-    return rowName(row.name) + "_" + rowName(tapsOf(row).at(std::get<1>(info.param)).name) + "_"
-           + rowName(sweepFaults().at(std::get<2>(info.param)).name);
+    const SweepTap tap = tapsOf(row).at(std::get<1>(info.param));
+    return rowName(row.name) + "_" + rowName(tap.name) + "_" + faultNameFor(row, tap, sweepFaults().at(std::get<2>(info.param)));
+});
+
+TEST_P(PullSendingNothingTest, ThePullSendsNothing)
+{
+    const SweepScreen& row = sweepScreens().at(std::get<0>(GetParam()));
+    findsNothingTo(row, pullTapsNotIn(row.pulls).at(std::get<1>(GetParam())));
+}
+
+// A pull a row does not take (no list in view, a footer that never loads more) is not swept with
+// the faults: its case says so and checks it.
+INSTANTIATE_TEST_SUITE_P(NoPull, PullSendingNothingTest, testing::ValuesIn(pullCases()), [](const testing::TestParamInfo<PullCase>& info) {
+    const SweepScreen& row = sweepScreens().at(std::get<0>(info.param));
+    return rowName(row.name) + "_" + rowName(pullTapsNotIn(row.pulls).at(std::get<1>(info.param)).name) + "_SendsNothing";
 });

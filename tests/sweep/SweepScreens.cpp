@@ -1,6 +1,7 @@
 #include "SweepScreens.h"
 
 #include <QJsonObject>
+#include <QMap>
 #include <memory>
 
 #include "account/city/CityListViewController.h"
@@ -69,12 +70,12 @@ QList<SweepTap> detailToolbarTaps()
 
 // The registration's form of the kind given (none: a registration), as its opener makes it; the
 // phone binding's binds a first phone.
-std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin)
+std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin, bool firstBinding = true)
 {
-    return [type, bindingOrLogin] {
+    return [type, bindingOrLogin, firstBinding] {
         auto* screen = new RegisterViewController;
         screen->setType(type);
-        screen->setIsFirstBinding(type == RegisterViewController::kTypeBinding);
+        screen->setIsFirstBinding(firstBinding && type == RegisterViewController::kTypeBinding);
         screen->setBindingOrLogin(bindingOrLogin);
         return static_cast<ViewController*>(screen);
     };
@@ -127,6 +128,52 @@ SweepScreen overDiscover(SweepScreen row)
     return row;
 }
 
+// The home's tabs, and the pulls of the lists they show: the news tab and its pull-down ask for
+// its banner, channels and first page at once.
+QList<SweepTap> homeTabTaps()
+{
+    const SweepTap news = tapOn("news tab", "星闻");
+    const SweepTap activities = tapOn("activities tab", "活动");
+    return { sendingSeveral(news), activities, sendingSeveral(after(news, pullTaps().at(0))), after(news, pullTaps().at(1)),
+        after(activities, pullTaps().at(0)), after(activities, pullTaps().at(1)) };
+}
+
+// The rows whose first list in view takes fewer pulls than both: no list in view, a list whose
+// footer never loads more (one shown whole), or no header to pull down.
+QList<SweepScreen> withTheirPulls(QList<SweepScreen> rows)
+{
+    static const QMap<QString, SweepPulls> pulls{ { "apply form", SweepPulls::None }, { "city picker", SweepPulls::None },
+        { "discover", SweepPulls::None }, { "feedback", SweepPulls::None }, { "focus and fans", SweepPulls::None },
+        { "friend page", SweepPulls::None }, { "home, logged out", SweepPulls::None }, { "login", SweepPulls::None },
+        { "map", SweepPulls::None }, { "media viewer", SweepPulls::None }, { "news channels", SweepPulls::None },
+        { "order detail", SweepPulls::None }, { "own page", SweepPulls::None }, { "password change", SweepPulls::None },
+        { "password reset form", SweepPulls::None }, { "performers", SweepPulls::None }, { "phone binding form", SweepPulls::None },
+        { "phone binding", SweepPulls::None }, { "phone change form", SweepPulls::None }, { "private chat", SweepPulls::None },
+        { "profile completion", SweepPulls::None }, { "profile editor", SweepPulls::None }, { "registration", SweepPulls::None },
+        { "search", SweepPulls::None }, { "settings", SweepPulls::None }, { "settings, accounts bound", SweepPulls::None },
+        { "star directory", SweepPulls::None }, { "tasks", SweepPulls::None }, { "tip form", SweepPulls::None },
+        { "web page", SweepPulls::None },
+        // A room that has not begun has no older posts: its footer ends as it is pulled.
+        { "upcoming live room", SweepPulls::None }, { "followed stars", SweepPulls::Up }, { "points log", SweepPulls::Up },
+        { "star guide", SweepPulls::Up }, { "live room", SweepPulls::Up }, { "home", SweepPulls::Down }, { "itinerary", SweepPulls::Down } };
+    for (SweepScreen& row : rows) {
+        row.pulls = pulls.value(QString::fromUtf8(row.name), SweepPulls::DownAndUp);
+        // The home's pull-down asks for its banner, cards and list at once.
+        row.pullDownSendsSeveral = QString::fromUtf8(row.name) == QLatin1String("home");
+        // A room on air turns its next poll to the older posts.
+        if (QString::fromUtf8(row.name) == QLatin1String("live room"))
+            row.pullUpAsks = "QueryLiveImageTextListPage";
+    }
+    return rows;
+}
+
+// The row, opened with nobody logged in.
+SweepScreen loggedOut(SweepScreen row)
+{
+    row.loggedOut = true;
+    return row;
+}
+
 template<typename Screen>
 ViewController* made()
 {
@@ -137,27 +184,37 @@ QList<SweepScreen> makeRows()
 {
     const auto fixed = [](Route route) { return [route](const QString&) { return route; }; };
     const auto none = [](const QString&) { return Route(); };
-    return {
-        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr,
-            QList<SweepTap>{ tapOn("news tab", "星闻"), tapOn("activities tab", "活动") } + pullsAfter(tapOn("news tab", "星闻"))
-                + pullsAfter(tapOn("activities tab", "活动")) },
+    return withTheirPulls({
+        { "home", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {}, nullptr, homeTabTaps() },
+        loggedOut({ "home, logged out", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {},
+            "it opens on the followed stars' trails, which load for a user logged in: it sends when its other tabs are tapped",
+            homeTabTaps() }),
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
-            { tapOn("log in", "完成",
-                [](ViewController* screen) {
-                    if (auto* login = dynamic_cast<LoginViewController*>(screen)) {
-                        login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
-                        login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
-                    }
-                }) },
+            // Each login reads the user's details once answered.
+            { sendingSeveral(tapOn("log in", "完成",
+                  [](ViewController* screen) {
+                      if (auto* login = dynamic_cast<LoginViewController*>(screen)) {
+                          login->loginView()->phoneTF()->setText(QStringLiteral("13800138000"));
+                          login->loginView()->pswTF()->setText(QStringLiteral("mirelo123"));
+                      }
+                  })),
+                sendingSeveral(tapOnNamed("social login", "wechatBtn", signedOnSocially)) },
             "UserLoginByMD5" },
         { "activity", Destination::ActivityDetail, Opener::Pushed, fixed(Route::activityDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "trail", Destination::TrailDetail, Opener::Pushed, fixed(Route::trailDetail("1")), {}, nullptr, detailToolbarTaps() },
-        { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")) },
+        { "all trails", Destination::AllStarTrails, Opener::Pushed, fixed(Route::allStarTrails("25")), {}, nullptr,
+            // The first entry of each list is the one chosen; the provinces start with 全部 and 热门,
+            // and a province shows its own cities once their request ends.
+            { after(tapOn("category filter", "分类"), tapOnRowHolding("a category", "PredicateCell", "predicateLab", 1)),
+                after(tapOn("time filter", "时间"), tapOnRowHolding("a time", "PredicateCell", "predicateLab", 1)),
+                after(tapOn("city filter", "城市"), showingAnotherList(tapOnRowHolding("a province", "CityPredicateCell", "cityPreLab", 2))) } },
         { "itinerary", Destination::StarItinerary, Opener::Pushed, fixed(Route::starItinerary("1", "甲", "")), {}, nullptr,
             { tapOnNamed("follow", "attentionBtn"), sharedThrough(tapOnNamed("share", "shareButton")),
-                swipeOn("next month", "travelScrollView", Swipe::Left) } },
+                swipeOn("next month", "travelScrollView", Swipe::Left),
+                // The strip's first entry is a blank end, its second the month shown already.
+                tapOnRowHolding("a later month", "CalendarCollectionViewCell", "dateLab", 2) } },
         { "news", Destination::NewsDetail, Opener::Pushed, fixed(Route::newsDetail("1")), {}, nullptr, detailToolbarTaps() },
         { "news channel", Destination::NewsList, Opener::Pushed, fixed(Route::newsList("1", "娱乐")) },
         { "search results", Destination::SearchResults, Opener::Presented, fixed(Route::searchResults("演唱会", 1)), {}, nullptr,
@@ -170,7 +227,9 @@ QList<SweepScreen> makeRows()
         // A room on air, its anchor's (every flag of the record reads true).
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))),
-                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")) },
+                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")),
+                // The barrage is on as the room opens.
+                after(tapOn("barrage off", "弹幕"), tapOn("barrage on", "弹幕")) },
             "QueryLiveDetail", nullptr, {}, {}, liveRoomPolls() },
         // A room that has not begun, not subscribed to.
         { "upcoming live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
@@ -190,12 +249,18 @@ QList<SweepScreen> makeRows()
             fixed(Route::imageDetail({ HighlightsModel::instanceFromDict(QJsonObject{ { "unionId", "1" } }) }, 0)), {},
             "shows the pictures it is given" },
         { "map", Destination::Map, Opener::Pushed, fixed(Route::map("地点", "地址", 39.9, 116.4)), {}, "shows the place it is given" },
-        { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)), {}, nullptr, { tapOn("sign in", "签到") } },
-        { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")), {}, nullptr, { tapOnNamed("follow", "followHimBtn") } },
+        // The sign-in, a follow, a join and a claim read again what they changed once answered.
+        { "own page", Destination::Mine, Opener::Pushed, fixed(routeTo(Destination::Mine)), {}, nullptr, { sendingSeveral(tapOn("sign in", "签到")) } },
+        { "friend page", Destination::FriendPage, Opener::Pushed, fixed(Route::friendPage("2")), {}, nullptr,
+            { sendingSeveral(tapOnNamed("follow", "followHimBtn")) } },
+        // The join signed for the price confirmed: paid, the result is reported.
         { "apply form", Destination::InfoEdit, Opener::Pushed,
-            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(paidActivity()))), {}, nullptr, { tapOn("submit", "提交") } },
+            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(paidActivity()))), {}, nullptr,
+            { sendingSeveral(tapOn("submit", "提交")), after(tapOn("submit", "提交"), tapOnSheet("pay", "支付")) }, "AlipaySign", nullptr,
+            QJsonObject{ { "orderInfo", "out_trade_no=\"1\"&subject=\"活动\"&total_fee=\"1.00\"" }, { "orderNo", "1" } }, {}, {}, false, false,
+            SweepPulls::DownAndUp, false, nullptr, { "姓名", "手机", "收货地址", "身份证号", "备注" } },
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)), {}, nullptr,
-            { tapOnNamed("sign in", "signInBtn"), tapOn("claim", "领取奖励") }, nullptr, nullptr, {},
+            { sendingSeveral(tapOnNamed("sign in", "signInBtn")), sendingSeveral(tapOn("claim", "领取奖励")) }, nullptr, nullptr, {},
             // A daily task done and not yet claimed, and the day's sign-in not yet claimed.
             { "QueryPointTaskList",
                 { QJsonObject{ { "type", "0" }, { "isGot", "0" }, { "doneTimes", "1" }, { "pointDailyTimes", "1" } },
@@ -229,7 +294,8 @@ QList<SweepScreen> makeRows()
         { "news channels", Destination::NewsCategories, Opener::Pushed, fixed(newsCategories()), {}, "shows the channels it is given" },
         // Screens their openers push by hand; each loads from the server as it opens (the message
         // centre its three lists at once, so a tap on its tabs asks nothing).
-        { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController> },
+        { "message centre", Destination::Mine, Opener::PushedByHand, none, made<MessageViewController>, nullptr,
+            pullsAfter(tapOn("private messages", "私信")) + pullsAfter(tapOn("comments", "评论")) },
         { "points log", Destination::TaskList, Opener::PushedByHand, none, made<ScoreDetailVC> },
         { "city picker", Destination::ProfileEditor, Opener::PushedByHand, none,
             [] {
@@ -245,8 +311,12 @@ QList<SweepScreen> makeRows()
                 return static_cast<ViewController*>(screen);
             },
             nullptr,
-            QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), tapOn("albums tab", "图库"), tapOn("videos tab", "视频"), tapOn("fans tab", "粉丝"),
-                after(tapOn("fans tab", "粉丝"), tapOnNamedWithin("follow a fan", "concernBtn", "FansCell")) }
+            // A tab shows its own rows in the one list once its first page ends; the albums and
+            // videos keep none, so that their list is only pulled down.
+            QList<SweepTap>{ tapOnNamed("follow", "concernBtn"), showingAnotherList(tapOn("albums tab", "图库")),
+                showingAnotherList(tapOn("videos tab", "视频")), showingAnotherList(tapOn("fans tab", "粉丝")),
+                after(tapOn("fans tab", "粉丝"), tapOnNamedWithin("follow a fan", "concernBtn", "FansCell")),
+                after(tapOn("albums tab", "图库"), pullTaps().at(0)), after(tapOn("videos tab", "视频"), pullTaps().at(0)) }
                 + pullsAfter(tapOn("fans tab", "粉丝")),
             "QueryStarInfo" },
         // The account forms their screens push: registration from the login screen, the profile
@@ -274,6 +344,9 @@ QList<SweepScreen> makeRows()
         // The verification form the phone binding presents for a first binding.
         { "phone binding form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0),
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+        // The same form for a phone already bound: the change of the bound phone.
+        { "phone change form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0, false),
+            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
             { tapOn("send", "完成",
                 [](ViewController* screen) {
@@ -289,7 +362,7 @@ QList<SweepScreen> makeRows()
                 screen->setHidesBottomBarWhenPushed(true);
                 return screen;
             } }),
-    };
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "SweepTaps.h"
@@ -51,6 +52,19 @@ struct SweepScreen
     QList<const char*> pollChains = {};
     // Pushed over the Discover tab's stack, as the Discover screen pushes it, not over Home's.
     bool overDiscover = false;
+    // Opened with nobody logged in: its requests carry no session, and an expired reply still asks
+    // for a login, once.
+    bool loggedOut = false;
+    // The pulls its first list in view takes once its reads are answered with full pages; each
+    // one it does not take is checked to find nothing to pull instead.
+    SweepPulls pulls = SweepPulls::DownAndUp;
+    // Its pull-down refreshes more than its list (see `SweepTap::sendsSeveral`).
+    bool pullDownSendsSeveral = false;
+    // The action its pull-up's own request asks, when a poll makes it (see `SweepTap::asks`).
+    const char* pullUpAsks = nullptr;
+    // The texts the screen shows once its first read ends, however it ends (the apply form's
+    // contact rows, the default ones when no answer names them): not an expired reply's word.
+    QStringList shownOnItsEnd = {};
 };
 
 // Every row: one per destination, and the screens pushed by hand.

@@ -1,6 +1,8 @@
 #include "SweepTaps.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <utility>
 
 #include "SweepScreens.h"
 #include "platform/services/LocalShareService.h"
@@ -130,6 +132,39 @@ SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void
     return tapOnFirst<QWidget>(name, named(objectName), std::move(fill));
 }
 
+namespace {
+
+// The row of the class `rowClass` around `widget`, or null.
+QWidget* rowAround(QWidget* widget, const char* rowClass)
+{
+    while (widget && !widget->inherits(rowClass))
+        widget = widget->parentWidget();
+    return widget;
+}
+
+} // namespace
+
+SweepTap tapOnRowHolding(const char* name, const char* rowClass, const char* objectName, int index)
+{
+    return { name, [isNamed = named(objectName), rowClass, index](ViewController* screen) {
+                QList<QWidget*> shown;
+                for (QWidget* widget : screen->view()->window()->findChildren<QWidget*>()) {
+                    if (isNamed(widget) && isInView(widget) && rowAround(widget, rowClass))
+                        shown << widget;
+                }
+                const auto place = [](QWidget* widget) {
+                    const QPoint at = widget->mapTo(widget->window(), QPoint(0, 0));
+                    return std::pair(at.x(), at.y());
+                };
+                std::sort(shown.begin(), shown.end(), [&](QWidget* a, QWidget* b) { return place(a) < place(b); });
+                if (index >= shown.size())
+                    return false;
+                // The row takes the touch: its content lies over what it holds.
+                tapThroughWindow(rowAround(shown.at(index), rowClass));
+                return true;
+            } };
+}
+
 SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* within)
 {
     return tapOnFirst<QWidget>(
@@ -159,6 +194,21 @@ SweepTap swipeOn(const char* name, const char* objectName, Swipe direction)
             } };
 }
 
+SweepTap tapOnSheet(const char* name, const char* title)
+{
+    return { name, [title = QString::fromUtf8(title)](ViewController*) {
+                for (DialogOverlay* dialog : DialogOverlay::shownDialogs()) {
+                    for (int i = 0; i < dialog->numberOfButtons(); ++i) {
+                        if (dialog->buttonTitleAtIndex(i) == title) {
+                            dialog->clickButtonAtIndex(i);
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            } };
+}
+
 SweepTap sharedThrough(const SweepTap& share)
 {
     return { share.name + ", shared", [perform = share.perform](ViewController* screen) {
@@ -183,11 +233,55 @@ std::function<void(ViewController* screen)> typing(const char* text)
 
 const QList<SweepTap>& pullTaps()
 {
-    static const QList<SweepTap> taps{ { "pull down", pullDown, true }, { "pull up", pullUp, true } };
+    static const QList<SweepTap> taps{ { "pull down", pullDown }, { "pull up", pullUp } };
     return taps;
 }
 
-SweepTap after(const SweepTap& first, const SweepTap& then) { return { first.name + ", " + then.name, then.perform, false, first.perform }; }
+namespace {
+
+bool holds(SweepPulls pulls, int pull)
+{
+    return pulls == SweepPulls::DownAndUp || (pull == 0 && pulls == SweepPulls::Down) || (pull == 1 && pulls == SweepPulls::Up);
+}
+
+} // namespace
+
+QList<SweepTap> pullTapsIn(SweepPulls pulls)
+{
+    QList<SweepTap> taps;
+    for (int pull = 0; pull < pullTaps().size(); ++pull) {
+        if (holds(pulls, pull))
+            taps << pullTaps().at(pull);
+    }
+    return taps;
+}
+
+QList<SweepTap> pullTapsNotIn(SweepPulls pulls)
+{
+    QList<SweepTap> taps;
+    for (int pull = 0; pull < pullTaps().size(); ++pull) {
+        if (!holds(pulls, pull))
+            taps << pullTaps().at(pull);
+    }
+    return taps;
+}
+
+SweepTap after(const SweepTap& first, const SweepTap& then)
+{
+    return { first.name + ", " + then.name, then.perform, first.perform, then.sendsSeveral, then.asks, then.showsAnotherList };
+}
+
+SweepTap showingAnotherList(SweepTap tap)
+{
+    tap.showsAnotherList = true;
+    return tap;
+}
+
+SweepTap sendingSeveral(SweepTap tap)
+{
+    tap.sendsSeveral = true;
+    return tap;
+}
 
 QList<SweepTap> pullsAfter(const SweepTap& first)
 {
@@ -197,4 +291,14 @@ QList<SweepTap> pullsAfter(const SweepTap& first)
     return taps;
 }
 
-QList<SweepTap> tapsOf(const SweepScreen& row) { return pullTaps() + row.taps; }
+QList<SweepTap> tapsOf(const SweepScreen& row)
+{
+    QList<SweepTap> pulls = pullTapsIn(row.pulls);
+    for (SweepTap& pull : pulls) {
+        if (pull.name == pullTaps().at(0).name)
+            pull.sendsSeveral = row.pullDownSendsSeveral;
+        else
+            pull.asks = row.pullUpAsks;
+    }
+    return pulls + row.taps;
+}
