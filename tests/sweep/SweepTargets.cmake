@@ -17,16 +17,22 @@ file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/sweep/RecordKeys.inc" CONTENT
 mirelo_add_test_area(sweep_tests sweep mirelo_app_screens)
 target_include_directories(sweep_tests PRIVATE "${CMAKE_CURRENT_BINARY_DIR}")
 set_tests_properties(sweep_tests PROPERTIES LABELS sweep)
-# The taps' cases run as tests of their own, in two shards, so that each part fits ctest's
-# time-out and the parts run side by side.
+# The opening cases, and the taps' cases with the pulls a row does not take, run as tests of their
+# own, in shards of Google Test's, so that each part fits ctest's time-out on a busy machine and
+# the parts run side by side; `sweep_tests` keeps the tables.
 get_test_property(sweep_tests ENVIRONMENT _sweep_environment)
-set_tests_properties(sweep_tests PROPERTIES ENVIRONMENT "${_sweep_environment};GTEST_FILTER=-EveryTap/*")
-foreach(_shard 0 1)
-  math(EXPR _part "${_shard} + 1")
-  add_test(NAME sweep_taps_${_part}_tests COMMAND sweep_tests)
-  set_tests_properties(sweep_taps_${_part}_tests PROPERTIES TIMEOUT 600 LABELS sweep
-    ENVIRONMENT "${_sweep_environment};GTEST_FILTER=EveryTap/*;GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${_shard}")
-endforeach()
+set_tests_properties(sweep_tests PROPERTIES ENVIRONMENT "${_sweep_environment};GTEST_FILTER=-EveryScreen/*:EveryTap/*:NoPull/*")
+function(mirelo_add_sweep_shards _name _filter _shards)
+  math(EXPR _last "${_shards} - 1")
+  foreach(_shard RANGE ${_last})
+    math(EXPR _part "${_shard} + 1")
+    add_test(NAME sweep_${_name}_${_part}_tests COMMAND sweep_tests)
+    set_tests_properties(sweep_${_name}_${_part}_tests PROPERTIES TIMEOUT 600 LABELS sweep
+      ENVIRONMENT "${_sweep_environment};GTEST_FILTER=${_filter};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}")
+  endforeach()
+endfunction()
+mirelo_add_sweep_shards(openings "EveryScreen/*" 2)
+mirelo_add_sweep_shards(taps "EveryTap/*:NoPull/*" 3)
 if(TARGET mirelo_webengine)
   add_dependencies(sweep_tests mirelo_webengine)
 endif()
