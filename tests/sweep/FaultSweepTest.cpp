@@ -38,7 +38,6 @@
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/scroll/RefreshComponent.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
@@ -244,16 +243,6 @@ QStringList namesOf(const QList<Placeholder>& placeholders)
     return names;
 }
 
-QStringList refreshingControls(QWidget* root)
-{
-    QStringList running;
-    for (RefreshComponent* control : root->findChildren<RefreshComponent*>()) {
-        if (control->isRefreshing())
-            running << QString::fromLatin1(control->metaObject()->className());
-    }
-    return running;
-}
-
 int loginStacksShown(Window* window)
 {
     int count = 0;
@@ -432,7 +421,7 @@ void SweepCase::findsNothingTo(const SweepScreen& row, const SweepTap& pull)
     }
     stay(kStayMs, true);
     if (screen) {
-        EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
+        EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
     }
     leaveAsItCame(row, *frame, screen);
     ManualClock::advance(1000);
@@ -636,7 +625,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             shown.removeAll(before);
         EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(namesOf(shown));
         if (screen) {
-            EXPECT_EQ(refreshingControls(screen->view()), QStringList()) << "refresh controls left running";
+            EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
         }
         lookAtTheEndState(false);
         endStateChanges.removeDuplicates();

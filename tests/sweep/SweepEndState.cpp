@@ -6,7 +6,6 @@
 
 #include "platform/ui/dialogs/DialogOverlay.h"
 #include "platform/ui/scroll/RefreshComponent.h"
-#include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/widgets/Label.h"
 
@@ -100,7 +99,7 @@ QStringList SweepEndState::changesIn(QWidget* view, Compared compared) const
                 changes << nameOf(control) + QStringLiteral(" says no more data");
             continue;
         }
-        // A control still running is told apart (`controlsRunning`); one at an end of its own
+        // A control still running is looked at by itself (`controlsRunning`); one at an end of its own
         // differs from what it was. One the tap had just started was at rest before it.
         if (!control->isRefreshing() && state != before->state)
             changes << QStringLiteral("%1 %2 → %3").arg(nameOf(control), stateName(before->state), stateName(state));
