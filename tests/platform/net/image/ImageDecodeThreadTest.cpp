@@ -41,9 +41,11 @@ struct Outcome
             error = message;
         };
     }
+    // Generous: the rows' pictures are 16 MB each, written to and read from the disk, which a
+    // sanitized build on a loaded machine takes seconds over.
     bool waitForCall()
     {
-        return waitUntil([this] { return calls > 0; });
+        return waitUntil([this] { return calls > 0; }, 30000);
     }
 };
 
