@@ -678,8 +678,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         // fault; one that sends one ends as answered: its one request, and no expiry.
         if (tap && fault.firstAnswered && sendsSeveral(row, *tap)) {
             EXPECT_GT(*faulted, 0) << "the tap sent one request, answered: its row is to say that it sends one";
-        }
-        if (tap && fault.firstAnswered && !sendsSeveral(row, *tap)) {
+        } else if (tap && fault.firstAnswered) {
             EXPECT_EQ(sentCount, 1) << "said to send one request; asked: " << listed(actionsFrom(sentBefore));
             EXPECT_EQ(expiries, 0) << "an expiry announced on an answered request";
             EXPECT_EQ(notices->texts().filter(QStringLiteral("请重新登录")), QStringList());

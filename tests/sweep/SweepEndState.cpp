@@ -1,5 +1,7 @@
 #include "SweepEndState.h"
 
+#include "SweepTaps.h"
+
 #include <algorithm>
 #include <QLabel>
 #include <QWidget>
@@ -37,16 +39,6 @@ QStringList dialogsShown()
     return shown;
 }
 
-// The first view around `widget` (itself included) of the class named.
-bool isWithin(const QWidget* widget, const char* className)
-{
-    for (; widget; widget = widget->parentWidget()) {
-        if (widget->inherits(className))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 QList<SweepEndState::Text> SweepEndState::textsIn(QWidget* view)
@@ -59,9 +51,9 @@ QList<SweepEndState::Text> SweepEndState::textsIn(QWidget* view)
         else if (const auto* plain = qobject_cast<QLabel*>(widget))
             text = plain->text();
         // A list's header and footer say what they do: their state is compared instead.
-        if (text.trimmed().isEmpty() || !widget->isVisible() || isWithin(widget, "RefreshComponent"))
+        if (text.trimmed().isEmpty() || !widget->isVisible() || enclosing(widget, "RefreshComponent"))
             continue;
-        texts << Text{ widget, text, isWithin(widget, "TableViewCell") || isWithin(widget, "CollectionViewCell") };
+        texts << Text{ widget, text, enclosing(widget, "TableViewCell") || enclosing(widget, "CollectionViewCell") };
     }
     return texts;
 }
@@ -87,12 +79,10 @@ QStringList SweepEndState::changesIn(QWidget* view, Compared compared) const
         if (compared.rows && before != m_lists.cend() && before->rows != list->numberOfItemsForRefresh())
             changes << QStringLiteral("%1 rows %2 → %3").arg(nameOf(list)).arg(before->rows).arg(list->numberOfItemsForRefresh());
     }
-    for (RefreshComponent* control : view->findChildren<RefreshComponent*>()) {
+    for (RefreshComponent* control : compared.controls ? view->findChildren<RefreshComponent*>() : QList<RefreshComponent*>()) {
         const auto before = std::find_if(
             m_controls.cbegin(), m_controls.cend(), [control](const Control& taken) { return taken.control == control; });
         const int state = int(control->state());
-        if (!compared.controls)
-            continue;
         if (before == m_controls.cend()) {
             // A list that came after the taking ends at rest: an expired reply does not complete it.
             if (RefreshComponent::State(state) == RefreshComponent::State::NoMoreData)

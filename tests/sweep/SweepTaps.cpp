@@ -132,24 +132,19 @@ SweepTap tapOnNamed(const char* name, const char* objectName, std::function<void
     return tapOnFirst<QWidget>(name, named(objectName), std::move(fill));
 }
 
-namespace {
-
-// The row of the class `rowClass` around `widget`, or null.
-QWidget* rowAround(QWidget* widget, const char* rowClass)
+QWidget* enclosing(QWidget* widget, const char* className)
 {
-    while (widget && !widget->inherits(rowClass))
+    while (widget && !widget->inherits(className))
         widget = widget->parentWidget();
     return widget;
 }
-
-} // namespace
 
 SweepTap tapOnRowHolding(const char* name, const char* rowClass, const char* objectName, int index)
 {
     return { name, [isNamed = named(objectName), rowClass, index](ViewController* screen) {
                 QList<QWidget*> shown;
                 for (QWidget* widget : screen->view()->window()->findChildren<QWidget*>()) {
-                    if (isNamed(widget) && isInView(widget) && rowAround(widget, rowClass))
+                    if (isNamed(widget) && isInView(widget) && enclosing(widget, rowClass))
                         shown << widget;
                 }
                 const auto place = [](QWidget* widget) {
@@ -160,7 +155,7 @@ SweepTap tapOnRowHolding(const char* name, const char* rowClass, const char* obj
                 if (index >= shown.size())
                     return false;
                 // The row takes the touch: its content lies over what it holds.
-                tapThroughWindow(rowAround(shown.at(index), rowClass));
+                tapThroughWindow(enclosing(shown.at(index), rowClass));
                 return true;
             } };
 }
@@ -169,15 +164,7 @@ SweepTap tapOnNamedWithin(const char* name, const char* objectName, const char* 
 {
     return tapOnFirst<QWidget>(
         name,
-        [isNamed = named(objectName), within](QWidget* widget) {
-            if (!isNamed(widget))
-                return false;
-            for (QWidget* outer = widget->parentWidget(); outer; outer = outer->parentWidget()) {
-                if (outer->inherits(within))
-                    return true;
-            }
-            return false;
-        },
+        [isNamed = named(objectName), within](QWidget* widget) { return isNamed(widget) && enclosing(widget->parentWidget(), within); },
         {});
 }
 
@@ -244,27 +231,22 @@ bool holds(SweepPulls pulls, int pull)
     return pulls == SweepPulls::DownAndUp || (pull == 0 && pulls == SweepPulls::Down) || (pull == 1 && pulls == SweepPulls::Up);
 }
 
+// The pulls that `pulls` holds (`held`), or those it does not.
+QList<SweepTap> pullTapsWhere(SweepPulls pulls, bool held)
+{
+    QList<SweepTap> taps;
+    for (int pull = 0; pull < pullTaps().size(); ++pull) {
+        if (holds(pulls, pull) == held)
+            taps << pullTaps().at(pull);
+    }
+    return taps;
+}
+
 } // namespace
 
-QList<SweepTap> pullTapsIn(SweepPulls pulls)
-{
-    QList<SweepTap> taps;
-    for (int pull = 0; pull < pullTaps().size(); ++pull) {
-        if (holds(pulls, pull))
-            taps << pullTaps().at(pull);
-    }
-    return taps;
-}
+QList<SweepTap> pullTapsIn(SweepPulls pulls) { return pullTapsWhere(pulls, true); }
 
-QList<SweepTap> pullTapsNotIn(SweepPulls pulls)
-{
-    QList<SweepTap> taps;
-    for (int pull = 0; pull < pullTaps().size(); ++pull) {
-        if (!holds(pulls, pull))
-            taps << pullTaps().at(pull);
-    }
-    return taps;
-}
+QList<SweepTap> pullTapsNotIn(SweepPulls pulls) { return pullTapsWhere(pulls, false); }
 
 SweepTap after(const SweepTap& first, const SweepTap& then)
 {

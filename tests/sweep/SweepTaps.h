@@ -42,6 +42,9 @@ const QList<SweepTap>& pullTaps();
 // Those of `pullTaps()` that `pulls` holds, or those it does not.
 QList<SweepTap> pullTapsIn(SweepPulls pulls);
 QList<SweepTap> pullTapsNotIn(SweepPulls pulls);
+// `widget` itself when it is of the class `className`, else the nearest view around it that is;
+// null when none is.
+QWidget* enclosing(QWidget* widget, const char* className);
 // Taps the button titled `title` that shows on the screen or its bar, as a finger does (a tab, a
 // form's send), once `fill` has typed the form's fields, and answers "确定" to a question the tap
 // asks.
