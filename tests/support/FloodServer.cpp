@@ -34,9 +34,10 @@ bool waitFor(int socket, short events, const std::atomic<bool>& stop)
     return false;
 }
 
-// Writes all of `data`, telling `sent` of each part the kernel took; false once the client has
-// gone or the server stops.
-bool writeAll(int socket, const QByteArray& data, const std::atomic<bool>& stop, const std::function<void(qint64)>& sent = {})
+// Writes all of `data`, telling `sent` of each part the kernel took and `blocked` each time the
+// kernel took no more; false once the client has gone or the server stops.
+bool writeAll(int socket, const QByteArray& data, const std::atomic<bool>& stop, const std::function<void(qint64)>& sent = {},
+    const std::function<void()>& blocked = {})
 {
     qsizetype done = 0;
     while (done < data.size()) {
@@ -49,6 +50,8 @@ bool writeAll(int socket, const QByteArray& data, const std::atomic<bool>& stop,
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return false;
+        if (blocked)
+            blocked();
         if (!waitFor(socket, POLLOUT, stop))
             return false;
     }
@@ -72,15 +75,40 @@ bool readHead(int socket, const std::atomic<bool>& stop)
     return true;
 }
 
-qint64 largestReceiveBuffer()
+struct Queues
 {
-    QFile limits(QStringLiteral("/proc/sys/net/ipv4/tcp_rmem"));
-    const QList<QByteArray> fields = limits.open(QIODevice::ReadOnly) ? limits.readAll().simplified().split(' ') : QList<QByteArray>{};
-    bool ok = false;
-    const qint64 largest = fields.value(2).toLongLong(&ok);
-    // Linux's own default where the figure cannot be read.
-    return ok ? largest : 6 * 1024 * 1024;
+    qint64 serverUnsent = -1;
+    qint64 clientUnread = -1;
+};
+
+// The send queue of the server's end and the receive queue of the client's end of one loopback
+// connection, as the kernel lists its IPv4 connections ("0100007F:1F90" is 127.0.0.1:8080, and
+// "tx_queue:rx_queue" two hexadecimal counts); -1 where an end is not listed.
+Queues queuesOf(quint16 serverPort, quint16 clientPort)
+{
+    QFile table(QStringLiteral("/proc/net/tcp"));
+    Queues queues;
+    if (!table.open(QIODevice::ReadOnly))
+        return queues;
+    const auto end = [](quint16 port) { return QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0'); };
+    const QByteArray server = end(serverPort);
+    const QByteArray client = end(clientPort);
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 5)
+            continue;
+        const QList<QByteArray> counts = fields[4].split(':');
+        if (counts.size() != 2)
+            continue;
+        if (fields[1] == server && fields[2] == client)
+            queues.serverUnsent = counts[0].toLongLong(nullptr, 16);
+        else if (fields[1] == client && fields[2] == server)
+            queues.clientUnread = counts[1].toLongLong(nullptr, 16);
+    }
+    return queues;
 }
+
+constexpr qint64 kLookEveryBytes = 1024 * 1024;
 
 } // namespace
 
@@ -129,54 +157,72 @@ qint64 FloodServer::bodyBytesWritten(int connection) const
     return m_connections.value(connection).written;
 }
 
+qint64 FloodServer::bytesTaken(int connection) const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_connections.value(connection).taken;
+}
+
 bool FloodServer::isConnectionClosed(int connection) const
 {
     const std::lock_guard lock(m_mutex);
     return m_connections.value(connection).closed;
 }
 
-qint64 FloodServer::kernelBuffers() const
-{
-    const std::lock_guard lock(m_mutex);
-    return m_sendBuffer + largestReceiveBuffer();
-}
-
 void FloodServer::run()
 {
     // One connection at a time: each is flooded until its client goes.
     while (waitFor(m_listener, POLLIN, m_stop)) {
-        const int socket = ::accept4(m_listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        sockaddr_in peer{};
+        socklen_t length = sizeof peer;
+        const int socket = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (socket < 0)
             continue;
-        serve(socket);
+        serve(socket, ntohs(peer.sin_port));
         ::close(socket);
     }
 }
 
-void FloodServer::serve(int socket)
+void FloodServer::serve(int socket, quint16 clientPort)
 {
     const int asked = kSendBufferBytes;
     ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &asked, sizeof asked);
-    int granted = 0;
-    socklen_t length = sizeof granted;
-    ::getsockopt(socket, SOL_SOCKET, SO_SNDBUF, &granted, &length);
     int index = 0;
     {
         const std::lock_guard lock(m_mutex);
-        m_sendBuffer = qMax<qint64>(m_sendBuffer, granted);
         index = int(m_connections.size());
         m_connections.append(Connection{});
     }
     const bool going = readHead(socket, m_stop)
                        && writeAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nTransfer-Encoding: chunked\r\n\r\n", m_stop);
     const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
-    const auto count = [this, index](qint64 bytes) {
-        const std::lock_guard lock(m_mutex);
-        connection(index).written += bytes;
+    qint64 sinceLook = 0;
+    const auto count = [&, index](qint64 bytes) {
+        {
+            const std::lock_guard lock(m_mutex);
+            connection(index).written += bytes;
+        }
+        sinceLook += bytes;
+        if (sinceLook >= kLookEveryBytes) {
+            sinceLook = 0;
+            lookAtTheQueues(index, clientPort);
+        }
     };
-    while (going && writeAll(socket, chunk, m_stop, count)) {}
+    const auto blocked = [&, index] { lookAtTheQueues(index, clientPort); };
+    while (going && writeAll(socket, chunk, m_stop, count, blocked)) {}
     const std::lock_guard lock(m_mutex);
     connection(index).closed = !m_stop.load();
+}
+
+void FloodServer::lookAtTheQueues(int index, quint16 clientPort)
+{
+    const Queues queues = queuesOf(m_port, clientPort);
+    if (queues.serverUnsent < 0 || queues.clientUnread < 0)
+        return;
+    const std::lock_guard lock(m_mutex);
+    Connection& flooded = connection(index);
+    // What the client has taken only grows; a look that raced a write cannot make it shrink.
+    flooded.taken = qMax(flooded.taken, flooded.written - queues.serverUnsent - queues.clientUnread);
 }
 
 FloodServer::Connection& FloodServer::connection(int index) { return m_connections[index]; }

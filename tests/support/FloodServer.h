@@ -1,10 +1,9 @@
 // A server on 127.0.0.1 that answers every request with a chunked body without end, written from a
 // thread of its own as fast as the connection takes it. The scripted TestServer writes from the
 // test's own event loop, so it can never write faster than the client reads; this one can, and
-// shows what a client lets in while its own thread is behind. What it managed to write before the
-// client closed the connection is what the client's process took off the socket, plus what the
-// kernel's buffers between the two held: a measure of what a reply held that no allocator's
-// bookkeeping blurs.
+// shows what a client lets in while its own thread is behind. What the client's process took off
+// the socket is what the server wrote less what the kernel still held between the two ends: a
+// measure of what a reply held that no allocator's bookkeeping blurs.
 #pragma once
 
 #include <QByteArray>
@@ -31,24 +30,26 @@ public:
     int connectionCount() const;
     // The bytes of the body (its chunks with their framing) written on a connection so far.
     qint64 bodyBytesWritten(int connection) const;
+    // What the client's process took off the connection: the bytes written, less those the kernel
+    // still held in the server's send queue and the client's receive queue when last looked at
+    // (whenever the client stopped taking more, and every megabyte). Unlike the bytes written,
+    // this leaves out the kernel's buffers, which grow as the kernel pleases.
+    qint64 bytesTaken(int connection) const;
     // Whether the client closed the connection (the server never does).
     bool isConnectionClosed(int connection) const;
-
-    // What the kernel can hold between a writer on this machine and its reader once the reader
-    // has stopped reading: the server's send buffer and the most a receive buffer may grow to
-    // (tcp_rmem). A client that stops at its limit lets the server write no more than the limit,
-    // what the client's own socket reads ahead, and this.
-    qint64 kernelBuffers() const;
 
 private:
     struct Connection
     {
         qint64 written = 0;
+        qint64 taken = 0;
         bool closed = false;
     };
 
     void run();
-    void serve(int socket);
+    void serve(int socket, quint16 clientPort);
+    // Looks at what the kernel holds between the two ends now, and counts what the client took.
+    void lookAtTheQueues(int index, quint16 clientPort);
     Connection& connection(int index);
 
     const QByteArray m_contentType;
@@ -58,5 +59,4 @@ private:
     std::thread m_thread;
     mutable std::mutex m_mutex;
     QList<Connection> m_connections;
-    qint64 m_sendBuffer = 0;
 };

@@ -30,6 +30,19 @@ HeldLimit* heldLimitOf(const QNetworkReply* reply)
     return static_cast<HeldLimit*>(reply->findChild<QObject*>(kHeldName, Qt::FindDirectChildrenOnly));
 }
 
+// Reads what the reply holds straight onto the end of `body`: a reply at the size limit comes in
+// thousands of arrivals, and a copy of each made first would touch as much memory again.
+void takeInto(QByteArray& body, QNetworkReply* reply)
+{
+    const qint64 available = reply->bytesAvailable();
+    if (available <= 0)
+        return;
+    const qsizetype at = body.size();
+    body.resize(at + available);
+    const qint64 read = reply->read(body.data() + at, available);
+    body.truncate(at + std::max<qint64>(read, 0));
+}
+
 } // namespace
 
 void ReplySizeLimit::narrow(QNetworkReply* reply) const
@@ -60,7 +73,7 @@ bool ReplySizeLimit::takeArrival(QNetworkReply* reply)
     // buffer, narrowed first to the room left, allows. Left unread, the bytes would keep Qt
     // waiting: it may stop reading short of a full buffer.
     narrow(reply);
-    m_held += reply->readAll();
+    takeInto(m_held, reply);
     return true;
 }
 
@@ -69,7 +82,7 @@ qint64 ReplySizeLimit::held(const QNetworkReply* reply) const { return m_held.si
 QByteArray ReplySizeLimit::takeAll(QNetworkReply* reply)
 {
     QByteArray body = std::exchange(m_held, {});
-    body += reply->readAll();
+    takeInto(body, reply);
     return body;
 }
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -390,8 +391,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
 
 // A body without a length written faster than the client reads, from a server thread of its own:
 // what the client's process takes off the connection is held to the limit, not only what its
-// reader sees. The server's count of what it could write is what the client took, plus what the
-// kernel's buffers between the two hold.
+// reader sees (counted without the kernel's buffers between the two).
 TEST_F(TransportTest, AChunkedReplyWrittenFasterThanTheClientReadsIsHeldToTheLimit)
 {
     const qint64 limit = NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes();
@@ -410,8 +410,53 @@ TEST_F(TransportTest, AChunkedReplyWrittenFasterThanTheClientReadsIsHeldToTheLim
         ASSERT_EQ(outcome.failed, 1);
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
         ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
-        const qint64 written = flood.bodyBytesWritten(connection);
-        EXPECT_LE(written, limit + flood.kernelBuffers()) << written / (1024 * 1024) << " MB written";
+        const qint64 taken = flood.bytesTaken(connection);
+        EXPECT_LE(taken, limit + limit / 8) << taken / 1024 << " KB taken";
+        ++connection;
+    }
+}
+
+// The same flood while the main thread is held up for a second, as it is while a long list is laid
+// out: as the body starts, and once half the limit has come in. Qt's network thread reads on
+// meanwhile, whatever the owner has seen, as far as the reply's read buffer lets it: what the
+// process took off the connection stays near the limit, however long the owner is away and
+// however much it has taken already. (Counted without the kernel's buffers, which can be larger
+// than the limit itself.)
+TEST_F(TransportTest, AFloodWhileTheMainThreadIsHeldUpIsHeldToTheLimit)
+{
+    const qint64 limit = NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes();
+    struct Case
+    {
+        const char* name;
+        qint64 heldUpAt;
+    };
+    const Case cases[] = { { "as the body starts", 0 }, { "halfway", limit / 2 } };
+    FloodServer flood;
+    ASSERT_TRUE(flood.listen());
+    int connection = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome outcome;
+        outcome.task = NetworkManagerTestDoor::get(flood.baseUrl() + kAction, {}, outcome.onSucceed(), outcome.onFail());
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        bool heldUp = false;
+        QObject::connect(inFlight, &QNetworkReply::downloadProgress, [&](qint64 received) {
+            if (heldUp || received < c.heldUpAt)
+                return;
+            heldUp = true;
+            QThread::msleep(1000);
+        });
+        waitForEnd(outcome);
+        EXPECT_TRUE(heldUp);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
+        const qint64 taken = flood.bytesTaken(connection);
+        // Qt's own buffers and the arrival that passes the limit: under 0.3 MB over it on this
+        // machine, against 8 MB and more over it when the read buffer keeps the room it had at the
+        // start, and 55 MB and more when it is not bounded at all.
+        EXPECT_LE(taken, limit + limit / 8) << taken / 1024 << " KB taken of " << flood.bodyBytesWritten(connection) / 1024 << " KB written";
         ++connection;
     }
 }

@@ -112,8 +112,7 @@ TEST_P(ImageDownloaderStreamedTest, APictureStreamedPastTheLimitIsDroppedAtTheAr
 
 // A picture without a length written faster than the downloader reads, from a server thread of
 // its own: what the downloader's process takes off the connection is held to the limit, however
-// far its event loop is behind. What the server could write is what the client took, plus what the
-// kernel's buffers between the two hold.
+// far its event loop is behind (counted without the kernel's buffers between the two).
 TEST_F(ImageDownloaderConnectionTest, AChunkedPictureWrittenFasterThanTheDownloaderReadsIsHeldToTheLimit)
 {
     FloodServer flood("image/png");
@@ -126,7 +125,7 @@ TEST_F(ImageDownloaderConnectionTest, AChunkedPictureWrittenFasterThanTheDownloa
     EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
     ASSERT_TRUE(waitUntil([&] { return flood.connectionCount() == 1 && flood.isConnectionClosed(0); }));
     const qint64 limit = ImageDownloader::kDefaultMaximumBytes;
-    EXPECT_LE(flood.bodyBytesWritten(0), limit + flood.kernelBuffers()) << flood.bodyBytesWritten(0) / (1024 * 1024) << " MB written";
+    EXPECT_LE(flood.bytesTaken(0), limit + limit / 8) << flood.bytesTaken(0) / 1024 << " KB taken";
     EXPECT_EQ(cache.diskCount(), 0);
 }
 

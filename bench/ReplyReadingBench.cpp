@@ -1,0 +1,139 @@
+// What the two largest things the client takes in hold the UI thread up for, read from the thread
+// itself (a 5 ms timer's longest gap, less its interval), on a Release build:
+//
+//   - a reply at the size limit: one object of a million keys, the first 700,000 twice (16 MB),
+//     fetched from the scripted test server on loopback through the application's transport,
+//     from the request to its delivery. The longest block of a run's first reply and of the
+//     replies after it are reported (ms); the goal is about 100 ms. The test server writes from the same thread, as in the tests.
+//   - a 19 MB picture handed to the disk cache: the call alone is timed; the write itself, on
+//     the cache's own thread, is waited for with the timer paused; beside it, the same store
+//     made in place, as the UI thread used to make it.
+#include "core/network/ApiReply.h"
+#include "core/network/NetworkManager.h"
+#include "platform/net/image/ImageCache.h"
+#include "support/LongestBlock.h"
+#include "support/NetworkManagerTestDoor.h"
+#include "support/TestServer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kKeysAction = QStringLiteral("QueryKeys");
+
+QByteArray millionKeys()
+{
+    constexpr int kKeys = 1'000'000;
+    constexpr int kTwice = 700'000;
+    QByteArray body = R"({"errorcode":0,"message":"","datastr":{)";
+    body.reserve(16 * 1024 * 1024);
+    for (int i = 0; i < kKeys + kTwice; ++i)
+        body += '"' + QByteArray::number(i % kKeys, 36) + R"(":0,)";
+    body.chop(1);
+    body += "}}";
+    return body;
+}
+
+// The server runs on a thread of its own, so that what is measured is the client's hold on the
+// main thread alone, not the server's writing of 16 MB.
+TestServer& keysServer()
+{
+    static TestServer* server = [] {
+        auto* thread = new QThread;
+        thread->start();
+        auto* context = new QObject;
+        context->moveToThread(thread);
+        TestServer* made = nullptr;
+        QMetaObject::invokeMethod(
+            context,
+            [&made] {
+                made = new TestServer;
+                made->listen();
+                ScriptedReply reply;
+                reply.body = millionKeys();
+                made->setReply(kKeysAction, reply);
+            },
+            Qt::BlockingQueuedConnection);
+        return made;
+    }();
+    return *server;
+}
+
+void BM_ReplyAtTheSizeLimitUiBlock(benchmark::State& state)
+{
+    const QString url = keysServer().apiBase() + kKeysAction + QStringLiteral("/index.do");
+    // The first reply of the process is read into memory the process has never touched, whose
+    // pages the kernel hands over one fault at a time; later ones reuse what the first freed.
+    qint64 first = -1;
+    qint64 later = 0;
+    for (auto _ : state) {
+        bool ended = false;
+        bool succeeded = false;
+        {
+            const LongestBlock block;
+            const DataTask task = NetworkManagerTestDoor::get(
+                url, {},
+                [&](const ApiReply&) {
+                    succeeded = true;
+                    ended = true;
+                },
+                [&](const HttpError&) { ended = true; });
+            while (!ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            if (first < 0)
+                first = block.longestMs();
+            else
+                later = std::max(later, block.longestMs());
+        }
+        if (!succeeded)
+            state.SkipWithError("the reply failed");
+    }
+    state.counters["first block ms"] = double(first);
+    state.counters["later block ms"] = double(later);
+}
+
+QByteArray pictureBytes()
+{
+    QByteArray bytes(19 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator noise(3);
+    noise.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / int(sizeof(quint32)));
+    return bytes;
+}
+
+void BM_DiskCacheHandOverOfA19MbPicture(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    ImageCache cache(folder.path());
+    const QByteArray bytes = pictureBytes();
+    int round = 0;
+    for (auto _ : state) {
+        cache.writeToDiskLater(ImageCache::keyForUrl(QUrl(QStringLiteral("http://pictures.example/%1.jpg").arg(++round))), bytes);
+        state.PauseTiming();
+        cache.waitForWrites();
+        state.ResumeTiming();
+    }
+}
+
+// The same store made on the calling thread, as it used to be made on the UI thread.
+void BM_DiskCacheStoreOfA19MbPictureInPlace(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    ImageCache cache(folder.path());
+    const QByteArray bytes = pictureBytes();
+    int round = 0;
+    for (auto _ : state)
+        cache.storeDataOnDisk(ImageCache::keyForUrl(QUrl(QStringLiteral("http://pictures.example/%1.jpg").arg(++round))), bytes);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReplyAtTheSizeLimitUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DiskCacheHandOverOfA19MbPicture)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_DiskCacheStoreOfA19MbPictureInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
