@@ -511,8 +511,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
 
     // The screen's lists and texts as the user saw them before the fault, and how they differ
     // since: looked at as each expiry is announced (before the client's sequence takes the screen
-    // away), once the fault's replies are in and before the clock moves on, and, but for the
-    // texts, at the end. Rows and texts are compared only when every request of the fault's was
+    // away), once the fault's replies are in and before the clock moves on, and at the end, when
+    // of the texts only the labels that came into view since count. Rows and texts are compared only when every request of the fault's was
     // refused; a footer's end unless a request was answered meanwhile (the first, or a poll of
     // the next user's).
     SweepEndState endStateBefore;
@@ -524,9 +524,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         .rows = allRefused && sameList,
         .texts = allRefused,
         .textsAllowed = tap ? QStringList() : row.shownOnItsEnd };
-    const auto lookAtTheEndState = [&](bool withTexts) {
+    const auto lookAtTheEndState = [&](bool clockMoved) {
         SweepEndState::Compared now = compared;
-        now.texts = now.texts && withTexts;
+        now.labelsShownSince = clockMoved;
         if (screen)
             endStateChanges << endStateBefore.changesIn(screen->view(), now);
     };
@@ -547,7 +547,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const BeforeTheSessionEnds probe(frame->delegate(), [&] {
         ++expiries;
         placeholders.look(frame->window());
-        lookAtTheEndState(true);
+        lookAtTheEndState(false);
         if (requestsAtExpiry < 0) {
             requestsAtExpiry = apiRequestsMade();
             receivedAtExpiry = server.requests().size();
@@ -598,7 +598,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const int loginStacksAtOpen = loginStacksShown(frame->window());
     if (inTime) {
         ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
-        lookAtTheEndState(true);
+        lookAtTheEndState(false);
     }
     stay(kStayMs, inTime);
     if (HasFatalFailure())
@@ -627,7 +627,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         if (screen) {
             EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
         }
-        lookAtTheEndState(false);
+        lookAtTheEndState(true);
         endStateChanges.removeDuplicates();
         EXPECT_TRUE(endStateChanges.isEmpty()) << "lists or texts changed on an expired reply: " << listed(endStateChanges);
         // The client asks for a login once, however many replies report the session expired.

@@ -98,6 +98,8 @@ QStringList SweepEndState::changesIn(QWidget* view, Compared compared) const
     }
     if (compared.texts && m_taken) {
         for (const Text& now : textsIn(view)) {
+            if (compared.labelsShownSince && (now.inRow || enclosing(now.widget, "POILoopScrollView") || wasShown(now.widget)))
+                continue;
             const bool shownBefore = std::any_of(m_texts.cbegin(), m_texts.cend(), [&now](const Text& taken) {
                 return taken.text == now.text && (now.inRow || taken.widget == now.widget);
             });
@@ -111,6 +113,11 @@ QStringList SweepEndState::changesIn(QWidget* view, Compared compared) const
     for (const QString& dialog : dialogs)
         changes << QStringLiteral("dialog ") + dialog;
     return changes;
+}
+
+bool SweepEndState::wasShown(const QWidget* widget) const
+{
+    return std::any_of(m_texts.cbegin(), m_texts.cend(), [widget](const Text& taken) { return taken.widget == widget; });
 }
 
 QStringList SweepEndState::controlsRunning(QWidget* view)

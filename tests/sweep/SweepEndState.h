@@ -25,14 +25,17 @@ public:
 
     // What is compared: `controls`, a footer's end and whether it shows (not when a request was
     // answered meanwhile, whose page may end the list); `rows`, the rows of each list, and
-    // `texts`, every text but `textsAllowed` (only when every request of the fault's was refused,
-    // and texts only before the clock moves on: a banner turns its pages, a countdown counts).
+    // `texts`, every text but `textsAllowed` (only when every request of the fault's was refused).
+    // Once the clock has moved on, texts already shown may change (a countdown counts, a page
+    // turns): `labelsShownSince` then compares only the labels that came into view since the
+    // taking, outside a list's rows and a banner's pages, as an error shown on a timer does.
     struct Compared
     {
         bool controls = true;
         bool rows = true;
         bool texts = true;
         QStringList textsAllowed = {};
+        bool labelsShownSince = false;
     };
     // What differs in `view` now from what was taken: a list's rows or footer changed, a footer
     // says its list is complete that did not, a text that was not shown, a dialog. A list that
@@ -62,6 +65,8 @@ private:
     };
 
     static QList<Text> textsIn(QWidget* view);
+    // Whether `widget` showed a text when taken.
+    bool wasShown(const QWidget* widget) const;
 
     QList<List> m_lists;
     QList<Control> m_controls;
