@@ -308,6 +308,29 @@ TEST_F(DemoServerTest, ANewCodeHasFiveTriesOfItsOwn)
     EXPECT_EQ(resetWith(second), 0);
 }
 
+// Codes asked for ever new phone numbers: the store forgets each phone an hour after its last
+// send, so what it holds is the last hour's phones, however many came before; a phone of the last
+// hour is still held to its count.
+TEST(AccountStoreTest, ForgetsEachPhoneAnHourAfterItsLastSend)
+{
+    QDateTime now = QDateTime(QDate(2026, 12, 16), QTime(9, 0), Qt::UTC);
+    AccountStore store(0, [&now] { return now; });
+    constexpr int kPhones = 3000;
+    const auto phone = [](int hour, int i) { return QStringLiteral("13%1%2").arg(hour).arg(i, 8, 10, QLatin1Char('0')); };
+    for (int hour = 0; hour < 3; ++hour) {
+        SCOPED_TRACE(hour);
+        for (int i = 0; i < kPhones; ++i)
+            ASSERT_TRUE(store.sendCode(phone(hour, i)).has_value()) << i;
+        EXPECT_LE(store.phonesHeld(), 2 * kPhones);
+        // Within the hour, a phone sent a code is refused another.
+        EXPECT_FALSE(store.sendCode(phone(hour, 0)).has_value());
+        now = now.addMSecs(AccountStore::kCodeWindowMs);
+    }
+    EXPECT_GE(store.phonesHeld(), kPhones);
+    // An hour on, a phone of the first hour is sent a code again.
+    EXPECT_TRUE(store.sendCode(phone(0, 0)).has_value());
+}
+
 // A phone is sent a code at most once a minute and five times an hour, as a text-message service
 // sends them; a refused request sends none, tells the demo's terminal of none and leaves the live
 // code good. Another phone has its own count.

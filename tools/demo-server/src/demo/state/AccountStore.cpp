@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -299,6 +300,8 @@ bool AccountStore::unbindSocial(const QString& userId, const QString& type) { re
 std::optional<QString> AccountStore::sendCode(const QString& phone)
 {
     const QDateTime sentAt = now();
+    if (phonesHeld() >= std::max(kPhonesBeforeForgetting, 2 * m_phonesAfterForgetting))
+        forgetOldPhones(sentAt);
     QList<QDateTime>& sent = m_codesSent[phone];
     sent.removeIf([&sentAt](const QDateTime& earlier) { return earlier.msecsTo(sentAt) >= kCodeWindowMs; });
     if (sent.size() >= kCodesPerWindow || (!sent.isEmpty() && sent.last().msecsTo(sentAt) < kCodeIntervalMs))
@@ -309,6 +312,13 @@ std::optional<QString> AccountStore::sendCode(const QString& phone)
     if (m_codeListener)
         m_codeListener(phone, code);
     return code;
+}
+
+void AccountStore::forgetOldPhones(const QDateTime& now)
+{
+    m_codesSent.removeIf([&now](const auto& phone) { return phone.value().isEmpty() || phone.value().last().msecsTo(now) >= kCodeWindowMs; });
+    m_codes.removeIf([&now](const auto& phone) { return phone.value().issued.secsTo(now) > kCodeLifetimeSeconds; });
+    m_phonesAfterForgetting = phonesHeld();
 }
 
 bool AccountStore::codeMatches(const QString& phone, const QString& code)

@@ -62,6 +62,12 @@ public:
     static constexpr qint64 kCodeIntervalMs = 60 * 1000;
     static constexpr int kCodesPerWindow = 5;
     static constexpr qint64 kCodeWindowMs = 60 * 60 * 1000;
+    // The phones the store keeps codes or sends for. Each is kept an hour after its last send
+    // at most: asking for codes for ever new numbers does not grow the store without end.
+    qsizetype phonesHeld() const { return std::max(m_codesSent.size(), m_codes.size()); }
+    // The store looks for phones to forget once it holds this many, and again each time the
+    // phones have doubled since it last looked.
+    static constexpr qsizetype kPhonesBeforeForgetting = 1024;
     // True when `code` is the phone's live code. A wrong code counts against the phone's code:
     // at the fifth the code is void, and only a new one can be right. A million codes cannot
     // be tried in the code's lifetime then, one at a time or by many senders at once.
@@ -97,6 +103,8 @@ private:
         QDateTime opened;
     };
 
+    // Forgets the phones whose last send is an hour old, and the codes past their lifetime.
+    void forgetOldPhones(const QDateTime& now);
     QString nextUserId() const;
     QDateTime now() const;
     static QString randomHex(int bytes);
@@ -107,6 +115,7 @@ private:
     QList<UserRecord> m_users;
     QHash<QString, Code> m_codes;       // by phone
     QHash<QString, QList<QDateTime>> m_codesSent; // by phone: when its codes of the last hour were sent
+    qsizetype m_phonesAfterForgetting = 0;
     QHash<QString, Session> m_sessions; // by token
     QString m_lastSessionUser;
     QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
