@@ -12,6 +12,7 @@
 #include "core/network/NetworkManager.h"
 #include "platform/net/image/ImageCache.h"
 #include "support/LongestBlock.h"
+#include "support/MillionKeys.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/TestServer.h"
 
@@ -27,19 +28,6 @@
 namespace {
 
 const QString kKeysAction = QStringLiteral("QueryKeys");
-
-QByteArray millionKeys()
-{
-    constexpr int kKeys = 1'000'000;
-    constexpr int kTwice = 700'000;
-    QByteArray body = R"({"errorcode":0,"message":"","datastr":{)";
-    body.reserve(16 * 1024 * 1024);
-    for (int i = 0; i < kKeys + kTwice; ++i)
-        body += '"' + QByteArray::number(i % kKeys, 36) + R"(":0,)";
-    body.chop(1);
-    body += "}}";
-    return body;
-}
 
 // The server runs on a thread of its own, so that what is measured is the client's hold on the
 // main thread alone, not the server's writing of 16 MB.
@@ -57,7 +45,7 @@ TestServer& keysServer()
                 made = new TestServer;
                 made->listen();
                 ScriptedReply reply;
-                reply.body = millionKeys();
+                reply.body = millionKeysReply();
                 made->setReply(kKeysAction, reply);
             },
             Qt::BlockingQueuedConnection);

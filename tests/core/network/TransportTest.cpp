@@ -19,6 +19,7 @@
 #include "support/FloodServer.h"
 #include "support/LongestBlock.h"
 #include "support/ManualClock.h"
+#include "support/MillionKeys.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/WaitUntil.h"
 
@@ -673,21 +674,6 @@ TEST_F(TransportTest, AServersContentTypeReachesTheLogEscaped)
 
 namespace {
 
-// A reply near the size limit whose payload is one object of a million keys, the first 700,000
-// of them twice: reading it costs Qt's parser about a second of work and some 150 MB.
-QByteArray millionKeys()
-{
-    constexpr int kKeys = 1'000'000;
-    constexpr int kTwice = 700'000;
-    QByteArray body = R"({"errorcode":0,"message":"","datastr":{)";
-    body.reserve(16 * 1024 * 1024);
-    for (int i = 0; i < kKeys + kTwice; ++i)
-        body += '"' + QByteArray::number(i % kKeys, 36) + R"(":0,)";
-    body.chop(1);
-    body += "}}";
-    return body;
-}
-
 const QString kKeysAction = QStringLiteral("QueryKeys");
 
 // What one reply may hold the main thread up for in the sanitized test build on a loaded machine,
@@ -701,7 +687,7 @@ constexpr qint64 kUiBudgetMs = 1000;
 // and a reply that ends meanwhile is delivered after it, in the order the two ended.
 TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThreadAndDeliveredInOrder)
 {
-    const QByteArray keys = millionKeys();
+    const QByteArray keys = millionKeysReply();
     ASSERT_LE(keys.size(), NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes());
     server.setReply(kKeysAction, reply(keys));
     server.setReply(kAction, reply(kEnvelope));
@@ -746,7 +732,7 @@ TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThreadAndDeliveredInOr
 // success never comes, and a scope that let it go hears nothing at all.
 TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
 {
-    server.setReply(kKeysAction, reply(millionKeys()));
+    server.setReply(kKeysAction, reply(millionKeysReply()));
     Outcome outcome;
     outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kKeysAction), {}, outcome.onSucceed(), outcome.onFail());
     QNetworkReply* inFlight = replyInFlight();
@@ -760,7 +746,7 @@ TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
     ASSERT_EQ(outcome.failed, 1);
     EXPECT_TRUE(outcome.error.isCancelled());
 
-    server.setReply(QStringLiteral("QueryRecToApp"), reply(millionKeys()));
+    server.setReply(QStringLiteral("QueryRecToApp"), reply(millionKeysReply()));
     RequestScope scope;
     const RequestTicket banner = scope.renew(QStringLiteral("banner"));
     int heard = 0;
