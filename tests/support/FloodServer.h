@@ -6,6 +6,8 @@
 // measure of what a reply held that no allocator's bookkeeping blurs.
 #pragma once
 
+#include "platform/net/ReplySizeLimit.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -60,3 +62,7 @@ private:
     mutable std::mutex m_mutex;
     QList<Connection> m_connections;
 };
+
+// The most a client held by `ReplySizeLimit` takes off a flooded connection: the limit, what Qt's
+// network thread reads ahead of it (twice the read-ahead at most) and the arrival that passes.
+inline qint64 mostTakenUnder(qint64 limit) { return limit + 3 * ReplySizeLimit::kReadAheadBytes; }

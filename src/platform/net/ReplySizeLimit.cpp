@@ -48,12 +48,13 @@ void takeInto(QByteArray& body, QNetworkReply* reply)
 void ReplySizeLimit::narrow(QNetworkReply* reply) const
 {
     // Qt's network thread reads ahead of the owner only as far as the reply's read buffer lets
-    // it: the limit and one byte, less what has arrived. Unbounded, it reads on while the arrivals
-    // it hands over wait in the event queue, and a chunked reply faster than the event loop piles
-    // up hundreds of megabytes before the first of them is seen here. Bounded, the arrival that
-    // passes the limit is the last one it reads. (The size must never become 0: that is no bound.)
+    // it: the room left under the limit, and 1 MB at most, and one byte. Unbounded, it reads on
+    // while the arrivals it hands over wait in the event queue, and a chunked reply faster than
+    // the event loop piles up hundreds of megabytes before the first of them is seen here. Bound
+    // by the room alone, a loaded machine let it take a third more than the limit before the
+    // narrowed size reached it. (The size must never become 0: that is no bound.)
     const qint64 room = m_maxBytes - m_held.size() - reply->bytesAvailable();
-    reply->setReadBufferSize(std::clamp<qint64>(room, 0, std::numeric_limits<qint64>::max() - 1) + 1);
+    reply->setReadBufferSize(std::clamp<qint64>(room, 0, kReadAheadBytes) + 1);
 }
 
 void ReplySizeLimit::start(QNetworkReply* reply) const { narrow(reply); }

@@ -14,10 +14,10 @@ class QNetworkReply;
 // every tenth of a second, by which time megabytes more may have come in.
 //
 // What Qt reads ahead of the owner is held too (the reply's read buffer): its network thread hands
-// over no more than the limit and one byte, less what has arrived, and stops taking bytes off the
-// connection while it holds what it cannot hand over, however fast a server writes and however
-// long the event loop is busy. So a reply, chunked or not, holds no more than the limit and one
-// arrival. To keep Qt reading under that bound, every arrival is moved out of the reply as it
+// over no more than the room left under the limit, and 1 MB at most, and stops taking bytes off
+// the connection while it holds what it cannot hand over, however fast a server writes and
+// however long the event loop is busy. So a reply, chunked or not, holds no more than the limit,
+// twice that read-ahead and one arrival. To keep Qt reading under that bound, every arrival is moved out of the reply as it
 // comes: the owner takes the body with `takeBody`, not from the reply.
 //
 // A value of this class is the limit of one reply and the body moved out of it, for an owner that
@@ -45,6 +45,11 @@ public:
     // The whole body received, once the reply has finished.
     QByteArray takeAll(QNetworkReply* reply);
     qint64 maxBytes() const { return m_maxBytes; }
+
+    // The most Qt's network thread reads ahead of the owner, whatever the room left: it holds
+    // twice that at most (what it has handed over and what waits to be), however long the owner
+    // is away.
+    static constexpr qint64 kReadAheadBytes = 1024 * 1024;
 
     // From the reply's own signals, when the limit is passed: `passed` runs, then the reply is
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece

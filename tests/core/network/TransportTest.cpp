@@ -412,7 +412,7 @@ TEST_F(TransportTest, AChunkedReplyWrittenFasterThanTheClientReadsIsHeldToTheLim
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
         ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
         const qint64 taken = flood.bytesTaken(connection);
-        EXPECT_LE(taken, limit + limit / 8) << taken / 1024 << " KB taken";
+        EXPECT_LE(taken, mostTakenUnder(limit)) << taken / 1024 << " KB taken";
         ++connection;
     }
 }
@@ -454,10 +454,8 @@ TEST_F(TransportTest, AFloodWhileTheMainThreadIsHeldUpIsHeldToTheLimit)
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
         ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
         const qint64 taken = flood.bytesTaken(connection);
-        // Qt's own buffers and the arrival that passes the limit: under 0.3 MB over it on this
-        // machine, against 8 MB and more over it when the read buffer keeps the room it had at the
-        // start, and 55 MB and more when it is not bounded at all.
-        EXPECT_LE(taken, limit + limit / 8) << taken / 1024 << " KB taken of " << flood.bodyBytesWritten(connection) / 1024 << " KB written";
+        // 41 MB and more were taken when the read buffer was not bounded at all.
+        EXPECT_LE(taken, mostTakenUnder(limit)) << taken / 1024 << " KB taken of " << flood.bodyBytesWritten(connection) / 1024 << " KB written";
         ++connection;
     }
 }

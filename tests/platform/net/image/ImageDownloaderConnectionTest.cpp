@@ -125,7 +125,7 @@ TEST_F(ImageDownloaderConnectionTest, AChunkedPictureWrittenFasterThanTheDownloa
     EXPECT_TRUE(result->error.contains(QLatin1String("larger"))) << result->error.toStdString();
     ASSERT_TRUE(waitUntil([&] { return flood.connectionCount() == 1 && flood.isConnectionClosed(0); }));
     const qint64 limit = ImageDownloader::kDefaultMaximumBytes;
-    EXPECT_LE(flood.bytesTaken(0), limit + limit / 8) << flood.bytesTaken(0) / 1024 << " KB taken";
+    EXPECT_LE(flood.bytesTaken(0), mostTakenUnder(limit)) << flood.bytesTaken(0) / 1024 << " KB taken";
     EXPECT_EQ(cache.diskCount(), 0);
 }
 
