@@ -4,7 +4,8 @@
 //   - a reply at the size limit: one object of a million keys, the first 700,000 twice (16 MB),
 //     fetched from the scripted test server on loopback through the application's transport,
 //     from the request to its delivery. The longest block of a run's first reply and of the
-//     replies after it are reported (ms); the goal is about 100 ms. The test server writes from the same thread, as in the tests.
+//     replies after it are reported (ms); the goal is about 100 ms. The server writes from a
+//     thread of its own, so that only the client's work is on the main thread.
 //   - a 19 MB picture handed to the disk cache: the call alone is timed; the write itself, on
 //     the cache's own thread, is waited for with the timer paused; beside it, the same store
 //     made in place, as the UI thread used to make it.
@@ -29,8 +30,6 @@ namespace {
 
 const QString kKeysAction = QStringLiteral("QueryKeys");
 
-// The server runs on a thread of its own, so that what is measured is the client's hold on the
-// main thread alone, not the server's writing of 16 MB.
 TestServer& keysServer()
 {
     static TestServer* server = [] {
@@ -95,6 +94,9 @@ QByteArray pictureBytes()
     return bytes;
 }
 
+// A cache key of its own for each store, as each picture is another address.
+QString pictureKey(int round) { return ImageCache::keyForUrl(QUrl(QStringLiteral("http://pictures.example/%1.jpg").arg(round))); }
+
 void BM_DiskCacheHandOverOfA19MbPicture(benchmark::State& state)
 {
     QTemporaryDir folder;
@@ -102,7 +104,7 @@ void BM_DiskCacheHandOverOfA19MbPicture(benchmark::State& state)
     const QByteArray bytes = pictureBytes();
     int round = 0;
     for (auto _ : state) {
-        cache.writeToDiskLater(ImageCache::keyForUrl(QUrl(QStringLiteral("http://pictures.example/%1.jpg").arg(++round))), bytes);
+        cache.writeToDiskLater(pictureKey(++round), bytes);
         state.PauseTiming();
         cache.waitForWrites();
         state.ResumeTiming();
@@ -117,7 +119,7 @@ void BM_DiskCacheStoreOfA19MbPictureInPlace(benchmark::State& state)
     const QByteArray bytes = pictureBytes();
     int round = 0;
     for (auto _ : state)
-        cache.storeDataOnDisk(ImageCache::keyForUrl(QUrl(QStringLiteral("http://pictures.example/%1.jpg").arg(++round))), bytes);
+        cache.storeDataOnDisk(pictureKey(++round), bytes);
 }
 
 } // namespace

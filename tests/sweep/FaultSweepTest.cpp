@@ -512,9 +512,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // The screen's lists and texts as the user saw them before the fault, and how they differ
     // since: looked at as each expiry is announced (before the client's sequence takes the screen
     // away), once the fault's replies are in and before the clock moves on, and at the end, when
-    // of the texts only the labels that came into view since count. Rows and texts are compared only when every request of the fault's was
-    // refused; a footer's end unless a request was answered meanwhile (the first, or a poll of
-    // the next user's).
+    // of the texts only the labels that came into view since count. Rows and texts are compared
+    // only when every request of the fault's was refused; a footer's end unless a request was
+    // answered meanwhile (the first, or a poll of the next user's).
     SweepEndState endStateBefore;
     QStringList endStateChanges;
     const bool nextUserAnswered = afterAnotherLogin && !row.pollChains.isEmpty();

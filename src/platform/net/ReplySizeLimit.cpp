@@ -5,7 +5,6 @@
 #include <QNetworkRequest>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 namespace {

@@ -17,8 +17,9 @@ class QNetworkReply;
 // over no more than the room left under the limit, and 1 MB at most, and stops taking bytes off
 // the connection while it holds what it cannot hand over, however fast a server writes and
 // however long the event loop is busy. So a reply, chunked or not, holds no more than the limit,
-// twice that read-ahead and one arrival. To keep Qt reading under that bound, every arrival is moved out of the reply as it
-// comes: the owner takes the body with `takeBody`, not from the reply.
+// twice that read-ahead and one arrival. To keep Qt reading under that bound, every arrival is
+// moved out of the reply as it comes: the owner takes the body with `takeBody`, not from the
+// reply.
 //
 // A value of this class is the limit of one reply and the body moved out of it, for an owner that
 // keeps it beside the reply's other state and calls it from the reply's own signals (the API

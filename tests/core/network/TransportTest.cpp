@@ -390,6 +390,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TransportSizeTest,
         SizeCase{ "EndlessChunked", chunkedEndless(), false }),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
+namespace {
+
+// A flooded request ended as too large, its connection closed by the client, and what the client
+// took off it within the limit and Qt's read-ahead.
+void expectEndedAtTheLimit(const Outcome& outcome, const FloodServer& flood, int connection, qint64 limit)
+{
+    ASSERT_EQ(outcome.failed, 1);
+    EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
+    const qint64 taken = flood.bytesTaken(connection);
+    EXPECT_LE(taken, mostTakenUnder(limit)) << taken / 1024 << " KB taken of " << flood.bodyBytesWritten(connection) / 1024 << " KB written";
+}
+
+} // namespace
+
 // A body without a length written faster than the client reads, from a server thread of its own:
 // what the client's process takes off the connection is held to the limit, not only what its
 // reader sees (counted without the kernel's buffers between the two).
@@ -408,11 +423,9 @@ TEST_F(TransportTest, AChunkedReplyWrittenFasterThanTheClientReadsIsHeldToTheLim
                        : transport == Transport::Post ? NetworkManagerTestDoor::post(url, {}, outcome.onSucceed(), outcome.onFail())
                                                       : NetworkManagerTestDoor::uploadFile("img", url, outcome.onSucceed(), outcome.onFail());
         waitForEnd(outcome);
-        ASSERT_EQ(outcome.failed, 1);
-        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
-        const qint64 taken = flood.bytesTaken(connection);
-        EXPECT_LE(taken, mostTakenUnder(limit)) << taken / 1024 << " KB taken";
+        expectEndedAtTheLimit(outcome, flood, connection, limit);
+        if (HasFatalFailure())
+            return;
         ++connection;
     }
 }
@@ -450,12 +463,10 @@ TEST_F(TransportTest, AFloodWhileTheMainThreadIsHeldUpIsHeldToTheLimit)
         });
         waitForEnd(outcome);
         EXPECT_TRUE(heldUp);
-        ASSERT_EQ(outcome.failed, 1);
-        EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return flood.isConnectionClosed(connection); }, 5000));
-        const qint64 taken = flood.bytesTaken(connection);
         // 41 MB and more were taken when the read buffer was not bounded at all.
-        EXPECT_LE(taken, mostTakenUnder(limit)) << taken / 1024 << " KB taken of " << flood.bodyBytesWritten(connection) / 1024 << " KB written";
+        expectEndedAtTheLimit(outcome, flood, connection, limit);
+        if (HasFatalFailure())
+            return;
         ++connection;
     }
 }
