@@ -37,6 +37,8 @@ const QString kActivityCellID = QStringLiteral("ActivityCellID");
 
 SearchResultViewController::SearchResultViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages{ ListPages(m_requests, slot(News), [this] { return footer(); }), ListPages(m_requests, slot(StarTrails), [this] { return footer(); }),
+        ListPages(m_requests, slot(Activities), [this] { return footer(); }) }
 {
     setObjectName(QStringLiteral("SearchResultViewController"));
 }
@@ -182,7 +184,7 @@ void SearchResultViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
     for (int kind = News; kind <= Activities; ++kind)
-        m_requests.cancel(slot(kind));
+        m_pages[kind].cancel();
     endLoadData();
 }
 
@@ -198,7 +200,7 @@ void SearchResultViewController::loadKind(int kind)
         return;
     // Without a keyword there is nothing to ask for: the list says so.
     if (!hasKeyWord()) {
-        m_requests.cancel(slot(kind));
+        m_pages[kind].cancel();
         showRows(m_currentSearchTypew);
         endLoadData();
         return;
@@ -206,7 +208,7 @@ void SearchResultViewController::loadKind(int kind)
     const qint64 offset = page(kind);
     const QString startRow = QString::number(offset);
     const QString pageSize = QString::number(kPageSize);
-    const RequestTicket ticket = m_requests.renew(slot(kind));
+    const PageTicket ticket = offset == 0 ? m_pages[kind].firstPage() : m_pages[kind].nextPage();
     auto arrived = ticket.guard([this, kind, offset](const ApiReply& reply) { kindArrived(kind, offset, reply); });
     auto failed = ticket.guardFailure([this] { endLoadData(); }, [this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
     switch (kind) {
@@ -224,10 +226,8 @@ void SearchResultViewController::loadKind(int kind)
 
 void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiReply& reply)
 {
-    // A later page asked for before the rows changed (a new first page came in since) is stale.
-    const bool stale = offset != 0 && offset != rowCount(kind);
     const std::optional<QJsonArray> rows = reply.nonEmptyList();
-    if (rows && !stale) {
+    if (rows) {
         switch (kind) {
         case News:
             if (offset == 0)
@@ -280,6 +280,11 @@ void SearchResultViewController::kindFailed(int kind, qint64 offset)
     // Only the tab on screen speaks of its failure.
     if (offset == 0 && kind == m_currentSearchTypew)
         showNoNetView(true);
+}
+
+RefreshFooter* SearchResultViewController::footer() const
+{
+    return m_searchResultView ? m_searchResultView->searchResultTabView()->refreshFooter() : nullptr;
 }
 
 void SearchResultViewController::endLoadData()
@@ -336,7 +341,7 @@ bool SearchResultViewController::textFieldShouldReturn(TextField* textField)
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // Replies asked for the old keyword count no more, on any tab.
     for (int kind = News; kind <= Activities; ++kind) {
-        m_requests.cancel(slot(kind));
+        m_pages[kind].cancel();
         setPage(kind, 0);
     }
     m_newsAry.clear();

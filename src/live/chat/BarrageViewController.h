@@ -2,6 +2,7 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/SingleSend.h"
 #include "core/records/BarrageModel.h"
@@ -65,7 +66,7 @@ private:
     void buildToolbar();
     void observeKeyboard();
     void keyboardWillChangeFrame(const Notification& notification);
-    void barrageDataArrived(const ApiReply& reply);
+    void barrageDataArrived(const ApiReply& reply, qint64 page);
     // What a failed page shows once `endLoadData` has ended it.
     void barrageDataFailed();
     void endLoadData(bool noMoreData);
@@ -82,5 +83,6 @@ private:
     QPointer<Button> m_maskBtn;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ListPages m_pages;
     SingleSend m_sends{ m_requests };
 };

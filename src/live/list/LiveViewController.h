@@ -2,6 +2,7 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "live/LiveSubscriptions.h"
 #include "live/records/LiveModel.h"
@@ -65,5 +66,6 @@ private:
     QPointer<TableView> m_liveTabView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ListPages m_pages;
     LiveSubscriptions m_rss{ [this](const QString& liveInfoID) { turnSubscription(liveInfoID); } };
 };

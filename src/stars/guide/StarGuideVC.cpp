@@ -27,6 +27,7 @@ const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
 
 StarGuideVC::StarGuideVC(QObject* parent)
     : ViewController(parent)
+    , m_pages(m_requests, kListSlot, [this] { return m_starCollectionView ? m_starCollectionView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("StarGuideVC"));
 }
@@ -97,7 +98,7 @@ void StarGuideVC::setFollowedBtnSelectedState(bool selected)
 
 void StarGuideVC::requestData()
 {
-    const RequestTicket ticket = m_requests.renew(kListSlot);
+    const PageTicket ticket = m_startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
     ticket.keep(NetworkManager::getRequestQueryStarGuideWithSe(LoginInfo::sharedInstance().session(), QString::number(kPageSize),
         QString::number(m_startRow), ticket.guard([this](const ApiReply& reply) {
             RefreshFooter* footer = m_starCollectionView->refreshFooter();

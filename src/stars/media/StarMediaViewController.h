@@ -3,6 +3,7 @@
 #include "content/stars/records/HighlightsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionView.h"
@@ -68,4 +69,5 @@ private:
     QPointer<CollectionView> m_starMediaCollectionView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ListPages m_pages;
 };

@@ -25,6 +25,7 @@ namespace {
 
 BrokeListViewController::BrokeListViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages(m_requests, QStringLiteral("tips"), [this] { return m_brokeTabView ? m_brokeTabView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("BrokeListViewController"));
 }
@@ -111,7 +112,7 @@ void BrokeListViewController::buildTable()
 void BrokeListViewController::getBrokeData()
 {
     const qint64 page = m_page;
-    const RequestTicket ticket = m_requests.renew(QStringLiteral("tips"));
+    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
     ticket.keep(NetworkManager::getRequestForUserAddStarTrailListWithWithPage(QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { brokeDataArrived(reply, page); }),
         ticket.guardFailure([this] { endRefreshing(); },

@@ -2,6 +2,7 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
@@ -62,4 +63,5 @@ private:
     QPointer<ImageView> m_promptImgView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ListPages m_pages;
 };
