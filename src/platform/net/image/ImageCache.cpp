@@ -12,6 +12,10 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr QDir::Filters kCacheFiles = QDir::Files | QDir::Hidden | QDir::System;
@@ -72,17 +76,46 @@ QString ImageCache::refusalFor(const QString& key) const
 
 void ImageCache::rememberRefusal(const QString& key, const QString& reason) { m_refusals.insert(key, new QString(reason)); }
 
-QByteArray ImageCache::dataFromDisk(const QString& key)
+ImageCache::DiskRead ImageCache::diskReadFor(const QString& key) const
 {
-    if (QByteArray waiting; waitingData(key, &waiting))
-        return waiting;
-    QFile file(cachePathForKey(key));
-    if (!file.open(QIODevice::ReadOnly))
+    DiskRead read;
+    if (!waitingData(key, &read.waiting)) {
+        read.folder = m_directory;
+        read.path = cachePathForKey(key);
+    }
+    return read;
+}
+
+QByteArray ImageCache::read(const DiskRead& read, qint64 maximumBytes)
+{
+    if (read.path.isEmpty())
+        return read.waiting;
+    // The folder is held to what a write holds it to: a folder that is a link, or that cannot be
+    // made the user's alone, is not the cache's.
+    if (!QFileInfo::exists(read.folder) || !PrivateFiles::makeFolder(read.folder))
+        return {};
+    // Never through a link, and never waiting on the open of a FIFO or a device.
+    const int descriptor = ::open(QFile::encodeName(read.path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return {};
+    }
+    // Judged by what was opened, not by the name, which may have changed since.
+    struct stat opened
+    {
+    };
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_size > maximumBytes)
         return {};
     PrivateFiles::restrictFile(file);
-    const QByteArray data = file.readAll();
+    // One byte beyond what the file held when looked at tells of a file still growing.
+    QByteArray data = file.read(qint64(opened.st_size) + 1);
+    if (data.size() != opened.st_size)
+        return {};
     // The modification time doubles as the last use, so the trimming keeps what is shown often.
-    file.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+    ::futimens(descriptor, nullptr);
     return data;
 }
 

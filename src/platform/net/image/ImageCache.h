@@ -32,6 +32,8 @@ public:
     static constexpr qsizetype kDefaultMemoryLimit = 64 * 1024 * 1024;
     static constexpr qint64 kDefaultDiskLimit = 200LL * 1024 * 1024;
     static constexpr int kMaximumRefusals = 1024;
+    // The largest file read back when no other limit is given: what a picture download may reach.
+    static constexpr qint64 kMaximumFileBytes = 20 * 1024 * 1024;
 
     // The cache of the process, on defaultDirectory().
     static ImageCache* shared();
@@ -60,8 +62,23 @@ public:
     QString refusalFor(const QString& key) const;
     void rememberRefusal(const QString& key, const QString& reason);
 
-    // Disk: empty bytes when absent or unreadable. Reading marks the file as recently used.
-    QByteArray dataFromDisk(const QString& key);
+    // What a read of the key's bytes from the disk needs, taken on the calling thread without
+    // touching the disk: the bytes still waiting to be written, else the file to read.
+    struct DiskRead
+    {
+        QByteArray waiting;
+        QString folder;
+        QString path;
+    };
+    DiskRead diskReadFor(const QString& key) const;
+    // The bytes of a read, on any thread, from the waiting bytes or from the file. Only a file the
+    // cache could have written is read: the user's own regular file in a folder that is the
+    // user's own and private, no larger than `maximumBytes`, opened without following a link and
+    // without waiting (a FIFO or a device under a picture's name is never read). Empty for
+    // anything else, and when absent or unreadable. Marks the file as recently used.
+    static QByteArray read(const DiskRead& read, qint64 maximumBytes);
+    // Both of the above on the calling thread.
+    QByteArray dataFromDisk(const QString& key, qint64 maximumBytes = kMaximumFileBytes) { return read(diskReadFor(key), maximumBytes); }
     bool storeDataOnDisk(const QString& key, const QByteArray& data);
     // Stores the bytes as storeDataOnDisk does, on the cache's writing thread, after the writes
     // asked for before.

@@ -50,6 +50,20 @@ QSize decodedSize(QImageReader& reader, const QSize& own, QSize shown, ImageFit 
     return QSize(side(own.width()), side(own.height()));
 }
 
+// Qt's transfer time-out ends a reply as cancelled (later versions: as timed out). Every other
+// cancel of a fetch still under way is this downloader's own, and marks the fetch first.
+bool timedOut(const QNetworkReply* reply)
+{
+    return reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+}
+
+// The server a picture comes from, as Qt counts connections: its host and port.
+QString serverOf(const QUrl& url)
+{
+    const int defaultPort = url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+    return url.host() + QLatin1Char(':') + QString::number(url.port(defaultPort));
+}
+
 bool beyondLimit(const QSize& size) { return size.isValid() && qint64(size.width()) * size.height() > ImageDownloader::kMaximumPixels; }
 
 qint64 pixelsOf(const QSize& size) { return qint64(size.width()) * size.height(); }
@@ -125,14 +139,28 @@ QSize jpegReadSize(const QSize& own, const QSize& scaled)
     return QSize(divided(own.width()), divided(own.height()));
 }
 
+// How a reader holds the picture it reads: at how many bytes a pixel, and whether whole whatever
+// size is asked.
+struct ReaderHolds
+{
+    qint64 pixelBytes = 4;
+    bool whole = false;
+};
+
+// Qt's PNG reader reads an interlaced picture whole, and scales it only once read; 16-bit colour
+// it holds at eight bytes a pixel.
+ReaderHolds pngReading(const PngChunks::Filtered& png) { return ReaderHolds{ png.bitDepth == 16 ? 8 : 4, png.interlaced }; }
+
 // What a decode holds while it runs: its bytes, what its decoder keeps besides the picture (a
 // JPEG's coefficients), the picture as the reader gives it and, when that is scaled afterwards,
-// the scaled one too; four bytes a pixel.
-qint64 decodingBytes(qint64 data, qint64 kept, const QSize& read, const QSize& result)
+// the scaled one at four bytes a pixel, and a copy of the picture as read, which smooth scaling
+// makes first in the form it scales in.
+qint64 decodingBytes(qint64 data, qint64 kept, const QSize& read, const QSize& result, qint64 pixelBytes)
 {
-    constexpr qint64 kPixelBytes = 4;
-    const qint64 scaledAfterwards = read == result ? 0 : pixelsOf(result);
-    return data + kept + kPixelBytes * (pixelsOf(read) + scaledAfterwards);
+    constexpr qint64 kScaledPixelBytes = 4;
+    if (read == result)
+        return data + kept + pixelBytes * pixelsOf(read);
+    return data + kept + 2 * pixelBytes * pixelsOf(read) + kScaledPixelBytes * pixelsOf(result);
 }
 
 } // namespace
@@ -190,6 +218,8 @@ qint64 ImageDownloader::memoryBudget() const { return m_memory->budget(); }
 
 qint64 ImageDownloader::memoryHeld() const { return m_memory->held(); }
 
+qint64 ImageDownloader::hostShare() const { return std::max(m_maximumBytes, std::min(kDownloadsPerHost * m_maximumBytes, m_memory->budget() / 2)); }
+
 QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
 ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop,
@@ -208,12 +238,14 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
     }
     // A PNG reaches the reader as the chunks of its picture alone.
     QByteArray bytes = data;
+    ReaderHolds readsAs;
     if (format == "png") {
         PngChunks::Filtered filtered = PngChunks::pictureOnly(data);
         if (filtered.damaged)
             return { {}, QStringLiteral("undecodable image data"), false };
         if (filtered.refused())
             return Decoded::refusal(filtered.error);
+        readsAs = pngReading(filtered);
         bytes = std::move(filtered.png);
     }
 
@@ -235,7 +267,7 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
     // are scaled once decoded.
     QSize scaled = decodedSize(reader, own, shown, fit);
     // A reader that cannot scale as it reads holds the whole picture first, whatever size is asked.
-    const bool scalesAsItReads = reader.supportsOption(QImageIOHandler::ScaledSize);
+    const bool scalesAsItReads = reader.supportsOption(QImageIOHandler::ScaledSize) && !readsAs.whole;
     QSize held = scaled.isValid() && scalesAsItReads ? scaled : own;
     if (own.isValid() && pixelsOf(held) > pixelsOf(largestDecodable(own))) {
         // Too large to hold whole: read smaller, never refused (and fetched again) for its size.
@@ -245,7 +277,7 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
         held = scaled;
     }
     const QSize read = format == "jpeg" && scaled.isValid() && own.isValid() ? jpegReadSize(own, scaled) : held;
-    const qint64 needed = decodingBytes(data.size(), decoderKeeps, read, scaled.isValid() ? scaled : held);
+    const qint64 needed = decodingBytes(data.size(), decoderKeeps, read, scaled.isValid() ? scaled : held, readsAs.pixelBytes);
     const qint64 budget = memory ? memory->budget() : kPictureMemoryBudget;
     if (needed > budget)
         return Decoded::refusal(QStringLiteral("image needing %1 MB to decode, beyond what pictures may hold").arg(needed >> 20));
@@ -270,10 +302,10 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
     return { image, {}, false };
 }
 
-ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit)
+ImageDownloader::Ticket ImageDownloader::downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels, ImageFit fit, InView inView)
 {
     const Ticket ticket = ++m_lastTicket;
-    m_waiters.insert(ticket, Waiter{ url, std::move(completion), shownPixels, fit });
+    m_waiters.insert(ticket, Waiter{ url, std::move(completion), shownPixels, fit, std::move(inView) });
     if (!isFetchable(url)) {
         deliverLater(ticket, Result::failure(QStringLiteral("unsupported image address")));
         return ticket;
@@ -341,15 +373,16 @@ void ImageDownloader::begin(Ticket ticket)
         fetch->waiters.append(ticket);
         return;
     }
-    // The bytes already at hand for another size, else those on the disk.
+    // The bytes already at hand for another size, else those on the disk, read on the decoding
+    // thread: a file that makes its reader wait never holds up the screen.
     for (const Decode& decode : std::as_const(m_decodes)) {
-        if (decode.key == key) {
+        if (decode.key == key && !(decode.fromCache && decode.data.isEmpty())) {
             startDecode(key, decode.data, decode.fromCache, { ticket });
             return;
         }
     }
-    if (const QByteArray data = m_cache->dataFromDisk(key); !data.isEmpty()) {
-        startDecode(key, data, true, { ticket });
+    if (m_cache->isOnDisk(key)) {
+        startDecode(key, {}, true, { ticket });
         return;
     }
     fetchFor(ticket);
@@ -377,14 +410,46 @@ void ImageDownloader::fetchFor(Ticket ticket)
         return;
     // In line behind those already waiting for room, so that none waits for ever.
     m_fetches[key].url = url;
+    m_fetches[key].host = serverOf(url);
     m_waitingFetches.append(key);
     startWaitingFetches();
 }
 
+bool ImageDownloader::anyInView(const QList<Ticket>& tickets) const
+{
+    for (Ticket ticket : tickets) {
+        const auto waiter = m_waiters.constFind(ticket);
+        if (waiter != m_waiters.constEnd() && (!waiter->inView || waiter->inView()))
+            return true;
+    }
+    return false;
+}
+
 void ImageDownloader::startWaitingFetches()
 {
-    while (!m_waitingFetches.isEmpty() && m_memory->tryTake(m_maximumBytes))
-        startFetch(m_waitingFetches.takeFirst());
+    const qint64 share = hostShare();
+    for (;;) {
+        // A host past its share waits on itself. Of the others, a picture in view goes first, then
+        // one from the host that holds least, then the first come.
+        qsizetype best = -1;
+        bool bestInView = false;
+        qint64 bestHeld = 0;
+        for (qsizetype at = 0; at < m_waitingFetches.size(); ++at) {
+            const Fetch& fetch = *m_fetches.constFind(m_waitingFetches.at(at));
+            const qint64 held = m_hostHeld.value(fetch.host);
+            if (held > 0 && held + m_maximumBytes > share)
+                continue;
+            const bool inView = anyInView(fetch.waiters);
+            if (best < 0 || (inView && !bestInView) || (inView == bestInView && held < bestHeld)) {
+                best = at;
+                bestInView = inView;
+                bestHeld = held;
+            }
+        }
+        if (best < 0 || !m_memory->tryTake(m_maximumBytes))
+            return;
+        startFetch(m_waitingFetches.takeAt(best));
+    }
 }
 
 void ImageDownloader::startFetch(const QString& key)
@@ -399,7 +464,12 @@ void ImageDownloader::startFetch(const QString& key)
     qCDebug(lcImage) << "GET image" << m_fetches.size() - m_waitingFetches.size() << "in flight";
 
     // The room the reply may fill is given back once the reply is gone, however it ends.
-    connect(reply, &QObject::destroyed, this, [memory = m_memory, bytes = m_maximumBytes] { memory->give(bytes); });
+    m_hostHeld[fetch.host] += m_maximumBytes;
+    connect(reply, &QObject::destroyed, this, [this, host = fetch.host, memory = m_memory, bytes = m_maximumBytes] {
+        if ((m_hostHeld[host] -= bytes) <= 0)
+            m_hostHeld.remove(host);
+        memory->give(bytes);
+    });
     // Held to the limit on the announced length, before any of the body, and on every arrival:
     // the progress signal is throttled, and may not come at all while a server holds the body back.
     ReplySizeLimit::apply(reply, m_maximumBytes, [self = QPointer<ImageDownloader>(this), key, reply] {
@@ -440,8 +510,9 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     const QString failure = failureOf(reply, fetch.tooLarge, fetch.overdue, &data);
     if (!failure.isEmpty()) {
         qCDebug(lcImage).noquote() << "image failed:" << LogText::escaped(failure);
-        // The server would only send as much again.
-        if (fetch.tooLarge)
+        // The server would only send as much again, or as slowly: asked again, it would hold the
+        // room as long again.
+        if (fetch.tooLarge || fetch.overdue || timedOut(reply))
             m_cache->rememberRefusal(key, failure);
         for (Ticket ticket : fetch.waiters)
             deliver(ticket, Result::failure(failure));
@@ -469,21 +540,69 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
 void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters)
 {
     const Waiter waiter = m_waiters.value(waiters.constFirst());
-    const QSize shown = waiter.shownPixels;
-    const ImageFit fit = waiter.fit;
     const quint64 id = ++m_lastDecode;
     auto* watcher = new QFutureWatcher<Decoded>(this);
-    const auto control = std::make_shared<DecodeControl>();
-    // The watcher lives on the main thread: its signal brings the picture back there.
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, id] { finishDecode(id); });
-    m_decodes.insert(id, Decode{ key, ImageCache::keyForShownSize(key, shown, fit), data, fromCache, waiters, watcher, control });
-    watcher->setFuture(
-        QtConcurrent::run(decodingPool(), [data, shown, fit, control, reading = m_reading, memory = m_memory](QPromise<Decoded>& promise) {
-            control->begun = true;
-            if (!promise.isCanceled() && !control->stop)
-                promise.addResult(decodePicture(data, shown, fit, &control->stop, reading, memory.get()));
-    }));
+    // The watcher lives on the main thread: its signal brings the picture back there, and tells
+    // that the thread is free, whether or not anyone still waits.
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, id, watcher] {
+        m_running.remove(id);
+        watcher->deleteLater();
+        finishDecode(id);
+        submitWaitingDecodes();
+    });
+    m_decodes.insert(id,
+        Decode{ key, ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit), serverOf(waiter.url), data, fromCache, waiters, watcher,
+            std::make_shared<DecodeControl>() });
+    submitWaitingDecodes();
     boundWaitingDecodes();
+}
+
+void ImageDownloader::submitWaitingDecodes()
+{
+    while (m_running.size() < kDecodingThreads) {
+        // A picture in view first, then one from the host with fewer decodes running, so that a
+        // host whose pictures are slow to decode waits on itself; then the first come.
+        quint64 best = 0;
+        bool bestInView = false;
+        qsizetype bestRunning = 0;
+        for (auto decode = m_decodes.cbegin(); decode != m_decodes.cend(); ++decode) {
+            if (decode->submitted)
+                continue;
+            const bool inView = anyInView(decode->waiters);
+            const qsizetype running = std::count(m_running.cbegin(), m_running.cend(), decode->host);
+            if (best == 0 || (inView && !bestInView)
+                || (inView == bestInView && (running < bestRunning || (running == bestRunning && decode.key() < best)))) {
+                best = decode.key();
+                bestInView = inView;
+                bestRunning = running;
+            }
+        }
+        if (best == 0)
+            return;
+        submit(best);
+    }
+}
+
+void ImageDownloader::submit(quint64 id)
+{
+    Decode& decode = m_decodes[id];
+    decode.submitted = true;
+    m_running.insert(id, decode.host);
+    const Waiter waiter = m_waiters.value(decode.waiters.constFirst());
+    const bool fromDisk = decode.fromCache && decode.data.isEmpty();
+    const ImageCache::DiskRead disk = fromDisk ? m_cache->diskReadFor(decode.key) : ImageCache::DiskRead{};
+    decode.watcher->setFuture(QtConcurrent::run(decodingPool(),
+        [data = decode.data, fromDisk, disk, maximumBytes = m_maximumBytes, shown = waiter.shownPixels, fit = waiter.fit, control = decode.control,
+            reading = m_reading, memory = m_memory](QPromise<Decoded>& promise) {
+            control->begun = true;
+            if (promise.isCanceled() || control->stop)
+                return;
+            const QByteArray bytes = fromDisk ? ImageCache::read(disk, maximumBytes) : data;
+            if (fromDisk && bytes.isEmpty())
+                promise.addResult(Decoded{ {}, QStringLiteral("no picture on the disk"), false });
+            else
+                promise.addResult(decodePicture(bytes, shown, fit, &control->stop, reading, memory.get()));
+        }));
 }
 
 void ImageDownloader::finishDecode(quint64 id)
@@ -493,7 +612,6 @@ void ImageDownloader::finishDecode(quint64 id)
         return;
     const Decode decode = found.value();
     m_decodes.erase(found);
-    decode.watcher->deleteLater();
     const QFuture<Decoded> future = decode.watcher->future();
     const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
 
@@ -533,9 +651,11 @@ void ImageDownloader::dropDecode(quint64 id)
     const Decode decode = found.value();
     m_decodes.erase(found);
     decode.control->stop = true;
-    decode.watcher->future().cancel();
-    decode.watcher->disconnect(this);
-    decode.watcher->deleteLater();
+    // One on a thread tells when the thread is free; one never handed over has nothing to tell.
+    if (decode.submitted)
+        decode.watcher->future().cancel();
+    else
+        decode.watcher->deleteLater();
     // The download is kept for whoever asks again; the disk's next decode judges its bytes.
     if (!decode.fromCache && !m_cache->isOnDisk(decode.key))
         m_cache->writeToDiskLater(decode.key, decode.data);
@@ -575,6 +695,8 @@ QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, bool ove
     const int status = statusAttribute.toInt();
     if (statusAttribute.isValid() && (status < 200 || status > 299))
         return QStringLiteral("HTTP status %1").arg(status);
+    if (timedOut(reply))
+        return QStringLiteral("image download stalled for %1 s").arg(m_timeoutMs / 1000.0);
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
     *data = ReplySizeLimit::takeBody(reply);

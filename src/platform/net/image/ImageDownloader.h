@@ -31,10 +31,14 @@ class QFutureWatcher;
 // Everything held for pictures, every download in flight and every decode on a thread, whatever
 // host or format, shares one memory budget (kPictureMemoryBudget, PictureMemory): a download takes
 // room for the most its reply may reach when it starts, and waits in line while there is none; a
-// decode takes room for its bytes and what its decoder will allocate, judged from the headers,
-// before it reads, and waits for it on its thread; one needing more than the whole budget is
-// refused. Every fetch ends by a deadline of its own, however its bytes trickle in. A reply
-// stopped at the size limit is remembered as refused.
+// decode takes room for its bytes and what its decoder will allocate, judged from the headers
+// (a reader that holds the whole picture whatever size is asked, as for an interlaced PNG, at
+// that whole size), before it reads, and waits for it on its thread; one needing more than the
+// whole budget is refused. No host holds more than its share of the room (hostShare()), so that
+// a slow host's pictures wait on that host and never on the others; in line, and for a decoding
+// thread, a picture in view comes before one that is not, and one from a host with less under
+// way first. Every fetch ends by a deadline of its own, however its bytes trickle in. A reply
+// stopped at the size limit, and a fetch that timed out, are remembered as refused.
 //
 // A caller that only shows the picture names the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
@@ -50,9 +54,9 @@ class QFutureWatcher;
 // picture that cannot be decoded at any size within the allocation limit, are remembered as
 // refused (ImageCache) and neither fetched nor decoded again.
 //
-// Pictures are decoded on a pool of threads of their own, never on the main thread, which
-// only reads the disk file, starts the decode and takes the picture back: a large picture costs
-// the screen no frame. Requests for one address in flight at the same time share one HTTP
+// Pictures are read from the disk cache and decoded on a pool of threads of their own, never on
+// the main thread, which only starts the decode and takes the picture back: a large picture, or
+// a file that would hold up its reader, costs the screen no frame. Requests for one address in flight at the same time share one HTTP
 // request, and those for one size one decode. Every completion runs on the main thread after the
 // call that started it has returned, exactly once, unless its ticket is cancelled first; a
 // cancelled ticket's completion never runs. A download whose last waiter is cancelled is aborted;
@@ -76,6 +80,9 @@ public:
         static Result failure(const QString& error) { return Result{ QImage(), error, false }; }
     };
     using Completion = std::function<void(const Result& result)>;
+    // Whether the picture is in view now; asked on the main thread whenever a place in line or a
+    // decoding thread is given. Null: always in view.
+    using InView = std::function<bool()>;
     using Ticket = quint64; // never 0
     // The last step of a decode, on a decoding thread: reads the picture from a reader whose
     // format, size and limits are settled, its device the decode's stoppable bytes. Null:
@@ -118,6 +125,9 @@ public:
     // pixels for a moment before they are scaled, so more at once would multiply that memory, and
     // two keep one large picture from holding up all the others.
     static constexpr int kDecodingThreads = 2;
+    // Downloads one host may hold room for at once: as many as Qt opens connections to one host.
+    // A download beyond them would only wait in Qt's own line, holding room the other hosts need.
+    static constexpr int kDownloadsPerHost = 6;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -136,7 +146,8 @@ public:
     // thread; the downloader runs it on its pool.
     static QImage decodeImage(const QByteArray& data, const QSize& shown = {}, ImageFit fit = ImageFit::Cover);
 
-    Ticket downloadImage(const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover);
+    Ticket downloadImage(
+        const QUrl& url, Completion completion, const QSize& shownPixels = {}, ImageFit fit = ImageFit::Cover, InView inView = {});
     void cancel(Ticket ticket);
 
     ImageCache* cache() const { return m_cache; }
@@ -153,6 +164,9 @@ public:
     qint64 memoryBudget() const;
     // What the pictures hold of it now.
     qint64 memoryHeld() const;
+    // The most the downloads of one host may hold: kDownloadsPerHost downloads, and never more
+    // than half the budget; one download at least.
+    qint64 hostShare() const;
     // For decodes started from now on.
     void setReading(Reading reading) { m_reading = std::move(reading); }
 
@@ -163,14 +177,17 @@ private:
         Completion completion;
         QSize shownPixels; // empty: the whole picture
         ImageFit fit = ImageFit::Cover;
+        InView inView;
     };
     struct Fetch
     {
         QUrl url;
+        QString host; // and port
         QPointer<QNetworkReply> reply; // null while it waits for room
         QList<Ticket> waiters;
         bool tooLarge = false;
         bool overdue = false; // past its deadline
+        bool abortedHere = false; // by this downloader, not by a time-out
     };
     // A picture, or why there is none.
     struct Decoded
@@ -193,11 +210,13 @@ private:
     {
         QString key;      // of the picture
         QString shownKey; // of the picture at that size
-        QByteArray data;
-        bool fromCache = false; // the bytes came from the disk
+        QString host;     // and port
+        QByteArray data;        // empty while the bytes are still on the disk
+        bool fromCache = false; // the bytes come from the disk
         QList<Ticket> waiters;
         QFutureWatcher<Decoded>* watcher = nullptr;
         std::shared_ptr<DecodeControl> control;
+        bool submitted = false; // handed to the pool
     };
 
     // Runs on the pool's threads: touches nothing but its arguments.
@@ -218,8 +237,12 @@ private:
     void markTooLarge(const QString& key, QNetworkReply* reply);
     void finishFetch(const QString& key, QNetworkReply* reply);
     QString failureOf(QNetworkReply* reply, bool tooLarge, bool overdue, QByteArray* data) const;
-    // The waiters all ask for the same size.
+    // The waiters all ask for the same size. Bytes empty: read from the disk on the decoding thread.
     void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
+    // Hands waiting decodes to the pool while fewer than kDecodingThreads of this downloader run.
+    void submitWaitingDecodes();
+    void submit(quint64 id);
+    bool anyInView(const QList<Ticket>& tickets) const;
     void finishDecode(quint64 id);
     // Stops the decode, or keeps it from starting, without a word to its waiters; downloaded
     // bytes go to the disk undecoded.
@@ -234,8 +257,10 @@ private:
     QHash<Ticket, Waiter> m_waiters;
     QHash<QString, Fetch> m_fetches; // by cache key
     QList<QString> m_waitingFetches;  // keys of fetches waiting for room, first come first
+    QHash<QString, qint64> m_hostHeld; // room held by each host's (and port's) downloads
     std::shared_ptr<PictureMemory> m_memory;
     QHash<quint64, Decode> m_decodes;
+    QHash<quint64, QString> m_running; // decodes on the pool's threads, by host, dropped ones too
     Ticket m_lastTicket = 0;
     quint64 m_lastDecode = 0;
     int m_timeoutMs = kDefaultTimeoutMs;

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QSet>
+#include <QWidget>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -133,6 +134,15 @@ QImage fromMemory(const ImageCache* cache, const QUrl& url, const QSize& shownPi
     return shown.isNull() ? cache->imageFromMemory(key) : shown;
 }
 
+// A view shown and not scrolled or covered out of sight; anything that is no view counts as in view.
+bool inView(const QPointer<QObject>& target)
+{
+    const auto* widget = qobject_cast<const QWidget*>(target.data());
+    if (!widget)
+        return !target.isNull();
+    return widget->isVisible() && !widget->visibleRegion().isEmpty();
+}
+
 } // namespace
 
 void ImageLoader::load(
@@ -180,7 +190,7 @@ void ImageLoader::load(
             if (completion && guard)
                 completion(result.image, result.fromCache, result.error);
         },
-        shownPixels, fit);
+        shownPixels, fit, [guard] { return inView(guard); });
     bindings.setTicket(target, slot, generation, ticket);
 }
 

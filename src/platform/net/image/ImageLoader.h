@@ -32,6 +32,8 @@ class QObject;
 //    it there (never larger, never handed on): the picture is decoded to no more pixels than
 //    cover that size on the screen (ImageDownloader), or, with `fit` Stretch for a target that
 //    stretches the picture over that size, to exactly its pixels; apply and the completion get that.
+//  - A target in view (a view shown and not scrolled out of sight) has its picture fetched and
+//    decoded before those of targets that are not (ImageDownloader).
 //  - Once the target is destroyed, nothing runs for it. apply therefore only ever runs while the
 //    target lives and may hold it by a plain pointer.
 // Everything here runs on the main thread; only the decoding of a picture runs elsewhere

@@ -26,6 +26,12 @@ qint64 PictureMemory::held() const
     return m_held;
 }
 
+int PictureMemory::waiting() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
 bool PictureMemory::tryTake(qint64 bytes)
 {
     const std::lock_guard lock(m_mutex);

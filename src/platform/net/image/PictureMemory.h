@@ -26,6 +26,8 @@ public:
     qint64 budget() const { return m_budget; }
     void setBudget(qint64 bytes);
     qint64 held() const;
+    // Decodes waiting for room now.
+    int waiting() const;
 
     // Takes `bytes` when they fit beside what is held and no decode is waiting; false otherwise.
     bool tryTake(qint64 bytes);

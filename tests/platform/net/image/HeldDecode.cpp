@@ -43,7 +43,7 @@ bool waitWhileHeld(QIODevice* device)
     ++state.begun;
     state.onMainThread = state.onMainThread || QThread::currentThread() == QCoreApplication::instance()->thread();
     // Bounded: a read on the main thread would otherwise wait for a test that cannot go on.
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(HeldDecode::kPatienceMs);
     ++state.waiting;
     bool answering = true;
     while (state.held && answering && !deadline.hasExpired()) {

@@ -1,5 +1,5 @@
 // Decodes the tests can hold open: a downloader given reading() reads the pictures made by
-// file() only once they are let go (five seconds at most), so that a test can watch the
+// file() only once they are let go (kPatienceMs at most), so that a test can watch the
 // application while one of its pictures is being decoded, and see on which thread. While it waits,
 // the read looks at its bytes as a decoder reading on would: once they refuse to be read (the
 // decode stopped), it gives up at once. Every other picture is read as usual.
@@ -11,6 +11,11 @@
 #include "platform/net/image/ImageDownloader.h"
 
 namespace HeldDecode {
+
+// The longest a held read waits, and the bound of every wait for what the decoding threads do:
+// no load reaches it short of a hang. A hold that ended on its own while a test still watched
+// would let the decodes waiting behind it run, and the test see what it never asked for.
+constexpr int kPatienceMs = 300000;
 
 // A PNG of a 7 x 5 field of the colour, marked to be held by its size.
 QByteArray file(const QColor& color);

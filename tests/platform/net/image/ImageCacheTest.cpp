@@ -4,8 +4,17 @@
 #include <QTemporaryDir>
 
 #include "platform/net/image/ImageCache.h"
+#include "support/FileModes.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,3 +98,81 @@ TEST(ImageCacheTest, WritingALargePictureLeavesTheMainThreadFree)
     cache.waitForWrites();
     EXPECT_EQ(ImageCache(folder.path()).dataFromDisk(QStringLiteral("written later")), bytes);
 }
+
+namespace {
+
+// What may stand under a picture's name in the cache folder besides a file the cache wrote: made
+// by the case at `path`, next to a picture of the user's own (`other`).
+struct ForeignFileCase
+{
+    const char* name;
+    bool (*make)(const QString& path, const QString& other);
+    bool needsRoot = false;
+};
+
+class ImageCacheForeignFileTest : public ::testing::TestWithParam<ForeignFileCase>
+{
+};
+
+// None is read: a FIFO would hold the reader until something wrote to it, a device would give
+// bytes without end, and a link or a file the cache did not write may be anything of the user's,
+// or another user's, which is then shown as the picture.
+TEST_P(ImageCacheForeignFileTest, OnlyAFileTheCacheCouldHaveWrittenIsRead)
+{
+    if (GetParam().needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user takes root";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.filePath(QStringLiteral("images")));
+    ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("other"), QByteArray("picture of the user's own")));
+    const QString path = cache.cachePathForKey(QStringLiteral("key"));
+    ASSERT_TRUE(GetParam().make(path, cache.cachePathForKey(QStringLiteral("other"))));
+
+    // On a thread of the test's, so that a read that waits fails the test instead of hanging it.
+    std::future<QByteArray> read = std::async(std::launch::async, [&cache] { return cache.dataFromDisk(QStringLiteral("key"), 1024); });
+    const bool ended = waitUntil([&read] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 60000);
+    int writer = -1;
+    if (!ended) // a writer lets a read waiting on the FIFO go
+        writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+    EXPECT_TRUE(ended) << "the read waited";
+    EXPECT_TRUE(read.get().isEmpty());
+    if (writer >= 0)
+        ::close(writer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageCacheForeignFileTest,
+    ::testing::Values(
+        ForeignFileCase{ "FIFO", [](const QString& path, const QString&) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, false },
+        ForeignFileCase{ "LinkToDevZero", [](const QString& path, const QString&) { return QFile::link(QStringLiteral("/dev/zero"), path); }, false },
+        ForeignFileCase{ "LinkToAFileOfTheUsers", [](const QString& path, const QString& other) { return QFile::link(other, path); }, false },
+        ForeignFileCase{ "LargerThanTheLimit",
+            [](const QString& path, const QString&) {
+                QFile file(path);
+                return file.open(QIODevice::WriteOnly) && file.write(QByteArray(1025, 'x')) == 1025;
+            },
+            false },
+        ForeignFileCase{ "AnotherUsersFile",
+            [](const QString& path, const QString& other) {
+                return QFile::copy(other, path) && ::chown(QFile::encodeName(path).constData(), 65534, 65534) == 0;
+            },
+            true }),
+    [](const ::testing::TestParamInfo<ForeignFileCase>& info) { return std::string(info.param.name); });
+
+// The folder is held on reading to what writing holds it to: never one reached through a link,
+// and one left open by another program is made the user's alone again before any file in it is read.
+TEST(ImageCacheTest, AFolderThatIsALinkIsNotReadAndAnOpenOneIsTightened)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QByteArray bytes("picture");
+    ImageCache elsewhere(scratch.filePath(QStringLiteral("elsewhere")));
+    ASSERT_TRUE(elsewhere.storeDataOnDisk(QStringLiteral("key"), bytes));
+    ASSERT_TRUE(QFile::link(elsewhere.directory(), scratch.filePath(QStringLiteral("linked"))));
+    EXPECT_TRUE(ImageCache(scratch.filePath(QStringLiteral("linked"))).dataFromDisk(QStringLiteral("key")).isEmpty());
+
+    ASSERT_TRUE(setFileMode(elsewhere.directory(), 0755));
+    EXPECT_EQ(elsewhere.dataFromDisk(QStringLiteral("key")), bytes);
+    EXPECT_EQ(fileMode(elsewhere.directory()), 0700);
+}
+
+} // namespace

@@ -159,6 +159,46 @@ TEST_F(ImageDecodeCostTest, DecodesLargerThanTheBudgetHoldsTogetherTakeTurns)
     EXPECT_LT(PeakMemory::riseAbove(resident), kBudget + 32 * kMegabyte) << PeakMemory::riseAbove(resident) / kMegabyte << " MB";
 }
 
+// An interlaced PNG is read whole whatever size is asked, and scaled only once read: 16-bit
+// colour of 4000 x 4000, 124 KB, holds 128 MB as read and as much again as it is scaled. What a
+// decode is charged covers what its reader holds, and a list of them decodes one at a time
+// within the budget.
+TEST_F(ImageDecodeCostTest, AnInterlacedPngIsChargedWhatItsReaderHoldsWhole)
+{
+    static const QByteArray png = TestPictures::interlacedPng16(QSize(4000, 4000));
+    std::atomic<qint64> charged{ 0 };
+    downloader.setReading([&](QImageReader& reader) {
+        charged = std::max(charged.load(), downloader.memoryHeld());
+        return reader.read();
+    });
+    const QUrl first = serve(QStringLiteral("interlaced.png"), png);
+    ASSERT_TRUE(PeakMemory::reset());
+    qint64 resident = PeakMemory::statusBytes("VmRSS");
+    const ImageDownloader::Result one = finish(first, QSize(100, 100));
+    ASSERT_TRUE(one.succeeded()) << one.error.toStdString();
+    EXPECT_EQ(one.image.size(), QSize(100, 100));
+    const qint64 rise = PeakMemory::riseAbove(resident);
+    // Beside the charge, what the allocator and the sanitizer's quarantine keep of the buffers
+    // freed meanwhile (the rest of the suite's included).
+    EXPECT_GE(charged + 64 * kMegabyte, rise) << charged / kMegabyte << " MB charged, " << rise / kMegabyte << " MB held";
+
+    // Three in a list: no two decode at once.
+    cache.clearMemory();
+    QList<QUrl> urls;
+    for (int i = 0; i < 3; ++i)
+        urls << serve(QStringLiteral("interlaced-%1.png").arg(i), png);
+    ASSERT_TRUE(PeakMemory::reset());
+    resident = PeakMemory::statusBytes("VmRSS");
+    int decoded = 0;
+    for (const QUrl& url : std::as_const(urls)) {
+        downloader.downloadImage(
+            url, [&](const ImageDownloader::Result& r) { decoded += r.succeeded() ? 1 : 0; }, QSize(100, 100));
+    }
+    ASSERT_TRUE(waitUntil([&] { return decoded == 3; }, 300000));
+    EXPECT_LT(PeakMemory::riseAbove(resident), ImageDownloader::kPictureMemoryBudget + 32 * kMegabyte)
+        << PeakMemory::riseAbove(resident) / kMegabyte << " MB";
+}
+
 // A GIF's reader allocates its logical screen whatever its frames: judged, and scaled, by it.
 TEST_F(ImageDecodeCostTest, AGifShownInACellIsScaledByItsLogicalScreen)
 {

@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -41,11 +42,11 @@ struct Outcome
             error = message;
         };
     }
-    // Generous: the rows' pictures are 16 MB each, written to and read from the disk, which a
-    // sanitized build on a loaded machine takes seconds over.
+    // Generous: the rows' pictures are 16 MB each, downloaded, written to and read from the
+    // disk, which a sanitized build on a loaded machine takes seconds over.
     bool waitForCall()
     {
-        return waitUntil([this] { return calls > 0; }, 30000);
+        return waitUntil([this] { return calls > 0; }, HeldDecode::kPatienceMs);
     }
 };
 
@@ -64,7 +65,7 @@ protected:
     void TearDown() override
     {
         HeldDecode::letGo();
-        EXPECT_TRUE(waitUntil([] { return HeldDecode::readsWaiting() == 0; }));
+        EXPECT_TRUE(waitUntil([] { return HeldDecode::readsWaiting() == 0; }, HeldDecode::kPatienceMs));
         ImageDownloader::shared()->setReading({});
         ImageCache::shared()->clearMemory();
         ImageCache::shared()->clearDisk();
@@ -81,7 +82,7 @@ protected:
 
     static bool decodesWaiting(int count)
     {
-        return waitUntil([count] { return HeldDecode::readsWaiting() == count; });
+        return waitUntil([count] { return HeldDecode::readsWaiting() == count; }, HeldDecode::kPatienceMs);
     }
 
     // The picture's decode has stopped, nothing of it in memory, and its downloaded bytes are on
@@ -89,10 +90,12 @@ protected:
     static bool stoppedAndKept(const QUrl& address)
     {
         const QString key = ImageCache::keyForUrl(address);
-        return waitUntil([&key] {
-            return HeldDecode::readsStopped() == 1 && HeldDecode::readsWaiting() == 0 && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key))
-                   && ImageCache::shared()->imageFromMemory(key).isNull();
-        });
+        return waitUntil(
+            [&key] {
+                return HeldDecode::readsStopped() == 1 && HeldDecode::readsWaiting() == 0
+                       && QFileInfo::exists(ImageCache::shared()->cachePathForKey(key)) && ImageCache::shared()->imageFromMemory(key).isNull();
+            },
+            HeldDecode::kPatienceMs);
     }
 
     TestServer server;
@@ -124,7 +127,7 @@ TEST_P(ImageDecodeThreadSourceTest, TheMainThreadGoesOnWhileAPictureDecodes)
 
     ASSERT_TRUE(decodesWaiting(1));
     for (int turn = 0; turn < 3; ++turn)
-        EXPECT_TRUE(waitForQueuedCalls());
+        EXPECT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     EXPECT_EQ(HeldDecode::readsWaiting(), 1);
     EXPECT_EQ(TestPictures::shownColor(label), kPlaceholder);
 
@@ -154,7 +157,7 @@ TEST_F(ImageDecodeThreadTest, AViewThatAsksAgainWhileItsPictureDecodesShowsOnlyT
 
     // The older decode, no longer wanted, stops; its download is kept on the disk.
     ASSERT_TRUE(stoppedAndKept(older));
-    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
     EXPECT_EQ(olderOutcome.calls, 0);
 }
@@ -171,7 +174,7 @@ TEST_F(ImageDecodeThreadTest, AViewGoneWhileItsPictureDecodesGetsNothing)
 
     doomed.reset();
     ASSERT_TRUE(stoppedAndKept(address));
-    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     EXPECT_EQ(applied, 1); // the placeholder, inside load()
     EXPECT_EQ(outcome.calls, 0);
 }
@@ -212,7 +215,7 @@ TEST_F(ImageDecodeThreadTest, APictureFromTheDiskNoLongerWantedBeforeItsTurnIsNo
     QLabel row;
     Outcome passedOutcome;
     ImageLoader::setImageWithURL(&row, passed, placeholder, passedOutcome.recorder());
-    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     ImageLoader::cancel(&row, QStringLiteral("image"));
 
     // A picture asked for after it, decoded once the threads are free, comes after its turn.
@@ -247,7 +250,7 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneWhileItsPictureDecodesLeavesNothing
     next.setReading(HeldDecode::reading());
     bool nextDone = false;
     next.downloadImage(serveHeld(QStringLiteral("img/next.pic"), Qt::blue), [&nextDone](const ImageDownloader::Result&) { nextDone = true; });
-    ASSERT_TRUE(waitUntil([&nextDone] { return nextDone; }));
+    ASSERT_TRUE(waitUntil([&nextDone] { return nextDone; }, HeldDecode::kPatienceMs));
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(cache.imageFromMemory(ImageCache::keyForUrl(address)).isNull());
     EXPECT_EQ(cache.diskCount(), 1);
@@ -334,6 +337,84 @@ TEST_F(ImageDecodeThreadTest, ADownloaderGoneStopsTheDecodesItRuns)
     EXPECT_EQ(calls, 0);
 }
 
+// A decode stopped while it reads gives back the memory it took, as one that ends does.
+TEST_F(ImageDecodeThreadTest, ADecodeStoppedWhileItReadsGivesItsMemoryBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ImageCache cache(folder.filePath(QStringLiteral("cache")));
+    ImageDownloader downloader(&cache);
+    downloader.setReading(HeldDecode::reading());
+    const ImageDownloader::Ticket ticket = downloader.downloadImage(serveHeld(QStringLiteral("img/held.pic"), Qt::red), {});
+    ASSERT_TRUE(decodesWaiting(1));
+    // The download's room is given back; the decode's own is held while it reads.
+    ASSERT_TRUE(waitUntil(
+        [&] { return downloader.memoryHeld() > 0 && downloader.memoryHeld() < ImageDownloader::kDefaultMaximumBytes; }, HeldDecode::kPatienceMs));
+
+    downloader.cancel(ticket);
+    ASSERT_TRUE(waitUntil([] { return HeldDecode::readsStopped() == 1 && HeldDecode::readsWaiting() == 0; }, HeldDecode::kPatienceMs));
+    EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() == 0; }, 60000)) << downloader.memoryHeld() << " bytes held";
+}
+
+// Which waiting decode a thread that comes free takes: one whose view is shown before those of
+// views out of sight, and one from a host with no decode running before more of a host that has
+// one, so that a host whose pictures are slow to decode waits on itself. Every thread is busy
+// with a held picture of the test server's; the waiting pictures are on the disk.
+class ImageDecodeOrderTest : public ImageDecodeThreadTest
+{
+protected:
+    void SetUp() override
+    {
+        ImageDecodeThreadTest::SetUp();
+        for (int i = 0; i < ImageDownloader::kDecodingThreads; ++i)
+            ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
+        ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
+    }
+
+    // Asks for the picture on the disk at the address into the label.
+    void waitFor(QLabel& label, const QUrl& address, const QByteArray& bytes, Outcome* outcome = nullptr)
+    {
+        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), bytes));
+        ImageLoader::setImageWithURL(&label, address, placeholder, outcome ? outcome->recorder() : ImageLoader::Completion());
+    }
+
+    // One thread comes free, and the picture expected comes next: it is not held, so it shows at
+    // once, where a held one taking the thread would keep it waiting.
+    void freeAThreadAndExpect(Outcome& next, const QLabel& label)
+    {
+        ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
+        ImageLoader::cancel(&busy[0], QStringLiteral("image"));
+        ASSERT_TRUE(waitUntil([&next] { return next.calls > 0; }, 60000)) << "another picture took the thread";
+        EXPECT_EQ(TestPictures::shownColor(label), QColor(Qt::blue));
+        EXPECT_EQ(HeldDecode::readsStopped(), 1);
+    }
+
+    QLabel busy[ImageDownloader::kDecodingThreads];
+};
+
+TEST_F(ImageDecodeOrderTest, APictureInViewIsDecodedBeforeThoseOutOfSight)
+{
+    QLabel away[2];
+    for (int i = 0; i < 2; ++i)
+        waitFor(away[i], url(QStringLiteral("img/away-%1.pic").arg(i)), HeldDecode::file(Qt::red));
+    QLabel shown;
+    shown.show();
+    Outcome outcome;
+    waitFor(shown, url(QStringLiteral("img/shown.png")), TestPictures::encoded(Qt::blue), &outcome);
+    freeAThreadAndExpect(outcome, shown);
+}
+
+TEST_F(ImageDecodeOrderTest, APictureOfAHostWithNoDecodeRunningComesBeforeMoreOfABusyHost)
+{
+    QLabel same[2];
+    for (int i = 0; i < 2; ++i)
+        waitFor(same[i], url(QStringLiteral("img/more-%1.pic").arg(i)), HeldDecode::file(Qt::red));
+    QLabel other;
+    Outcome outcome;
+    waitFor(other, QUrl(QStringLiteral("http://127.0.0.3:9/other.png")), TestPictures::encoded(Qt::blue), &outcome);
+    freeAThreadAndExpect(outcome, other);
+}
+
 } // namespace
 
 namespace {
@@ -344,7 +425,7 @@ struct WaitingBytesCase
 {
     const char* name;
     qint64 eachRow;
-    bool firstFails;
+    bool oneFails;
 };
 
 class ImageDecodeWaitingBytesTest : public ImageDecodeThreadTest, public ::testing::WithParamInterface<WaitingBytesCase>
@@ -358,33 +439,46 @@ TEST_P(ImageDecodeWaitingBytesTest, TheLongestWaitingFailsOnlyBeyondTheBytesThat
         ImageLoader::setImageWithURL(&busy[i], serveHeld(QStringLiteral("img/busy-%1.pic").arg(i), Qt::red), placeholder);
     ASSERT_TRUE(decodesWaiting(ImageDownloader::kDecodingThreads));
 
-    // Four rows, each a picture on the disk padded after its end to a quarter of the bytes.
+    // Four rows, each a picture from the server padded after its end to a quarter of the bytes
+    // (a picture on the disk holds nothing while it waits: it is read on its decoding thread).
     constexpr int kRows = 4;
     std::vector<std::unique_ptr<QLabel>> rows;
     std::vector<Outcome> outcomes(kRows);
     for (int i = 0; i < kRows; ++i) {
-        const QUrl address = url(QStringLiteral("img/row-%1.pic").arg(i));
         QByteArray bytes = HeldDecode::file(Qt::blue);
         bytes.append(QByteArray(GetParam().eachRow - bytes.size(), '\0'));
-        ASSERT_TRUE(ImageCache::shared()->storeDataOnDisk(ImageCache::keyForUrl(address), bytes));
+        server.setReply(QStringLiteral("img/row-%1.pic").arg(i), { .body = bytes, .contentType = "image/png" });
         rows.push_back(std::make_unique<QLabel>());
-        ImageLoader::setImageWithURL(rows.back().get(), address, placeholder, outcomes[i].recorder());
+        ImageLoader::setImageWithURL(rows.back().get(), url(QStringLiteral("img/row-%1.pic").arg(i)), placeholder, outcomes[i].recorder());
     }
-    if (GetParam().firstFails) {
-        ASSERT_TRUE(outcomes.front().waitForCall());
-        EXPECT_TRUE(outcomes.front().error.contains(QLatin1String("waiting"))) << outcomes.front().error.toStdString();
-    } else {
-        for (int turn = 0; turn < 3; ++turn)
-            ASSERT_TRUE(waitForQueuedCalls());
-        EXPECT_EQ(outcomes.front().calls, 0);
+    // Every download done (none holds its room any more): all that waits for a thread is there.
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            return server.requestCount(QStringLiteral("img/row-3.pic")) == 1
+                   && ImageDownloader::shared()->memoryHeld() < ImageDownloader::kDefaultMaximumBytes;
+        },
+        HeldDecode::kPatienceMs));
+    for (int turn = 0; turn < 3; ++turn)
+        ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
+    // Whichever download came first waited longest.
+    std::vector<bool> failed(kRows, false);
+    for (int i = 0; i < kRows; ++i) {
+        failed[i] = outcomes[i].calls > 0;
+        if (failed[i]) {
+            EXPECT_TRUE(outcomes[i].error.contains(QLatin1String("waiting"))) << outcomes[i].error.toStdString();
+        }
     }
+    EXPECT_EQ(std::count(failed.begin(), failed.end(), true), GetParam().oneFails ? 1 : 0);
 
     HeldDecode::letGo();
-    for (int i = GetParam().firstFails ? 1 : 0; i < kRows; ++i) {
+    for (int i = 0; i < kRows; ++i) {
+        if (failed[i]) {
+            EXPECT_EQ(TestPictures::shownColor(*rows[i]), kPlaceholder) << "row " << i;
+            continue;
+        }
         ASSERT_TRUE(outcomes[i].waitForCall());
         EXPECT_EQ(TestPictures::shownColor(*rows[i]), QColor(Qt::blue)) << "row " << i;
     }
-    EXPECT_EQ(TestPictures::shownColor(*rows.front()), GetParam().firstFails ? kPlaceholder : QColor(Qt::blue));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, ImageDecodeWaitingBytesTest,
@@ -408,7 +502,7 @@ TEST_F(ImageDecodeThreadTest, ADecodeNoStopReachesHoldsNoThreadTheApplicationWai
 
     // As when the application quits.
     downloader.reset();
-    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     EXPECT_EQ(HeldDecode::readsWaiting(), 1) << "the decode runs on";
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     for (const QThreadPool* pool : QCoreApplication::instance()->findChildren<QThreadPool*>())
@@ -416,7 +510,7 @@ TEST_F(ImageDecodeThreadTest, ADecodeNoStopReachesHoldsNoThreadTheApplicationWai
 
     HeldDecode::letGo();
     ASSERT_TRUE(decodesWaiting(0));
-    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(waitForQueuedCalls(HeldDecode::kPatienceMs));
     EXPECT_EQ(calls, 0);
 }
 

@@ -24,6 +24,8 @@
 namespace {
 
 constexpr qint64 kMegabyte = 1024 * 1024;
+// A transfer time-out no test reaches: what holds a stalled picture is the test's doing.
+constexpr int kNeverMs = 600000;
 
 using Outcome = std::shared_ptr<std::optional<ImageDownloader::Result>>;
 
@@ -37,20 +39,38 @@ protected:
         server.setReply(QStringLiteral("other.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
     }
 
-    Outcome start(const QUrl& url)
+    Outcome start(const QUrl& url, ImageDownloader::InView inView = {})
     {
         auto outcome = std::make_shared<std::optional<ImageDownloader::Result>>();
-        downloader.downloadImage(url, [outcome](const ImageDownloader::Result& result) { *outcome = result; });
+        downloader.downloadImage(
+            url, [outcome](const ImageDownloader::Result& result) { *outcome = result; }, {}, ImageFit::Cover, std::move(inView));
         return outcome;
+    }
+
+    // A server of its own on 127.0.0.`last`: a host of its own.
+    TestServer* host(int last)
+    {
+        servers.push_back(std::make_unique<TestServer>());
+        EXPECT_TRUE(servers.back()->listen(QHostAddress(quint32(0x7f000000 + last)))) << "127.0.0." << last;
+        return servers.back().get();
     }
 
     QUrl other() const { return QUrl(server.baseUrl() + QStringLiteral("other.png")); }
 
     TestServer server;
+    std::vector<std::unique_ptr<TestServer>> servers;
     QTemporaryDir folder;
     ImageCache cache{ folder.filePath(QStringLiteral("cache")) };
     ImageDownloader downloader{ &cache };
 };
+
+// Half a picture and then nothing, the connection held open.
+ScriptedReply stalled()
+{
+    return { .body = TestPictures::encoded(Qt::red, "PNG", 64), .contentType = "image/png", .drop = ScriptedReply::Drop::Stall };
+}
+
+bool done(const Outcome& outcome) { return outcome->has_value(); }
 
 // A reply of junk without a length and without an end, as fast as the test's loop writes it.
 ScriptedReply endless()
@@ -115,6 +135,78 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
         EXPECT_EQ(host->requestCount(QStringLiteral("endless.jpg")), 1);
 }
 
+// A host whose pictures never end holds no more than its share of the room: the others' pictures
+// come at once, however many of its own wait.
+TEST_F(ImageDownloaderBudgetTest, AHostPastItsShareWaitsOnItselfAndAnotherHostsPictureComes)
+{
+    constexpr qint64 kLimit = 4 * kMegabyte;
+    downloader.setMaximumBytes(kLimit);
+    downloader.setMemoryBudget(24 * kMegabyte);
+    downloader.setTimeout(kNeverMs);
+    TestServer* slow = host(2);
+    TestServer* other = host(3);
+    QList<Outcome> stuck;
+    for (int i = 0; i < 10; ++i) {
+        slow->setReply(QStringLiteral("stalled-%1.png").arg(i), stalled());
+        stuck << start(QUrl(slow->baseUrl() + QStringLiteral("stalled-%1.png").arg(i)));
+    }
+    const int share = int(downloader.hostShare() / kLimit);
+    ASSERT_LT(share, 10);
+    ASSERT_TRUE(waitUntil([&] { return slow->openConnectionCount() == share; }, 60000));
+
+    other->setReply(QStringLiteral("normal.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
+    const Outcome normal = start(QUrl(other->baseUrl() + QStringLiteral("normal.png")));
+    ASSERT_TRUE(waitUntil([&] { return done(normal); }, 60000));
+    EXPECT_TRUE((*normal)->succeeded()) << (*normal)->error.toStdString();
+    EXPECT_TRUE(std::none_of(stuck.begin(), stuck.end(), done));
+    EXPECT_EQ(slow->openConnectionCount(), share);
+    EXPECT_LE(downloader.memoryHeld(), downloader.memoryBudget());
+}
+
+// When room is made, a picture in view is fetched before one asked for earlier that is not.
+TEST_F(ImageDownloaderBudgetTest, APictureInViewIsFetchedBeforeOneThatIsNot)
+{
+    constexpr qint64 kLimit = 4 * kMegabyte;
+    downloader.setMaximumBytes(kLimit);
+    downloader.setMemoryBudget(2 * kLimit);
+    downloader.setTimeout(kNeverMs);
+    // Two hosts hold the room, one download each.
+    QList<ImageDownloader::Ticket> holding;
+    for (int last : { 2, 3 }) {
+        TestServer* stalling = host(last);
+        stalling->setReply(QStringLiteral("stalled.png"), stalled());
+        holding << downloader.downloadImage(QUrl(stalling->baseUrl() + QStringLiteral("stalled.png")), [](const ImageDownloader::Result&) {});
+        ASSERT_TRUE(stalling->waitForRequests(QStringLiteral("stalled.png"), 1, 60000));
+    }
+    TestServer* away = host(4);
+    away->setReply(QStringLiteral("away.png"), stalled());
+    const Outcome scrolledAway = start(QUrl(away->baseUrl() + QStringLiteral("away.png")), [] { return false; });
+    TestServer* shown = host(5);
+    shown->setReply(QStringLiteral("shown.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
+    const Outcome inView = start(QUrl(shown->baseUrl() + QStringLiteral("shown.png")), [] { return true; });
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(shown->requestCount(QStringLiteral("shown.png")), 0) << "no room yet";
+
+    downloader.cancel(holding.first());
+    ASSERT_TRUE(waitUntil([&] { return done(inView); }, 60000));
+    EXPECT_TRUE((*inView)->succeeded()) << (*inView)->error.toStdString();
+    EXPECT_EQ(away->requestCount(QStringLiteral("away.png")), 0);
+}
+
+// A decode is judged against the budget set: one needing more than it is refused at once, never
+// left waiting for room that cannot come.
+TEST_F(ImageDownloaderBudgetTest, ADecodeNeedingMoreThanTheBudgetSetIsRefused)
+{
+    downloader.setMaximumBytes(kMegabyte);
+    downloader.setMemoryBudget(2 * kMegabyte);
+    // 1024 x 1024 pixels decoded whole hold 4 MB; its file, one colour, a few kilobytes.
+    server.setReply(QStringLiteral("large.jpg"), { .body = TestPictures::encoded(Qt::red, "JPEG", 1024), .contentType = "image/jpeg" });
+    const Outcome outcome = start(QUrl(server.baseUrl() + QStringLiteral("large.jpg")));
+    ASSERT_TRUE(waitUntil([&] { return done(outcome); }, 60000));
+    EXPECT_TRUE((*outcome)->error.contains(QLatin1String("beyond what pictures may hold"))) << (*outcome)->error.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() == 0; }, 60000));
+}
+
 // A picture stopped at the size limit would be as large again: shown again, it is refused at once.
 TEST_F(ImageDownloaderBudgetTest, APictureStoppedAtTheSizeLimitIsNotDownloadedAgain)
 {
@@ -138,8 +230,9 @@ protected:
 };
 
 // Each byte starts the transfer time-out again: only the fetch's own deadline ends a reply that
-// drips one byte at a time.
-TEST_F(ImageDownloaderDeadlineTest, APictureThatDripsEndsByItsDeadline)
+// drips one byte at a time. Asked for again, it would hold its room as long again: it is
+// remembered as refused, as a picture too large is.
+TEST_F(ImageDownloaderDeadlineTest, APictureThatDripsEndsByItsDeadlineAndIsNotFetchedAgain)
 {
     ScriptedReply drip{ .body = QByteArray(1024, 'x'), .contentType = "image/png" };
     drip.trickle = { 1, 100, true };
@@ -156,11 +249,29 @@ TEST_F(ImageDownloaderDeadlineTest, APictureThatDripsEndsByItsDeadline)
     EXPECT_TRUE((*outcome)->error.contains(QLatin1String("longer"))) << (*outcome)->error.toStdString();
     EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
 
-    // Not refused: a slow network may bring it next time. Other pictures are served meanwhile.
+    const Outcome again = start(QUrl(server.baseUrl() + QStringLiteral("drip.png")));
+    ASSERT_TRUE(waitUntil([&] { return again->has_value(); }));
+    EXPECT_EQ((*again)->error, (*outcome)->error);
+    EXPECT_EQ(server.requestCount(QStringLiteral("drip.png")), 1);
     const Outcome served = start(other());
     ASSERT_TRUE(waitUntil([&] { return served->has_value(); }));
     EXPECT_TRUE((*served)->succeeded()) << (*served)->error.toStdString();
-    EXPECT_TRUE(cache.refusalFor(ImageCache::keyForUrl(QUrl(server.baseUrl() + QStringLiteral("drip.png")))).isEmpty());
+}
+
+// A picture whose bytes stop coming ends by the transfer time-out, and is remembered as refused.
+TEST_F(ImageDownloaderBudgetTest, APictureThatStallsEndsByTheTransferTimeOutAndIsNotFetchedAgain)
+{
+    downloader.setTimeout(200);
+    server.setReply(QStringLiteral("stalled.png"), stalled());
+    const QUrl url(server.baseUrl() + QStringLiteral("stalled.png"));
+    const Outcome outcome = start(url);
+    ASSERT_TRUE(waitUntil([&] { return done(outcome); }, 60000));
+    EXPECT_TRUE((*outcome)->error.contains(QLatin1String("stalled"))) << (*outcome)->error.toStdString();
+
+    const Outcome again = start(url);
+    ASSERT_TRUE(waitUntil([&] { return done(again); }, 60000));
+    EXPECT_EQ((*again)->error, (*outcome)->error);
+    EXPECT_EQ(server.requestCount(QStringLiteral("stalled.png")), 1);
 }
 
 } // namespace

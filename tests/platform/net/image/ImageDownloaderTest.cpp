@@ -6,10 +6,13 @@
 #include "support/WaitUntil.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 
 #include <atomic>
+
+#include <sys/stat.h>
 
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
@@ -240,6 +243,45 @@ TEST_F(ImageDownloaderTest, DamagedCacheFileIsDownloadedAgain)
     EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 2);
     EXPECT_EQ(cache.dataFromDisk(ImageCache::keyForUrl(url)), bytes);
 }
+
+// Under a picture's name in the cache, what the cache never wrote: the picture comes from the
+// server, and its file takes the place of what was there.
+struct ForeignCacheFileCase
+{
+    const char* name;
+    bool (*make)(const QString& path, const QString& ownPicture);
+};
+
+class ImageDownloaderForeignCacheFileTest : public ImageDownloaderTest, public ::testing::WithParamInterface<ForeignCacheFileCase>
+{
+};
+
+TEST_P(ImageDownloaderForeignCacheFileTest, IsNotShownAndThePictureComesFromTheServer)
+{
+    server.setReply(QStringLiteral("img/a.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
+    const QUrl url(server.baseUrl() + QStringLiteral("img/a.png"));
+    ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("own"), TestPictures::encoded(Qt::red)));
+    const QString path = cache.cachePathForKey(ImageCache::keyForUrl(url));
+    ASSERT_TRUE(GetParam().make(path, cache.cachePathForKey(QStringLiteral("own"))));
+
+    const auto outcome = start(url);
+    ASSERT_TRUE(waitUntil([&] { return outcome->has_value(); }, 60000)) << "the read of the file waited";
+    const ImageDownloader::Result result = outcome->value();
+    ASSERT_TRUE(result.succeeded()) << result.error.toStdString();
+    EXPECT_FALSE(result.fromCache);
+    EXPECT_EQ(result.image.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(server.requestCount(QStringLiteral("img/a.png")), 1);
+    cache.waitForWrites();
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(cache.dataFromDisk(ImageCache::keyForUrl(url)), TestPictures::encoded(Qt::blue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ImageDownloaderForeignCacheFileTest,
+    ::testing::Values(ForeignCacheFileCase{ "FIFO",
+                          [](const QString& path, const QString&) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; } },
+        ForeignCacheFileCase{ "LinkToDevZero", [](const QString& path, const QString&) { return QFile::link(QStringLiteral("/dev/zero"), path); } },
+        ForeignCacheFileCase{ "LinkToAPictureOfTheUsers", [](const QString& path, const QString& own) { return QFile::link(own, path); } }),
+    [](const ::testing::TestParamInfo<ForeignCacheFileCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -177,6 +177,34 @@ inline QByteArray pngClaiming(const QSize& claimed, int bitDepth, int colourType
     return png.left(8) + pngChunk("IHDR", header) + png.mid(8 + 12 + 13);
 }
 
+// A real interlaced PNG of 16-bit colour with alpha (eight bytes a pixel), every pixel the same
+// opaque red: 4000 x 4000 of them compress to about 124 KB, which a reader holds whole at 128 MB.
+inline QByteArray interlacedPng16(const QSize& size)
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header[8] = 16;
+    header[9] = 6;
+    header[12] = 1;
+    // Each of the seven passes of the interlacing holds its own rows, each a filter byte (none)
+    // and its pixels.
+    constexpr int kPasses[7][4] = { { 0, 0, 8, 8 }, { 4, 0, 8, 8 }, { 0, 4, 4, 8 }, { 2, 0, 4, 4 }, { 0, 2, 2, 4 }, { 1, 0, 2, 2 }, { 0, 1, 1, 2 } };
+    const QByteArray pixel("\xff\xff\x00\x00\x00\x00\xff\xff", 8);
+    QByteArray raw;
+    for (const auto& pass : kPasses) {
+        const int columns = (size.width() - pass[0] + pass[2] - 1) / pass[2];
+        const int rows = (size.height() - pass[1] + pass[3] - 1) / pass[3];
+        if (columns <= 0 || rows <= 0)
+            continue;
+        const QByteArray row = QByteArray(1, '\0') + pixel.repeated(columns);
+        raw += row.repeated(rows);
+    }
+    // qCompress puts the length before a zlib stream; the image data is the stream alone.
+    const QByteArray stream = qCompress(raw, 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", stream) + pngChunk("IEND", {});
+}
+
 // A lossless WebP of a small field whose header claims `claimed` pixels.
 inline QByteArray losslessWebpClaiming(const QSize& claimed)
 {
