@@ -1,57 +1,17 @@
-// A stop, a shutdown or the player's end while its demuxer is held inside FFmpeg, where no abort
-// reaches it (as a hostile stream holds it, in a parser gathering bytes or a decoder at a huge
-// frame): each returns at once, and the held thread ends on its own once let go.
+// A stop, a shutdown or the player's end while its media program does not answer (stopped, as a
+// program busy inside FFmpeg with a hostile stream answers nothing): each returns at once, and
+// the program is gone.
+#include "MachineLoad.h"
+#include "MediaPrograms.h"
 #include "PlayerTestFixture.h"
 #include "RowName.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 
-#include <condition_variable>
+#include <csignal>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
-
-// Holds the demuxer the first time FFmpeg asks it whether to stop once armed, until let go. Shared
-// with the demuxer's thread, which may outlive the player and the test's locals.
-struct DemuxerHold
-{
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool armed = false;
-    bool holding = false;
-    bool letGo = false;
-
-    void hold()
-    {
-        std::unique_lock lock(mutex);
-        if (!armed || letGo)
-            return;
-        holding = true;
-        changed.notify_all();
-        changed.wait(lock, [this] { return letGo; });
-        holding = false;
-    }
-    void arm()
-    {
-        std::lock_guard lock(mutex);
-        armed = true;
-    }
-    bool isHolding()
-    {
-        std::lock_guard lock(mutex);
-        return holding;
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        letGo = true;
-        changed.notify_all();
-    }
-};
 
 struct StopRow
 {
@@ -63,35 +23,25 @@ class StreamPlayerStopTest : public PlayerTestFixture, public ::testing::WithPar
 {
 };
 
-TEST_P(StreamPlayerStopTest, ReturnsWhileTheDemuxerIsHeldAndTheThreadEndsOnItsOwn)
+TEST_P(StreamPlayerStopTest, ReturnsWhileTheProgramAnswersNothingAndTheProgramEnds)
 {
-    const int threadsBefore = threadCount();
-    const auto hold = std::make_shared<DemuxerHold>();
-    StreamPlayerOptions options = roomOptions();
-    options.setDemuxerHold([hold] { hold->hold(); });
-    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")), options);
+    const QList<pid_t> before = MediaPrograms::running();
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
     played->prepare();
     played->play();
-    ASSERT_TRUE(waitUntil([&] { return played->isPlaying(); }));
-    hold->arm();
-    ASSERT_TRUE(waitUntil([&] { return hold->isHolding(); })) << "the demuxer reads on while playing";
+    ASSERT_TRUE(waitUntil([&] { return played->isPlaying(); }, MachineLoad::scaled(5000)));
+    const pid_t program = MediaPrograms::newOne(before);
+    ASSERT_NE(program, 0);
+    ASSERT_EQ(::kill(program, SIGSTOP), 0);
 
-    // A stop that waited for the held thread would wait for ever; this one lets go after a while,
-    // so that such a stop fails here instead of hanging the run.
-    std::thread failSafe([hold] {
-        std::unique_lock lock(hold->mutex);
-        hold->changed.wait_for(lock, std::chrono::seconds(20), [&] { return hold->letGo; });
-        hold->letGo = true;
-        hold->changed.notify_all();
-    });
+    QElapsedTimer stopping;
+    stopping.start();
     GetParam().stop(player);
-    const bool returnedWhileHeld = hold->isHolding();
-    hold->release();
-    failSafe.join();
-    EXPECT_TRUE(returnedWhileHeld) << "the stop waited for the demuxer";
+    // A stop that asked the program and waited for its answer would wait for as long as it is
+    // stopped: here, for ever.
+    EXPECT_LT(stopping.elapsed(), 1000);
 
-    // Let go, the engine's threads see the abort and end: nothing of the player is left.
-    EXPECT_TRUE(waitUntil([&] { return threadCount() <= threadsBefore; })) << threadCount() << " threads, " << threadsBefore << " before";
+    EXPECT_TRUE(waitUntil([&] { return !MediaPrograms::running().contains(program); }, MachineLoad::scaled(5000)));
     EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
 }
 

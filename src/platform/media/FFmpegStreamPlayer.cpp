@@ -1,6 +1,7 @@
 #include "platform/media/FFmpegStreamPlayer.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/media/MediaProcessEngine.h"
 #include "platform/media/StreamEngine.h"
 #include "platform/media/StreamEngineLoader.h"
 #include "platform/media/StreamPlayerView.h"
@@ -140,8 +141,8 @@ void FFmpegStreamPlayer::prepare()
         finishLater(FinishReasonError, QStringLiteral("not a web address"));
         return;
     }
-    StreamEngineFactory* factory = StreamEngineLoader::factory();
-    if (!factory) {
+    const QString program = StreamEngineLoader::programPath();
+    if (program.isEmpty()) {
         finishLater(FinishReasonError, StreamEngineLoader::errorString());
         return;
     }
@@ -149,14 +150,9 @@ void FFmpegStreamPlayer::prepare()
     settings.address = QString::fromLatin1(url.toEncoded());
     settings.formatOptions = m_options.formatOptions();
     settings.playerOptions = m_options.playerOptions();
-    settings.demuxerHold = m_options.demuxerHold();
     settings.demuxerClock = m_options.demuxerClock();
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
-    m_engine.reset(factory->createEngine(settings, m_relay.get()));
-    if (!m_engine) {
-        finishLater(FinishReasonError, QStringLiteral("the decoder made no engine"));
-        return;
-    }
+    m_engine = std::make_unique<MediaProcessEngine>(program, settings, m_relay.get());
     m_relay->setEngine(m_engine.get());
     m_engine->prepare();
 }

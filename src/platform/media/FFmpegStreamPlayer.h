@@ -12,9 +12,9 @@ class StreamEngine;
 class StreamPlayerView;
 class StreamEngineRelay;
 
-// The streaming player on FFmpeg. The decoding runs in a plugin loaded by the first player that
-// prepares (StreamEngineLoader), on threads of its own; this side keeps the states, paints the
-// frames and posts the notifications on the GUI thread.
+// The streaming player on FFmpeg. The decoding runs in a media program of its own for each stream
+// (MediaProcessEngine, the program found by StreamEngineLoader); this side keeps the states,
+// paints the frames and posts the notifications on the GUI thread.
 //
 // Only http and https addresses are opened: any other one, or a missing decoder, ends playback
 // with reason 1 once prepare() is called.

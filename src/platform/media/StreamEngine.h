@@ -3,15 +3,14 @@
 #include <QImage>
 #include <QMap>
 #include <QString>
-#include <QtPlugin>
 
 #include <chrono>
 #include <functional>
 
 // The seam between the streaming player and its decoder. The decoder (FFmpeg, Qt Multimedia for
-// sound) lives in a plugin loaded by the first player that prepares, so the application links
-// neither. Everything here is header-only and free of QObject: the plugin includes it without
-// linking the application's libraries, and the two sides share nothing but these virtual tables.
+// sound) runs in a media program of its own, one process a stream (MediaProcessEngine on the
+// application's side), so the application links neither. Everything here is header-only and free
+// of QObject: the media program includes it without linking the application's libraries.
 
 // What one engine is asked to play and how.
 struct StreamEngineSettings
@@ -21,9 +20,6 @@ struct StreamEngineSettings
     QMap<QString, int> formatOptions;
     // The player's own integer options ("framedrop", ...).
     QMap<QString, int> playerOptions;
-    // For tests (StreamPlayerOptions::setDemuxerHold): called on the demuxer's thread each time
-    // FFmpeg asks it whether to stop.
-    std::function<void()> demuxerHold;
     // For tests (StreamPlayerOptions::setDemuxerClock): the clock the demuxer's deadline is read
     // on, in place of the steady clock.
     std::function<std::chrono::steady_clock::time_point()> demuxerClock;
@@ -76,16 +72,3 @@ public:
     // The GUI has painted the frame handed over with this serial.
     virtual void framePainted(quint64 serial) = 0;
 };
-
-// The plugin's entry: makes engines.
-class StreamEngineFactory
-{
-public:
-    virtual ~StreamEngineFactory() = default;
-
-    // A new engine for `settings`, reporting to `observer`, which outlives it.
-    virtual StreamEngine* createEngine(const StreamEngineSettings& settings, StreamEngineObserver* observer) = 0;
-};
-
-#define MireloStreamEngineFactory_iid "org.mirelo.StreamEngineFactory/1.0"
-Q_DECLARE_INTERFACE(StreamEngineFactory, MireloStreamEngineFactory_iid)

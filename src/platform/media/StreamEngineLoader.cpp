@@ -1,54 +1,27 @@
 #include "platform/media/StreamEngineLoader.h"
 
-#include "platform/media/StreamEngine.h"
-
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QPluginLoader>
 
 namespace {
 
-struct LoadState
+struct FindState
 {
     bool disabled = false;
     bool tried = false;
-    StreamEngineFactory* factory = nullptr;
+    QString path;
     QString error;
 };
 
-LoadState& state()
+FindState& state()
 {
-    static LoadState loaded;
-    return loaded;
+    static FindState found;
+    return found;
 }
 
-QString pluginFileIn(const QString& folder)
-{
-    const QString base = QLatin1String(StreamEngineLoader::pluginBaseName);
-    const QStringList names = { QStringLiteral("lib") + base + QStringLiteral(".so"), base + QStringLiteral(".dll"),
-        QStringLiteral("lib") + base + QStringLiteral(".dylib") };
-    for (const QString& name : names) {
-        const QString path = QDir(folder).filePath(name);
-        if (QFileInfo::exists(path))
-            return path;
-    }
-    return QDir(folder).filePath(names.first());
-}
-
-StreamEngineFactory* loadFrom(const QString& path, QString* error)
-{
-    // Never unloaded: engines may run until the process ends.
-    auto* loader = new QPluginLoader(path, QCoreApplication::instance());
-    QObject* instance = loader->instance();
-    if (auto* found = qobject_cast<StreamEngineFactory*>(instance))
-        return found;
-    *error = instance ? QStringLiteral("not a stream decoder plugin") : loader->errorString();
-    if (!instance)
-        delete loader;
-    return nullptr;
-}
+QString programIn(const QString& folder) { return QDir(folder).filePath(QLatin1String(StreamEngineLoader::programName)); }
 
 } // namespace
 
@@ -57,44 +30,38 @@ QStringList StreamEngineLoader::candidatePaths()
     QStringList paths;
     const QString override = qEnvironmentVariable(overrideVariable);
     if (!override.isEmpty())
-        paths << (QFileInfo(override).isDir() ? pluginFileIn(override) : override);
+        paths << (QFileInfo(override).isDir() ? programIn(override) : override);
     if (QCoreApplication::instance()) {
         const QString appDir = QCoreApplication::applicationDirPath();
-        paths << pluginFileIn(appDir) << pluginFileIn(QDir(appDir).filePath(QStringLiteral("plugins")));
+        paths << programIn(appDir) << programIn(QDir(appDir).filePath(QStringLiteral("plugins")));
     }
-#ifdef MIRELO_PLAYER_PLUGIN_DIR
-    paths << pluginFileIn(QStringLiteral(MIRELO_PLAYER_PLUGIN_DIR));
+#ifdef MIRELO_MEDIA_PROGRAM_DIR
+    paths << programIn(QStringLiteral(MIRELO_MEDIA_PROGRAM_DIR));
 #endif
     paths.removeDuplicates();
     return paths;
 }
 
-StreamEngineFactory* StreamEngineLoader::factory()
+QString StreamEngineLoader::programPath()
 {
-    LoadState& loaded = state();
-    if (loaded.disabled)
-        return nullptr;
-    if (loaded.tried)
-        return loaded.factory;
-    loaded.tried = true;
-    QStringList failures;
+    FindState& found = state();
+    if (found.disabled)
+        return {};
+    if (found.tried)
+        return found.path;
+    found.tried = true;
     for (const QString& path : candidatePaths()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        QString error;
-        if (StreamEngineFactory* found = loadFrom(path, &error)) {
-            loaded.factory = found;
-            qInfo() << "player: decoder loaded from" << path;
-            return found;
+        const QFileInfo file(path);
+        if (file.isFile() && file.isExecutable()) {
+            found.path = file.absoluteFilePath();
+            qInfo() << "player: media program" << found.path;
+            return found.path;
         }
-        failures << QStringLiteral("%1: %2").arg(path, error);
     }
-    loaded.error = failures.isEmpty() ? QStringLiteral("no stream decoder plugin found") : failures.join(QStringLiteral("; "));
-    qWarning() << "player: no decoder:" << loaded.error;
-    return nullptr;
+    found.error = QStringLiteral("no media program among ") + candidatePaths().join(QStringLiteral(", "));
+    qWarning() << "player: no decoder:" << found.error;
+    return {};
 }
-
-bool StreamEngineLoader::isLoaded() { return state().tried && state().factory; }
 
 QString StreamEngineLoader::errorString() { return state().error; }
 

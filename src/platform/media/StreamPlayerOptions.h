@@ -27,13 +27,9 @@ public:
     // The player option, or `fallback` when it was never set.
     int playerOption(const QString& name, int fallback) const { return m_playerOptions.value(name, fallback); }
 
-    // For tests: called on the demuxer's thread each time FFmpeg asks it whether to stop reading,
-    // so that a test can hold the demuxer where no stop reaches it, as FFmpeg busy with a hostile
-    // stream holds it. It may run after the player is gone: it owns what it uses.
-    void setDemuxerHold(std::function<void()> hold) { m_demuxerHold = std::move(hold); }
-    const std::function<void()>& demuxerHold() const { return m_demuxerHold; }
-    // For tests: the clock on which the demuxer's deadline runs (read on the demuxer's thread), so
-    // that a test moves the time on instead of waiting for it.
+    // For tests: the clock on which the demuxer's deadline runs, so that a test moves the time on
+    // instead of waiting for it. Read on the GUI thread a few times a second; the media program
+    // runs its deadline that far ahead of its own steady clock.
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     void setDemuxerClock(Clock clock) { m_demuxerClock = std::move(clock); }
     const Clock& demuxerClock() const { return m_demuxerClock; }
@@ -41,6 +37,5 @@ public:
 private:
     QMap<QString, int> m_formatOptions;
     QMap<QString, int> m_playerOptions;
-    std::function<void()> m_demuxerHold;
     Clock m_demuxerClock;
 };

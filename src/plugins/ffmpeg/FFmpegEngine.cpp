@@ -131,8 +131,6 @@ FFmpegEngine::~FFmpegEngine()
 int FFmpegEngine::interrupted(void* opaque)
 {
     auto* engine = static_cast<FFmpegEngine*>(opaque);
-    if (engine->m_settings.demuxerHold)
-        engine->m_settings.demuxerHold();
     if (engine->m_abort.load())
         return 1;
     const bool tooFar = engine->readTooFarWithoutPacket();

@@ -1,0 +1,43 @@
+// The media program: plays one stream for the application, which starts it with the socket it
+// talks over ("--channel <descriptor>"). It takes its limits from the kernel before anything
+// else, so that whatever a hostile stream makes of FFmpeg stays inside them.
+#include "MediaSession.h"
+#include "ProcessLimits.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int channelArgument(int argc, char** argv)
+{
+    if (argc != 3 || std::strcmp(argv[1], "--channel") != 0)
+        return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(argv[2], &end, 10);
+    return end != argv[2] && *end == '\0' && fd > 2 && fd < 1 << 20 ? int(fd) : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int channel = channelArgument(argc, argv);
+    if (channel < 0) {
+        std::fprintf(stderr, "usage: %s --channel <descriptor>\n", argv[0]);
+        return 2;
+    }
+    QString error;
+    if (!ProcessLimits::apply(channel, &error)) {
+        std::fprintf(stderr, "media program: cannot set %s\n", qPrintable(error));
+        return 3;
+    }
+    QCoreApplication application(argc, argv);
+    MediaSession session(channel);
+    if (!session.start())
+        return 4;
+    return application.exec();
+}

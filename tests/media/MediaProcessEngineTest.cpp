@@ -1,0 +1,213 @@
+// The application's side of a media program, against a hostile program: the test is the program,
+// writing to the other end of the socket. Every message out of bounds ends the stream with the
+// player's error, and nothing of it reaches the screen; a well-formed one is shown from the
+// program's memory without a copy, and the picture's slot is given back once let go.
+#include "RowName.h"
+#include "WaitUntil.h"
+#include "platform/media/MediaChannel.h"
+#include "platform/media/MediaMessage.h"
+#include "platform/media/MediaProcessEngine.h"
+#include "platform/media/MediaStatusPage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fcntl.h>
+#include <functional>
+#include <limits>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+struct RecordingObserver : StreamEngineObserver
+{
+    void enginePrepared(double duration, bool) override { events << QStringLiteral("prepared:%1").arg(duration); }
+    void engineFrame(const QImage& image, double, quint64 serial) override
+    {
+        frames << image;
+        events << QStringLiteral("frame:%1").arg(serial);
+    }
+    void engineLoadState(int bits) override { events << QStringLiteral("load:%1").arg(bits); }
+    void engineSeekDone() override { events << QStringLiteral("seekDone"); }
+    void engineFinished(int reason, const QString& detail) override
+    {
+        events << QStringLiteral("finish:%1").arg(reason);
+        finishDetail = detail;
+    }
+
+    QStringList events;
+    QList<QImage> frames;
+    QString finishDetail;
+};
+
+// Shared memory as the program makes it: `bytes` long, sealed against shrinking unless told not to.
+int memoryOf(size_t bytes, bool sealed = true)
+{
+    const int fd = ::memfd_create("test-pictures", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, off_t(bytes)), 0);
+    if (sealed) {
+        EXPECT_EQ(::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW), 0);
+    }
+    return fd;
+}
+
+// What the test's program sends: a message, with the memory it hands over (or none).
+struct Sent
+{
+    MediaMessage message;
+    int fd = -1;
+};
+
+MediaMessage ring(uint32_t id, uint32_t width, uint32_t height, uint32_t slotCount)
+{
+    MediaMessage message(MediaMessage::FrameRing);
+    message.ring = id;
+    message.width = width;
+    message.height = height;
+    message.slotCount = slotCount;
+    return message;
+}
+
+MediaMessage frame(uint32_t ringId, uint32_t slot, uint64_t serial)
+{
+    MediaMessage message(MediaMessage::Frame);
+    message.ring = ringId;
+    message.slot = slot;
+    message.serial = serial;
+    message.number = 0.04 * double(serial);
+    return message;
+}
+
+constexpr size_t kRingBytes = 16 * 8 * 4 * 2;
+
+class MediaProcessEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        int ends[2];
+        ASSERT_TRUE(MediaChannel::makePair(ends));
+        program = std::make_unique<MediaChannel>(ends[1]);
+        engine = std::make_unique<MediaProcessEngine>(std::make_shared<MediaChannel>(ends[0]), StreamEngineSettings{}, &observer);
+        engine->prepare();
+        // The program's page, as it hands it over first.
+        const int page = memoryOf(MediaStatusPage::kBytes);
+        ASSERT_TRUE(program->send(MediaMessage(MediaMessage::StatusPage), true, page));
+        ::close(page);
+    }
+
+    void sendAll(const QList<Sent>& messages)
+    {
+        for (const Sent& sent : messages) {
+            ASSERT_TRUE(program->send(sent.message, true, sent.fd));
+            if (sent.fd >= 0)
+                ::close(sent.fd);
+        }
+    }
+
+    // What the program read from the application, by type.
+    QList<MediaMessage> received(MediaMessage::Type type)
+    {
+        QList<MediaMessage> found;
+        MediaMessage message;
+        int fd = -1;
+        while (program->read(&message, &fd) == MediaChannel::Read::Message) {
+            if (message.type == type)
+                found << message;
+        }
+        return found;
+    }
+
+    RecordingObserver observer;
+    std::unique_ptr<MediaChannel> program;
+    std::unique_ptr<MediaProcessEngine> engine;
+};
+
+TEST_F(MediaProcessEngineTest, ShowsAPictureFromTheProgramsMemoryAndGivesItsSlotBack)
+{
+    const int memory = memoryOf(kRingBytes);
+    auto* pixels = static_cast<uint32_t*>(::mmap(nullptr, kRingBytes, PROT_READ | PROT_WRITE, MAP_SHARED, memory, 0));
+    ASSERT_NE(pixels, MAP_FAILED);
+    std::fill(pixels + 16 * 8, pixels + 2 * 16 * 8, 0xff336699u);
+    MediaMessage prepared(MediaMessage::Prepared);
+    prepared.number = 10;
+    prepared.integer = 1;
+    sendAll({ { prepared }, { ring(1, 16, 8, 2), memory }, { frame(1, 1, 1) } });
+
+    ASSERT_TRUE(waitUntil([&] { return observer.frames.size() == 1; })) << observer.events.join(' ').toStdString();
+    EXPECT_EQ(observer.events.join(' ').toStdString(), "prepared:10 frame:1");
+    QImage shown = observer.frames.takeFirst();
+    EXPECT_EQ(shown.size(), QSize(16, 8));
+    EXPECT_EQ(shown.pixel(15, 7), 0xff336699u);
+    // Shown from the program's memory, not a copy of it: what the program writes into the slot
+    // is what the picture holds.
+    pixels[16 * 8] = 0xff000000u;
+    EXPECT_EQ(shown.pixel(0, 0), 0xff000000u);
+    EXPECT_TRUE(received(MediaMessage::Release).isEmpty());
+
+    shown = QImage();
+    const QList<MediaMessage> released = received(MediaMessage::Release);
+    ASSERT_EQ(released.size(), 1);
+    EXPECT_EQ(released[0].ring, 1u);
+    EXPECT_EQ(released[0].slot, 1u);
+    ::munmap(pixels, kRingBytes);
+}
+
+struct HostileRow
+{
+    const char* name;
+    std::function<QList<Sent>()> messages;
+    // The well-formed frames among the messages, shown before the one out of bounds.
+    int shown = 0;
+};
+
+class MediaProcessEngineHostileTest : public MediaProcessEngineTest, public ::testing::WithParamInterface<HostileRow>
+{
+};
+
+TEST_P(MediaProcessEngineHostileTest, EndsTheStreamWithTheErrorAndShowsNothing)
+{
+    sendAll(GetParam().messages());
+    ASSERT_TRUE(waitUntil([&] { return observer.events.contains(QStringLiteral("finish:1")); })) << observer.events.join(' ').toStdString();
+    EXPECT_EQ(observer.frames.size(), GetParam().shown);
+    EXPECT_TRUE(observer.finishDetail.contains(QStringLiteral("out of bounds"))) << observer.finishDetail.toStdString();
+    // Nothing more is read once the stream ended.
+    const qsizetype events = observer.events.size();
+    sendAll({ { MediaMessage(MediaMessage::SeekDone) } });
+    EXPECT_FALSE(waitUntil([&] { return observer.events.size() != events; }, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, MediaProcessEngineHostileTest,
+    ::testing::Values(HostileRow{ "a frame before any ring", [] { return QList<Sent>{ { frame(1, 0, 1) } }; } },
+        HostileRow{ "a ring its program may still shrink", [] { return QList<Sent>{ { ring(1, 16, 8, 2), memoryOf(kRingBytes, false) } }; } },
+        HostileRow{ "a ring smaller than its pictures", [] { return QList<Sent>{ { ring(1, 16, 8, 2), memoryOf(kRingBytes - 1) } }; } },
+        HostileRow{ "a ring without its memory", [] { return QList<Sent>{ { ring(1, 16, 8, 2) } }; } },
+        HostileRow{ "pictures wider than the largest played", [] { return QList<Sent>{ { ring(1, 8193, 1, 1), memoryOf(8193 * 4) } }; } },
+        HostileRow{ "a ring of five slots", [] { return QList<Sent>{ { ring(1, 1, 1, 5), memoryOf(5 * 4) } }; } },
+        HostileRow{ "a slot past the ring",
+            [] { return QList<Sent>{ { ring(1, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 2, 1) } }; } },
+        HostileRow{ "a frame of an older ring",
+            [] { return QList<Sent>{ { ring(2, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 0, 1) } }; } },
+        HostileRow{ "a frame number given twice",
+            [] { return QList<Sent>{ { ring(1, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 0, 2) }, { frame(1, 1, 2) } }; }, 1 },
+        HostileRow{ "a duration that is no number",
+            [] {
+                MediaMessage prepared(MediaMessage::Prepared);
+                prepared.number = std::numeric_limits<double>::quiet_NaN();
+                return QList<Sent>{ { prepared } };
+            } },
+        HostileRow{ "load state bits past the known ones",
+            [] {
+                MediaMessage load(MediaMessage::LoadState);
+                load.integer = 8;
+                return QList<Sent>{ { load } };
+            } },
+        HostileRow{ "an answer to a seek never asked for", [] { return QList<Sent>{ { MediaMessage(MediaMessage::SeekAccepted) } }; } },
+        HostileRow{ "a command", [] { return QList<Sent>{ { MediaMessage(MediaMessage::Play) } }; } },
+        HostileRow{ "a second status page", [] { return QList<Sent>{ { MediaMessage(MediaMessage::StatusPage), memoryOf(MediaStatusPage::kBytes) } }; } },
+        HostileRow{ "memory beside a message that carries none", [] { return QList<Sent>{ { MediaMessage(MediaMessage::SeekDone), memoryOf(4096) } }; } }),
+    RowNamed());
+
+} // namespace

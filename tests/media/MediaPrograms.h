@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+#include <sys/types.h>
+#include <unistd.h>
+
+// The media programs this test process started that are still running (not yet ended, nor ended
+// and waiting to be reaped), read from /proc.
+namespace MediaPrograms {
+
+inline QString procFile(pid_t pid, const char* name)
+{
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+inline QList<pid_t> running()
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        // "pid (name) state ppid ..."
+        const QString stat = procFile(pid, "stat");
+        const qsizetype close = stat.lastIndexOf(QLatin1Char(')'));
+        if (close < 0 || stat.mid(stat.indexOf(QLatin1Char('(')) + 1, close - stat.indexOf(QLatin1Char('(')) - 1) != QLatin1String("mirelo-media"))
+            continue;
+        const QStringList fields = stat.mid(close + 2).split(QLatin1Char(' '));
+        if (fields.size() > 1 && fields[0] != QLatin1String("Z") && fields[1].toInt() == getpid())
+            found << pid;
+    }
+    return found;
+}
+
+// The one program running besides those in `known`, or 0.
+inline pid_t newOne(const QList<pid_t>& known)
+{
+    for (pid_t pid : running()) {
+        if (!known.contains(pid))
+            return pid;
+    }
+    return 0;
+}
+
+} // namespace MediaPrograms
