@@ -217,7 +217,9 @@ TEST_F(TestServerTest, MidBodyDropAnnouncesTheWholeBodyAndSendsHalf)
 
 TEST_F(TestServerTest, DelayedReplyArrivesAfterTheDelayAndTheRequestIsRecordedAtOnce)
 {
-    server.setReply("Slow", { .body = "late", .delayMs = 250 });
+    // Longer than the machine keeps the test from looking, however busy it is.
+    const int delayMs = MachineLoad::scaled(1000);
+    server.setReply("Slow", { .body = "late", .delayMs = delayMs });
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(server.apiUrl("Slow")))));
@@ -225,7 +227,7 @@ TEST_F(TestServerTest, DelayedReplyArrivesAfterTheDelayAndTheRequestIsRecordedAt
     EXPECT_EQ(server.repliesWrittenOn(server.lastRequest("Slow").connection), 0) << "recorded before its reply is written";
     EXPECT_FALSE(reply->isFinished());
     ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
-    EXPECT_GE(clock.elapsed(), 250);
+    EXPECT_GE(clock.elapsed(), delayMs);
     EXPECT_EQ(reply->readAll(), "late");
 }
 
@@ -342,7 +344,8 @@ TEST_F(TestServerTest, SequentialRequestsShareOneKeptAliveConnection)
 
 TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
 {
-    server.setReply("Slow", { .body = "slow-reply", .delayMs = 150 });
+    // Held long enough for the pieces after it to come in, however busy the machine.
+    server.setReply("Slow", { .body = "slow-reply", .delayMs = MachineLoad::scaled(1000) });
     server.setReply("Fast", { .body = "fast-reply" });
     const auto socket = connectRaw();
     const QByteArray pieces[] = {
