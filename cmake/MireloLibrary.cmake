@@ -7,6 +7,14 @@ function(mirelo_add_layer name dir)
   target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src/pch.h")
 endfunction()
 
+# The CTest time-out of every test entry (the areas, the sweep's shards, the compile rules, the fuzz
+# replay), in seconds: one figure for all, so that what a hang costs is the same everywhere. It is
+# sized for a machine whose every core is taken twice over, where an entry takes several times
+# what it takes alone (docs/testing.md gives the figures); a wait in the tests gives up long
+# before it (tests/support/WaitUntil.h), so it ends only what waits outside them, such as a
+# deadlock. A test's own TIMEOUT wins over `ctest --timeout`, so the figure is set here only.
+set(MIRELO_TEST_TIMEOUT 1800 CACHE STRING "CTest time-out of each test entry, in seconds")
+
 # One test executable per area, run by CTest as a whole under the offscreen platform.
 # intercept_tls_get_addr=0: the sanitizer runtime of GCC 12 takes a dynamic TLS block whose start
 # happens to lie 16 bytes into a page for an old glibc layout and reads a bogus range from it, so
@@ -20,7 +28,7 @@ function(mirelo_add_test_area name dir)
   target_precompile_headers(${name} REUSE_FROM mirelo_test_support)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 600
+    TIMEOUT ${MIRELO_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;QTWEBENGINE_CHROMIUM_FLAGS=--no-sandbox --disable-gpu")
 endfunction()
 

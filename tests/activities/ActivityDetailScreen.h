@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -49,7 +50,7 @@ protected:
     void openWithEverySection();
     // Waits until `loads` detail requests and their follow-ups have been answered and delivered.
     bool waitForFollowUps(int loads = 1);
-    bool waitForHudGone(int timeoutMs = 3000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
 
     void tapView(QWidget* view);
     void tapRow(TableView* table, int row);

@@ -345,7 +345,7 @@ TEST_P(Openings, TheTapOpensItsScreenWithItsInputs)
         tapItem(strip, row.row);
     else
         tapView(control);
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     row.check(*opened, screen);
 }
 
@@ -447,7 +447,7 @@ TEST_F(ActivityDetailScreenTest, AFailedDetailShowsTheNoNetworkPageAndItsButtonL
         EXPECT_EQ(flow()->commentAry().size(), 10);
         frame->stack(0)->popViewControllerAnimated(false);
         server.clearRequests();
-        ASSERT_TRUE(waitUntil([this] { return toasts().isEmpty(); }, 5000)); // the toast fades
+        ASSERT_TRUE(waitUntil([this] { return toasts().isEmpty(); })); // the toast fades
     }
 }
 
@@ -554,7 +554,7 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
     EXPECT_EQ(box()->placeholderLab()->text(), "回复：网友1");
     EXPECT_TRUE(box()->textView()->isFirstResponder());
     const double keyboardTop = keyboard()->endFrame().top();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(box()->top() - (keyboardTop - 104 - 64)) < 1e-6; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(box()->top() - (keyboardTop - 104 - 64)) < 1e-6; }));
 
     const QString typed = QStringLiteral("<b>同去</b>");
     type(typed);
@@ -574,12 +574,12 @@ TEST_F(ActivityDetailScreenTest, AReplyIsSentWithItsMarkupAndShownOnTopAsTyped)
     EXPECT_EQ(top.type, "0");
     EXPECT_EQ(top.actID, "");
     EXPECT_EQ(top.nickName, "我自己");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !keyboard()->isOpen(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return !keyboard()->isOpen(); }));
     keyboard()->finishAnimation();
     EXPECT_FALSE(flow()->replyModel().has_value());
     EXPECT_EQ(box()->textView()->text(), "");
     EXPECT_TRUE(toasts().contains("评论成功"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qAbs(box()->top() - (view()->frameHeight() + 64)) < 1e-6; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return qAbs(box()->top() - (view()->frameHeight() + 64)) < 1e-6; }));
 }
 
 TEST_F(ActivityDetailScreenTest, AFailedPublishKeepsTheTextTheReplyAndTheKeyboard)
@@ -645,7 +645,7 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
     openWithEverySection();
     server.setReply(kShare, envelope(QJsonObject()));
     tapThroughWindow(view()->editToolbar()->shareBtn());
-    ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return localShare()->shownShareSheet() != nullptr; }));
     const ShareSheetRequest sheet = localShare()->presentedSheets().last();
     EXPECT_EQ(sheet.content.title(), QStringLiteral("我想参加“星0、星1、星2”的活动“见面会门票抢购”"));
     EXPECT_EQ(sheet.text, ActivityDetailViewController::shareSlogan());
@@ -658,7 +658,7 @@ TEST_F(ActivityDetailScreenTest, ACompletedShareCarriesThePerformersAndIsReporte
     EXPECT_EQ(lastParam(kShare, "type"), "0");
 
     tapThroughWindow(view()->editToolbar()->shareBtn());
-    ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return localShare()->shownShareSheet() != nullptr; }));
     ASSERT_TRUE(localShare()->cancelShareSheet());
     ASSERT_TRUE(waitForQueuedCalls());
     ASSERT_TRUE(waitForIdleNetwork());
@@ -679,7 +679,7 @@ TEST_F(ActivityDetailScreenTest, AHeadOpensTheCommentersPageAndATagOutsideTheLis
     ASSERT_TRUE(waitForQueuedCalls());
     EXPECT_FALSE(opened.has_value());
     screen->headBtnClick(CommentCell::kHeadButtonTagBase + 3);
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     EXPECT_EQ(opened->id, "w3");
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -50,9 +51,9 @@ protected:
     void typeInto(TextField* field, const QString& text);
 
     bool hudShowing() const;
-    bool waitForHudGone(int timeoutMs = 3000) const;
-    bool waitForState(InfoEditViewController::State state, int timeoutMs = 5000) const;
-    bool waitForClosed(int timeoutMs = 5000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
+    bool waitForState(InfoEditViewController::State state, int timeoutMs = patienceMs()) const;
+    bool waitForClosed(int timeoutMs = patienceMs()) const;
     QStringList toasts() const { return frame->toastTexts(); }
     // The user info of every "PAY_FINISH" posted since SetUp; an empty map for one without.
     QList<QVariantMap> payFinishes() const { return m_payFinishes; }

@@ -258,7 +258,7 @@ TEST_F(InfoEditScreenTest, ThePaymentSheetShowsTheGoodsAndAmountAndACancelIsRepo
     tapSubmit();
     ASSERT_TRUE(waitForState(State::Paying));
     EXPECT_EQ(server.lastRequest("AlipaySign").params.value("price"), "59.97");
-    ASSERT_TRUE(waitUntil([this] { return payment()->shownSheet() != nullptr; }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return payment()->shownSheet() != nullptr; }));
     EXPECT_EQ(payment()->shownSheet()->title(), "门票");
     EXPECT_TRUE(payment()->shownSheet()->message().contains("59.97"));
     EXPECT_TRUE(waitForHudGone());
@@ -602,7 +602,7 @@ TEST_F(InfoEditScreenTest, BackDuringTheJoinHidesTheSpinnerSaysSoAndAnnouncesNot
     ASSERT_TRUE(waitUntil([this] { return !screen; }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
-    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(payFinishes().isEmpty());
     EXPECT_EQ(record->actJoinID, "(null)");
 }
@@ -618,7 +618,7 @@ TEST_F(InfoEditScreenTest, BackDuringTheSigningHidesTheSpinnerAndShowsNothing)
     ASSERT_TRUE(waitUntil([this] { return !screen; }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_FALSE(toasts().contains("网络好像开小差了~"));
-    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(payment()->shownSheet(), nullptr);
     EXPECT_TRUE(payFinishes().isEmpty());
 }
@@ -835,7 +835,7 @@ TEST_F(InfoEditScreenTest, LeavingByTheStackDuringTheJoinEndsItAsTheBackButtonDo
     ASSERT_TRUE(waitUntil([this] { return !screen; }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_TRUE(toasts().contains("网络好像开小差了~"));
-    EXPECT_TRUE(waitForIdleNetwork(3000));
+    EXPECT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(payFinishes().isEmpty());
 }
 

@@ -282,7 +282,7 @@ TEST_F(ApplyFormScreen, TheLastContactRowIsLiftedAboveTheKeyboardAndComesBack)
     // Its bottom, 320 + 225 down the form below the 64-point bar, is 609 on a 667-point screen; the
     // keyboard's top is 451; the form moves by the difference and one row more.
     const double overlap = 320 + 225 + 64 - (667 - 216);
-    ASSERT_TRUE(waitUntil([this, overlap] { return form()->applyScrollView()->contentOffset() == QPointF(0, overlap + 45); }, 2000))
+    ASSERT_TRUE(waitUntil([this, overlap] { return form()->applyScrollView()->contentOffset() == QPointF(0, overlap + 45); }))
         << form()->applyScrollView()->contentOffset().y();
     EXPECT_EQ(form()->applyScrollView()->contentSize(), QSizeF(375, form()->originalSize().height() + 216));
 
@@ -292,6 +292,6 @@ TEST_F(ApplyFormScreen, TheLastContactRowIsLiftedAboveTheKeyboardAndComesBack)
     QTest::mouseClick(frame->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, beside);
     EXPECT_FALSE(last->isEditing());
     keyboard->finishAnimation();
-    ASSERT_TRUE(waitUntil([this] { return form()->applyScrollView()->contentOffset() == QPointF(0, 0); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return form()->applyScrollView()->contentOffset() == QPointF(0, 0); }));
     EXPECT_EQ(form()->applyScrollView()->contentSize(), form()->originalSize());
 }

@@ -36,6 +36,7 @@
 #include "platform/ui/dialogs/AlertView.h"
 #include "support/FileModes.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(ApplicationEvents::socketPath(name));
-        if (!QTest::qWaitFor([&] { return socket.state() == QLocalSocket::ConnectedState; }, 2000))
+        if (!waitUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }))
             return {};
         socket.write(line);
-        if (!QTest::qWaitFor([&] { return socket.canReadLine(); }, 2000))
+        if (!waitUntil([&] { return socket.canReadLine(); }))
             return {};
         return socket.readLine().trimmed();
     }
@@ -84,10 +85,10 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(MIRELO_APP_PATH), arguments);
-        if (!program.waitForStarted(10000))
+        if (!program.waitForStarted(patienceMs()))
             return -1;
         // The running instance is this test: its run loop must keep turning to answer.
-        if (!QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 60000)) {
+        if (!waitUntil([&] { return program.state() == QProcess::NotRunning; }, MachineLoad::scaled(60000))) {
             program.kill();
             program.waitForFinished();
             return -1;
@@ -119,7 +120,7 @@ TEST_F(ApplicationEventsTest, ASecondStartHandsAPushAndAnAddressToTheRunningInst
         &observer, QStringLiteral("PAY_FINISH"), [&](const Notification& note) { posted.append(note.userInfo); });
     const QUrl result = LocalPaymentClient::resultURL(AppConfig::urlScheme(), QStringLiteral("ORD-77"), QStringLiteral("9000"));
     ASSERT_EQ(runProgram({ QStringLiteral("--open-url"), result.toString() }), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !posted.isEmpty(); }));
     EXPECT_EQ(posted, (QList<QVariantMap>{ { { "responseCode", "9000" } } }));
 
     // A payload that is not a JSON object is refused before anything is sent.
@@ -377,7 +378,7 @@ pid_t runAs(uid_t user, gid_t group, Work work)
 int exitStatusOf(pid_t child)
 {
     int status = 0;
-    const bool ended = QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 20000);
+    const bool ended = waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; });
     if (!ended) {
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
@@ -617,7 +618,7 @@ TEST_F(ApplicationEventsTest, TheChannelListensInTheFolderItCheckedWhateverItsNa
     EXPECT_FALSE(QFileInfo::exists(path)) << "a socket in the folder put in the checked one's place";
     QLocalSocket socket;
     socket.connectToServer(movedAway + QStringLiteral("/events"));
-    EXPECT_TRUE(socket.waitForConnected(2000)) << "nobody listens in the folder that was checked";
+    EXPECT_TRUE(socket.waitForConnected(patienceMs())) << "nobody listens in the folder that was checked";
     socket.abort();
     instance.close();
     for (const int descriptor : queued)

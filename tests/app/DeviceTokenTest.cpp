@@ -8,6 +8,7 @@
 #include "platform/services/LocalPushService.h"
 #include "platform/services/PushService.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST_F(DeviceTokenTest, TheTokenIsStoredAsTheBareHexOfItsDescriptionAndSentWithT
         AppDelegate delegate;
         delegate.startAnalyticsAndPushWithOptions({});
 
-        ASSERT_TRUE(QTest::qWaitFor([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }, 2000));
+        ASSERT_TRUE(waitUntil([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }));
         EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("PUSH_DEVICE_TOKEN")), c.stored);
         EXPECT_EQ(localPush()->deviceToken(), c.token);
 
@@ -77,7 +78,7 @@ TEST_F(DeviceTokenTest, AFailedRegistrationIsLoggedAndKeepsTheEarlierToken)
     {
         AppDelegate delegate;
         delegate.startAnalyticsAndPushWithOptions({});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !warnings.isEmpty(); }, 2000));
+        EXPECT_TRUE(waitUntil([&] { return !warnings.isEmpty(); }));
     }
     qInstallMessageHandler(previous);
     g_warnings = nullptr;
@@ -99,7 +100,7 @@ TEST_F(DeviceTokenTest, TheDebugLogNeverNamesTheToken)
         LogCapture capture;
         AppDelegate delegate;
         delegate.startAnalyticsAndPushWithOptions({});
-        ASSERT_TRUE(QTest::qWaitFor([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }, 2000));
+        ASSERT_TRUE(waitUntil([] { return UserDefaults::standard().contains(QStringLiteral("PUSH_DEVICE_TOKEN")); }));
         RequestScope requests;
         SingleSend sends(requests);
         sendLogin(sends);

@@ -27,6 +27,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "support/ManualClock.h"
+#include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ bool versionRequestInFlight()
 
 bool waitForVersionAnswer()
 {
-    return QTest::qWaitFor([] { return !versionRequestInFlight(); }, 5000);
+    return waitUntil([] { return !versionRequestInFlight(); });
 }
 
 // Runs the event loop until the work put off to the first frame (the reachability monitor's
@@ -61,7 +63,7 @@ bool waitForFirstFrameWork()
     QObject context;
     bool ran = false;
     FirstFrame::whenShown(&context, [&ran] { ran = true; });
-    return QTest::qWaitFor([&ran] { return ran; }, 3000);
+    return waitUntil([&ran] { return ran; });
 }
 
 QStringList* g_logLines = nullptr;
@@ -126,7 +128,7 @@ TEST_F(LaunchTest, StartsTheServicesInOrderWithTheVersionRequestOutBeforeTheMap)
         "share:register",
         "share:register",
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launchSteps().size() >= beforeTheFrame.size() + afterTheFrame.size(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return launchSteps().size() >= beforeTheFrame.size() + afterTheFrame.size(); }));
     EXPECT_EQ(launchSteps().mid(beforeTheFrame.size(), afterTheFrame.size()), afterTheFrame);
     ASSERT_TRUE(atMapStart.has_value());
     EXPECT_TRUE(atMapStart->versionOut);
@@ -166,7 +168,7 @@ TEST_F(LaunchTest, NoSecretReachesALogLine)
     launch();
     // What the launch logs later: the version answer, the location fix, the first reachability.
     const bool settled = server.waitForRequests(QStringLiteral("CheckAppVersion"), 1) && waitForVersionAnswer()
-                         && QTest::qWaitFor([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }, 3000) && waitForFirstFrameWork();
+                         && waitUntil([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }) && waitForFirstFrameWork();
     qInstallMessageHandler(previous);
     g_logLines = nullptr;
     ASSERT_TRUE(settled);
@@ -375,7 +377,7 @@ TEST_F(LaunchTest, OneLocationFixIsStoredOrAFailureToastKeepsTheEarlierCoordinat
         }
 
         launch();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }, 2000));
+        ASSERT_TRUE(waitUntil([&] { return delegate()->locService() && !delegate()->locService()->isRunning(); }));
         if (c.stored) {
             EXPECT_EQ(defaults.stringForKey(QStringLiteral("LONGITUDE_KEY")), c.stored->first);
             EXPECT_EQ(defaults.stringForKey(QStringLiteral("LATITUDE_KEY")), c.stored->second);
@@ -442,16 +444,16 @@ TEST_F(LaunchTest, APushThatLaunchedTheApplicationWaitsForTheHomeScreenWithSomeb
     ASSERT_NE(tabs, nullptr);
     EXPECT_EQ(delegate()->pushDic(), payload);
     // The tabs come once the first frame, the advertisement alone, is out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tabs->viewControllers().isEmpty(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return !tabs->viewControllers().isEmpty(); }));
     auto* home = qobject_cast<NavigationController*>(tabs->viewControllers().value(0));
     ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([] { return LoginPresenter::presentedLoginStack() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return LoginPresenter::presentedLoginStack() != nullptr; }));
     EXPECT_EQ(home->viewControllers().size(), 1);
 
     logIn();
     ViewController* login = LoginPresenter::presentedLoginStack();
     login->dismissViewController(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return home->viewControllers().size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return home->viewControllers().size() == 2; }));
     ViewController* news = home->topViewController();
     EXPECT_STREQ(news->metaObject()->className(), "NewsDetailViewController");
     EXPECT_EQ(screenInputs(news), (QVariantMap{ { "newsID", "n-77" } }));

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/AlertView.h"
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ QVariantMap customText(const QString& text) { return { { QStringLiteral("custom"
 // Waits until the stack holds `count` screens and no push is under way.
 bool waitForStack(NavigationController* stack, int count)
 {
-    return QTest::qWaitFor([&] { return stack->viewControllers().size() == count && !stack->isTransitioning(); }, 3000);
+    return waitUntil([&] { return stack->viewControllers().size() == count && !stack->isTransitioning(); });
 }
 
 // ---- Each type opens its screen ------------------------------------------------------------

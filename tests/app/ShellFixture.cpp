@@ -18,6 +18,7 @@
 #include "platform/ui/FirstFrame.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/dialogs/AlertView.h"
+#include "support/WaitUntil.h"
 
 void ShellFixture::SetUp()
 {
@@ -67,7 +68,7 @@ void ShellFixture::endLaunch()
 
 AlertView* ShellFixture::waitForAlert(int tag, int timeoutMs)
 {
-    static_cast<void>(QTest::qWaitFor([tag] { return !alertsWithTag(tag).isEmpty(); }, timeoutMs));
+    static_cast<void>(waitUntil([tag] { return !alertsWithTag(tag).isEmpty(); }, timeoutMs));
     const QList<AlertView*> alerts = alertsWithTag(tag);
     return alerts.isEmpty() ? nullptr : alerts.last();
 }

@@ -25,7 +25,7 @@ protected:
     AppDelegate* delegate() const { return m_delegate.get(); }
 
     // The alert on screen with the tag, waiting for it up to `timeoutMs`; null when none shows.
-    static AlertView* waitForAlert(int tag, int timeoutMs = 3000);
+    static AlertView* waitForAlert(int tag, int timeoutMs = patienceMs());
     static QList<AlertView*> alertsWithTag(int tag);
     static void closeAlerts();
     // The texts of the toasts showing in the window.

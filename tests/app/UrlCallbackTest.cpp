@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/dialogs/ActionSheet.h"
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(PayOrderTest, AnOrderWithoutIdIsRefusedAndAScriptedAnswerNeedsNoTap)
 
     client()->setScriptedAnswer(LocalPaymentClient::Answer::Pay);
     EXPECT_TRUE(client()->payOrder(order(QStringLiteral("ORD-10")), AppConfig::urlScheme(), [&](const QVariantMap& r) { completed << r; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return !completed.isEmpty(); }));
     EXPECT_EQ(completed.first().value("resultStatus").toString(), "9000");
     EXPECT_EQ(completed.first().value("out_trade_no").toString(), "ORD-10");
 }

@@ -28,7 +28,7 @@ foreach(_rule IN LISTS _rules)
   target_link_libraries(${_target} PRIVATE mirelo_core)
   add_test(NAME ${_target} COMMAND "${CMAKE_COMMAND}" --build "${CMAKE_BINARY_DIR}" --target ${_target})
   # One build at a time in the build folder.
-  set_tests_properties(${_target} PROPERTIES RESOURCE_LOCK build_folder TIMEOUT 600)
+  set_tests_properties(${_target} PROPERTIES RESOURCE_LOCK build_folder TIMEOUT ${MIRELO_TEST_TIMEOUT})
   if(_refusal)
     # Refused, and by the rule's own message.
     set_tests_properties(${_target} PROPERTIES PASS_REGULAR_EXPRESSION "error: ${_refusal}")

@@ -16,6 +16,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -483,10 +484,10 @@ TEST_F(DemoServerTest, TheApplicationEndsItsSessionWhenTheDemoServerExpiresIt)
             called = true;
             sawExpiry = error.isSessionExpired();
         });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return called; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return called; }));
     EXPECT_TRUE(sawExpiry);
     EXPECT_FALSE(LoginInfo::isLogin());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame.presentedLoginStack() != nullptr; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return frame.presentedLoginStack() != nullptr; }));
 
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();

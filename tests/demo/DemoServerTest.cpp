@@ -9,6 +9,7 @@
 
 #include "core/network/NetworkManager.h"
 #include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 
 const QString DemoServerTest::kDemoPhone = QStringLiteral("13800138000");
 const QString DemoServerTest::kDemoPassword = QStringLiteral("mirelo123");
@@ -36,7 +37,7 @@ auto waitForReply(Start start)
             outcome->done = true;
             outcome->error = error;
         });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->done; }, 10000)) << "no answer";
+    EXPECT_TRUE(waitUntil([&] { return outcome->done; })) << "no answer";
     return outcome;
 }
 
@@ -100,7 +101,7 @@ DemoServerTest::Fetched DemoServerTest::fetch(const QString& url, const QByteArr
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     QNetworkReply* reply = network.sendCustomRequest(request, method);
-    EXPECT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000));
+    EXPECT_TRUE(waitUntil([reply] { return reply->isFinished(); }));
     Fetched fetched{ reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
         reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->readAll(), reply->rawHeader("X-Content-Type-Options") };
     delete reply;

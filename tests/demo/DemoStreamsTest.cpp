@@ -12,13 +12,13 @@ TEST_F(DemoServerTest, ServesTheReplayHighlightsAndLiveStreamTheRecordsName)
     std::unique_ptr<DemoServer> streaming = startServer();
     ASSERT_TRUE(streaming->startStreams());
     const QString base = streaming->baseUrl() + QStringLiteral("streams/");
-    ASSERT_TRUE(waitUntil([&] { return fetch(base + StreamStore::highlight(StreamStore::kHighlights)).status == 200; }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return fetch(base + StreamStore::highlight(StreamStore::kHighlights)).status == 200; }));
     const Fetched replay = fetch(base + StreamStore::kReplay);
     EXPECT_EQ(replay.contentType, "application/vnd.apple.mpegurl");
     EXPECT_TRUE(replay.body.contains("#EXT-X-ENDLIST"));
     EXPECT_EQ(replay.body.count("#EXTINF"), 60);
     EXPECT_EQ(fetch(base + StreamStore::highlight(1)).contentType, "video/mp4");
-    ASSERT_TRUE(waitUntil([&] { return fetch(base + StreamStore::kLive).body.contains("#EXTINF"); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return fetch(base + StreamStore::kLive).body.contains("#EXTINF"); }));
     EXPECT_FALSE(fetch(base + StreamStore::kLive).body.contains("#EXT-X-ENDLIST"));
     for (const char* outside : { "streams/nothing.ts", "streams/" })
         EXPECT_EQ(fetch(streaming->baseUrl() + QLatin1String(outside)).status, 404) << outside;

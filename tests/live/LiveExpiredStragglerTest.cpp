@@ -207,7 +207,7 @@ TEST_P(LiveExpiredStragglerTest, EndsItsRequestShowsNothingAndLeavesTheNextLogin
     ASSERT_EQ(server.lastRequest(row.held).params.value("se"), kFirstSession);
     logIn(kNextSession, QStringLiteral("uB"));
 
-    ASSERT_TRUE(waitForIdleNetwork(kHeldMs * 5));
+    ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitForQueuedCalls());
     row.expectEnded(*this);
     EXPECT_FALSE(hudShowsOnceSettled());

@@ -373,7 +373,7 @@ TEST_F(LiveRoomFrameTest, TheSharedPictureIsFetchedFromTheRoomsAddress)
     open(room(0, QJsonObject{ { "img", server.baseUrl() + QStringLiteral("room.png") } }));
     ASSERT_TRUE(waitUntil([this] { return screen->liveShareBtn() && screen->detailModel(); }));
     tapView(screen->liveShareBtn());
-    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 1; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 1; }));
     EXPECT_EQ(share->presentedSheets().constLast().image.pixelColor(5, 5), QColor(Qt::red));
     ASSERT_TRUE(share->cancelShareSheet());
     advance(500);
@@ -382,7 +382,7 @@ TEST_F(LiveRoomFrameTest, TheSharedPictureIsFetchedFromTheRoomsAddress)
     screen->setDetailModel(LiveDetailModel::instanceFromDict(room(0, QJsonObject{ { "img", server.baseUrl() + QStringLiteral("missing.png") } })));
     server.setReply(QStringLiteral("missing.png"), { .body = "no", .contentType = "text/plain", .status = 404 });
     tapView(screen->liveShareBtn());
-    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return share->presentedSheets().size() == 2; }));
     EXPECT_EQ(share->presentedSheets().constLast().image, screen->imgView()->image().toImage());
     ASSERT_TRUE(share->cancelShareSheet());
 }

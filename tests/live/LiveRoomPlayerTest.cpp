@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr int kPlayerWaitMs = 15000;
-
 class LiveRoomPlayerTest : public LiveRoomScreen
 {
 protected:
@@ -49,12 +47,12 @@ TEST_F(LiveRoomPlayerTest, AReplayShowsItsLengthCountsItsProgressSeeksToTheEndAn
 {
     openReplay();
     tapView(screen->starBtn());
-    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }));
     PlayerBottomView* bar = screen->bottomView();
     EXPECT_EQ(bar->progressSlider()->maximumValue(), 10);
     EXPECT_EQ(bar->totalTimeLab()->text(), QStringLiteral("00:10"));
     EXPECT_FALSE(bar->playBtn()->isSelected());
-    ASSERT_TRUE(waitUntil([this] { return screen->player()->currentTime() >= 1.0; }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return screen->player()->currentTime() >= 1.0; }));
     advance(1000);
     EXPECT_NE(bar->playTimeLab()->text(), QStringLiteral("//://"));
     EXPECT_GE(bar->progressSlider()->value(), 1);
@@ -66,13 +64,13 @@ TEST_F(LiveRoomPlayerTest, AReplayShowsItsLengthCountsItsProgressSeeksToTheEndAn
     ApplicationState::shared()->setForTesting(Qt::ApplicationHidden);
     ASSERT_TRUE(screen->player());
     ApplicationState::shared()->setForTesting(Qt::ApplicationActive);
-    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing(); }));
 
     // Dragged to the end, it goes on from one second before it.
     bar->progressSlider()->setValue(10);
     screen->sliderValueChanged();
     EXPECT_NEAR(screen->player()->currentTime(), 9.0, 0.3);
-    ASSERT_TRUE(waitUntil([this] { return !screen->player(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return !screen->player(); }));
     EXPECT_EQ(screen->promptLab()->text(), QStringLiteral("播放结束~"));
     EXPECT_FALSE(screen->imgView()->isHidden());
     EXPECT_FALSE(screen->playTimer());
@@ -82,7 +80,7 @@ TEST_F(LiveRoomPlayerTest, AReplayStillPlayingCountsAgainWhenTheRoomShowsAgain)
 {
     openReplay();
     tapView(screen->starBtn());
-    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing(); }));
     ASSERT_TRUE(screen->playTimer());
     auto* over = new ViewController;
     frame->stack(0)->pushViewController(over, false);
@@ -98,16 +96,14 @@ TEST_F(LiveRoomPlayerTest, ALiveRoomPlaysTheSlidingPlaylistWithoutTimesAndPlaysA
     server.serveFolder(QStringLiteral("live/"), liveFolder.path());
     std::unique_ptr<QProcess> generator = MediaFixtureFiles::startLive(liveFolder.path());
     ASSERT_TRUE(generator);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            QFile playlist(liveFolder.filePath(QStringLiteral("index.m3u8")));
-            return playlist.open(QIODevice::ReadOnly) && playlist.readAll().count("#EXTINF") >= 2;
-        },
-        kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([&] {
+        QFile playlist(liveFolder.filePath(QStringLiteral("index.m3u8")));
+        return playlist.open(QIODevice::ReadOnly) && playlist.readAll().count("#EXTINF") >= 2;
+    }));
 
     open(room(1, { { "vedioUrlHls", server.baseUrl() + QStringLiteral("live/index.m3u8") } }));
     tapView(screen->starBtn());
-    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing() && screen->imgView()->isHidden(); }));
     EXPECT_GE(server.requestCount(QStringLiteral("live/index.m3u8")), 1);
     advance(2000);
     PlayerBottomView* bar = screen->bottomView();
@@ -119,7 +115,7 @@ TEST_F(LiveRoomPlayerTest, ALiveRoomPlaysTheSlidingPlaylistWithoutTimesAndPlaysA
     tapControl(screen->bottomView()->playBtn());
     EXPECT_FALSE(screen->player());
     tapControl(screen->bottomView()->playBtn());
-    ASSERT_TRUE(waitUntil([this] { return playing(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing(); }));
     EXPECT_EQ(bar->playTimeLab()->text(), PlayerBottomView::noTimeText());
     MediaFixtureFiles::endLive(*generator);
 }

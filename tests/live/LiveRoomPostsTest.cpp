@@ -298,6 +298,6 @@ TEST_F(LiveRoomPostsTest, LeavingWhileTheDetailLoadsTakesTheSpinnerAlong)
     EXPECT_TRUE(hudShows());
     frame->stack(0)->popViewControllerAnimated(false);
     EXPECT_FALSE(hudShowsOnceSettled());
-    ASSERT_TRUE(waitForIdleNetwork(4000));
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(polls(), 0);
 }

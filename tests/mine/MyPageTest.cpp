@@ -161,7 +161,7 @@ TEST_P(MyPageExpiredTest, AnExpiredReplyShowsNoNoticeOfThePagesOwn)
     if (!c.current)
         logIn(u"S-2"_s, u"u2"_s);
 
-    ASSERT_TRUE(waitForIdleNetwork(5000));
+    ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitForQueuedCalls());
     const QStringList toasts = frame->toastTexts();
     EXPECT_FALSE(toasts.contains(c.ownNotice)) << toasts.join(u", "_s).toStdString();

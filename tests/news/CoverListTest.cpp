@@ -17,7 +17,9 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/ImageView.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ScopedScreenFactory.h"
 #include "support/ScreenSize.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
 #include <QTest>
@@ -171,7 +173,7 @@ TEST_F(CoverListTest, TheComicsLoadTheFullSizePictureAndEveryRowIs246High)
         return new ViewController;
     });
     tapRow(table(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 3000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     EXPECT_EQ(opened->id, "n2");
 }
 

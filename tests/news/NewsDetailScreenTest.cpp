@@ -20,6 +20,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/Taps.h"
+#include "support/WaitUntil.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -190,7 +191,7 @@ TEST_F(NewsDetailScreenTest, AbsentBlocksCollapseWithTheirGaps)
         record.insert(it.key(), it.value());
     open(record);
     NewsDetailView* v = view();
-    ASSERT_TRUE(QTest::qWaitFor([v] { return !v->correlationStarCollectionView()->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([v] { return !v->correlationStarCollectionView()->isHidden(); }));
     EXPECT_DOUBLE_EQ(v->correlationStarCollectionView()->top(), v->sourceBgView()->bottom() + 10);
     EXPECT_DOUBLE_EQ(v->correlationStarCollectionView()->frameHeight(), NewsDetailView::stripHeight());
     const double heights[] = { 147, 145, 153 };
@@ -223,7 +224,7 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
         record.insert(it.key(), it.value());
     open(record);
     NewsDetailView* v = view();
-    ASSERT_TRUE(QTest::qWaitFor([v] { return !v->correlationStarCollectionView()->isHidden(); }, 3000));
+    ASSERT_TRUE(waitUntil([v] { return !v->correlationStarCollectionView()->isHidden(); }));
     // The detail scrolled to the block first, as a finger would before tapping it.
     const auto scrolledTo = [](auto* block) {
         bringIntoView(block, block->rect());
@@ -272,7 +273,7 @@ TEST_F(NewsDetailScreenTest, RowsAndButtonsOpenTheirScreens)
             return new ViewController;
         });
         o.tap();
-        ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+        ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
         o.check(*opened);
         frame->stack(0)->popToViewController(screen, false);
     }
@@ -349,16 +350,16 @@ TEST_F(NewsDetailScreenTest, TheArticleShowsAtItsFullHeightAndGrowsWithALatePict
     NewsDetailView* v = view();
     // Finished before the picture came: the page is as high as its text. The engine reports the
     // page's size on its own, a moment after the load ends.
-    ASSERT_TRUE(QTest::qWaitFor([v] { return v->webView()->frameHeight() >= 400; }, 15000)) << v->webView()->frameHeight();
+    ASSERT_TRUE(waitUntil([v] { return v->webView()->frameHeight() >= 400; })) << v->webView()->frameHeight();
     EXPECT_LT(v->webView()->frameHeight(), 1300);
-    ASSERT_TRUE(QTest::qWaitFor([v] { return v->webView()->frameHeight() >= 1300; }, 15000)) << v->webView()->frameHeight();
+    ASSERT_TRUE(waitUntil([v] { return v->webView()->frameHeight() >= 1300; })) << v->webView()->frameHeight();
     EXPECT_DOUBLE_EQ(v->sourceBgView()->top(), v->webView()->bottom());
     EXPECT_GE(v->headView()->frameHeight(), v->webView()->bottom());
     EXPECT_FALSE(placeholderShown());
 
     frame->stack(0)->popToRootViewControllerAnimated(false);
     open(detail(address("a/tall.html")));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view()->webView()->frameHeight() >= 2000; }, 15000)) << view()->webView()->frameHeight();
+    ASSERT_TRUE(waitUntil([this] { return view()->webView()->frameHeight() >= 2000; })) << view()->webView()->frameHeight();
     EXPECT_DOUBLE_EQ(view()->commentTabView()->rectForHeaderInSection(0).top(), view()->headView()->frameHeight());
 }
 
@@ -366,7 +367,7 @@ TEST_F(NewsDetailScreenTest, AFailedPageShowsThePlaceholderButAStoppedLoadOrAFai
 {
     // Nothing listens on port 9: the page fails.
     open(detail(QStringLiteral("http://127.0.0.1:9/article.html")), 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return placeholderShown(); }, 15000));
+    ASSERT_TRUE(waitUntil([this] { return placeholderShown(); }));
     EXPECT_EQ(server.requestCount(kComments), 0);
 
     // A frame that fails inside a page that loads.
@@ -400,7 +401,7 @@ TEST_F(NewsDetailScreenTest, AfterALinkIsFollowedTheCommentsAreReplacedNotDouble
 {
     open(detail(address("a/link.html")));
     DetailCommentFlow* flow = screen->commentFlow();
-    ASSERT_TRUE(QTest::qWaitFor([flow] { return flow->commentAry().size() == 10; }, 3000));
+    ASSERT_TRUE(waitUntil([flow] { return flow->commentAry().size() == 10; }));
     // A second page, so that the comment offset is no longer 0.
     server.enqueueReply(kComments, envelope(comments("p", 10)));
     ASSERT_TRUE(refresh(view()->commentTabView(), view()->commentTabView()->refreshFooter(), kComments));

@@ -16,6 +16,8 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
 
 #include <QLabel>
 #include <QTest>
@@ -155,7 +157,7 @@ TEST_F(NewsListTest, TheTitleIsTheChannelsNameAndATapOpensTheItem)
         return new ViewController;
     });
     tapRow(table(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 3000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     EXPECT_EQ(opened->id, "a1");
 }
 
@@ -195,7 +197,7 @@ TEST_F(NewsScreen, TheChannelListShowsEveryChannelAndOpensItsNewsList)
     screen->setNewsCategoryAry({ channel("1", "娱乐头条"), channel("7", "") });
     push(screen);
     tapRow(screen->newsCategoryTabView(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<NewsViewController*>(topScreen()) != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<NewsViewController*>(topScreen()) != nullptr; }));
     ASSERT_TRUE(server.waitForRequests(kList, 1));
     EXPECT_EQ(lastParam("newsTypeId"), "7");
     EXPECT_EQ(static_cast<NewsViewController*>(topScreen())->typeModel().newsTypeName, QString());

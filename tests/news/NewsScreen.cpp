@@ -10,6 +10,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "support/Spinner.h"
 #include "support/Taps.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -77,19 +78,13 @@ bool NewsScreen::refresh(TableView* table, RefreshComponent* control, const QStr
 {
     const int before = server.requestCount(action);
     control->beginRefreshing();
-    return server.waitForRequests(action, before + 1) && waitForIdleNetwork()
-           && QTest::qWaitFor(
-               [table] {
-                   const auto idle = [](RefreshComponent* c) { return !c || !c->isRefreshing(); };
-                   return idle(table->refreshHeader()) && idle(table->refreshFooter());
-               },
-               3000);
+    return server.waitForRequests(action, before + 1) && waitForIdleNetwork() && waitUntil([table] {
+        const auto idle = [](RefreshComponent* c) { return !c || !c->isRefreshing(); };
+        return idle(table->refreshHeader()) && idle(table->refreshFooter());
+    });
 }
 
-bool NewsScreen::waitForHudGone(int timeoutMs) const
-{
-    return waitForSpinnerGone(frame->window(), timeoutMs);
-}
+bool NewsScreen::waitForHudGone(int timeoutMs) const { return waitForSpinnerGone(frame->window(), timeoutMs); }
 
 void NewsScreen::tapRow(TableView* table, int row)
 {

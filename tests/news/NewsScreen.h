@@ -5,6 +5,7 @@
 
 #include "core/navigation/BaseNavigationController.h"
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -37,7 +38,7 @@ protected:
     // Starts the pull-down or pull-up of the table and waits until the request `action` has been
     // sent once more and every reply is in.
     bool refresh(TableView* table, RefreshComponent* control, const QString& action = QStringLiteral("QueryNewsListByType"));
-    bool waitForHudGone(int timeoutMs = 3000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
     void tapRow(TableView* table, int row);
     // The view controller on top of the home stack.
     ViewController* topScreen() const;

@@ -70,7 +70,7 @@ protected:
     {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress::LocalHost, server.port());
-        EXPECT_TRUE(socket->waitForConnected(2000));
+        EXPECT_TRUE(socket->waitForConnected(patienceMs()));
         return socket;
     }
 
@@ -78,12 +78,10 @@ protected:
     static QByteArray receive(QTcpSocket& socket, const std::function<bool(const QByteArray&)>& done)
     {
         QByteArray received;
-        (void)waitUntil(
-            [&] {
-                received += socket.readAll();
-                return done(received) || socket.state() == QAbstractSocket::UnconnectedState;
-            },
-            3000);
+        (void)waitUntil([&] {
+            received += socket.readAll();
+            return done(received) || socket.state() == QAbstractSocket::UnconnectedState;
+        });
         return received + socket.readAll();
     }
 
@@ -219,14 +217,17 @@ TEST_F(TestServerTest, MidBodyDropAnnouncesTheWholeBodyAndSendsHalf)
 
 TEST_F(TestServerTest, DelayedReplyArrivesAfterTheDelayAndTheRequestIsRecordedAtOnce)
 {
-    server.setReply("Slow", { .body = "late", .delayMs = 250 });
+    // Longer than the machine keeps the test from looking, however busy it is.
+    const int delayMs = MachineLoad::scaled(1000);
+    server.setReply("Slow", { .body = "late", .delayMs = delayMs });
     QElapsedTimer clock;
     clock.start();
     std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest(QUrl(server.apiUrl("Slow")))));
-    ASSERT_TRUE(server.waitForRequests("Slow", 1, 200));
+    ASSERT_TRUE(server.waitForRequests("Slow", 1));
+    EXPECT_EQ(server.repliesWrittenOn(server.lastRequest("Slow").connection), 0) << "recorded before its reply is written";
     EXPECT_FALSE(reply->isFinished());
-    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }, 3000));
-    EXPECT_GE(clock.elapsed(), 250);
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_GE(clock.elapsed(), delayMs);
     EXPECT_EQ(reply->readAll(), "late");
 }
 
@@ -343,7 +344,8 @@ TEST_F(TestServerTest, SequentialRequestsShareOneKeptAliveConnection)
 
 TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
 {
-    server.setReply("Slow", { .body = "slow-reply", .delayMs = 150 });
+    // Held long enough for the pieces after it to come in, however busy the machine.
+    server.setReply("Slow", { .body = "slow-reply", .delayMs = MachineLoad::scaled(1000) });
     server.setReply("Fast", { .body = "fast-reply" });
     const auto socket = connectRaw();
     const QByteArray pieces[] = {
@@ -361,7 +363,8 @@ TEST_F(TestServerTest, AnswersPipelinedRequestsArrivingInPiecesInOrder)
         ASSERT_TRUE(waitUntil([&] { return server.bytesReceived() == sent; }));
     }
     // Both are recorded while the first reply is still held back.
-    ASSERT_TRUE(server.waitForRequests("Fast", 1, 100));
+    ASSERT_TRUE(server.waitForRequests("Fast", 1));
+    EXPECT_EQ(server.repliesWrittenOn(server.lastRequest("Fast").connection), 0);
     EXPECT_EQ(server.lastRequest("Slow").params.value("a"), "+");
     EXPECT_EQ(server.lastRequest("Fast").params.value("b"), "1 2=");
 
@@ -421,7 +424,7 @@ TEST_F(TestServerTest, DestroyingTheServerDropsPendingReplies)
     doomed->setReply("Slow", { .body = "late", .delayMs = 100 });
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, doomed->port());
-    ASSERT_TRUE(socket.waitForConnected(2000));
+    ASSERT_TRUE(socket.waitForConnected(patienceMs()));
     socket.write("GET /mirelo-war-2.0.0/Slow/index.do HTTP/1.1\r\nHost: x\r\n\r\n");
     ASSERT_TRUE(doomed->waitForRequests("Slow", 1));
 

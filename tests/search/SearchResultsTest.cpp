@@ -184,7 +184,7 @@ TEST_F(SearchResultsTest, APullDownDuringAPullUpWinsAndTheLatePageIsDropped)
     screen->refreshPrepare();
     ASSERT_TRUE(server.waitForRequests(kTrails, 3));
     ASSERT_TRUE(waitUntil([&] { return screen->starTrailAry().size() == 4; }));
-    ASSERT_TRUE(waitForIdleNetwork(3000));
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(screen->starTrailAry().size(), 4);
     EXPECT_EQ(screen->starTrailAry().first().starTrailInfoID, QStringLiteral("fresh0"));
 }
@@ -228,7 +228,7 @@ TEST_F(SearchResultsTest, ANewKeywordIsStoredTrimmedEmptiesEveryListAndSilencesT
     ASSERT_TRUE(server.waitForRequests(kNews, 3));
     EXPECT_EQ(server.lastRequest(kNews).params.value(QStringLiteral("keyword")), QStringLiteral("新 词"));
     EXPECT_EQ(server.lastRequest(kNews).params.value(QStringLiteral("startRow")), QStringLiteral("0"));
-    ASSERT_TRUE(waitForIdleNetwork(3000));
+    ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_EQ(screen->newsAry().size(), 1);
     EXPECT_EQ(screen->newsAry().first().newsInfoID, QStringLiteral("new0"));
     // Only the current tab reloads; the trail tab asks when it is shown.
@@ -312,7 +312,7 @@ TEST_F(SearchResultsTest, AReplyForATabTheUserHasLeftLeavesTheShownTabAlone)
     ASSERT_TRUE(server.waitForRequests(kTrails, 1));
     tapTab(screen, 0);
     ASSERT_TRUE(waitUntil([&] { return screen->newsAry().size() == 2; }));
-    ASSERT_TRUE(waitForIdleNetwork(3000));
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
     EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 2);
 
@@ -323,7 +323,7 @@ TEST_F(SearchResultsTest, AReplyForATabTheUserHasLeftLeavesTheShownTabAlone)
     tapTab(screen, 2);
     ASSERT_TRUE(server.waitForRequests(kActs, 1));
     tapTab(screen, 0);
-    ASSERT_TRUE(waitForIdleNetwork(3000));
+    ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_TRUE(!screen->noNetView() || screen->noNetView()->isHidden());
     EXPECT_TRUE(screen->searchResultView()->emptyLabel()->isHidden());
     EXPECT_EQ(list(screen)->numberOfRowsInSection(0), 2);

@@ -127,7 +127,7 @@ TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
         const bool repliesWhileShown = delayMs <= kPromptMs;
         for (int passed = 0; passed < kStayMs; passed += kStepMs) {
             if (repliesWhileShown) {
-                ASSERT_TRUE(waitForIdleNetwork(20000));
+                ASSERT_TRUE(waitForIdleNetwork());
             }
             QCoreApplication::processEvents();
             ManualClock::advance(kStepMs);
@@ -135,7 +135,7 @@ TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
         leaveAsItCame(row, *frame, screen);
         ManualClock::advance(1000); // the slide out; the later replies are still on their way
         if ((cycle + 1) % kSampleEvery == 0) {
-            ASSERT_TRUE(waitForIdleNetwork(20000));
+            ASSERT_TRUE(waitForIdleNetwork());
             ManualClock::advance(3000);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             curve << QStringLiteral("%1:%2").arg(cycle + 1).arg(residentKilobytes() / 1024);
@@ -143,7 +143,7 @@ TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
         }
     }
 
-    ASSERT_TRUE(waitForIdleNetwork(20000));
+    ASSERT_TRUE(waitForIdleNetwork());
     ManualClock::advance(5000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList alive;

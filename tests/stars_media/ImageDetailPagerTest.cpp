@@ -48,7 +48,7 @@ protected:
     // The zoom animation and the fit after it are over.
     static bool settled(ImageDetailCollectionViewCell* cell)
     {
-        return waitUntil([cell] { return !AnimationEngine::isAnimating(cell->imgView()); }, 3000) && waitForQueuedCalls();
+        return waitUntil([cell] { return !AnimationEngine::isAnimating(cell->imgView()); }) && waitForQueuedCalls();
     }
 
     QPointer<ImageDetailViewController> viewer;

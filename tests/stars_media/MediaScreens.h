@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include "content/stars/records/HighlightsModel.h"
 
@@ -46,7 +47,7 @@ protected:
     bool waitForArrival(ViewController* screen);
 
     // The loading spinner fully faded out (a fading one still takes touches).
-    bool waitForHudGone(int timeoutMs = 3000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
     bool hudShows() const;
 
     void tapAt(QWidget* view, const QPoint& point);

@@ -48,9 +48,9 @@ protected:
         server.enqueueReply(kTrailList, reply);
         const int before = server.requestCount(kTrailList);
         control->beginRefreshing();
-        return server.waitForRequests(kTrailList, before + 1) && waitForIdleNetwork() && waitForHudGone()
-               && QTest::qWaitFor(
-                   [this] { return header()->state() == RefreshComponent::State::Idle && footer()->state() == RefreshComponent::State::Idle; }, 3000);
+        return server.waitForRequests(kTrailList, before + 1) && waitForIdleNetwork() && waitForHudGone() && waitUntil([this] {
+            return header()->state() == RefreshComponent::State::Idle && footer()->state() == RefreshComponent::State::Idle;
+        });
     }
 
     QString lastStartRow() const { return server.lastRequest(kTrailList).params.value(QStringLiteral("startRow")); }

@@ -27,8 +27,9 @@ QString clipFolder()
     static QTemporaryDir* made = [] {
         auto* dir = new QTemporaryDir;
         QProcess tool;
-        tool.start(QStringLiteral(MIRELO_MEDIA_FIXTURES_PATH), { QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("1.2") });
-        if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        tool.start(
+            QStringLiteral(MIRELO_MEDIA_FIXTURES_PATH), { QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("1.2") });
+        if (!tool.waitForFinished(MachineLoad::scaled(60000)) || tool.exitCode() != 0)
             ADD_FAILURE() << "media fixtures: " << tool.readAllStandardError().toStdString();
         QFile::copy(dir->filePath(QStringLiteral("clip.mp4")), dir->filePath(QStringLiteral("clip one.mp4")));
         QFile::copy(dir->filePath(QStringLiteral("clip.mp4")), dir->filePath(QStringLiteral("片段.mp4")));
@@ -36,8 +37,6 @@ QString clipFolder()
     }();
     return made->path();
 }
-
-constexpr int kPlayerWaitMs = 15000;
 
 class VideoPlaybackTest : public MediaScreens
 {
@@ -80,7 +79,7 @@ TEST_F(VideoPlaybackTest, NothingPlaysBeforeTheFirstTapThenTapsPlayAndPause)
 {
     open(clipUrl());
     // Read to the end with nothing asked to play: the player does nothing more of itself from here.
-    ASSERT_TRUE(waitUntil([this] { return player() && (player()->loadState() & StreamPlayer::LoadStateReady); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return player() && (player()->loadState() & StreamPlayer::LoadStateReady); }));
     EXPECT_TRUE(iconShows());
     EXPECT_FALSE(playing());
     EXPECT_FALSE(frameShown());
@@ -89,7 +88,7 @@ TEST_F(VideoPlaybackTest, NothingPlaysBeforeTheFirstTapThenTapsPlayAndPause)
 
     tap();
     EXPECT_FALSE(iconShows());
-    ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }));
     EXPECT_FALSE(iconShows());
 
     tap();
@@ -102,7 +101,7 @@ TEST_F(VideoPlaybackTest, TheEndShowsTheIconAndTheNextTapStartsAFreshPlayerFromT
 {
     open(clipUrl());
     tap();
-    ASSERT_TRUE(waitUntil([this] { return video->isFinish(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return video->isFinish(); }));
     EXPECT_TRUE(iconShows());
     const QPointer<StreamPlayer> ended = player();
 
@@ -110,7 +109,7 @@ TEST_F(VideoPlaybackTest, TheEndShowsTheIconAndTheNextTapStartsAFreshPlayerFromT
     EXPECT_FALSE(iconShows());
     EXPECT_FALSE(video->isFinish());
     EXPECT_NE(player(), ended.data());
-    ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }));
     EXPECT_LT(player()->currentTime(), 0.8);
     // The ended player is gone, not merely stopped.
     EXPECT_TRUE(waitUntil([ended] { return ended.isNull(); }));
@@ -128,17 +127,17 @@ TEST_F(VideoPlaybackTest, AMissingVideoShowsTheIconAndATapTriesAgainOnAFreshPlay
                 ++failures;
         });
     open(clipUrl(QStringLiteral("missing.mp4")));
-    ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("missing.mp4")) >= 1; }, kPlayerWaitMs));
+    ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("missing.mp4")) >= 1; }));
     EXPECT_TRUE(iconShows());
     for (int attempt = 2; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         // The tap comes after the view knows the current player failed.
-        ASSERT_TRUE(waitUntil([&failures, attempt] { return failures == attempt - 1; }, kPlayerWaitMs));
+        ASSERT_TRUE(waitUntil([&failures, attempt] { return failures == attempt - 1; }));
         const int before = requestsFor(QStringLiteral("missing.mp4"));
         tap();
         EXPECT_FALSE(iconShows());
-        ASSERT_TRUE(waitUntil([this, before] { return requestsFor(QStringLiteral("missing.mp4")) > before; }, kPlayerWaitMs));
-        ASSERT_TRUE(waitUntil([this] { return iconShows(); }, kPlayerWaitMs));
+        ASSERT_TRUE(waitUntil([this, before] { return requestsFor(QStringLiteral("missing.mp4")) > before; }));
+        ASSERT_TRUE(waitUntil([this] { return iconShows(); }));
         EXPECT_FALSE(playing());
     }
 }
@@ -162,9 +161,9 @@ TEST_P(ClosingTheViewerTest, LeavesNoPlayerBehind)
     open(clipUrl());
     if (GetParam().playFirst) {
         tap();
-        ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }, kPlayerWaitMs));
+        ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }));
     } else {
-        ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("clip.mp4")) >= 1; }, kPlayerWaitMs));
+        ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("clip.mp4")) >= 1; }));
     }
     const QPointer<StreamPlayer> shown = player();
     const int connection = server.requestsFor(QStringLiteral("videos/clip.mp4")).last().connection;
@@ -195,7 +194,7 @@ TEST_F(VideoPlaybackTest, AddressesReachTheServerEscapedOnce)
         server.clearRequests();
         open(c.address);
         tap();
-        ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }, kPlayerWaitMs));
+        ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }));
         const QList<RecordedRequest> requests = server.requests();
         ASSERT_FALSE(requests.isEmpty());
         for (const RecordedRequest& request : requests)

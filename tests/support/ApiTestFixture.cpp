@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTest>
 
 #include "account/AccountScreens.h"
 #include "core/app/AppDelegate.h"
@@ -42,7 +41,7 @@ bool ApiTestFixture::waitForIdleNetwork(int timeoutMs)
 {
     // A reply is the client's child until it has been delivered and deleted.
     QNetworkAccessManager* network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
-    return QTest::qWaitFor([network] { return network->findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
+    return waitUntil([network] { return network->findChildren<QNetworkReply*>().isEmpty(); }, timeoutMs);
 }
 
 void ApiTestFixture::logIn(const QString& session, const QString& userID)

@@ -8,6 +8,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 class AppDelegate;
 class BaseNavigationController;
@@ -25,7 +26,7 @@ protected:
 
     // Runs the event loop until every reply the client has received has been delivered and let go:
     // nothing is in flight any more, and no callback is still to come.
-    static bool waitForIdleNetwork(int timeoutMs = 5000);
+    static bool waitForIdleNetwork(int timeoutMs = patienceMs());
 
     TestServer server;
 };

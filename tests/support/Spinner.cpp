@@ -3,7 +3,6 @@
 #include "platform/ui/ProgressHUD.h"
 
 #include <QPointer>
-#include <QTest>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,11 +33,11 @@ bool spinnerPresent(const QWidget* window)
 bool waitForSpinnerGone(const QWidget* window, int timeoutMs)
 {
     const QPointer<const QWidget> watched(window);
-    return QTest::qWaitFor([&] { return !spinnerPresent(watched); }, timeoutMs);
+    return waitUntil([&] { return !spinnerPresent(watched); }, timeoutMs);
 }
 
 bool waitForSpinnerUp(const QWidget* window, int timeoutMs)
 {
     const QPointer<const QWidget> watched(window);
-    return QTest::qWaitFor([&] { return anySpinner(watched, [](ProgressHUD::State s) { return s == ProgressHUD::State::Shown; }); }, timeoutMs);
+    return waitUntil([&] { return anySpinner(watched, [](ProgressHUD::State s) { return s == ProgressHUD::State::Shown; }); }, timeoutMs);
 }

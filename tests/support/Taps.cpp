@@ -111,7 +111,7 @@ bool isTouchable(QWidget* view, QPoint inView) { return view && view->isVisible(
 
 bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs)
 {
-    return QTest::qWaitFor([view, inView] { return isTouchable(view, inView); }, timeoutMs);
+    return waitUntil([view, inView] { return isTouchable(view, inView); }, timeoutMs);
 }
 
 void bringIntoView(QWidget* view, const QRect& rect)

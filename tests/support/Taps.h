@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/scroll/IndexPath.h"
+#include "support/WaitUntil.h"
 
 #include <QPoint>
 
@@ -38,7 +39,7 @@ QPoint rowCentreInTable(TableView* table, const IndexPath& path);
 bool isTouchable(QWidget* view, QPoint inView);
 
 // Waits until a touch at that point reaches the view: nothing fading or sliding lies over it.
-bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs = 4000);
+bool waitUntilTouchable(QWidget* view, QPoint inView, int timeoutMs = patienceMs());
 
 // Scrolls every scroll view around the view so that the rectangle (the view's coordinates) shows.
 void bringIntoView(QWidget* view, const QRect& rect);

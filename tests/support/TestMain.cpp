@@ -1,6 +1,7 @@
 // Entry point of every test executable: one QApplication on the offscreen platform, with the
 // application's data and cache folders moved to the test locations so no test touches real files,
-// the application's face, and a screen without a factory turned into a test failure.
+// the application's face, a screen without a factory turned into a test failure, and a test that
+// hangs reported where it stands.
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -9,6 +10,7 @@
 
 #include "core/navigation/ScreenRegistry.h"
 #include "platform/foundation/SystemFont.h"
+#include "support/HangReport.h"
 
 namespace {
 
@@ -46,6 +48,10 @@ int main(int argc, char** argv)
     // The application's face, as main() installs it: text in tests measures as it does on screen.
     SystemFont::installAsApplicationFont();
     ::testing::InitGoogleTest(&argc, argv);
+    // No single test comes near ten minutes on a quiet machine: one that runs longer, stretched by
+    // the load, is reported where it stands, at most at three quarters of the entry's CTest time-out.
+    ::testing::UnitTest::GetInstance()->listeners().Append(
+        new HangReport(std::chrono::minutes(10), std::chrono::seconds(MIRELO_TEST_TIMEOUT * 3 / 4)));
     // A screen asked for whose area registered no factory fails the test that asked.
     ScreenRegistry::setMissingFactoryHandler(
         [](Destination destination) { ADD_FAILURE() << "no screen factory for the destination " << destinationName(destination).toStdString(); });

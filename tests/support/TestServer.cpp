@@ -10,7 +10,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 
 TestServer::TestServer(QObject* parent)
     : QObject(parent)
@@ -90,7 +89,7 @@ RecordedRequest TestServer::lastRequest(const QString& action) const
 
 bool TestServer::waitForRequests(const QString& action, int count, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return requestCount(action) >= count; }, timeoutMs);
+    return waitUntil([&] { return requestCount(action) >= count; }, timeoutMs);
 }
 
 void TestServer::clearRequests() { m_requests.clear(); }

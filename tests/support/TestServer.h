@@ -7,6 +7,7 @@
 
 #include "RecordedRequest.h"
 #include "ScriptedReply.h"
+#include "support/WaitUntil.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -77,7 +78,7 @@ public:
     int requestCount(const QString& action) const;
     RecordedRequest lastRequest(const QString& action) const; // empty when there is none
     // Runs the event loop until the action has been requested count times in all.
-    bool waitForRequests(const QString& action, int count, int timeoutMs = 5000);
+    bool waitForRequests(const QString& action, int count, int timeoutMs = patienceMs());
     void clearRequests();
 
     int connectionCount() const { return m_connectionCount; } // accepted since construction

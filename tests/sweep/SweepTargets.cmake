@@ -27,7 +27,7 @@ function(mirelo_add_sweep_shards _name _filter _shards)
   foreach(_shard RANGE ${_last})
     math(EXPR _part "${_shard} + 1")
     add_test(NAME sweep_${_name}_${_part}_tests COMMAND sweep_tests)
-    set_tests_properties(sweep_${_name}_${_part}_tests PROPERTIES TIMEOUT 600 LABELS sweep
+    set_tests_properties(sweep_${_name}_${_part}_tests PROPERTIES TIMEOUT ${MIRELO_TEST_TIMEOUT} LABELS sweep
       ENVIRONMENT "${_sweep_environment};GTEST_FILTER=${_filter};GTEST_TOTAL_SHARDS=${_shards};GTEST_SHARD_INDEX=${_shard}")
   endforeach()
 endfunction()

@@ -15,6 +15,7 @@
 
 #include "support/LogCapture.h"
 #include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 
@@ -38,9 +39,9 @@ protected:
     {
         const int before = server.requestCount(kList);
         control->beginRefreshing();
-        return server.waitForRequests(kList, before + 1)
-               && QTest::qWaitFor(
-                   [this] { return header()->state() == RefreshComponent::State::Idle && footer()->state() == RefreshComponent::State::Idle; }, 3000);
+        return server.waitForRequests(kList, before + 1) && waitUntil([this] {
+            return header()->state() == RefreshComponent::State::Idle && footer()->state() == RefreshComponent::State::Idle;
+        });
     }
 
     QString lastStartRow() const { return server.lastRequest(kList).params.value(QStringLiteral("startRow")); }
@@ -87,7 +88,7 @@ TEST_F(AllStarTrailListTest, TheOpenersTypeNamesTheHeaderAndFiltersTheFirstReque
         EXPECT_TRUE(waitForDropDowns(0, 0, 0));
 
         frame->stack(0)->popToRootViewControllerAnimated(false);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
+        ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
     }
 }
 
@@ -229,7 +230,7 @@ TEST_F(AllStarTrailListTest, AStalledPageStopsTheSpinnerAndSaysTheNetworkIsUnste
     tapRow(view()->predicateTabView(), 0);
     ASSERT_TRUE(server.waitForRequests(kList, 2));
     EXPECT_TRUE(hudShowing());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->toastTexts().contains(QStringLiteral("网络不太稳定哟~")); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains(QStringLiteral("网络不太稳定哟~")); }));
     EXPECT_TRUE(waitForHudGone());
     EXPECT_EQ(trailList()->numberOfRowsInSection(0), 0);
 }
@@ -267,7 +268,7 @@ TEST_P(ANewConditionAfterAPullUpTest, AsksForTheFirstPageAndShowsIt)
     GetParam().choose(*this);
     ASSERT_TRUE(server.waitForRequests(kList, 3));
     EXPECT_EQ(lastStartRow(), QStringLiteral("0"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "n0", "n1", "n2" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownTrailTitles() == QStringList({ "n0", "n1", "n2" }); }));
     EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(headerText(), GetParam().header);
 }
@@ -316,7 +317,7 @@ TEST_F(AllStarTrailListTest, AnExpiredSessionEndsBothRefreshControlsAndTheSpinne
     ASSERT_TRUE(server.waitForRequests(kList, 4));
     EXPECT_TRUE(hudShowing());
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->presentedLoginStack() != nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return frame->presentedLoginStack() != nullptr; }));
     ASSERT_FALSE(headerStates.isEmpty());
     ASSERT_FALSE(footerStates.isEmpty());
     EXPECT_EQ(headerStates.last(), RefreshComponent::State::Idle);
@@ -341,7 +342,7 @@ TEST_P(TappingARowTest, OpensThatRowsTrail)
     open();
     const int row = GetParam();
     tapRow(trailList(), row);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }));
     auto* detail = qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController());
     EXPECT_EQ(detail->starTrailID(), QStringLiteral("t%1").arg(row));
     EXPECT_FALSE(detail->isSeachIn());

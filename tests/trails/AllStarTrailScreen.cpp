@@ -8,6 +8,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/Spinner.h"
 #include "support/Taps.h"
+#include "support/WaitUntil.h"
 #include "trails/TrailScreens.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/filter/CityPredicateCell.h"
@@ -107,14 +108,10 @@ void AllStarTrailScreen::open(const QString& typeID)
 bool AllStarTrailScreen::waitForFirstPage()
 {
     // The page, the filter lists and the hot cities that follow the provinces.
-    return QTest::qWaitFor([this] { return screen && !screen->starTrailAry().isEmpty(); }, 5000)
-           && server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1)
-           && QTest::qWaitFor(
-               [this] {
-                   return panel()->cityDic().contains(QStringLiteral("HOT_PRO")) && !panel()->dateAry().isEmpty()
-                          && !panel()->categoryAry().isEmpty();
-               },
-               5000)
+    return waitUntil([this] { return screen && !screen->starTrailAry().isEmpty(); })
+           && server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 1) && waitUntil([this] {
+                  return panel()->cityDic().contains(QStringLiteral("HOT_PRO")) && !panel()->dateAry().isEmpty() && !panel()->categoryAry().isEmpty();
+              })
            && waitForHudGone();
 }
 
@@ -181,7 +178,7 @@ QString AllStarTrailScreen::headerText() const
 
 bool AllStarTrailScreen::waitForDropDowns(double predicateH, double provinceH, double cityH, int timeoutMs) const
 {
-    return QTest::qWaitFor(
+    return waitUntil(
         [&] {
             const AllStarTrailView* v = view();
             return v->predicateTabView()->frameHeight() == predicateH && v->provinceTabView()->frameHeight() == provinceH
@@ -190,15 +187,9 @@ bool AllStarTrailScreen::waitForDropDowns(double predicateH, double provinceH, d
         timeoutMs);
 }
 
-bool AllStarTrailScreen::hudShowing() const
-{
-    return spinnerShowing(frame->window());
-}
+bool AllStarTrailScreen::hudShowing() const { return spinnerShowing(frame->window()); }
 
-bool AllStarTrailScreen::waitForHudGone(int timeoutMs) const
-{
-    return waitForSpinnerGone(frame->window(), timeoutMs);
-}
+bool AllStarTrailScreen::waitForHudGone(int timeoutMs) const { return waitForSpinnerGone(frame->window(), timeoutMs); }
 
 AllStarTrailView* AllStarTrailScreen::view() const { return screen->allStarTrailView(); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -49,9 +50,9 @@ protected:
     QStringList shownTrailTitles() const;
     QStringList shownEntries(TableView* dropDown) const;
     QString headerText() const;
-    bool waitForDropDowns(double predicateH, double provinceH, double cityH, int timeoutMs = 2000) const;
+    bool waitForDropDowns(double predicateH, double provinceH, double cityH, int timeoutMs = patienceMs()) const;
     bool hudShowing() const;
-    bool waitForHudGone(int timeoutMs = 3000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
 
     AllStarTrailView* view() const;
     AllStarTrailFilterController* panel() const;

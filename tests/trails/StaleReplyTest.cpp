@@ -13,6 +13,7 @@
 #include "trails/list/AllStarTrailViewController.h"
 
 #include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 
 #include <QNetworkAccessManager>
@@ -75,8 +76,8 @@ TEST_P(SupersededListReplyTest, IsCancelledOnTheWireAndNeverShown)
     const int answeredBefore = server.repliesWrittenOn(superseded);
     c.later(*this);
     ASSERT_TRUE(server.waitForRequests(kList, 3));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles().value(0) == QStringLiteral("new0"); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(superseded); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownTrailTitles().value(0) == QStringLiteral("new0"); }));
+    ASSERT_TRUE(waitUntil([&] { return server.isConnectionClosed(superseded); }));
     EXPECT_EQ(server.repliesWrittenOn(superseded), answeredBefore);
     ASSERT_TRUE(waitForIdleNetwork());
 
@@ -123,7 +124,7 @@ TEST_F(StaleReplyTest, AChoiceMadeWhenThePreviousReplyIsAlreadyInShowsOnlyTheNew
     EXPECT_TRUE(screen->starTrailAry().isEmpty());
     EXPECT_EQ(trailList()->numberOfRowsInSection(0), 0);
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "new0", "new1", "new2" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownTrailTitles() == QStringList({ "new0", "new1", "new2" }); }));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(trailList()->numberOfRowsInSection(0), 3);
     EXPECT_EQ(headerText(), QStringLiteral("明天"));
@@ -143,9 +144,9 @@ TEST_F(StaleReplyTest, TheCitiesOfAProvinceLeftBehindAreKeptButNotShown)
     tapRow(view()->provinceTabView(), 2); // 广东省
     ASSERT_TRUE(server.waitForRequests(kCities, 2));
     const QStringList guangdong{ "全部", "广州市", "深圳市" };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownEntries(view()->cityTabView()) == guangdong; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return shownEntries(view()->cityTabView()) == guangdong; }));
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return panel()->cityDic().contains(QStringLiteral("330000")); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return panel()->cityDic().contains(QStringLiteral("330000")); }));
     EXPECT_EQ(shownEntries(view()->cityTabView()), guangdong);
     EXPECT_EQ(panel()->selectedProvince()->provinceCode, QStringLiteral("440000"));
 
@@ -170,5 +171,5 @@ TEST_F(StaleReplyTest, AChoiceEmptiesTheListOnScreenAtOnce)
     trailList()->setContentOffset(QPointF(0, 0));
     EXPECT_TRUE(trailList()->visibleCells().isEmpty());
 
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownTrailTitles() == QStringList({ "new0", "new1" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownTrailTitles() == QStringList({ "new0", "new1" }); }));
 }

@@ -17,7 +17,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
-#include "core/comments/DetailCommentFlow.h"
+#include "support/WaitUntil.h"
 #include "trails/detail/TraceDetailView.h"
 #include "trails/detail/TraceDetailViewController.h"
 
@@ -77,17 +77,15 @@ protected:
 
     bool keyboardSettled(bool open)
     {
-        return QTest::qWaitFor(
-            [this, open] {
-                keyboard()->finishAnimation();
-                if (keyboard()->isOpen() != open)
-                    return false;
-                // The bar rests below the view, or sits right on the keyboard.
-                const double keyboardTop = view()->mapFrom(view()->window(), keyboard()->endFrame().topLeft().toPoint()).y();
-                const double top = open ? keyboardTop - box()->frameHeight() : box()->restingTop();
-                return qAbs(box()->top() - top) < 0.5;
-            },
-            3000);
+        return waitUntil([this, open] {
+            keyboard()->finishAnimation();
+            if (keyboard()->isOpen() != open)
+                return false;
+            // The bar rests below the view, or sits right on the keyboard.
+            const double keyboardTop = view()->mapFrom(view()->window(), keyboard()->endFrame().topLeft().toPoint()).y();
+            const double top = open ? keyboardTop - box()->frameHeight() : box()->restingTop();
+            return qAbs(box()->top() - top) < 0.5;
+        });
     }
 
     void publish(const ScriptedReply& reply)
@@ -155,7 +153,7 @@ TEST_F(TraceDetailCommentsTest, APageAskedBeforeTheListWasReloadedIsDroppedAndSt
     server.enqueueReply(QStringLiteral("QueryUserQueByActId"), envelope(comments(QStringLiteral("new"), 10)));
     table()->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryUserQueByActId"), 3));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return commentIDs().value(0) == QLatin1String("new0"); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return commentIDs().value(0) == QLatin1String("new0"); }));
 
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(list()->commentAry().size(), 10);
@@ -332,7 +330,7 @@ TEST_P(TraceCommenterPageTest, TheHeadButtonOpensTheAuthorsPage)
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->headBtn()->tag(), CommentCell::kHeadButtonTagBase);
     tapView(cell->headBtn());
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     EXPECT_EQ(opened->id, row.id);
 }
 
@@ -362,12 +360,12 @@ TEST_F(TraceDetailCommentsTest, TheCommentButtonScrollsToTheCommentsOnlyWhenTheH
     scriptEverySection();
     server.setReply(QStringLiteral("QueryUserQueByActId"), envelope(comments(QStringLiteral("c"), 2)));
     push(QStringLiteral("t2"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view() && view()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return view() && view()->isVisible(); }));
     ASSERT_TRUE(waitForFollowUps(2));
     ASSERT_GT(view()->headView()->frameHeight(), table()->frameHeight());
     tapView(view()->editToolbar()->commentBtn());
     const double end = table()->contentSize().height() - table()->frameHeight();
-    ASSERT_TRUE(QTest::qWaitFor([this, end] { return qAbs(table()->contentOffset().y() - end) < 0.5; }, 3000));
+    ASSERT_TRUE(waitUntil([this, end] { return qAbs(table()->contentOffset().y() - end) < 0.5; }));
 }
 
 TEST_F(TraceDetailCommentsTest, TheFiveHundredCharacterCutKeepsWholeCharacters)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "support/ApiTestFixture.h"
+#include "support/WaitUntil.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,7 +53,7 @@ protected:
     bool waitForFollowUps(int comments = 1);
 
     // The loading spinner fully faded out (a fading one still takes touches).
-    bool waitForHudGone(int timeoutMs = 3000) const;
+    bool waitForHudGone(int timeoutMs = patienceMs()) const;
 
     void tapView(QWidget* view);
     // A tap at a point of the view (its coordinates).

@@ -110,7 +110,7 @@ TEST_F(TraceDetailScreenTest, ARefusedDetailShowsTheNoNetworkPageAndItsButtonLoa
     scriptEverySection();
     server.enqueueReply(QStringLiteral("QueryStarTrailDetail"), envelope(QJsonValue(), 3, 0, QStringLiteral("星踪不存在")));
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && screen->noNetView() && screen->noNetView()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return screen && screen->noNetView() && screen->noNetView()->isVisible(); }));
     EXPECT_EQ(view(), nullptr);
     EXPECT_EQ(frame->toastTexts(), QStringList({ "星踪不存在" }));
     EXPECT_EQ(server.requestCount(QStringLiteral("QueryAcessStarInfos")), 0);
@@ -132,7 +132,7 @@ TEST_F(TraceDetailScreenTest, ADetailLostOnTheWayShowsTheNoNetworkPageWithoutATo
     // Standing: the client asks once more on a connection that closed unanswered.
     server.setReply(QStringLiteral("QueryStarTrailDetail"), dropped);
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && screen->noNetView() && screen->noNetView()->isVisible(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return screen && screen->noNetView() && screen->noNetView()->isVisible(); }));
     EXPECT_TRUE(frame->toastTexts().isEmpty());
     EXPECT_EQ(view(), nullptr);
 }
@@ -336,7 +336,7 @@ TEST_F(TraceDetailScreenTest, ACompletedShareIsReportedAndACancelledOneIsNot)
     EXPECT_EQ(sheets[0].content.urlResource(), "http://share.example/t/t1");
     EXPECT_FALSE(sheets[0].image.isNull());
     ASSERT_TRUE(localShare()->cancelShareSheet());
-    ASSERT_TRUE(QTest::qWaitFor([] { return localShare()->shownShareSheet() == nullptr; }, 3000));
+    ASSERT_TRUE(waitUntil([] { return localShare()->shownShareSheet() == nullptr; }));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(server.requestCount(QStringLiteral("UserShare")), 0);
 
@@ -496,7 +496,7 @@ TEST_P(TraceOpeningTest, TheTapOpensItsScreenWithItsInputs)
         return new ViewController;
     });
     row.tap(this, view());
-    ASSERT_TRUE(QTest::qWaitFor([&opened] { return opened.has_value(); }, 2000));
+    ASSERT_TRUE(waitUntil([&opened] { return opened.has_value(); }));
     row.check(*opened);
 }
 
@@ -508,7 +508,7 @@ TEST_F(TraceDetailScreenTest, TheRecommendedTrailOpensAsANewDetailScreenNotFromS
     openWithEverySection();
     server.setReply(QStringLiteral("QueryStarTrailDetail"), envelope(detail(QStringLiteral("t9"))));
     tapRow(view()->recStarTrailTabView(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server.requestCount(QStringLiteral("QueryStarTrailDetail")) == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return server.requestCount(QStringLiteral("QueryStarTrailDetail")) == 2; }));
     const RecordedRequest second = server.lastRequest(QStringLiteral("QueryStarTrailDetail"));
     EXPECT_EQ(second.params.value("starTrailInfoId"), "t9");
     EXPECT_EQ(second.params.value("isSeachIn"), "0");
@@ -525,7 +525,7 @@ TEST_F(TraceDetailScreenTest, RepliesForAScreenThatIsGoneDoNothing)
     push();
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailMultimediaList"), 1));
     frame->stack(0)->popViewControllerAnimated(false);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen.isNull(); }, 2000));
+    ASSERT_TRUE(waitUntil([this] { return screen.isNull(); }));
     // The late replies find nothing to fill, and nothing fails.
     EXPECT_TRUE(waitForIdleNetwork());
 }
@@ -537,7 +537,7 @@ TEST_F(TraceDetailScreenTest, APushOfTypeOneOpensTheTrailAndLoadsEverySection)
     const QJsonObject custom{ { "type", 1 }, { "content", "t1" } };
     frame->delegate()->setPushDic({ { QStringLiteral("custom"), QString::fromUtf8(QJsonDocument(custom).toJson(QJsonDocument::Compact)) } });
     frame->delegate()->handlePush();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController()); }));
     screen = qobject_cast<TraceDetailViewController*>(frame->stack(0)->topViewController());
     EXPECT_EQ(screen->starTrailID(), "t1");
     EXPECT_FALSE(screen->isSeachIn());

@@ -4,6 +4,7 @@
 
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
+#include "support/WaitUntil.h"
 #include "trails/filter/AllStarTrailFilterController.h"
 #include "trails/list/AllStarTrailView.h"
 #include "trails/list/AllStarTrailViewController.h"
@@ -33,7 +34,7 @@ protected:
     // waits until the page shows.
     void expectListRequest(const Params& params, const QString& header)
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->starTrailAry().isEmpty(); }, 3000));
+        ASSERT_TRUE(waitUntil([this] { return !screen->starTrailAry().isEmpty(); }));
         EXPECT_EQ(server.lastRequest(kList).params, params);
         EXPECT_EQ(headerText(), header);
         EXPECT_EQ(panel()->tagBtn(), nullptr);
@@ -129,7 +130,7 @@ TEST_F(TrailFilterPanelTest, AProvinceThenACityFilterTheListByArea)
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
     EXPECT_EQ(server.lastRequest(kCities).params,
         Params({ { QStringLiteral("type"), QStringLiteral("1") }, { QStringLiteral("provinceCode"), QStringLiteral("440000") } }));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部", "广州市", "深圳市" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部", "广州市", "深圳市" }); }));
     EXPECT_EQ(highlightedProvinceRow(), 2);
 
     server.enqueueReply(kList, envelope(trails(QStringLiteral("sz"), 2)));
@@ -148,7 +149,7 @@ TEST_F(TrailFilterPanelTest, AProvinceThenACityFilterTheListByArea)
     // A hot city filters by the city alone.
     openCityDropDown();
     tapRow(view()->provinceTabView(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "北京市", "上海市" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownEntries(view()->cityTabView()) == QStringList({ "北京市", "上海市" }); }));
     server.enqueueReply(kList, envelope(trails(QStringLiteral("sh"), 2)));
     tapRow(view()->cityTabView(), 1);
     expectListRequest(listParams({}, {}, QStringLiteral("310100"), {}), QStringLiteral("上海市"));
@@ -161,7 +162,7 @@ TEST_F(TrailFilterPanelTest, ATimeAfterACityClearsTheAreaAndEverythingClearsAll)
     openCityDropDown();
     server.enqueueReply(kCities, envelope(zhejiangCities()));
     tapRow(view()->provinceTabView(), 3);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部", "杭州市" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部", "杭州市" }); }));
     server.enqueueReply(kList, envelope(trails(QStringLiteral("hz"), 2)));
     tapRow(view()->cityTabView(), 1);
     expectListRequest(listParams({}, {}, QStringLiteral("330100"), QStringLiteral("330000")), QStringLiteral("杭州市"));
@@ -198,7 +199,7 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     server.setEnvelope(QStringLiteral("QueryStarTrailTypeList"), 0, categories);
     server.setEnvelope(QStringLiteral("QueryProvinceLimitList"), 0, provinces);
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && panel()->provinceAry().size() == 42 && panel()->categoryAry().size() == 40; }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return screen && panel()->provinceAry().size() == 42 && panel()->categoryAry().size() == 40; }));
     ASSERT_TRUE(waitForHudGone());
 
     tapView(view()->categoryBtn());
@@ -211,7 +212,7 @@ TEST_F(TrailFilterPanelTest, LongListsStopGrowingAndScroll)
     tapRow(view()->provinceTabView(), 41);
     ASSERT_TRUE(server.waitForRequests(kCities, 1));
     EXPECT_EQ(server.lastRequest(kCities).params.value(QStringLiteral("provinceCode")), QStringLiteral("100039"));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownEntries(view()->cityTabView()) == QStringList({ "全部" }); }));
 }
 
 namespace {
@@ -296,7 +297,7 @@ TEST_P(AFilterListThatFailsTest, LeavesItsDropDownEmpty)
     scriptFilterLists();
     server.setReply(c.action, c.reply);
     push();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return screen && !screen->starTrailAry().isEmpty(); }, 5000));
+    ASSERT_TRUE(waitUntil([this] { return screen && !screen->starTrailAry().isEmpty(); }));
     ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitForHudGone());
 
@@ -345,6 +346,6 @@ TEST_F(TrailFilterPanelTest, TheHotCitiesAreAskedForAgainAfterAFailure)
     EXPECT_TRUE(shownEntries(view()->cityTabView()).isEmpty());
     tapRow(view()->provinceTabView(), 1);
     ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailHotCityList"), 2));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shownEntries(view()->cityTabView()) == QStringList({ "北京市", "上海市" }); }, 3000));
+    ASSERT_TRUE(waitUntil([this] { return shownEntries(view()->cityTabView()) == QStringList({ "北京市", "上海市" }); }));
     EXPECT_TRUE(panel()->cityDic().contains(QStringLiteral("HOT_PRO")));
 }

@@ -90,7 +90,7 @@ TEST_F(EditAvatarPickTest, APhotoPickedWhileTheStoredAvatarLoadsStaysAndIsUpload
     sheet->clickButtonAtIndex(library);
     ASSERT_TRUE(waitUntil([&] { return editor->notOriginalImg(); }));
 
-    ASSERT_TRUE(waitUntil([&] { return witnessDone && !ImageLoader::isLoading(editor->headImgView(), QStringLiteral("image")); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return witnessDone && !ImageLoader::isLoading(editor->headImgView(), QStringLiteral("image")); }));
     EXPECT_EQ(editor->headImgView()->image().toImage().pixelColor(15, 15), QColor(Qt::blue));
 
     QTest::mouseClick(editor->doneButton(), Qt::LeftButton);

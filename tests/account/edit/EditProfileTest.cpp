@@ -402,7 +402,7 @@ TEST_F(EditProfileTest, ASaveWithoutANewAvatarPostsTheFormWithTheStoredAddressAn
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(EditViewController::savedText()); }));
     // Nothing of the form goes into the session.
     EXPECT_EQ(LoginInfo::sharedInstance().nickName(), QStringLiteral("小叶"));
-    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != editor; }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != editor; }));
 }
 
 TEST_F(EditProfileTest, MissingValuesAreSentAsEmptyTexts)

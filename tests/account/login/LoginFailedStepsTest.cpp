@@ -76,7 +76,7 @@ TEST_P(LoginFailedStepsTest, EndsWithoutAUserAndWithoutTheSpinner)
     ASSERT_TRUE(server.waitForRequests(kLogin, 1));
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(row.toast); }));
     ASSERT_TRUE(waitForIdleNetwork());
-    EXPECT_TRUE(waitUntil([this] { return !spinnerShows(); }, 3000));
+    EXPECT_TRUE(waitUntil([this] { return !spinnerShows(); }));
     EXPECT_EQ(server.requestCount(kDetails), row.detailsAsked);
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(LoginInfo::sharedInstance().session(), row.session);

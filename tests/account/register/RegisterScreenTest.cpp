@@ -385,7 +385,7 @@ TEST_F(RegisterScreenTest, AResetFromTheLoginStackPopsBackAfterItsToast)
     EXPECT_EQ(sent.params.value("password"), "newpass1");
     EXPECT_EQ(sent.params.value("phone"), "13800138000");
     EXPECT_EQ(sent.params.value("code"), "777888");
-    EXPECT_TRUE(waitUntil([this, root] { return frame->stack(0)->topViewController() == root; }, 5000));
+    EXPECT_TRUE(waitUntil([this, root] { return frame->stack(0)->topViewController() == root; }));
 }
 
 TEST_F(RegisterScreenTest, ThePasswordButtonsClearAndShowThePassword)

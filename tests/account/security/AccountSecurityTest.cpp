@@ -119,7 +119,7 @@ TEST_F(AccountSecurityTest, BothPasswordsTravelInTransferFormAndSuccessClosesThe
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(ModifyPswViewController::succeededText()); }));
     // Closed 2.5 seconds later.
     EXPECT_EQ(frame->stack(0)->topViewController(), screen);
-    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != screen; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != screen; }));
 }
 
 TEST_F(AccountSecurityTest, TwoEmptyFieldsAreSentAsWell)

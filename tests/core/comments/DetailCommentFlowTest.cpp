@@ -345,7 +345,7 @@ TEST_P(DetailCommentFlowTest, APullUpThatAnswersAfterANewerPullDownIsDropped)
     ASSERT_TRUE(waitForIdleNetwork());
     // The late page has been answered or given up by now.
     const int late = server.requestsFor(kList).at(1).connection;
-    ASSERT_TRUE(waitUntil([this, late] { return server.repliesWrittenOn(late) > 0 || server.isConnectionClosed(late); }, 3000));
+    ASSERT_TRUE(waitUntil([this, late] { return server.repliesWrittenOn(late) > 0 || server.isConnectionClosed(late); }));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowIDs(), QStringList({ "fresh0", "fresh1", "fresh2", "fresh3" }));
 }

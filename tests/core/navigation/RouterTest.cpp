@@ -14,6 +14,7 @@
 #include "support/RowName.h"
 #include "support/ScopedMissingFactoryHandler.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
 
 bool waitForStack(NavigationController* stack, int count)
 {
-    return QTest::qWaitFor([&] { return stack->viewControllers().size() == count && !stack->isTransitioning(); }, 3000);
+    return waitUntil([&] { return stack->viewControllers().size() == count && !stack->isTransitioning(); });
 }
 
 } // namespace

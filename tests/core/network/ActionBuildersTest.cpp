@@ -6,10 +6,11 @@
 #include <QTest>
 
 #include "core/network/NetworkManager.h"
-#include "support/ClientStart.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/ApiTestFixture.h"
+#include "support/ClientStart.h"
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -331,7 +332,7 @@ protected:
         RequestScope requests;
         SingleSend sends(requests);
         row.start.start(requests, sends, succeed);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return answered; }));
         ASSERT_EQ(server.requestCount(action), 1);
         const RecordedRequest request = server.lastRequest(action);
         EXPECT_EQ(request.method, row.method);

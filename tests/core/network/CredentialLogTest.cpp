@@ -10,6 +10,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/ClientStart.h"
 #include "support/LogCapture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(CredentialLogTest, TheAccountsRequestsAreLoggedWithoutTheirCredentials)
             RequestScope requests;
             SingleSend sends(requests);
             row.start.start(requests, sends, [&](const ApiReply&) { answered = true; });
-            ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 5000));
+            ASSERT_TRUE(waitUntil([&] { return answered; }));
         }
         lines = capture.lines();
     }

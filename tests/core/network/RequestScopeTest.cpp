@@ -8,6 +8,7 @@
 #include "core/network/RequestScope.h"
 #include "support/ApiTestFixture.h"
 #include "support/NetworkManagerTestDoor.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ class RequestScopeTest : public ApiTestFixture
 protected:
     static bool waitForEnd(const DataTask& task)
     {
-        return QTest::qWaitFor([&] { return task.isNull(); }, 5000);
+        return waitUntil([&] { return task.isNull(); });
     }
     static QString url() { return NetworkManager::urlForAction(kAction); }
 
@@ -55,7 +56,7 @@ TEST_F(RequestScopeTest, AGoneScopeCancelsItsTasksAndTellsNobody)
     EXPECT_TRUE(heard.isEmpty());
     // Cancelled on the wire: the server never got to answer.
     const int connection = server.lastRequest(kAction).connection;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.isConnectionClosed(connection); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return server.isConnectionClosed(connection); }));
     EXPECT_EQ(server.repliesWrittenOn(connection), 0);
 }
 
@@ -141,7 +142,7 @@ TEST_F(RequestScopeTest, ATaskNobodyKeepsRunsToItsEnd)
     const QPointer<QNetworkAccessManager> network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
     (void)read(kAction, scope.guard([this](const ApiReply& reply) { heard << reply.data().toString(); }));
     (void)read(kAction, [this](const ApiReply& reply) { heard << reply.data().toString(); });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; }));
     EXPECT_EQ(heard, (QStringList{ QStringLiteral("kept by nobody"), QStringLiteral("kept by nobody") }));
     EXPECT_EQ(scope.runningCount(), 0);
 }

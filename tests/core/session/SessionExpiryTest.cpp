@@ -52,12 +52,12 @@ protected:
 
     bool waitForLoginScreen()
     {
-        return QTest::qWaitFor([&] { return frame->presentedLoginStack() != nullptr; }, 3000);
+        return waitUntil([&] { return frame->presentedLoginStack() != nullptr; });
     }
     // A task has ended, and its reply is gone, once its handle is empty: nothing follows then.
     static bool waitForEnd(const DataTask& task)
     {
-        return QTest::qWaitFor([&] { return task.isNull(); }, 3000);
+        return waitUntil([&] { return task.isNull(); });
     }
 
     bool spinnerIn(ProgressHUD::State state) const
@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ExpiredGetReplyTest,
 TEST_F(SessionExpiryTest, TheSpinnerIsGoneOnceTheLoginScreenShowsThoughTheScreenIgnoredTheReply)
 {
     MyTools::showHUDInView(MyTools::getMainWindow());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spinnerIn(ProgressHUD::State::Shown); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return spinnerIn(ProgressHUD::State::Shown); }));
     server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
     NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
@@ -303,7 +303,7 @@ protected:
 
     bool waitForStraggler() const
     {
-        return waitUntil([this] { return stragglerEnded; }, 15000);
+        return waitUntil([this] { return stragglerEnded; });
     }
 
     void expectNextUserStaysLoggedIn()
@@ -360,7 +360,7 @@ TEST_F(ExpiredStragglerTest, AnExpiredReplyOfTheEndedSessionBetweenTheLoginAndIt
     EXPECT_TRUE(loginShownWhenStragglerCame);
     ASSERT_EQ(server.requestCount(QStringLiteral("QueryUserInfoDetails")), 1);
 
-    ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }, 10000));
+    ASSERT_TRUE(waitUntil([this] { return !frame->presentedLoginStack(); }));
     ASSERT_TRUE(waitForIdleNetwork());
     expectNextUserStaysLoggedIn();
     EXPECT_EQ(UserDefaults::standard().stringForKey(QStringLiteral("session_key")), QString::fromLatin1(kNextSession));

@@ -224,13 +224,13 @@ TEST_P(MyToolsIgnoredRangeTest, TheHeadRequestEndsAtTheRangesLength)
         replies.first(), &QNetworkReply::readyRead, probes.first(), [&, reply = replies.first()] { held = qMax(held, reply->bytesAvailable()); });
 
     // Well within the probe's transfer time-out, which a drip never lets run out.
-    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
     EXPECT_EQ(*answer, QSize(7, 5));
     EXPECT_LE(held, 8);
     const QList<RecordedRequest> requests = server.requestsFor(QStringLiteral("img/a.png"));
     ASSERT_EQ(requests.size(), 2);
     EXPECT_EQ(requests.at(0).headers.value("range"), QByteArray("bytes=16-23"));
-    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(0).connection); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(0).connection); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MyToolsIgnoredRangeTest,
@@ -267,11 +267,11 @@ TEST_P(MyToolsWholeFileLimitTest, TheWholeFileEndsAtItsLimit)
     const auto answer = std::make_shared<std::optional<QSize>>();
     MyTools::getImageSizeWithURL(server.baseUrl() + "img/a.png", [answer](QSize size) { *answer = size; });
     // Well within the probe's transfer time-out, which a drip never lets run out.
-    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }, 20000));
+    ASSERT_TRUE(waitUntil([&] { return answer->has_value(); }));
     EXPECT_EQ(**answer, QSize());
     const QList<RecordedRequest> requests = server.requestsFor(QStringLiteral("img/a.png"));
     ASSERT_EQ(requests.size(), 2);
-    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(1).connection); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return server.isConnectionClosed(requests.at(1).connection); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MyToolsWholeFileLimitTest,

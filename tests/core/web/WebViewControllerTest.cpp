@@ -63,7 +63,7 @@ protected:
     bool waitForLoad(WebViewController* page, bool ok = true)
     {
         QSignalSpy finished(webView(page), &WebView::loadFinished);
-        return finished.wait(20000) && finished.last().value(0).toBool() == ok;
+        return finished.wait(patienceMs()) && finished.last().value(0).toBool() == ok;
     }
 
     TestServer server;
@@ -101,7 +101,7 @@ TEST_F(WebViewControllerTest, ThePageHasAStripAProgressLineAndAToolbarButNoBar)
 
     // Closing pops the page; the screen beneath shows its bar again.
     QTest::mouseClick(body->closeBtn(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stack->topViewController() == opener; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return stack->topViewController() == opener; }));
     EXPECT_FALSE(stack->isNavigationBarHidden());
 }
 
@@ -113,10 +113,10 @@ TEST_F(WebViewControllerTest, TheProgressLineFollowsEachLoadAndTheButtonsWalkThe
     NewsWebView* body = shown->webBgView();
 
     // While the page is slow to come, the line stops at 80 %.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress(shown) > 0; }, 15000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(progress(shown), 0.8 * 375); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return progress(shown) > 0; }));
+    EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(progress(shown), 0.8 * 375); }));
     ASSERT_TRUE(waitForLoad(shown));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(progress(shown), 375.0); }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return qFuzzyCompare(progress(shown), 375.0); }));
 
     // Back on the first page of the history does nothing: the engine is not even asked.
     ASSERT_FALSE(webView(shown)->canGoBack());
@@ -126,14 +126,14 @@ TEST_F(WebViewControllerTest, TheProgressLineFollowsEachLoadAndTheButtonsWalkThe
 
     // A second page starts the line again from nothing.
     webView(shown)->load(QUrl(server.baseUrl() + QStringLiteral("next.html")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress(shown) < 0.8 * 375; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return progress(shown) < 0.8 * 375; }));
     ASSERT_TRUE(waitForLoad(shown));
     EXPECT_EQ(webView(shown)->url().path(), QStringLiteral("/next.html"));
 
     QTest::mouseClick(body->recedeBtn(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return webView(shown)->url().path() == QStringLiteral("/slow.html"); }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return webView(shown)->url().path() == QStringLiteral("/slow.html"); }));
     QTest::mouseClick(body->forwardBtn(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return webView(shown)->url().path() == QStringLiteral("/next.html"); }, 10000));
+    EXPECT_TRUE(waitUntil([&] { return webView(shown)->url().path() == QStringLiteral("/next.html"); }));
 }
 
 TEST_F(WebViewControllerTest, AFailedLoadDropsTheLineWithoutAMessage)

@@ -9,6 +9,7 @@
 #include "platform/ui/web/WebEngineLoader.h"
 #include "platform/ui/web/WebView.h"
 #include "support/TestServer.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     {
         QSignalSpy finished(view.get(), &WebView::loadFinished);
         view->load(url);
-        return finished.wait(20000) && finished.last().value(0).toBool();
+        return finished.wait(patienceMs()) && finished.last().value(0).toBool();
     }
 
     TestServer server;
@@ -84,7 +85,7 @@ TEST_F(WebViewTest, RefusesEveryAddressButHttpAndNeverHandsItToTheDesktop)
         QWidget* surface = view->childAt(view->rect().center());
         ASSERT_NE(surface, nullptr);
         QTest::mouseClick(surface, Qt::LeftButton, {}, surface->rect().center());
-        static_cast<void>(QTest::qWaitFor([&] { return !refused.isEmpty(); }, 500));
+        static_cast<void>(waitUntil([&] { return !refused.isEmpty(); }, MachineLoad::scaled(500)));
     }
     ASSERT_FALSE(refused.isEmpty());
     EXPECT_EQ(refused.last().value(0).toUrl(), QUrl(QStringLiteral("mirelo-test:ping")));

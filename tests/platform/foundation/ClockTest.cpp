@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ClockTimer.h"
 #include "support/ManualClock.h"
+#include "support/WaitUntil.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -121,5 +122,5 @@ TEST(ClockModeTest, TimersCarryOverBetweenRealAndManualTime)
     }
     EXPECT_FALSE(Clock::isManual());
     EXPECT_TRUE(timer.isActive());
-    EXPECT_TRUE(fired.wait(2000));
+    EXPECT_TRUE(fired.wait(patienceMs()));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/PrivateFolder.h"
 #include "support/FileModes.h"
+#include "support/WaitUntil.h"
 
 #include <iostream>
 
@@ -92,8 +93,8 @@ TEST(PrivateFolderTest, TheFolderHeldIsReachedWhateverItsNameLeadsToAfterTheChec
 
     QLocalSocket socket;
     socket.connectToServer(held.filePath(QStringLiteral("events")));
-    ASSERT_TRUE(socket.waitForConnected(2000)) << socket.errorString().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return own.hasPendingConnections(); }, 2000));
+    ASSERT_TRUE(socket.waitForConnected(patienceMs())) << socket.errorString().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return own.hasPendingConnections(); }));
     EXPECT_FALSE(stranger.hasPendingConnections());
     // Checked again by its name, the folder is a link now and is not held.
     EXPECT_FALSE(PrivateFolder::open(runtime).isValid());

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Timer.h"
 #include "support/ManualClock.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 
@@ -69,5 +70,5 @@ TEST(TimerRealTimeTest, DelayedCallRunsOnTheRunLoop)
     bool called = false;
     Dispatch::after(&owner, 0.01, [&] { called = true; });
     EXPECT_FALSE(called);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return called; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return called; }));
 }

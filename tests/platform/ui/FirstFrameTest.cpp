@@ -1,6 +1,7 @@
 // Work put off until the first frame: it waits for a window on its way to the screen, never runs
 // inside the call that puts it off, and is dropped with its context.
 #include "platform/ui/FirstFrame.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 #include <QWidget>
@@ -32,7 +33,7 @@ TEST_F(FirstFrameTest, WorkWaitsUntilTheWindowIsOnScreen)
     });
     EXPECT_FALSE(ran);
     EXPECT_FALSE(FirstFrame::isShown());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return ran; }));
     EXPECT_TRUE(exposedWhenRun);
     EXPECT_TRUE(FirstFrame::isShown());
 
@@ -40,7 +41,8 @@ TEST_F(FirstFrameTest, WorkWaitsUntilTheWindowIsOnScreen)
     bool later = false;
     FirstFrame::whenShown(&window, [&] { later = true; });
     EXPECT_FALSE(later);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return later; }, 200));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_TRUE(later);
 }
 
 TEST_F(FirstFrameTest, AtOnceOrWhenShownWaitsOnlyBeforeTheFrame)
@@ -51,7 +53,7 @@ TEST_F(FirstFrameTest, AtOnceOrWhenShownWaitsOnlyBeforeTheFrame)
     bool before = false;
     FirstFrame::atOnceOrWhenShown(&window, [&] { before = true; });
     EXPECT_FALSE(before);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return before; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return before; }));
     EXPECT_TRUE(FirstFrame::isShown());
 
     bool after = false;
@@ -65,7 +67,7 @@ TEST_F(FirstFrameTest, WithoutAWindowTheWorkRunsFromTheRunLoop)
     bool ran = false;
     FirstFrame::whenShown(&context, [&] { ran = true; });
     EXPECT_FALSE(ran);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ran; }, 2000));
+    EXPECT_TRUE(waitUntil([&] { return ran; }));
     EXPECT_FALSE(FirstFrame::isShown());
 }
 
@@ -80,6 +82,6 @@ TEST_F(FirstFrameTest, WorkOfAContextGoneIsDropped)
     FirstFrame::whenShown(context, [&] { ran = true; });
     FirstFrame::whenShown(&window, [&] { keptRan = true; });
     delete context;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keptRan; }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return keptRan; }));
     EXPECT_FALSE(ran);
 }

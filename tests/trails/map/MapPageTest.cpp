@@ -82,7 +82,7 @@ protected:
     bool drawRoute()
     {
         screen->getDrivingRoute();
-        return waitUntil([this] { return !screen->mapView()->overlays().isEmpty(); }, 3000);
+        return waitUntil([this] { return !screen->mapView()->overlays().isEmpty(); });
     }
 
     std::unique_ptr<AppFrame> frame;

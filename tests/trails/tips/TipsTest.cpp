@@ -173,7 +173,7 @@ TEST_F(TipsTest, ATipWithoutPictureOrPlaceIsPostedWithoutSessionAndTheFormGoes)
     EXPECT_EQ(server.requestCount(kUpload), 0);
     ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(QStringLiteral("爆料成功")); }));
     // One second later the form goes.
-    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != form; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return alive.isNull() || frame->stack(0)->topViewController() != form; }));
 }
 
 struct UploadCase
@@ -283,7 +283,7 @@ TEST_F(TipsTest, ARemovedPictureFliesOffAndTheButtonAsksForOneAgain)
     // The copy of the picture flies for 0.9 s and is then taken away.
     QPointer<ImageView> copy = form->view()->findChild<ImageView*>(QStringLiteral("throwImgView"));
     ASSERT_FALSE(copy.isNull());
-    ASSERT_TRUE(waitUntil([&copy] { return copy.isNull(); }, 3000));
+    ASSERT_TRUE(waitUntil([&copy] { return copy.isNull(); }));
 }
 
 TEST_F(TipsTest, ARefusedPostKeepsTheFormFilledAndTakesTheMaskAway)

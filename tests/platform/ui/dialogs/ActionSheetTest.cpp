@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(ActionSheetTest, SlidesUpToTheBottomAndATapOutsideCancels)
     auto* sheet = new ActionSheet(QString(), &delegate, "取消", {}, { "拍照", "从相册选择" });
     sheet->showInView(window.get());
     EXPECT_GE(sheet->panelRect().top(), 667 - ActionSheet::kButtonHeight) << "starts below its resting place";
-    QTRY_COMPARE_WITH_TIMEOUT(sheet->panelRect().bottom(), 667.0 - ActionSheet::kMargin, 2000);
+    ASSERT_TRUE(waitUntil([&] { return qFuzzyCompare(sheet->panelRect().bottom(), 667.0 - ActionSheet::kMargin); })) << sheet->panelRect().bottom();
     // The cancel card lies under the choices.
     EXPECT_GT(sheet->buttonAtIndex(2)->mapTo(sheet, QPoint()).y(), sheet->buttonAtIndex(1)->mapTo(sheet, QPoint()).y());
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/RowName.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(AlertViewTest, DismissedInCodeItReportsNoClickAndDeletesItself)
     alert->show();
     alert->dismissWithClickedButtonIndex(1, true);
     EXPECT_TRUE(delegate.clicks.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(alert.isNull(), 2000);
+    ASSERT_TRUE(waitUntil([&] { return alert.isNull(); }));
     EXPECT_EQ(delegate.dismissals, QList<int>{ 1 });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/dialogs/PhotoPicker.h"
 #include "support/RowName.h"
 #include "support/ScriptedCamera.h"
+#include "support/WaitUntil.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -84,7 +85,7 @@ TEST_P(PhotoPickerEditingTest, AScriptedPictureArrivesLaterWithItsSquareCropWhen
     PhotoPicker::setScriptedResultForTesting(wideImage());
     QPointer<PhotoPicker> picker = present(editing);
     EXPECT_TRUE(delegate.results.isEmpty()) << "never from inside presentFrom";
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.results.size() == 1; }));
     const PhotoPickerResult& result = delegate.results.first();
     EXPECT_EQ(result.originalImage.image, wideImage());
     EXPECT_EQ(result.originalImage.orientation, Orientation::Up);
@@ -94,7 +95,7 @@ TEST_P(PhotoPickerEditingTest, AScriptedPictureArrivesLaterWithItsSquareCropWhen
     } else {
         EXPECT_TRUE(result.editedImage.image.isNull());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000); // released once dismissed
+    ASSERT_TRUE(waitUntil([&] { return picker.isNull(); })); // released once dismissed
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,17 +105,17 @@ TEST_F(PhotoPickerTest, CancelsWhenScriptedSoOrWhenTheSourceIsMissing)
 {
     PhotoPicker::setScriptedResultForTesting(std::nullopt);
     present();
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.cancels, 1, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.cancels == 1; }));
 
     PhotoPicker::setScriptedResultForTesting(wideImage());
     EXPECT_FALSE(PhotoPicker::isSourceTypeAvailable(PhotoPicker::SourceType::Camera));
     present(false, PhotoPicker::SourceType::Camera);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.cancels, 2, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.cancels == 2; }));
     EXPECT_TRUE(delegate.results.isEmpty());
 
     localCamera()->setCameraAvailable(true);
     present(false, PhotoPicker::SourceType::Camera);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.results.size() == 1; }));
 }
 
 TEST_F(PhotoPickerTest, TheCameraSourceTakesItsPictureFromTheCameraService)
@@ -123,7 +124,7 @@ TEST_F(PhotoPickerTest, TheCameraSourceTakesItsPictureFromTheCameraService)
     PhotoPicker::setScriptedResultForTesting(wideImage());
     localCamera()->setCameraAvailable(true);
     present(false, PhotoPicker::SourceType::Camera);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.results.size() == 1; }));
     const OrientedImage pattern = delegate.results.first().originalImage;
     EXPECT_EQ(pattern.orientation, ImageOrientation::Orientation::Right);
     EXPECT_EQ(pattern.size(), QSizeF(LocalCameraService::kPatternWidth, LocalCameraService::kPatternHeight));
@@ -132,7 +133,7 @@ TEST_F(PhotoPickerTest, TheCameraSourceTakesItsPictureFromTheCameraService)
     shot.fill(Qt::green);
     localCamera()->setScriptedPicture(OrientedImage{ shot, ImageOrientation::Orientation::Down });
     present(false, PhotoPicker::SourceType::Camera);
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 2, 1000);
+    ASSERT_TRUE(waitUntil([&] { return delegate.results.size() == 2; }));
     EXPECT_EQ(delegate.results.last().originalImage.orientation, ImageOrientation::Orientation::Down);
     EXPECT_EQ(delegate.results.last().originalImage.image.pixelColor(0, 0), QColor(Qt::green));
 }
@@ -188,7 +189,7 @@ TEST_P(PhotoPickerFileDialogTest, TheFileDialogOffersPicturesAndReportsTheChoice
     if (c.results) {
         EXPECT_EQ(delegate.results.first().originalImage.image.convertToFormat(QImage::Format_RGB32), wideImage());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(picker.isNull(), 1000);
+    ASSERT_TRUE(waitUntil([&] { return picker.isNull(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, PhotoPickerFileDialogTest,

@@ -3,6 +3,7 @@
 
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
+#include "support/WaitUntil.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,7 +57,7 @@ TEST_F(KeyboardTest, ComesUpFromTheBottomAndLeavesBelowTheScreen)
         EXPECT_EQ(entry.end, shown);
         EXPECT_DOUBLE_EQ(entry.duration, 0.25);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(keyboard->frame(), shown, 1000);
+    ASSERT_TRUE(waitUntil([&] { return keyboard->frame() == shown; }));
     EXPECT_EQ(log.names(), (QStringList{ "willChangeFrame", "willShow", "didChangeFrame", "didShow" }));
 
     log.entries.clear();

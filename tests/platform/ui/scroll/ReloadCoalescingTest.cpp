@@ -5,6 +5,7 @@
 #include "platform/ui/scroll/CollectionView.h"
 #include "platform/ui/scroll/CollectionViewFlowLayout.h"
 #include "platform/ui/scroll/TableView.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 
@@ -115,7 +116,7 @@ protected:
         }
         view->show();
         // Loaded at the end of the turn of its making.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return counts.reloads > 0; }));
+        EXPECT_TRUE(waitUntil([this] { return counts.reloads > 0; }));
         QCoreApplication::processEvents();
     }
 
@@ -124,7 +125,7 @@ protected:
     {
         if (counts.reloads != 0)
             return ::testing::AssertionFailure() << counts.reloads << " reloads before the turn ended";
-        if (!QTest::qWaitFor([this] { return counts.reloads > 0; }))
+        if (!waitUntil([this] { return counts.reloads > 0; }))
             return ::testing::AssertionFailure() << "no reload";
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();

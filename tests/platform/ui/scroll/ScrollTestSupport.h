@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "support/WaitUntil.h"
 
 #include <QTest>
 #include <QWidget>
@@ -78,11 +79,12 @@ inline void drag(QWidget* widget, QPoint from, QPoint to, int steps = 10, int st
     QTest::mouseRelease(end.window, Qt::LeftButton, Qt::NoModifier, end.position, restMs);
 }
 
-// Until the offset rests: on manual time by advancing the clock, on real time by waiting.
-inline bool waitUntilResting(ScrollView* scrollView, int timeoutMs = 3000)
+// Until the offset rests: on manual time by advancing the clock (at most `clockLimitMs` of its
+// time), on real time by waiting as long as any wait for what is sure to come.
+inline bool waitUntilResting(ScrollView* scrollView, int clockLimitMs = 3000)
 {
     const auto resting = [scrollView] { return !scrollView->isMoving() && !scrollView->isDragging(); };
-    return Clock::isManual() ? Clock::advanceUntil(resting, timeoutMs) : QTest::qWaitFor(resting, timeoutMs);
+    return Clock::isManual() ? Clock::advanceUntil(resting, clockLimitMs) : waitUntil(resting);
 }
 
 } // namespace ScrollTestSupport
