@@ -1059,9 +1059,10 @@ TEST_F(TransportTest, AnUploadThatMovesRunsPastTheDeadlineAndOneThatStallsTimesO
             ASSERT_TRUE(waitUntil(
                 [&] {
                     media.takeAPiece();
-                    return sent > before;
+                    return sent > before || outcome.done();
                 },
                 kHangMs));
+            ASSERT_FALSE(outcome.done()) << "ended after " << move * 30 << " s: " << outcome.error.description.toStdString();
             clock.advance(30000);
         }
         ASSERT_FALSE(outcome.done()) << outcome.error.description.toStdString();
