@@ -6,11 +6,17 @@
 //     from the request to its delivery. The longest block of a run's first reply and of the
 //     replies after it are reported (ms); the goal is about 100 ms. The server writes from a
 //     thread of its own, so that only the client's work is on the main thread.
+//   - the largest banner: as many banner records as one list may make (ApiReply::kMaxRecords),
+//     real ones with their two pictures each, and a banner of 140,000 zeros (which a budget of
+//     memory alone let through), fetched the same way and made into records in the reply's
+//     callback, as the home screen makes them. The longest block from the request to the
+//     records made is reported (ms).
 //   - a 19 MB picture handed to the disk cache: the call alone is timed; the write itself, on
 //     the cache's own thread, is waited for with the timer paused; beside it, the same store
 //     made in place, as the UI thread used to make it.
 #include "core/network/ApiReply.h"
 #include "core/network/NetworkManager.h"
+#include "core/records/RecommendModel.h"
 #include "platform/net/image/ImageCache.h"
 #include "support/LongestBlock.h"
 #include "support/MillionKeys.h"
@@ -18,6 +24,9 @@
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -29,6 +38,34 @@
 namespace {
 
 const QString kKeysAction = QStringLiteral("QueryKeys");
+const QString kBannerAction = QStringLiteral("QueryBanner");
+const QString kZerosAction = QStringLiteral("QueryZeros");
+
+// A banner reply of `count` records as the server writes them, each with its two pictures.
+QByteArray bannerReply(int count)
+{
+    QJsonArray banners;
+    for (int i = 0; i < count; ++i) {
+        const QString id = QString::number(i);
+        const auto picture = [&](int type, int height) {
+            return QJsonObject{ { "type", type }, { "height", QString::number(height) },
+                { "imgUrl", QStringLiteral("http://pictures.example/ad/%1-%2.jpg").arg(id).arg(height) } };
+        };
+        banners.append(QJsonObject{ { "id", id }, { "title", QStringLiteral("星光大道 第%1期").arg(id) },
+            { "image", QStringLiteral("http://pictures.example/banner/%1.jpg").arg(id) }, { "relevanceType", 2 }, { "relevanceId", id },
+            { "relevanceUrl", QStringLiteral("http://web.example/page/%1").arg(id) }, { "isJump", 1 }, { "adUrl", "" }, { "holdTime", 3 },
+            { "adImageList", QJsonArray{ picture(1, 960), picture(2, 1136) } } });
+    }
+    return QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "message", "" }, { "datastr", banners } }).toJson(QJsonDocument::Compact);
+}
+
+QByteArray zerosReply(int count)
+{
+    QByteArray zeros = R"({"errorcode":0,"message":"","datastr":[)";
+    for (int i = 0; i < count; ++i)
+        zeros += i ? ",0" : "0";
+    return zeros + "]}";
+}
 
 TestServer& keysServer()
 {
@@ -46,6 +83,10 @@ TestServer& keysServer()
                 ScriptedReply reply;
                 reply.body = millionKeysReply();
                 made->setReply(kKeysAction, reply);
+                reply.body = bannerReply(int(ApiReply::kMaxRecords));
+                made->setReply(kBannerAction, reply);
+                reply.body = zerosReply(140'000);
+                made->setReply(kZerosAction, reply);
             },
             Qt::BlockingQueuedConnection);
         return made;
@@ -86,6 +127,39 @@ void BM_ReplyAtTheSizeLimitUiBlock(benchmark::State& state)
     state.counters["later block ms"] = double(later);
 }
 
+// The UI thread's longest block from a banner's request to its records made, as the home screen
+// makes them in the reply's callback.
+void bannerUiBlock(benchmark::State& state, const QString& action, qsizetype expectedRecords)
+{
+    const QString url = keysServer().apiBase() + action + QStringLiteral("/index.do");
+    qint64 longest = 0;
+    for (auto _ : state) {
+        bool ended = false;
+        qsizetype records = -1;
+        {
+            const LongestBlock block;
+            const DataTask task = NetworkManagerTestDoor::get(
+                url, {},
+                [&](const ApiReply& reply) {
+                    records = reply.records<RecommendModel>().size();
+                    ended = true;
+                },
+                [&](const HttpError&) { ended = true; });
+            while (!ended)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            longest = std::max(longest, block.longestMs());
+        }
+        if (records != expectedRecords)
+            state.SkipWithError("the banner gave another count of records");
+    }
+    state.counters["longest block ms"] = double(longest);
+}
+
+void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kBannerAction, ApiReply::kMaxRecords); }
+
+// 140,000 zeros: past the records made at once, none is made.
+void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosAction, 0); }
+
 QByteArray pictureBytes()
 {
     QByteArray bytes(19 * 1024 * 1024, Qt::Uninitialized);
@@ -125,5 +199,7 @@ void BM_DiskCacheStoreOfA19MbPictureInPlace(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReplyAtTheSizeLimitUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LargestBannerUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_BannerOfZerosUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DiskCacheHandOverOfA19MbPicture)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_DiskCacheStoreOfA19MbPictureInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

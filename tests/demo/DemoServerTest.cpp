@@ -28,7 +28,7 @@ auto waitForReply(Start start)
     };
     auto outcome = std::make_shared<Outcome>();
     start(
-        [outcome](const QJsonValue& value) {
+        [outcome](const QJsonValue& value, bool) {
             outcome->done = true;
             outcome->answered = value.isObject();
             outcome->json = value.toObject();

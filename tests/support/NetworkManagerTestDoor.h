@@ -16,6 +16,11 @@ public:
     {
         return NetworkManager::transportGet(url, parameters, std::move(succeed), std::move(failed));
     }
+    // A GET whose body `read` reads on the session's reading threads, its outcome handed over raw.
+    static DataTask getReading(const QString& url, HttpSessionManager::Reader read, HttpSessionManager::Success succeed, Failed failed)
+    {
+        return NetworkManager::transport()->GETReading(url, {}, std::move(read), std::move(succeed), std::move(failed));
+    }
     static DataTask post(
         const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
     {

@@ -123,6 +123,25 @@ void takeEnvelope(const QJsonObject& envelope, const AskedIn& asked, const Netwo
         emit events->sessionExpired();
 }
 
+// The callbacks of a reply's owner. An owner that cancelled once the reply had come in hears of
+// the cancel alone, however the reply reads; the client still reads it for the session.
+struct Owner
+{
+    NetworkManager::SucceedCallback succeed;
+    std::function<void(const HttpError&)> failed;
+
+    static Owner of(bool cancelled, const NetworkManager::SucceedCallback& succeed, const std::function<void(const HttpError&)>& failed)
+    {
+        if (!cancelled)
+            return { succeed, failed };
+        const auto cancel = [failed] {
+            if (failed)
+                failed(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled")));
+        };
+        return { [cancel](const ApiReply&) { cancel(); }, [cancel](const HttpError&) { cancel(); } };
+    }
+};
+
 } // namespace
 
 HttpSessionManager* NetworkManager::transport() { return HttpSessionManager::shared(); }
@@ -133,10 +152,11 @@ DataTask NetworkManager::transportGet(const QString& url, const Parameters& para
 {
     return transport()->GET(
         url, parameters,
-        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply) {
+        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply, bool cancelled) {
+            const Owner owner = Owner::of(cancelled, succeed, failed);
             if (!reply.isObject())
-                return failWith(failed, kNotAnObject);
-            takeEnvelope(reply.toObject(), asked, succeed, failed, events());
+                return failWith(owner.failed, kNotAnObject);
+            takeEnvelope(reply.toObject(), asked, owner.succeed, owner.failed, events());
         },
         failed);
 }
@@ -145,19 +165,20 @@ DataTask NetworkManager::transportGetRead(const QString& url, const Parameters& 
 {
     return transport()->GETBody(
         url, parameters,
-        [read = std::move(read), succeed, failed, asked = AskedIn::now(parameters)](const QByteArray& body, int status) {
+        [read = std::move(read), succeed, failed, asked = AskedIn::now(parameters)](const QByteArray& body, int status, bool cancelled) {
+            const Owner owner = Owner::of(cancelled, succeed, failed);
             if (const std::optional<QJsonObject> envelope = read(body))
-                return takeEnvelope(*envelope, asked, succeed, failed, events());
+                return takeEnvelope(*envelope, asked, owner.succeed, owner.failed, events());
             const auto decoded = HttpReplyDecoder::decodeJson(body, status);
             if (const HttpError* error = std::get_if<HttpError>(&decoded)) {
-                if (failed)
-                    failed(*error);
+                if (owner.failed)
+                    owner.failed(*error);
                 return;
             }
             const QJsonValue& reply = std::get<QJsonValue>(decoded);
             if (!reply.isObject())
-                return failWith(failed, kNotAnObject);
-            takeEnvelope(reply.toObject(), asked, succeed, failed, events());
+                return failWith(owner.failed, kNotAnObject);
+            takeEnvelope(reply.toObject(), asked, owner.succeed, owner.failed, events());
         },
         failed);
 }
@@ -167,10 +188,11 @@ DataTask NetworkManager::transportPost(const QString& url, const Parameters& par
     // POST replies are taken as they come: no session-expired test.
     return transport()->POST(
         url, parameters,
-        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply) {
+        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply, bool cancelled) {
+            const Owner owner = Owner::of(cancelled, succeed, failed);
             if (!reply.isObject())
-                return failWith(failed, kNotAnObject);
-            deliver(reply.toObject(), asked, succeed, failed);
+                return failWith(owner.failed, kNotAnObject);
+            deliver(reply.toObject(), asked, owner.succeed, owner.failed);
         },
         failed);
 }
@@ -186,10 +208,11 @@ DataTask NetworkManager::transportUpload(const QByteArray& imageData, const QStr
     // failure callback it simply ends.
     return transport()->upload(
         url, part,
-        [succeed, failed](const QJsonValue& reply) {
+        [succeed, failed](const QJsonValue& reply, bool cancelled) {
+            const Owner owner = Owner::of(cancelled, succeed, failed);
             if (!reply.isObject())
-                return failWith(failed, QStringLiteral("The upload reply is not a JSON object"));
-            succeed(ApiReply::fromEnvelope(reply.toObject()));
+                return failWith(owner.failed, QStringLiteral("The upload reply is not a JSON object"));
+            owner.succeed(ApiReply::fromEnvelope(reply.toObject()));
         },
         failed);
 }

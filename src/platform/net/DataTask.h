@@ -7,7 +7,9 @@ class QNetworkReply;
 // The handle of one request in flight. The caller keeps it and may cancel it; a cancelled task
 // ends through its failure callback with the kind Cancelled, never through its success callback.
 // A task runs until its callback has been called: a reply that has come in but is still being
-// read runs too, and cancelling it then ends it as cancelled all the same.
+// read runs too, and cancelling it then ends it as cancelled all the same (the session still hands
+// the reply to the API client, which reads what it says of the session; the owner hears only of
+// the cancel).
 // A default-made handle holds no task; cancelling it, or a finished task, does nothing.
 class DataTask
 {

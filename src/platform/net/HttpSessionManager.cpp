@@ -8,10 +8,12 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSysInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <limits>
+#include <mutex>
+#include <new>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ClockTimer.h"
@@ -73,7 +75,39 @@ QByteArray languageHeaderFor(const QStringList& preferred)
     return made.header;
 }
 
+// The threads that read bodies. They outlive the session and nobody waits for them: a parse
+// cannot be stopped, and quitting must not wait for one (five replies at the size limit took 7 s).
+QThreadPool* readingThreads()
+{
+    static QThreadPool* threads = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(HttpSessionManager::kReadingThreads);
+        return made;
+    }();
+    return threads;
+}
+
+// A reader's outcome; a reader that throws fails its own request, and the thread goes on.
+HttpSessionManager::Outcome readGuarded(const HttpSessionManager::Reader& read, const QByteArray& body, int status)
+{
+    try {
+        return read(body, status);
+    } catch (const std::bad_alloc&) {
+        return HttpError::make(HttpError::Kind::TooLarge, status, QStringLiteral("The reply is too large to read"));
+    } catch (...) {
+        return HttpError::make(HttpError::Kind::Decoding, status, QStringLiteral("The reply could not be read"));
+    }
+}
+
 } // namespace
+
+// Between the reading threads and the session: a reading that ends once the session has gone
+// (the application quitting) hands its outcome to nobody.
+struct HttpSessionManager::HandOver
+{
+    std::mutex mutex;
+    HttpSessionManager* session = nullptr;
+};
 
 // One request of the session, from its start until its callback has been called.
 struct HttpSessionManager::Request
@@ -93,13 +127,15 @@ struct HttpSessionManager::Request
     Success success;
     Failure failure;
     Reader read;
-    qint64 startedAt = 0;
     qint64 lastMovedAt = 0;
+    // When the request's body had been sent, from which its deadline counts; -1 until then.
+    qint64 sentAt = -1;
     // Set when a time-out or the size limit aborted the reply, to tell it from the owner's cancel.
     bool timedOut = false;
     bool tooLarge = false;
-    // Set once the body has been read, or the request has failed: it can be delivered.
-    std::optional<Outcome> outcome;
+    // The body to read, once the request has ended, and its status.
+    QByteArray body;
+    int status = 0;
 };
 
 HttpSessionManager* HttpSessionManager::shared()
@@ -107,11 +143,10 @@ HttpSessionManager* HttpSessionManager::shared()
     static HttpSessionManager* instance = nullptr;
     if (!instance) {
         // No child of the application object: a file that could find it there would reach its GET
-        // and POST past the client's builders. It goes when the application object goes, as a
-        // child would.
+        // and POST past the client's builders. It goes as the application object starts to go,
+        // while its event machinery still runs: the network thread must end before that does.
         instance = new HttpSessionManager;
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QObject::connect(application, &QObject::destroyed, [] { delete std::exchange(instance, nullptr); });
+        qAddPostRoutine([] { delete std::exchange(instance, nullptr); });
     }
     return instance;
 }
@@ -119,22 +154,33 @@ HttpSessionManager* HttpSessionManager::shared()
 HttpSessionManager::HttpSessionManager()
     : m_network(new QNetworkAccessManager(this))
     , m_timeOuts(new ClockTimer(this))
+    , m_handOver(std::make_shared<HandOver>())
     , m_contentTypes(defaultAcceptableContentTypes())
     , m_secretKeys(defaultSecretKeys())
 {
+    m_handOver->session = this;
     m_timeOuts->setSingleShot(true);
     // A coarse timer may fire a few per cent early: a time-out is a promise not to give up sooner.
     m_timeOuts->setTimerType(Qt::PreciseTimer);
     connect(m_timeOuts, &ClockTimer::timeout, this, &HttpSessionManager::endOverdue);
-    // One body read at a time: a reply at the size limit holds some ten times its size while it is
-    // read, and the replies are delivered in order all the same.
-    m_reading.setMaxThreadCount(1);
 }
 
 HttpSessionManager::~HttpSessionManager()
 {
-    // A reading still running finishes first; what it would deliver finds nobody.
-    m_reading.waitForDone();
+    {
+        const std::lock_guard lock(m_handOver->mutex);
+        m_handOver->session = nullptr;
+    }
+    // Bodies not yet read are dropped; a reading under way ends on its own, for nobody.
+    readingThreads()->clear();
+    m_waiting.clear();
+    m_readingNow.clear();
+    // No callback runs while the replies in flight are aborted, and the network thread ends here.
+    for (const std::shared_ptr<Request>& request : std::as_const(m_inFlight))
+        request->reply->disconnect(this);
+    m_inFlight.clear();
+    delete m_network;
+    m_network = nullptr;
 }
 
 QSet<QString> HttpSessionManager::defaultAcceptableContentTypes()
@@ -215,20 +261,25 @@ DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameter
 
 DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
 {
-    const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
-    QNetworkReply* reply = m_network->get(makeRequest(address));
     // The body is taken as it came, off the main thread like any other reply's reading, and handed
-    // over on the main thread in the order the session delivers every reply.
+    // over on the main thread as every reply is.
     auto taken = std::make_shared<std::pair<QByteArray, int>>();
     Reader keepBody = [taken](const QByteArray& body, int status) -> Outcome {
-        *taken = {body, status};
+        *taken = { body, status };
         return QJsonValue();
     };
-    Success handOver = [taken, success = std::move(success)](const QJsonValue&) {
-        success(taken->first, taken->second);
+    Success handOver = [taken, success = std::move(success)](const QJsonValue&, bool cancelledByOwner) {
+        success(taken->first, taken->second, cancelledByOwner);
     };
-    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), false, std::move(handOver),
-                 std::move(failure), std::move(keepBody));
+    return GETReading(url, parameters, std::move(keepBody), std::move(handOver), std::move(failure));
+}
+
+DataTask HttpSessionManager::GETReading(const QString& url, const Parameters& parameters, Reader read, Success success, Failure failure)
+{
+    const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
+    QNetworkReply* reply = m_network->get(makeRequest(address));
+    return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), false, std::move(success), std::move(failure),
+        std::move(read));
 }
 
 DataTask HttpSessionManager::POST(const QString& url, const Parameters& parameters, Success success, Failure failure)
@@ -260,9 +311,20 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
     if (!read)
         read = &HttpReplyDecoder::decodeJson;
     const auto request = std::make_shared<Request>(reply, m_maxReplyBytes, std::move(success), std::move(failure), std::move(read));
-    request->startedAt = request->lastMovedAt = Clock::now();
+    request->lastMovedAt = Clock::now();
+    // A GET has nothing to send: its deadline counts from now.
+    if (!hasBody)
+        request->sentAt = request->lastMovedAt;
     m_inFlight.insert(reply, request);
     scheduleTimeOuts();
+    // Once the body has gone, the deadline counts: an answer begun means it has, whatever Qt said
+    // of the sending.
+    const auto bodySent = [this, request] {
+        if (request->sentAt >= 0)
+            return;
+        request->sentAt = Clock::now();
+        scheduleTimeOuts();
+    };
 
     // The body is read only once the reply has finished, so what the reply holds is all it has
     // received: checked on the headers and on every arrival, not on Qt's progress signal, which
@@ -284,13 +346,15 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
         if (hasBody)
             QMetaObject::invokeMethod(
                 reply, [request] { request->limit.start(request->reply); }, Qt::QueuedConnection);
-        connect(reply, &QNetworkReply::metaDataChanged, this, [request, passLimit] {
-            if (request->limit.announcedPasses(request->reply))
-                passLimit();
-        });
     }
-    connect(reply, &QNetworkReply::readyRead, this, [request, limited, passLimit] {
+    connect(reply, &QNetworkReply::metaDataChanged, this, [request, limited, passLimit, bodySent] {
+        bodySent();
+        if (limited && request->limit.announcedPasses(request->reply))
+            passLimit();
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [request, limited, passLimit, bodySent] {
         request->lastMovedAt = Clock::now();
+        bodySent();
         if (!limited)
             return;
         if (!request->limit.takeArrival(request->reply))
@@ -298,7 +362,11 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
     });
     // What is sent counts as moving too: a large upload on a slow link is no stalled transfer.
     if (hasBody)
-        connect(reply, &QNetworkReply::uploadProgress, this, [request] { request->lastMovedAt = Clock::now(); });
+        connect(reply, &QNetworkReply::uploadProgress, this, [request, bodySent](qint64 sent, qint64 total) {
+            request->lastMovedAt = Clock::now();
+            if (total >= 0 && sent >= total)
+                bodySent();
+        });
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
     connect(
@@ -316,8 +384,8 @@ void HttpSessionManager::scheduleTimeOuts()
             const qint64 due = request->lastMovedAt + m_transferTimeoutMs;
             earliest = earliest < 0 ? due : qMin(earliest, due);
         }
-        if (m_requestDeadlineMs > 0) {
-            const qint64 due = request->startedAt + m_requestDeadlineMs;
+        if (m_requestDeadlineMs > 0 && request->sentAt >= 0) {
+            const qint64 due = request->sentAt + m_requestDeadlineMs;
             earliest = earliest < 0 ? due : qMin(earliest, due);
         }
     }
@@ -340,7 +408,7 @@ void HttpSessionManager::endOverdue()
         if (!request->reply->isRunning())
             continue;
         const bool stalled = m_transferTimeoutMs > 0 && now - request->lastMovedAt >= m_transferTimeoutMs;
-        const bool late = m_requestDeadlineMs > 0 && now - request->startedAt >= m_requestDeadlineMs;
+        const bool late = m_requestDeadlineMs > 0 && request->sentAt >= 0 && now - request->sentAt >= m_requestDeadlineMs;
         if (stalled || late) {
             request->timedOut = true;
             overdue << request->reply;
@@ -387,39 +455,67 @@ void HttpSessionManager::finish(const std::shared_ptr<Request>& request)
 {
     m_inFlight.remove(request->reply);
     scheduleTimeOuts();
-    m_ended.push_back(request);
-    if (std::optional<HttpError> failed = failureOf(*request)) {
-        request->outcome = std::move(*failed);
-        deliverReady();
-        return;
-    }
+    if (std::optional<HttpError> failed = failureOf(*request))
+        return deliver(request, std::move(*failed));
     const QVariant statusAttribute = request->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    QByteArray body = request->limit.maxBytes() > 0 ? request->limit.takeAll(request->reply) : request->reply->readAll();
-    // Read off the main thread; delivered on it, after every request that ended before.
-    QtConcurrent::run(&m_reading, [read = request->read, body = std::move(body), status] {
-        return read(body, status);
-    }).then(this, [this, request](const Outcome& outcome) {
-        request->outcome = outcome;
-        deliverReady();
+    request->status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    request->body = request->limit.maxBytes() > 0 ? request->limit.takeAll(request->reply) : request->reply->readAll();
+    m_waiting.push_back(request);
+    startReadings();
+}
+
+void HttpSessionManager::startReadings()
+{
+    for (auto it = m_waiting.begin(); it != m_waiting.end();) {
+        const qint64 bytes = (*it)->body.size();
+        if (m_bytesReading > 0 && m_bytesReading + bytes > kReadingBudgetBytes) {
+            ++it;
+            continue;
+        }
+        const std::shared_ptr<Request> request = *it;
+        it = m_waiting.erase(it);
+        startReading(request);
+    }
+}
+
+void HttpSessionManager::startReading(const std::shared_ptr<Request>& request)
+{
+    m_bytesReading += request->body.size();
+    m_readingNow.insert(request.get(), request);
+    // The thread gets the body, the reader and a token of the request, nothing that belongs to the
+    // main thread: a reading left running at quitting frees only what is its own.
+    readingThreads()->start([handOver = m_handOver, token = request.get(), read = request->read, body = request->body, status = request->status] {
+        Outcome outcome = readGuarded(read, body, status);
+        const std::lock_guard lock(handOver->mutex);
+        if (HttpSessionManager* session = handOver->session)
+            QMetaObject::invokeMethod(
+                session, [session, token, outcome = std::move(outcome)]() mutable { session->readingEnded(token, std::move(outcome)); },
+                Qt::QueuedConnection);
     });
 }
 
-void HttpSessionManager::deliverReady()
+void HttpSessionManager::readingEnded(const Request* token, Outcome outcome)
 {
-    while (!m_ended.empty() && m_ended.front()->outcome) {
-        const std::shared_ptr<Request> request = std::move(m_ended.front());
-        m_ended.pop_front();
-        // An owner that cancelled while the body was read wants no reply: its task ends cancelled.
-        Outcome outcome = DataTask::wasCancelledLate(request->reply)
-                              ? Outcome(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled")))
-                              : std::move(*request->outcome);
-        // Let go before the callback: its task has ended, and the callback may start another.
-        delete request->reply;
-        request->reply = nullptr;
-        if (const HttpError* error = std::get_if<HttpError>(&outcome))
-            failWith(request->failure, error->kind, error->httpStatus, error->description);
-        else
-            request->success(std::get<QJsonValue>(outcome));
+    const std::shared_ptr<Request> request = m_readingNow.take(token);
+    if (!request)
+        return;
+    m_bytesReading -= request->body.size();
+    request->body = QByteArray();
+    startReadings();
+    deliver(request, std::move(outcome));
+}
+
+void HttpSessionManager::deliver(const std::shared_ptr<Request>& request, Outcome outcome)
+{
+    const bool cancelledByOwner = DataTask::wasCancelledLate(request->reply);
+    // Let go before the callback: its task has ended, and the callback may start another.
+    delete request->reply;
+    request->reply = nullptr;
+    if (const HttpError* error = std::get_if<HttpError>(&outcome)) {
+        // An owner that cancelled wants no reply: its task ends cancelled, whatever failed.
+        if (cancelledByOwner)
+            return failWith(request->failure, HttpError::Kind::Cancelled, 0, QStringLiteral("cancelled"));
+        return failWith(request->failure, error->kind, error->httpStatus, error->description);
     }
+    request->success(std::get<QJsonValue>(outcome), cancelledByOwner);
 }

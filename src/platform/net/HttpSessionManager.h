@@ -8,7 +8,6 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
 
 #include <deque>
 #include <functional>
@@ -24,10 +23,11 @@ class QNetworkRequest;
 // The one HTTP session of the process. It sends GET requests with the parameters in the query,
 // POST requests with a form body and multipart uploads, and decodes each answer as JSON. An
 // answer counts only with a status of 200 to 299 and one of the accepted content types; every
-// callback runs on the main thread, after the call that started the task has returned, in the
-// order the requests ended. A body is read as JSON off the main thread (a reply at the size limit
-// takes seconds to read), one at a time, so that no reply holds the UI up and only one reading's
-// memory is spent at once.
+// callback runs on the main thread, after the call that started the task has returned. A failure
+// is delivered as soon as the request ends; a body is read as JSON off the main thread (a reply at
+// the size limit takes seconds to read) and delivered as soon as it has been read, whatever other
+// replies are still being read: a small reply never waits behind a large one. What is read at once
+// is held to a budget of body bytes, since a body holds some ten times its size while it is read.
 //
 // It is the API client's transport and the client's alone: a file that reached it could start any
 // action past the client's builders and their rules of reads and sends. (The picture loader has a
@@ -37,11 +37,19 @@ class HttpSessionManager : public QObject
     Q_OBJECT
 public:
     using Parameters = FormEncoder::Parameters;
-    using Success = std::function<void(const QJsonValue& reply)>;
+    // The reply, and whether the task's owner cancelled it once the reply had come in. The reply
+    // of a cancelled task is handed over all the same, for what it says beyond its owner's request
+    // (the API client reads an expired session in it); its owner hears of the cancel alone.
+    using Success = std::function<void(const QJsonValue& reply, bool cancelledByOwner)>;
     using Failure = std::function<void(const HttpError& error)>;
     // The body of a reply whose status and content type were accepted, and the status a failure
-    // to read it should carry.
-    using BodySuccess = std::function<void(const QByteArray& body, int status)>;
+    // to read it should carry; the owner's cancel as for Success.
+    using BodySuccess = std::function<void(const QByteArray& body, int status, bool cancelledByOwner)>;
+    // What reads an accepted body, off the main thread: JSON, unless a request says otherwise. A
+    // reader that throws fails its own request and nothing else: out of memory (std::bad_alloc)
+    // as too large to read (TooLarge), anything else as a body that could not be read (Decoding).
+    using Outcome = std::variant<QJsonValue, HttpError>;
+    using Reader = std::function<Outcome(const QByteArray& body, int status)>;
 
     struct UploadPart
     {
@@ -55,6 +63,8 @@ public:
     // A GET whose accepted body is handed over as it came, for a caller that reads it in a way of
     // its own (a reply too long to be parsed whole before anything is shown).
     DataTask GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure);
+    // A GET whose accepted body `read` reads, off the main thread, in place of the JSON reader.
+    DataTask GETReading(const QString& url, const Parameters& parameters, Reader read, Success success, Failure failure);
     DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
 
@@ -75,11 +85,13 @@ public:
     int transferTimeout() const { return m_transferTimeoutMs; }
     void setTransferTimeout(int milliseconds);
 
-    // A request or upload that has not ended this long after it started ends with the kind
-    // TimedOut, however its bytes trickle in: a server that sends one byte now and then is no
-    // stalled one, and would hold the request for ever. 90 s unless set, in which the largest reply
-    // the server sends comes over a link of 20 KB/s; 0 sets no deadline. Both time-outs follow the
-    // Clock.
+    // A request or upload that has not ended this long after its body was sent (at once for a GET;
+    // for a POST or an upload once its last byte has gone, or the answer has begun) ends with the
+    // kind TimedOut, however the answer's bytes trickle in: a server that sends one byte now and
+    // then is no stalled one, and would hold the request for ever. A large upload on a slow link
+    // may take longer than that to send, and runs while it moves. 90 s unless set, in which the
+    // largest reply the server sends comes over a link of 20 KB/s; 0 sets no deadline. Both
+    // time-outs follow the Clock.
     static constexpr int kDefaultRequestDeadlineMs = 90000;
     int requestDeadline() const { return m_requestDeadlineMs; }
     void setRequestDeadline(int milliseconds);
@@ -92,6 +104,13 @@ public:
     static constexpr qint64 kDefaultMaxReplyBytes = 16 * 1024 * 1024;
     qint64 maxReplyBytes() const { return m_maxReplyBytes; }
     void setMaxReplyBytes(qint64 bytes);
+
+    // The body bytes read at once: a reply at the size limit and a few megabytes of others beside
+    // it. A body is read when it fits beside those being read, or when none is (so that a body
+    // past the budget is read too, alone); those that wait are read as room frees, each as soon as
+    // it fits. Read on a few threads of their own.
+    static constexpr qint64 kReadingBudgetBytes = kDefaultMaxReplyBytes + 4 * 1024 * 1024;
+    static constexpr int kReadingThreads = 4;
 
     // The user's preferred languages, first the most preferred; the system's when none are set.
     QStringList preferredLanguages() const;
@@ -112,34 +131,41 @@ private:
     // The API client's own way to the session; the tests reach it through the client's test door.
     friend class NetworkManager;
 
-    // Made on first use; lives as long as the application object, but outside its tree of
+    // Made on first use; lives until the application object starts to go, outside its tree of
     // children, where any file could find it.
     static HttpSessionManager* shared();
 
     struct Request;
-    using Outcome = std::variant<QJsonValue, HttpError>;
-    // What reads an accepted body, off the main thread: JSON, by default.
-    using Reader = std::function<Outcome(const QByteArray& body, int status)>;
+    struct HandOver;
 
     HttpSessionManager();
+    // Quitting: what waits to be read is dropped and a reading under way is left to itself, its
+    // outcome handed to nobody; the network thread ends.
     ~HttpSessionManager() override;
     QNetworkRequest makeRequest(const QUrl& url) const;
     DataTask track(QNetworkReply* reply, const QString& logLine, bool hasBody, Success success, Failure failure, Reader read = {});
     void finish(const std::shared_ptr<Request>& request);
     // What ended the request before its body could be read, if anything did.
     std::optional<HttpError> failureOf(const Request& request) const;
-    void deliverReady();
+    // Starts reading every waiting body that fits the budget, in the order they came.
+    void startReadings();
+    void startReading(const std::shared_ptr<Request>& request);
+    void readingEnded(const Request* token, Outcome outcome);
+    // Calls the request's callback and lets its reply go.
+    void deliver(const std::shared_ptr<Request>& request, Outcome outcome);
     // The one timer of both time-outs, set to the earliest moment a request in flight may end.
     void scheduleTimeOuts();
     void endOverdue();
 
     QNetworkAccessManager* m_network = nullptr;
     ClockTimer* m_timeOuts = nullptr;
-    QThreadPool m_reading;
-    // The requests in flight, by reply, and those that have ended, in the order they ended, each
-    // waiting until it and every one before it can be delivered.
+    // The requests in flight, by reply; those whose bodies wait for room in the reading budget, in
+    // the order they came; and those being read, with the bytes they hold.
     QHash<const QNetworkReply*, std::shared_ptr<Request>> m_inFlight;
-    std::deque<std::shared_ptr<Request>> m_ended;
+    std::deque<std::shared_ptr<Request>> m_waiting;
+    QHash<const Request*, std::shared_ptr<Request>> m_readingNow;
+    qint64 m_bytesReading = 0;
+    std::shared_ptr<HandOver> m_handOver;
     QSet<QString> m_contentTypes;
     QSet<QString> m_secretKeys;
     QStringList m_preferredLanguages;

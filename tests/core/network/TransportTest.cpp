@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpSocket>
+#include <iostream>
+#include <QProcess>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -14,6 +20,8 @@
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
 #include "core/network/SingleSend.h"
+#include "core/session/LoginInfo.h"
+#include "platform/net/HttpReplyDecoder.h"
 #include "platform/net/ReplySizeLimit.h"
 #include "support/ApiTestFixture.h"
 #include "support/FloodServer.h"
@@ -51,16 +59,20 @@ struct Outcome
     }
 };
 
+// What no load makes a request take short of a hang: a reply at the size limit is read in seconds
+// in the sanitized build, and a loaded machine takes several times that.
+constexpr int kHangMs = 60000;
+
 // Waits until the task has ended and its reply is gone: no callback can come after that. A task
 // that does not end in time fails the test and is cancelled and waited for, so that its callback
 // finds the outcome still there rather than a later test's memory.
 void waitForEnd(Outcome& outcome)
 {
-    if (QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000))
+    if (QTest::qWaitFor([&] { return outcome.task.isNull(); }, kHangMs))
         return;
     ADD_FAILURE() << "the request did not end";
     outcome.task.cancel();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, 5000)) << "the cancelled request did not end either";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.task.isNull(); }, kHangMs)) << "the cancelled request did not end either";
 }
 
 ScriptedReply reply(
@@ -310,11 +322,13 @@ private:
     qint64 m_peak = 0;
 };
 
-// The one reply the session has in flight.
+// The reply of the request started last: replies of earlier tests may still be read, and are
+// older children of the session's network manager.
 QNetworkReply* replyInFlight()
 {
-    const QList<QNetworkReply*> replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
-    return replies.size() == 1 ? replies.first() : nullptr;
+    const QList<QNetworkReply*> replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>(
+        Qt::FindDirectChildrenOnly);
+    return replies.isEmpty() ? nullptr : replies.last();
 }
 
 QString pathOf(Transport transport) { return transport == Transport::Upload ? kUpload : kAction; }
@@ -692,70 +706,169 @@ constexpr qint64 kUiBudgetMs = 1000;
 
 } // namespace
 
-// The reply is read off the main thread: the UI goes on while a reply at the size limit is parsed,
-// and a reply that ends meanwhile is delivered after it, in the order the two ended.
-TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThreadAndDeliveredInOrder)
+// The reply is read off the main thread: the UI goes on while a reply at the size limit is parsed.
+TEST_F(TransportTest, AReplyAtTheSizeLimitIsReadOffTheMainThread)
 {
     const QByteArray keys = millionKeysReply();
     ASSERT_LE(keys.size(), NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes());
     server.setReply(kKeysAction, reply(keys));
-    server.setReply(kAction, reply(kEnvelope));
-    QStringList order;
     Outcome big;
-    Outcome small;
     const LongestBlock block;
-    big.task = NetworkManagerTestDoor::get(
-        NetworkManager::urlForAction(kKeysAction), {},
-        [&](const ApiReply& r) {
-            order << QStringLiteral("big");
-            ++big.succeeded;
-            big.reply = r;
-        },
-        big.onFail());
-    QNetworkReply* inFlight = replyInFlight();
-    ASSERT_NE(inFlight, nullptr);
-    // The second request starts when the first one's body is in and ends while it is being read.
-    QObject::connect(inFlight, &QNetworkReply::finished, [&] {
-        small.task = NetworkManagerTestDoor::get(
-            NetworkManager::urlForAction(kAction), {},
-            [&](const ApiReply& r) {
-                order << QStringLiteral("small");
-                ++small.succeeded;
-                small.reply = r;
-            },
-            small.onFail());
-    });
-    // The parse takes seconds in the sanitized build on a loaded machine.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return big.task.isNull(); }, 60000));
-    ASSERT_TRUE(waitUntil([&] { return !small.task.isNull() || small.done(); }));
-    waitForEnd(small);
+    big.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kKeysAction), {}, big.onSucceed(), big.onFail());
+    waitForEnd(big);
     const qint64 longest = block.longestMs();
-    EXPECT_EQ(order, (QStringList{ QStringLiteral("big"), QStringLiteral("small") }));
     ASSERT_EQ(big.succeeded, 1) << big.error.description.toStdString();
     EXPECT_GE(big.reply->data().toObject().size(), 1'000'000);
-    EXPECT_EQ(small.succeeded, 1);
     EXPECT_LT(longest, kUiBudgetMs) << "the UI thread was held " << longest << " ms";
 }
 
+namespace {
+
+// A reader that holds its thread until the test lets it go, as a long parse does: what the test
+// does meanwhile happens while the body is being read, on any machine. Let go when it goes, so
+// that no thread stays held after a test that failed.
+class HeldReading
+{
+public:
+    ~HeldReading() { release(); }
+
+    HttpSessionManager::Reader reader() const
+    {
+        return [state = m_state](const QByteArray& body, int status) {
+            state->started.release();
+            state->gate.acquire();
+            return HttpReplyDecoder::decodeJson(body, status);
+        };
+    }
+    [[nodiscard]] bool waitForStart() const { return waitUntil([&] { return m_state->started.available() > 0; }, kHangMs); }
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_state->gate.release();
+    }
+    // Never let go, not even when this goes.
+    void keepHeld() { m_released = true; }
+
+private:
+    struct State
+    {
+        QSemaphore started;
+        QSemaphore gate;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+    bool m_released = false;
+};
+
+} // namespace
+
+// A failure and a small reply are delivered while a reply at the size limit is read: neither
+// waits behind its reading, which ends after them.
+TEST_F(TransportTest, AFailureAndASmallReplyAreDeliveredWhileAReplyAtTheSizeLimitIsRead)
+{
+    const qint64 limit = NetworkManagerTestDoor::sharedHttpManager()->maxReplyBytes();
+    server.setReply(kKeysAction, reply(envelopeOfSize(limit)));
+    QStringList order;
+    HeldReading held;
+    Outcome big;
+    big.task = NetworkManagerTestDoor::getReading(
+        NetworkManager::urlForAction(kKeysAction), held.reader(), [&](const QJsonValue&, bool) { order << QStringLiteral("big"); },
+        big.onFail());
+    ASSERT_TRUE(held.waitForStart());
+
+    struct Case
+    {
+        QString action;
+        ScriptedReply reply;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        { QStringLiteral("QueryFailing"), reply(kEnvelope, "text/html", 500), false },
+        { QStringLiteral("QuerySmall"), reply(kEnvelope), true },
+    };
+    std::array<Outcome, std::size(cases)> outcomes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        server.setReply(cases[i].action, cases[i].reply);
+        outcomes[i].task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(cases[i].action), {}, outcomes[i].onSucceed(),
+            [&order, &outcome = outcomes[i], action = cases[i].action](const HttpError& error) {
+                order << action;
+                outcome.onFail()(error);
+            });
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].action.toStdString());
+        waitForEnd(outcomes[i]);
+        EXPECT_EQ(outcomes[i].succeeded, cases[i].succeeds ? 1 : 0);
+        EXPECT_EQ(outcomes[i].failed, cases[i].succeeds ? 0 : 1);
+    }
+    EXPECT_FALSE(order.contains(QStringLiteral("big")));
+    EXPECT_TRUE(big.task.isRunning());
+    held.release();
+    waitForEnd(big);
+    EXPECT_EQ(order.value(order.size() - 1), QStringLiteral("big")) << order.join(',').toStdString();
+}
+
+// A reader that throws (out of memory, as Qt's JSON reader does with too little address space left)
+// fails its own request, and the replies after it are delivered.
+TEST_F(TransportTest, AReaderThatThrowsFailsItsOwnRequestAndTheNextIsDelivered)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> thrown;
+        HttpError::Kind kind;
+    };
+    const Case cases[] = {
+        { "out of memory", [] { throw std::bad_alloc(); }, HttpError::Kind::TooLarge },
+        { "anything else", [] { throw std::runtime_error("unreadable"); }, HttpError::Kind::Decoding },
+    };
+    server.setReply(kKeysAction, reply(kEnvelope));
+    server.setReply(kAction, reply(kEnvelope));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome thrower;
+        int succeeded = 0;
+        thrower.task = NetworkManagerTestDoor::getReading(
+            NetworkManager::urlForAction(kKeysAction),
+            [thrown = c.thrown](const QByteArray&, int) -> HttpSessionManager::Outcome {
+                thrown();
+                return QJsonValue();
+            },
+            [&](const QJsonValue&, bool) { ++succeeded; }, thrower.onFail());
+        waitForEnd(thrower);
+        EXPECT_EQ(succeeded, 0);
+        ASSERT_EQ(thrower.failed, 1);
+        EXPECT_EQ(thrower.error.kind, c.kind);
+
+        Outcome next;
+        next.task = send(Transport::Get, next);
+        waitForEnd(next);
+        EXPECT_EQ(next.succeeded, 1) << next.error.description.toStdString();
+    }
+}
+
 // A task cancelled after its reply has come in, while its body is read, ends as cancelled: its
-// success never comes, and a scope that let it go hears nothing at all.
+// success never comes, and a scope that let it go hears nothing at all. (Cancelled as the reply
+// finishes: the session reads it only after that.)
 TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
 {
-    server.setReply(kKeysAction, reply(millionKeysReply()));
+    server.setReply(kKeysAction, reply(kEnvelope));
     Outcome outcome;
     outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kKeysAction), {}, outcome.onSucceed(), outcome.onFail());
     QNetworkReply* inFlight = replyInFlight();
     ASSERT_NE(inFlight, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return inFlight->isFinished(); }));
-    // In, and not yet delivered: the task still runs.
-    EXPECT_TRUE(outcome.task.isRunning());
-    outcome.task.cancel();
+    bool runningWhenIn = false;
+    QObject::connect(inFlight, &QNetworkReply::finished, [&] {
+        // In, and not yet delivered: the task still runs.
+        runningWhenIn = outcome.task.isRunning();
+        outcome.task.cancel();
+    });
     waitForEnd(outcome);
+    EXPECT_TRUE(runningWhenIn);
     EXPECT_EQ(outcome.succeeded, 0);
     ASSERT_EQ(outcome.failed, 1);
     EXPECT_TRUE(outcome.error.isCancelled());
 
-    server.setReply(QStringLiteral("QueryRecToApp"), reply(millionKeysReply()));
+    server.setReply(QStringLiteral("QueryRecToApp"), reply(kEnvelope));
     RequestScope scope;
     const RequestTicket banner = scope.renew(QStringLiteral("banner"));
     int heard = 0;
@@ -763,11 +876,49 @@ TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
         banner.guard([&](const ApiReply&) { ++heard; }), banner.guardFailure([&] { ++heard; }, [&](const HttpError&) { ++heard; })));
     QNetworkReply* kept = replyInFlight();
     ASSERT_NE(kept, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return kept->isFinished(); }));
-    EXPECT_TRUE(scope.isRunning(QStringLiteral("banner")));
-    scope.cancel(QStringLiteral("banner"));
-    ASSERT_TRUE(waitUntil([&] { return task.isNull(); }));
+    bool keptWhenIn = false;
+    QObject::connect(kept, &QNetworkReply::finished, [&] {
+        keptWhenIn = scope.isRunning(QStringLiteral("banner"));
+        scope.cancel(QStringLiteral("banner"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return task.isNull(); }, kHangMs));
+    EXPECT_TRUE(keptWhenIn);
     EXPECT_EQ(heard, 0);
+}
+
+// A reply that reports an expired session is read for the session whether or not its owner still
+// wants it: an owner that cancelled as it came (its screen gone, a pull-down renewing its slot)
+// hears of the cancel alone, and the session ends all the same, with one notice.
+TEST_F(TransportTest, AnExpiredReplyWhoseOwnerCancelledAsItCameStillEndsTheSession)
+{
+    struct Case
+    {
+        const char* name;
+        bool cancelled;
+        HttpError::Kind kind;
+    };
+    const Case cases[] = { { "kept", false, HttpError::Kind::SessionExpired }, { "cancelled", true, HttpError::Kind::Cancelled } };
+    server.setJsonReply(kAction, QJsonObject{ { "errorcode", 1 } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppFrame frame;
+        logIn();
+        QSignalSpy expired(NetworkManager::events(), &ApiEvents::sessionExpired);
+        Outcome outcome;
+        outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kAction), { { QStringLiteral("se"), QStringLiteral("SESSION-TOKEN") } },
+            outcome.onSucceed(), outcome.onFail());
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        if (c.cancelled)
+            QObject::connect(inFlight, &QNetworkReply::finished, [&] { outcome.task.cancel(); });
+        waitForEnd(outcome);
+        EXPECT_EQ(outcome.succeeded, 0);
+        ASSERT_EQ(outcome.failed, 1);
+        EXPECT_EQ(outcome.error.kind, c.kind);
+        EXPECT_EQ(expired.count(), 1);
+        EXPECT_FALSE(LoginInfo::isLogin());
+        EXPECT_EQ(frame.toastTexts().count(QStringLiteral("请重新登录")), 1) << frame.toastTexts().join(',').toStdString();
+    }
 }
 
 // However its bytes trickle in, a request ends by its own deadline: a byte every ten seconds
@@ -823,4 +974,224 @@ TEST_F(TransportTest, TheSessionIsNotOnTheApplicationsTreeOfObjects)
     // Other parts (the picture loader) keep network managers of their own in the tree; the
     // session's must not be one of them.
     EXPECT_FALSE(qApp->findChildren<QNetworkAccessManager*>().contains(session->networkAccessManager()));
+}
+
+namespace {
+
+// A media server that takes an upload's body only as fast as the test lets it and answers once it
+// has it all: an upload over a slow link, on any machine. Its socket holds at most a small piece,
+// so the kernel's buffers fill and the client's sending waits for the test.
+class SlowReadingServer
+{
+public:
+    SlowReadingServer()
+    {
+        QObject::connect(&m_listener, &QTcpServer::newConnection, [this] {
+            m_socket = m_listener.nextPendingConnection();
+            m_socket->setReadBufferSize(kPieceBytes);
+        });
+    }
+    bool listen() { return m_listener.listen(QHostAddress::LocalHost); }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/media/upload.do").arg(m_listener.serverPort()); }
+
+    // Takes a piece of what has come, and answers once the whole request is in.
+    void takeAPiece()
+    {
+        if (!m_socket || m_answered)
+            return;
+        m_received += m_socket->read(kPieceBytes);
+        const qsizetype headersEnd = m_received.indexOf("\r\n\r\n");
+        if (headersEnd < 0)
+            return;
+        static const QRegularExpression length(QStringLiteral("content-length:\\s*(\\d+)"), QRegularExpression::CaseInsensitiveOption);
+        const qint64 bodyBytes = length.match(QString::fromLatin1(m_received.left(headersEnd))).captured(1).toLongLong();
+        if (m_received.size() < headersEnd + 4 + bodyBytes)
+            return;
+        m_answered = true;
+        const QByteArray body = R"({"errorid":0,"relurls":"/files/slow.png"})";
+        m_socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
+            + "\r\nConnection: close\r\n\r\n" + body);
+    }
+
+private:
+    static constexpr qint64 kPieceBytes = 64 * 1024;
+    QTcpServer m_listener;
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_received;
+    bool m_answered = false;
+};
+
+} // namespace
+
+// The deadline counts from when the request's body has gone: an upload that moves, however
+// slowly, runs past it and completes; one that stops moving ends by the transfer time-out.
+TEST_F(TransportTest, AnUploadThatMovesRunsPastTheDeadlineAndOneThatStallsTimesOut)
+{
+    ManualClock clock;
+    HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
+    ASSERT_EQ(http->requestDeadline(), 90000);
+    ASSERT_EQ(http->transferTimeout(), 60000);
+    struct Case
+    {
+        const char* name;
+        bool stalls;
+    };
+    const Case cases[] = { { "moving", false }, { "stalled", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlowReadingServer media;
+        ASSERT_TRUE(media.listen());
+        Outcome outcome;
+        outcome.task = NetworkManagerTestDoor::uploadFile(QByteArray(32 * 1024 * 1024, 'p'), media.url(), outcome.onSucceed(), outcome.onFail());
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        qint64 sent = 0;
+        qint64 movedAt = clock.now();
+        QObject::connect(inFlight, &QNetworkReply::uploadProgress, [&](qint64 bytes) {
+            if (bytes <= sent)
+                return;
+            sent = bytes;
+            movedAt = clock.now();
+        });
+        // 30 s between moves, 120 s in all: past the deadline, never past the transfer time-out.
+        for (int move = 0; move < 4; ++move) {
+            const qint64 before = sent;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    media.takeAPiece();
+                    return sent > before || outcome.done();
+                },
+                kHangMs));
+            ASSERT_FALSE(outcome.done()) << "ended after " << move * 30 << " s: " << outcome.error.description.toStdString();
+            clock.advance(30000);
+        }
+        ASSERT_FALSE(outcome.done()) << outcome.error.description.toStdString();
+        if (c.stalls) {
+            // Nothing taken any more: the upload ends a transfer time-out after it last moved.
+            ASSERT_TRUE(clock.advanceUntil([&] { return outcome.done(); }, 2 * 60000));
+            waitForEnd(outcome);
+            ASSERT_EQ(outcome.failed, 1);
+            EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
+            EXPECT_GE(clock.now() - movedAt, 60000);
+            EXPECT_LT(clock.now() - movedAt, 60000 + 100);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                media.takeAPiece();
+                return outcome.done();
+            },
+            kHangMs));
+        waitForEnd(outcome);
+        ASSERT_EQ(outcome.succeeded, 1) << outcome.error.description.toStdString();
+        EXPECT_EQ(outcome.reply->envelope().value(QStringLiteral("relurls")).toString(), QStringLiteral("/files/slow.png"));
+    }
+}
+
+// As each arrival is taken, Qt's read-ahead is narrowed to the room left under the limit: with
+// arrivals larger than that room, Qt would otherwise take another whole buffer past it. (The
+// cap of a megabyte on the read-ahead hides this for a limit larger than that.)
+TEST_F(TransportTest, TheReadAheadIsNarrowedToTheRoomLeftAsEachArrivalIsTaken)
+{
+    HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
+    http->setMaxReplyBytes(kLimit);
+    // Pieces of three quarters of the limit: the second is larger than the room the first left.
+    constexpr int kPieceBytes = int(kLimit * 3 / 4);
+    struct Case
+    {
+        const char* name;
+        ScriptedReply reply;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        { "the limit", trickled(envelopeOfSize(kLimit), kPieceBytes, false), true },
+        { "without end or length", trickled(QByteArray(1024, ' '), kPieceBytes, true), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(kAction, c.reply);
+        Outcome outcome;
+        outcome.task = send(Transport::Get, outcome);
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        int taken = 0;
+        QObject::connect(inFlight, &QNetworkReply::readyRead, [&] {
+            ++taken;
+            const qint64 room = std::max<qint64>(0, kLimit - http->heldBytes(inFlight));
+            EXPECT_LE(inFlight->readBufferSize(), room + 1) << "after " << http->heldBytes(inFlight) << " bytes";
+        });
+        waitForEnd(outcome);
+        EXPECT_GT(taken, 0);
+        EXPECT_EQ(outcome.succeeded, c.succeeds ? 1 : 0) << outcome.error.description.toStdString();
+        if (!c.succeeds) {
+            EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge);
+        }
+    }
+}
+
+namespace {
+
+const char* const kQuitChild = "MIRELO_TRANSPORT_QUIT_CHILD";
+
+} // namespace
+
+// Run by the test below in a process of its own: five replies of 16 MB come in, whose readers
+// never end on their own (a parse that takes however long), one read and the others waiting for
+// room; then the program quits.
+TEST(TransportQuitChild, QuitsWhileRepliesAreRead)
+{
+    if (qEnvironmentVariableIsEmpty(kQuitChild))
+        GTEST_SKIP() << "run in a process of its own by TransportTest.QuittingWhileRepliesAreReadEndsPromptlyAndCleanly";
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    server.setReply(kKeysAction, reply(envelopeOfSize(HttpSessionManager::kDefaultMaxReplyBytes)));
+    HeldReading held;
+    int ended = 0;
+    QList<DataTask> tasks;
+    for (int i = 0; i < 5; ++i)
+        tasks << NetworkManagerTestDoor::getReading(
+            server.apiBase() + kKeysAction + QStringLiteral("/index.do"), held.reader(), [&](const QJsonValue&, bool) { ++ended; },
+            [&](const HttpError&) { ++ended; });
+    ASSERT_TRUE(held.waitForStart());
+    // All five in, one read and four waiting for room: none has ended.
+    ASSERT_TRUE(waitUntil(
+        [] {
+            const QList<QNetworkReply*> replies = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>();
+            return replies.size() == 5 && std::all_of(replies.cbegin(), replies.cend(), [](const QNetworkReply* r) { return r->isFinished(); });
+        },
+        kHangMs));
+    EXPECT_EQ(ended, 0);
+    std::cout << "quitting" << std::endl;
+    // The reader stays held as the program quits: quitting must not wait for it.
+    held.keepHeld();
+}
+
+// Quitting while replies are read ends at once and cleanly: the bodies waiting to be read are
+// dropped, the one being read is left to itself, and the network thread ends before the
+// application object (a session that outlived it crashed at exit on that thread).
+TEST_F(TransportTest, QuittingWhileRepliesAreReadEndsPromptlyAndCleanly)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kQuitChild), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TransportQuitChild.*") });
+    ASSERT_TRUE(child.waitForStarted(kHangMs));
+    QByteArray output;
+    const bool ended = waitUntil(
+        [&] {
+            output += child.readAllStandardOutput();
+            return child.state() == QProcess::NotRunning;
+        },
+        2 * kHangMs);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    output += child.readAllStandardOutput();
+    ASSERT_TRUE(ended) << "the program did not end: " << output.toStdString();
+    EXPECT_TRUE(output.contains("quitting")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
 }
