@@ -6,7 +6,7 @@
 //     from the request to its delivery. The longest block of a run's first reply and of the
 //     replies after it are reported (ms); the goal is about 100 ms. The server writes from a
 //     thread of its own, so that only the client's work is on the main thread.
-//   - the largest banner: as many banner records as one list may make (ApiReply::kMaxRecords),
+//   - the largest banner: 10,000 banner records,
 //     real ones with their two pictures each, and a banner of 140,000 zeros (which a budget of
 //     memory alone let through), fetched the same way and made into records in the reply's
 //     callback, as the home screen makes them. The longest block from the request to the
@@ -39,6 +39,9 @@ namespace {
 
 const QString kKeysAction = QStringLiteral("QueryKeys");
 const QString kBannerAction = QStringLiteral("QueryBanner");
+// The largest banner fetched: well past any the server sends.
+constexpr int kLargestBanner = 10'000;
+constexpr int kZeros = 140'000;
 const QString kZerosAction = QStringLiteral("QueryZeros");
 
 // A banner reply of `count` records as the server writes them, each with its two pictures.
@@ -83,9 +86,9 @@ TestServer& keysServer()
                 ScriptedReply reply;
                 reply.body = millionKeysReply();
                 made->setReply(kKeysAction, reply);
-                reply.body = bannerReply(int(ApiReply::kMaxRecords));
+                reply.body = bannerReply(kLargestBanner);
                 made->setReply(kBannerAction, reply);
-                reply.body = zerosReply(140'000);
+                reply.body = zerosReply(kZeros);
                 made->setReply(kZerosAction, reply);
             },
             Qt::BlockingQueuedConnection);
@@ -155,10 +158,10 @@ void bannerUiBlock(benchmark::State& state, const QString& action, qsizetype exp
     state.counters["longest block ms"] = double(longest);
 }
 
-void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kBannerAction, ApiReply::kMaxRecords); }
+void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kBannerAction, kLargestBanner); }
 
-// 140,000 zeros: past the records made at once, none is made.
-void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosAction, 0); }
+// 140,000 zeros: within the records' memory budget, every one is made.
+void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosAction, kZeros); }
 
 QByteArray pictureBytes()
 {

@@ -39,6 +39,6 @@ std::optional<QJsonArray> ApiReply::nonEmptyList() const
 
 void ApiReply::refuseRecords(qsizetype count, size_t recordBytes)
 {
-    qWarning() << "a reply's list of" << count << "records of" << recordBytes << "bytes passes the records' budget of" << kMaxRecords
-               << "records and" << kRecordsBudgetBytes << "bytes: none is read";
+    qWarning() << "a reply's list of" << count << "records of" << recordBytes << "bytes passes the records' budget of" << kRecordsBudgetBytes
+               << "bytes: none is read";
 }

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <algorithm>
 #include <optional>
 
 // One reply of the API server, read once where it arrives: the envelope's `errorcode`, `errorid`,
@@ -52,15 +51,10 @@ public:
     // could ask for gigabytes (four million zeros, 1.8 GB of empty records). The longest list the
     // server sends, the star directory's 6,000 stars, takes a few megabytes.
     static constexpr qsizetype kRecordsBudgetBytes = 64 * 1024 * 1024;
-    // The records of one list made at once, on the UI thread, where a record of the banner's
-    // takes 3 to 4 µs on a Release build (more on a loaded machine): 10,000 take some 30 ms, where
-    // 90,000 banner records held the thread a second. More than the star directory's 6,000 stars,
-    // the longest list the server sends.
-    static constexpr qsizetype kMaxRecords = 10'000;
     template<typename Model>
     static constexpr qsizetype maxRecords()
     {
-        return std::min(kMaxRecords, kRecordsBudgetBytes / qsizetype(sizeof(Model)));
+        return kRecordsBudgetBytes / qsizetype(sizeof(Model));
     }
 
     // A list whose records would pass the budget gives none, as a reply without a list does: its

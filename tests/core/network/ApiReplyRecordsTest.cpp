@@ -27,13 +27,6 @@ struct WideRecord
     }
 };
 
-// A record of one byte, whose memory budget is far past the count of records made at once.
-struct NarrowRecord
-{
-    bool filled = false;
-    static NarrowRecord instanceFromDict(const QJsonValue& value) { return { value.isObject() }; }
-};
-
 QJsonArray elements(int count, const QJsonValue& element)
 {
     QJsonArray list;
@@ -72,28 +65,6 @@ TEST(ApiReplyRecordsTest, AListUpToTheBudgetIsReadWholeAndOnePastItGivesNone)
         if (!records.isEmpty()) {
             EXPECT_EQ(records.first().filled, c.element.isObject());
         }
-    }
-}
-
-// However small its records, a list is made into records only up to a count that the UI thread
-// makes in a few tens of milliseconds: 90,000 banner records, within the memory budget, held it a
-// second.
-TEST(ApiReplyRecordsTest, AListUpToTheMostRecordsMadeAtOnceIsReadWholeAndOnePastItGivesNone)
-{
-    constexpr qsizetype kMost = ApiReply::maxRecords<NarrowRecord>();
-    static_assert(kMost == ApiReply::kMaxRecords);
-    struct Case
-    {
-        const char* name;
-        qsizetype count;
-        qsizetype records;
-    };
-    const Case cases[] = { { "the most", kMost, kMost }, { "one past it", kMost + 1, 0 } };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const LogCapture log;
-        EXPECT_EQ(ApiReply::recordsOf<NarrowRecord>(elements(int(c.count), QJsonObject{})).size(), c.records);
-        EXPECT_EQ(log.lines().size(), c.records == 0 ? 1 : 0);
     }
 }
 
