@@ -37,8 +37,6 @@ const QString kActivityCellID = QStringLiteral("ActivityCellID");
 
 SearchResultViewController::SearchResultViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages{ ListPages(m_requests, slot(News), [this] { return footer(); }), ListPages(m_requests, slot(StarTrails), [this] { return footer(); }),
-        ListPages(m_requests, slot(Activities), [this] { return footer(); }) }
 {
     setObjectName(QStringLiteral("SearchResultViewController"));
 }
@@ -184,7 +182,7 @@ void SearchResultViewController::viewDidDisappear(bool animated)
 {
     ViewController::viewDidDisappear(animated);
     for (int kind = News; kind <= Activities; ++kind)
-        m_pages[kind].cancel();
+        m_requests.cancel(slot(kind));
     endLoadData();
 }
 
@@ -200,7 +198,7 @@ void SearchResultViewController::loadKind(int kind)
         return;
     // Without a keyword there is nothing to ask for: the list says so.
     if (!hasKeyWord()) {
-        m_pages[kind].cancel();
+        m_requests.cancel(slot(kind));
         showRows(m_currentSearchTypew);
         endLoadData();
         return;
@@ -208,7 +206,7 @@ void SearchResultViewController::loadKind(int kind)
     const qint64 offset = page(kind);
     const QString startRow = QString::number(offset);
     const QString pageSize = QString::number(kPageSize);
-    const PageTicket ticket = offset == 0 ? m_pages[kind].firstPage() : m_pages[kind].nextPage();
+    const RequestTicket ticket = m_requests.renew(slot(kind));
     auto arrived = ticket.guard([this, kind, offset](const ApiReply& reply) { kindArrived(kind, offset, reply); });
     auto failed = ticket.guardFailure([this] { endLoadData(); }, [this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
     switch (kind) {
@@ -226,8 +224,10 @@ void SearchResultViewController::loadKind(int kind)
 
 void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiReply& reply)
 {
+    // A later page asked for before the rows changed (a new first page came in since) is stale.
+    const bool stale = offset != 0 && offset != rowCount(kind);
     const std::optional<QJsonArray> rows = reply.nonEmptyList();
-    if (rows) {
+    if (rows && !stale) {
         switch (kind) {
         case News:
             if (offset == 0)
@@ -280,11 +280,6 @@ void SearchResultViewController::kindFailed(int kind, qint64 offset)
     // Only the tab on screen speaks of its failure.
     if (offset == 0 && kind == m_currentSearchTypew)
         showNoNetView(true);
-}
-
-RefreshFooter* SearchResultViewController::footer() const
-{
-    return m_searchResultView ? m_searchResultView->searchResultTabView()->refreshFooter() : nullptr;
 }
 
 void SearchResultViewController::endLoadData()
@@ -341,7 +336,7 @@ bool SearchResultViewController::textFieldShouldReturn(TextField* textField)
     MyTools::showHUDInView(MyTools::getMainWindow(), this);
     // Replies asked for the old keyword count no more, on any tab.
     for (int kind = News; kind <= Activities; ++kind) {
-        m_pages[kind].cancel();
+        m_requests.cancel(slot(kind));
         setPage(kind, 0);
     }
     m_newsAry.clear();

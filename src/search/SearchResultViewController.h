@@ -5,7 +5,6 @@
 #include "content/trails/records/StarTrailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextField.h"
@@ -19,10 +18,7 @@
 #include <QList>
 #include <QPointer>
 
-#include <array>
-
 class ApiReply;
-class RefreshFooter;
 class Button;
 class SearchResultView;
 class TextField;
@@ -106,7 +102,6 @@ private:
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHide(const Notification& notification);
     static QString slot(int kind);
-    RefreshFooter* footer() const;
 
     QString m_currentKeyWord;
     int m_currentSearchTypew = 0;
@@ -122,6 +117,4 @@ private:
     QPointer<Button> m_maskBtn;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    // One list a kind, in the order of Kind.
-    std::array<ListPages, 3> m_pages;
 };

@@ -49,7 +49,6 @@ DetailCommentFlow::DetailCommentFlow(ViewController* screen, Parameters paramete
     : QObject(screen)
     , m_screen(screen)
     , m_parameters(std::move(parameters))
-    , m_pages(m_requests, kListSlot, [this] { return m_table ? m_table->refreshFooter() : nullptr; })
 {
     NotificationCenter::defaultCenter()->addObserver(
         this, KeyboardNotifications::keyboardWillHide, [this](const Notification& notification) { keyboardNotice(notification); });
@@ -116,7 +115,7 @@ void DetailCommentFlow::getCommentList()
 {
     // The reply is applied by the offset asked for now, whatever page() says when it arrives.
     const qsizetype startRow = m_page;
-    const PageTicket ticket = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
         m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
         ticket.guardFailure([this] { commentReloadDataEnd(); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); })));
@@ -158,9 +157,9 @@ void DetailCommentFlow::commentReloadDataEnd()
 
 void DetailCommentFlow::cancelCommentList()
 {
-    if (!m_pages.isRunning())
+    if (!m_requests.isRunning(kListSlot))
         return;
-    m_pages.cancel();
+    m_requests.cancel(kListSlot);
     if (m_host) {
         TableView* table = m_host->commentTabView();
         if (table->refreshHeader())

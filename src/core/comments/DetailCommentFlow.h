@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/comments/CommentModel.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "core/network/SingleSend.h"
@@ -149,7 +148,6 @@ private:
     std::optional<CommentModel> m_replyModel;
     ImageDownloader::Ticket m_coverTicket = 0;
     RequestScope m_requests;
-    ListPages m_pages;
     ServerToggle m_collect{ m_requests };
     SingleSend m_sends{ m_requests };
 };

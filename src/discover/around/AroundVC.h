@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "discover/records/StarAroundModel.h"
 #include "platform/ui/ViewController.h"
@@ -15,8 +14,7 @@ class ApiReply;
 class CollectionView;
 
 // The merchandise grid "偶像周边": two columns of picture, title and price, twenty a page, refreshed
-// by pulling down and extended by pulling up; an item opens its shop page ("澜叶商城"). A pull-up
-// page that comes after a pull-down's page replaced the items is dropped.
+// by pulling down and extended by pulling up; an item opens its shop page ("澜叶商城").
 class AroundVC : public ViewController, public CollectionViewDataSource, public CollectionViewDelegateFlowLayout
 {
     Q_OBJECT
@@ -56,5 +54,4 @@ private:
     QList<StarAroundModel> m_dataArr;
     qint64 m_startRow = 0;
     RequestScope m_requests;
-    ListPages m_pages{ m_requests, QStringLiteral("page"), [this] { return m_collectionView ? m_collectionView->refreshFooter() : nullptr; } };
 };

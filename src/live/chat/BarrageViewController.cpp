@@ -33,7 +33,6 @@ const QString kListSlot = QStringLiteral("list");
 
 BarrageViewController::BarrageViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, kListSlot, [this] { return m_barrageTabView ? m_barrageTabView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("BarrageViewController"));
 }
@@ -128,26 +127,25 @@ void BarrageViewController::toolbarHeightChanged()
 
 void BarrageViewController::getBarrageData()
 {
-    const qint64 page = m_page;
-    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
-    ticket.keep(NetworkManager::getRequestForBarrageListWithLiveID(m_liveID, QString::number(page), QString::number(kPageSize),
-        ticket.guard([this, page](const ApiReply& reply) { barrageDataArrived(reply, page); }),
+    const RequestTicket ticket = m_requests.renew(kListSlot);
+    ticket.keep(NetworkManager::getRequestForBarrageListWithLiveID(m_liveID, QString::number(m_page), QString::number(kPageSize),
+        ticket.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }),
         ticket.guardFailure([this] { endLoadData(false); }, [this](const HttpError&) { barrageDataFailed(); })));
 }
 
-void BarrageViewController::barrageDataArrived(const ApiReply& reply, qint64 page)
+void BarrageViewController::barrageDataArrived(const ApiReply& reply)
 {
     const std::optional<QJsonArray> rows = reply.isSuccess() ? reply.nonEmptyList() : std::nullopt;
     if (rows) {
         // A pull-down replaces the rows only when it brings some.
-        if (page == 0)
+        if (m_page == 0)
             m_barrageAry.clear();
         m_barrageAry.append(ApiReply::recordsOf<BarrageModel>(*rows));
     }
     // A refused page shows the placeholder over the rows it keeps and leaves paging open.
     showNoNetView(!reply.isSuccess());
-    const std::optional<QJsonArray> received = reply.list();
-    endLoadData(reply.isSuccess() && (!received || received->size() < kPageSize));
+    const std::optional<QJsonArray> page = reply.list();
+    endLoadData(reply.isSuccess() && (!page || page->size() < kPageSize));
 }
 
 void BarrageViewController::barrageDataFailed()

@@ -2,7 +2,6 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/SingleSend.h"
 #include "core/records/BarrageModel.h"
@@ -66,7 +65,7 @@ private:
     void buildToolbar();
     void observeKeyboard();
     void keyboardWillChangeFrame(const Notification& notification);
-    void barrageDataArrived(const ApiReply& reply, qint64 page);
+    void barrageDataArrived(const ApiReply& reply);
     // What a failed page shows once `endLoadData` has ended it.
     void barrageDataFailed();
     void endLoadData(bool noMoreData);
@@ -83,6 +82,5 @@ private:
     QPointer<Button> m_maskBtn;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    ListPages m_pages;
     SingleSend m_sends{ m_requests };
 };

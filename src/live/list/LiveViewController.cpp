@@ -20,7 +20,6 @@
 
 LiveViewController::LiveViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, QStringLiteral("lives"), [this] { return m_liveTabView ? m_liveTabView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("LiveViewController"));
 }
@@ -79,7 +78,7 @@ void LiveViewController::buildTable()
 void LiveViewController::getLiveData()
 {
     const qint64 page = m_page;
-    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("lives"));
     const LiveSubscriptions::Mark asked = m_rss.markReload();
     ticket.keep(NetworkManager::getRequestForLiveListWithPage(QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page, asked](const ApiReply& reply) { liveDataArrived(reply, page, asked); }),

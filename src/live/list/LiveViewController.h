@@ -2,7 +2,6 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "live/LiveSubscriptions.h"
 #include "live/records/LiveModel.h"
@@ -66,6 +65,5 @@ private:
     QPointer<TableView> m_liveTabView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    ListPages m_pages;
     LiveSubscriptions m_rss{ [this](const QString& liveInfoID) { turnSubscription(liveInfoID); } };
 };

@@ -37,8 +37,6 @@ const QString kSlots[2] = { u"joined"_s, u"collected"_s };
 
 MyActivityViewController::MyActivityViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages{ ListPages(m_requests, kSlots[Joined], [this] { return footerOf(Joined); }),
-        ListPages(m_requests, kSlots[Collected], [this] { return footerOf(Collected); }) }
 {
     setObjectName(u"MyActivityViewController"_s);
 }
@@ -205,8 +203,7 @@ void MyActivityViewController::requestData(Kind kind)
     MyTools::showHUDInView(view(), this);
     const int startRow = m_lists[kind].startRow;
     const QString owner = m_viewType != 0 ? m_userId : u""_s;
-    // A first page is asked for with no rows held: on opening, and after a pull-down dropped them.
-    const PageTicket page = startRow == 0 ? m_pages[kind].firstPage(ListPages::Rows::Dropped) : m_pages[kind].nextPage();
+    const RequestTicket page = m_requests.renew(kSlots[kind]);
     page.keep(NetworkManager::getRequestQueryMyActivityWithSe(LoginInfo::sharedInstance().session(), kind == Collected, QString::number(startRow),
         QString::number(kPageSize), owner, page.guard([this, kind, startRow](const ApiReply& reply) { pageArrived(kind, reply, startRow); }),
         page.guardFailure(
@@ -218,8 +215,8 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
     MyTools::dismissHUDShownFor(this);
     List& list = m_lists[kind];
     const std::optional<QJsonArray> page = reply.list();
-    // A refusal changes nothing.
-    if (!reply.isSuccess()) {
+    // A refusal, or a page that does not continue the rows held: nothing changes.
+    if (!reply.isSuccess() || startRow != list.rows.size()) {
         endRefreshing(kind);
         return;
     }
@@ -239,12 +236,6 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
         list.table->refreshFooter()->endRefreshingWithNoMoreData();
     else
         list.table->refreshFooter()->endRefreshing();
-}
-
-RefreshFooter* MyActivityViewController::footerOf(Kind kind) const
-{
-    TableView* table = m_lists[kind].table;
-    return table ? table->refreshFooter() : nullptr;
 }
 
 void MyActivityViewController::pageEnded(Kind kind)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "content/activities/records/ActivityModel.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -13,7 +12,6 @@
 #include <array>
 
 class ApiReply;
-class RefreshFooter;
 class Button;
 class ScrollView;
 class TableView;
@@ -88,7 +86,6 @@ private:
     void pageArrived(Kind kind, const ApiReply& reply, int startRow);
     // A failed page: the spinner and the list's refreshing end.
     void pageEnded(Kind kind);
-    RefreshFooter* footerOf(Kind kind) const;
     void endRefreshing(Kind kind);
     void selectTab(Button* button);
     void moveIndicatorTo(double x);
@@ -103,5 +100,4 @@ private:
     View* m_indicator = nullptr;
     QPointer<ScrollView> m_bgScrollView;
     RequestScope m_requests;
-    std::array<ListPages, 2> m_pages;
 };

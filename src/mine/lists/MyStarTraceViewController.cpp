@@ -27,12 +27,12 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kCellIdentifier = u"starTraceTableViewCell"_s;
+const QString kPageSlot = u"page"_s;
 
 } // namespace
 
 MyStarTraceViewController::MyStarTraceViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, u"page"_s, [this] { return m_starTraceTableView ? m_starTraceTableView->refreshFooter() : nullptr; })
 {
     setObjectName(u"MyStarTraceViewController"_s);
 }
@@ -107,8 +107,7 @@ void MyStarTraceViewController::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const int startRow = m_startRow;
-    // A first page is asked for with no rows held: on opening, and after a pull-down dropped them.
-    const PageTicket page = startRow == 0 ? m_pages.firstPage(ListPages::Rows::Dropped) : m_pages.nextPage();
+    const RequestTicket page = m_requests.renew(kPageSlot);
     page.keep(NetworkManager::getRequestQueryMyCollectStarTrailWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), m_viewType != 0 ? m_userId : u""_s,
         page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
@@ -118,8 +117,8 @@ void MyStarTraceViewController::requestData()
 void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
 {
     MyTools::dismissHUDShownFor(this);
-    // A refusal changes nothing.
-    if (!reply.isSuccess()) {
+    // A refusal, or a page that does not continue the rows held: nothing changes.
+    if (!reply.isSuccess() || startRow != m_dataArr.size()) {
         endRefreshing();
         return;
     }

@@ -46,8 +46,6 @@ bool names(const QString& field) { return !field.isEmpty() && field != "(null)"_
 
 MessageViewController::MessageViewController(QObject* parent)
     : ViewController(parent)
-    , m_notificationPages(m_requests, kSlots[Notifications], [this] { return footerOf(Notifications); })
-    , m_commentPages(m_requests, kSlots[Comments], [this] { return footerOf(Comments); })
 {
     setObjectName(u"MessageViewController"_s);
 }
@@ -203,8 +201,8 @@ void MessageViewController::notification_requestData()
 {
     MyTools::showHUDInView(view(), this);
     const int startRow = m_notiStartRow;
-    // A pull-down drops the rows at once: a page of the list before it is dropped when it comes.
-    const PageTicket ticket = startRow == 0 ? m_notificationPages.firstPage(ListPages::Rows::Dropped) : m_notificationPages.nextPage();
+    // One page at a time: a pull-down supersedes the page in flight, whose late reply is dropped.
+    const RequestTicket ticket = m_requests.renew(kSlots[Notifications]);
     ticket.keep(NetworkManager::getRequestQueryUserNotificationWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), ticket.guard([this, startRow](const ApiReply& reply) { notificationsArrived(reply, startRow); }),
         ticket.guardFailure(
@@ -293,7 +291,7 @@ void MessageViewController::comment_requestData()
 {
     MyTools::showHUDInView(view(), this);
     const int startRow = m_commentStartRow;
-    const PageTicket ticket = startRow == 0 ? m_commentPages.firstPage(ListPages::Rows::Dropped) : m_commentPages.nextPage();
+    const RequestTicket ticket = m_requests.renew(kSlots[Comments]);
     ticket.keep(NetworkManager::getRequestQueryUserCommentListWithSe(LoginInfo::sharedInstance().session(), QString::number(kPageSize),
         QString::number(startRow), ticket.guard([this, startRow](const ApiReply& reply) { commentsArrived(reply, startRow); }),
         ticket.guardFailure(
@@ -322,12 +320,6 @@ void MessageViewController::commentsArrived(const ApiReply& reply, int startRow)
 }
 
 // ---- Shared ----------------------------------------------------------------------------------
-
-RefreshFooter* MessageViewController::footerOf(int page) const
-{
-    TableView* table = m_tables[page];
-    return table ? table->refreshFooter() : nullptr;
-}
 
 void MessageViewController::endRefreshing(int page, bool noMoreData)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "mine/messages/MyCommentModel.h"
 #include "mine/messages/MyMessageModel.h"
@@ -14,7 +13,6 @@
 
 class ApiReply;
 class Button;
-class RefreshFooter;
 struct HttpError;
 #include "platform/ui/scroll/ScrollView.h"
 #include "platform/ui/scroll/TableView.h"
@@ -84,14 +82,11 @@ private:
     void commentsArrived(const ApiReply& reply, int startRow);
     void conversationsArrived(const ApiReply& reply);
     void endRefreshing(int page, bool noMoreData = false);
-    RefreshFooter* footerOf(int page) const;
     void removeNotice(int page);
     void openUnion(const QString& unionType, const QString& unionId);
     int pageOf(TableView* tableView) const;
 
     RequestScope m_requests;
-    ListPages m_notificationPages;
-    ListPages m_commentPages;
     QPointer<ScrollView> m_bgScrolView;
     QPointer<TableView> m_tables[3];
     QPointer<Label> m_notices[3];

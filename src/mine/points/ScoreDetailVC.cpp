@@ -33,7 +33,6 @@ constexpr double kHeadHeight = 60;
 
 ScoreDetailVC::ScoreDetailVC(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, kPageSlot, [this] { return m_tableView ? m_tableView->refreshFooter() : nullptr; })
 {
     setObjectName(u"ScoreDetailVC"_s);
 }
@@ -125,7 +124,7 @@ void ScoreDetailVC::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const int startRow = m_startRow;
-    const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    const RequestTicket page = m_requests.renew(kPageSlot);
     page.keep(NetworkManager::getRequestQueryUserPointLogListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
         page.guardFailure([this, startRow] { pageEnded(startRow); },

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "mine/points/ScoreDetailGroups.h"
 #include "platform/ui/ViewController.h"
@@ -60,7 +59,6 @@ private:
     void backButtonClick();
 
     RequestScope m_requests;
-    ListPages m_pages;
     View* m_headView = nullptr;
     Label* m_allRecordLab = nullptr;
     Label* m_todayRecordLab = nullptr;

@@ -18,6 +18,9 @@
 
 #include <QLabel>
 
+namespace {
+} // namespace
+
 CoverPageListController::CoverPageListController(QObject* parent)
     : ViewController(parent)
 {
@@ -75,10 +78,9 @@ void CoverPageListController::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const qsizetype startRow = m_startRow;
-    const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
-    page.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow), QString::number(kPageSize),
-        newsTypeId(), page.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
-        page.guardFailure([this] { pageLoadEnded(); },
+    m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
+        QString::number(kPageSize), newsTypeId(), m_requests.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
+        m_requests.guardFailure([this] { pageLoadEnded(); },
             [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
 }
 
@@ -91,16 +93,23 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
         if (footer)
             footer->endRefreshing();
     } else if (const std::optional<QJsonArray> rows = reply.list()) {
-        if (startRow == 0)
-            m_dataArr.clear();
-        m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
-        if (table)
-            table->reloadData();
-        if (footer) {
-            if (rows->size() >= kPageSize)
+        // A page for a list that a pull-down has replaced since is dropped; the footer keeps the
+        // state the newer page gave it.
+        if (startRow != 0 && startRow != m_dataArr.size()) {
+            if (footer && footer->isRefreshing())
                 footer->endRefreshing();
-            else
-                footer->endRefreshingWithNoMoreData();
+        } else {
+            if (startRow == 0)
+                m_dataArr.clear();
+            m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
+            if (table)
+                table->reloadData();
+            if (footer) {
+                if (rows->size() >= kPageSize)
+                    footer->endRefreshing();
+                else
+                    footer->endRefreshingWithNoMoreData();
+            }
         }
     } else if (footer) {
         footer->endRefreshingWithNoMoreData();

@@ -27,7 +27,6 @@ const QString kLoginSucceed = QStringLiteral("LOGIN_SUCCEED_NOTIFICATION");
 
 StarGuideVC::StarGuideVC(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, kListSlot, [this] { return m_starCollectionView ? m_starCollectionView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("StarGuideVC"));
 }
@@ -98,7 +97,7 @@ void StarGuideVC::setFollowedBtnSelectedState(bool selected)
 
 void StarGuideVC::requestData()
 {
-    const PageTicket ticket = m_startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestQueryStarGuideWithSe(LoginInfo::sharedInstance().session(), QString::number(kPageSize),
         QString::number(m_startRow), ticket.guard([this](const ApiReply& reply) {
             RefreshFooter* footer = m_starCollectionView->refreshFooter();

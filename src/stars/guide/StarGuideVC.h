@@ -7,7 +7,6 @@
 #include "content/stars/records/MyStarModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
@@ -84,7 +83,6 @@ private:
     // The first row of the page asked for last: the rows held when it was asked.
     int m_startRow = 0;
     RequestScope m_requests;
-    ListPages m_pages;
     // The batch follow of the picks: one at a time, since a second would unfollow them again.
     ServerToggle m_follow{ m_requests };
 };

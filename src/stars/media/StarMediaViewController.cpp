@@ -26,7 +26,6 @@ const QString kRequestSlot = QStringLiteral("media");
 
 StarMediaViewController::StarMediaViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, kRequestSlot, [this] { return m_starMediaCollectionView ? m_starMediaCollectionView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("StarMediaViewController"));
 }
@@ -91,7 +90,8 @@ void StarMediaViewController::buildGrid()
 void StarMediaViewController::getMediaResource()
 {
     const qint64 page = m_page;
-    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    // The latest request wins: a pull-down cancels a pull-up still running, and the other way round.
+    const RequestTicket ticket = m_requests.renew(kRequestSlot);
     ticket.keep(NetworkManager::getRequestForHighlightsWithID(m_resourceID, m_resourceType, QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { mediaResourceArrived(reply, page); }),
         ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showNoNetView(m_resourceAry.isEmpty()); })));
@@ -100,7 +100,10 @@ void StarMediaViewController::getMediaResource()
 void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64 page)
 {
     const std::optional<QJsonArray> items = reply.nonEmptyList();
-    if (items) {
+    // A page lands only where it was asked for: from the top, or right after the rows held. One
+    // asked for an offset the list no longer has (the list was refreshed meanwhile) is dropped.
+    const bool fits = page == 0 || page == m_resourceAry.size();
+    if (items && fits) {
         if (page == 0)
             m_resourceAry.clear();
         m_resourceAry.append(ApiReply::recordsOf<HighlightsModel>(*items));

@@ -3,7 +3,6 @@
 #include "content/stars/records/HighlightsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionView.h"
@@ -69,5 +68,4 @@ private:
     QPointer<CollectionView> m_starMediaCollectionView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    ListPages m_pages;
 };

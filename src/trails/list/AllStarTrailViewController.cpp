@@ -34,7 +34,6 @@ constexpr int kHotTypeID = 25;
 
 AllStarTrailViewController::AllStarTrailViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, kListRequest, [this] { return m_allStarTrailView ? m_allStarTrailView->starTrailTabView()->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("AllStarTrailViewController"));
 }
@@ -173,12 +172,10 @@ void AllStarTrailViewController::loadStarTrailListData()
     qDebug().noquote() << LogText::escaped(QStringLiteral("self.typeID__%1 self.dateID__%2 cityCode__%3 provinceCode__%4 page__%5")
                                                .arg(m_typeID, m_dateID, cityCode, provinceCode, startRow));
 
-    // Only the latest first page is answered on screen (the one before it asked for another
-    // filter), and a next page only while its list is the one shown. A new filter drops the rows
-    // at once; a pull-down keeps them until its page lands.
+    // Only the latest request is answered on screen: the one before it asked for another filter
+    // or another page.
     const quint64 page = m_page;
-    const PageTicket list
-        = page != 0 ? m_pages.nextPage() : m_pages.firstPage(m_starTrailAry.isEmpty() ? ListPages::Rows::Dropped : ListPages::Rows::Kept);
+    const RequestTicket list = m_requests.renew(kListRequest);
     list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow, QString::number(kPageSize),
         list.guard([this, page](const ApiReply& reply) { starTrailListDidArrive(reply, page); }),
         list.guardFailure([this] { loadStarTrailListDataEnd(); }, [this](const HttpError&) { starTrailListDidFail(); })));

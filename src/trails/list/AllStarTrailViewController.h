@@ -1,7 +1,5 @@
 #pragma once
 
-#include "content/trails/records/StarTrailModel.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -10,6 +8,7 @@
 #include "trails/list/AllStarTrailView.h"
 #include "trails/records/AreaCityModel.h"
 #include "trails/records/AreaProvinceModel.h"
+#include "content/trails/records/StarTrailModel.h"
 
 #include <QList>
 #include <QPointer>
@@ -94,5 +93,4 @@ private:
     QString m_typeID;
     QString m_dateID;
     RequestScope m_requests;
-    ListPages m_pages;
 };

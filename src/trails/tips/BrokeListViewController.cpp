@@ -25,7 +25,6 @@ namespace {
 
 BrokeListViewController::BrokeListViewController(QObject* parent)
     : ViewController(parent)
-    , m_pages(m_requests, QStringLiteral("tips"), [this] { return m_brokeTabView ? m_brokeTabView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("BrokeListViewController"));
 }
@@ -112,7 +111,7 @@ void BrokeListViewController::buildTable()
 void BrokeListViewController::getBrokeData()
 {
     const qint64 page = m_page;
-    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    const RequestTicket ticket = m_requests.renew(QStringLiteral("tips"));
     ticket.keep(NetworkManager::getRequestForUserAddStarTrailListWithWithPage(QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { brokeDataArrived(reply, page); }),
         ticket.guardFailure([this] { endRefreshing(); },

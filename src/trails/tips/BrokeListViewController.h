@@ -2,7 +2,6 @@
 
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
-#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
@@ -63,5 +62,4 @@ private:
     QPointer<ImageView> m_promptImgView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
-    ListPages m_pages;
 };
