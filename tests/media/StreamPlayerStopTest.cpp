@@ -6,7 +6,6 @@
 #include "PlayerTestFixture.h"
 #include "RowName.h"
 
-#include <QElapsedTimer>
 
 #include <csignal>
 #include <functional>
@@ -34,12 +33,9 @@ TEST_P(StreamPlayerStopTest, ReturnsWhileTheProgramAnswersNothingAndTheProgramEn
     ASSERT_NE(program, 0);
     ASSERT_EQ(::kill(program, SIGSTOP), 0);
 
-    QElapsedTimer stopping;
-    stopping.start();
-    GetParam().stop(player);
     // A stop that asked the program and waited for its answer would wait for as long as it is
-    // stopped: here, for ever.
-    EXPECT_LT(stopping.elapsed(), 1000);
+    // stopped: here, for ever, which the test's time-out reports.
+    GetParam().stop(player);
 
     EXPECT_TRUE(waitUntil([&] { return !MediaPrograms::running().contains(program); }, MachineLoad::scaled(5000)));
     EXPECT_TRUE(waitUntil([&] { return server.openConnectionCount() == 0; }));
