@@ -150,7 +150,9 @@ TEST_F(HomeStarTrailFeedTest, OnlyALatestTripFillsTheCardAndShowsOnlyTheHotHeade
 {
     server.setReply("QueryRecToApp", envelope(QJsonArray()));
     server.setReply("QueryLatestStarJourneyByUser", envelope(trail("late")));
-    server.setReply("QueryTodayRecStarTrailList", envelope(QJsonArray(), 1));
+    // A refusal that is not an expiry: an expiry ends the session, and a trip of an ended session
+    // is nobody's, whichever reply is read first.
+    server.setReply("QueryTodayRecStarTrailList", envelope(QJsonArray(), 2));
     server.setReply("QueryHeatStarTrailList", envelope(QJsonArray()));
     openLoaded();
     ASSERT_TRUE(waitUntil([&] { return home->starTrailViewIfMade() != nullptr; }));
