@@ -153,6 +153,27 @@ TEST_F(StreamPlayerProcessTest, AFourHourFilePlaysWellInsideTheLimit)
     EXPECT_LT(peak, kProgramLimit / 4) << peak / (1024 * 1024) << " MB";
 }
 
+// The demuxer keeps a context for every stream a container declares, and the player shows one
+// picture and plays one sound: a file of more tracks than real ones carry is refused.
+TEST_F(StreamPlayerProcessTest, AFileOfMoreTracksThanTheLimitIsRefused)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QStringList arguments{ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=s=16x16:r=25:d=1") };
+    for (int track = 0; track < 17; ++track)
+        arguments << QStringLiteral("-map") << QStringLiteral("0:v");
+    ASSERT_TRUE(ffmpeg(arguments + QStringList{ QStringLiteral("-c:v"), QStringLiteral("mpeg4"), folder.filePath(QStringLiteral("tracks.mp4")) }));
+    server.serveFolder(QStringLiteral("tracks/"), folder.path());
+
+    LogCapture log;
+    FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("tracks/tracks.mp4"));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), MachineLoad::scaled(20000))) << events.join(' ').toStdString();
+    EXPECT_FALSE(events.contains(QStringLiteral("state:playing")));
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("playback failed")).isEmpty());
+}
+
 struct EndRow
 {
     const char* name;
