@@ -26,12 +26,17 @@
 
 extern "C" {
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include <atomic>
 
 namespace {
 
+// The largest single allocation FFmpeg may make here. In the application the engine runs in the
+// media program under the kernel's memory limit; in this process there is none, and a few bytes
+// declaring tens of millions of samples would have the demuxer allocate gigabytes at once.
+constexpr size_t kLargestAllocation = 256 * 1024 * 1024;
 // How long one input plays at most; the stream plays in real time.
 constexpr int kPlayMs = 1500;
 constexpr int kMaxParts = 16;
@@ -99,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool quiet = [] {
         if (qEnvironmentVariableIsEmpty("MIRELO_FUZZ_VERBOSE"))
             av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(kLargestAllocation);
         return true;
     }();
     Q_UNUSED(quiet);

@@ -49,4 +49,14 @@ inline pid_t newOne(const QList<pid_t>& known)
     return 0;
 }
 
+// The most memory the program has held resident so far (its VmHWM), in bytes; 0 once it is gone.
+inline qint64 residentPeak(pid_t pid)
+{
+    for (const QString& line : procFile(pid, "status").split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("VmHWM:")))
+            return line.mid(6).simplified().section(QLatin1Char(' '), 0, 0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
 } // namespace MediaPrograms

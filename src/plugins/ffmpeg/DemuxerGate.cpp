@@ -3,7 +3,6 @@
 #include "StreamAddressPolicy.h"
 
 #include <algorithm>
-#include <cstring>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -14,9 +13,6 @@ namespace {
 // The gate of the demuxer reading on this thread: a reading context's own read is handed only
 // its opaque pointer, which must stay FFmpeg's.
 thread_local DemuxerGate* t_gate = nullptr;
-
-// A playlist begins with this line; the demuxer reads nothing else as one.
-constexpr std::string_view kPlaylistStart = "#EXTM3U";
 
 } // namespace
 
@@ -44,8 +40,6 @@ int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* ur
             gate->m_firstFailed = true;
         return AVERROR(EPERM);
     }
-    if (gate->m_overBudget)
-        return AVERROR(ENOMEM);
     const int opened = gate->m_defaultOpen(context, pb, url, flags, options);
     if (opened < 0) {
         if (first)
@@ -53,11 +47,11 @@ int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* ur
         return opened;
     }
     if (*pb)
-        gate->take(*pb, url, first);
+        gate->take(*pb, first);
     return opened;
 }
 
-void DemuxerGate::take(AVIOContext* pb, const char* url, bool first)
+void DemuxerGate::take(AVIOContext* pb, bool first)
 {
     if (!pb->read_packet)
         return;
@@ -65,7 +59,6 @@ void DemuxerGate::take(AVIOContext* pb, const char* url, bool first)
     reading->context = pb;
     reading->opaque = pb->opaque;
     reading->read = pb->read_packet;
-    reading->address = url;
     reading->first = first;
     pb->read_packet = &DemuxerGate::read;
     m_reading.push_back(std::move(reading));
@@ -85,10 +78,6 @@ void DemuxerGate::forget(AVIOContext* pb)
         return;
     const Reading& reading = **found;
     m_closedBytes += reading.bytes;
-    if (reading.playlist)
-        m_playlistCharges[reading.address] = reading.charge();
-    else
-        m_mediaCharges += reading.charge();
     // Closed through FFmpeg's own read: nothing reaches the gate once the context is gone.
     pb->read_packet = reading.read;
     m_reading.erase(found);
@@ -111,62 +100,15 @@ int64_t DemuxerGate::bytesRead() const
     return total;
 }
 
-int64_t DemuxerGate::charges() const
-{
-    int64_t total = m_mediaCharges;
-    for (const auto& [address, charge] : m_playlistCharges)
-        total += charge;
-    for (const auto& reading : m_reading)
-        total += reading->charge();
-    return total;
-}
-
-bool DemuxerGate::charge(Reading& reading, int64_t position, const uint8_t* data, int size)
-{
-    if (!reading.told) {
-        // What the stream is, told by its first bytes, which may come a few at a time: held back
-        // until they tell, then read with the rest.
-        const size_t held = reading.lead.size();
-        const bool fromStart = position == int64_t(held);
-        if (fromStart)
-            reading.lead.append(reinterpret_cast<const char*>(data), std::min(kPlaylistStart.size() - held, size_t(size)));
-        const std::string_view lead(reading.lead);
-        if (fromStart && lead.size() < kPlaylistStart.size() && kPlaylistStart.substr(0, lead.size()) == lead)
-            return true;
-        reading.told = true;
-        const auto* heldBytes = reinterpret_cast<const uint8_t*>(reading.lead.data());
-        if (lead == kPlaylistStart) {
-            reading.playlist.emplace(int64_t(reading.address.size()));
-            reading.playlist->feed(heldBytes, int(held));
-        } else {
-            reading.boxes.feed(0, heldBytes, int(held));
-        }
-    }
-    if (reading.playlist)
-        reading.playlist->feed(data, size);
-    else
-        reading.boxes.feed(position, data, size);
-    return charges() <= kBudget;
-}
-
 int DemuxerGate::read(void* opaque, uint8_t* buffer, int size)
 {
     DemuxerGate* gate = t_gate;
     Reading* reading = gate ? gate->readingOf(opaque) : nullptr;
     if (!reading)
         return AVERROR(EIO);
-    if (gate->m_overBudget)
-        return AVERROR(ENOMEM);
-    // Where the bytes about to be read lie in the address's stream.
-    const int64_t position = reading->context->pos;
     const int got = reading->read(opaque, buffer, size);
     if (got > 0) {
         reading->bytes += got;
-        if (!gate->charge(*reading, position, buffer, got)) {
-            av_log(nullptr, AV_LOG_ERROR, "what the stream declares would take more memory than the demuxer may hold\n");
-            gate->m_overBudget = true;
-            return AVERROR(ENOMEM);
-        }
     } else if (reading->first && got < 0 && got != AVERROR_EOF && got != AVERROR_EXIT) {
         // The first segment broke off before its end.
         gate->m_firstFailed = true;

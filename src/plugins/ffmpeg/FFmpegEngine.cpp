@@ -60,6 +60,10 @@ constexpr int kLiveStartIndex = -2;
 // claiming gigapixel frames would take the memory with its first one.
 constexpr int kMaxFrameSide = 8192;
 constexpr int64_t kMaxFramePixels = int64_t(kMaxFrameSide) * kMaxFrameSide;
+// The most streams a container may declare: the player shows one picture and plays one sound, and
+// the demuxer keeps a context, parser and probe buffer for every stream declared (a transport
+// stream of a thousand tiny streams took 1.4 GB). Real containers carry a few.
+constexpr int kMaxStreams = 16;
 
 bool framePassesLimit(int width, int height) { return int64_t(width) * height > kMaxFramePixels; }
 
@@ -71,11 +75,6 @@ QString frameTooLarge(int width, int height)
 QString tooFarWithoutPacket() { return QStringLiteral("more than %1 MB read without a packet").arg(kMaxBytesWithoutPacket / (1024 * 1024)); }
 
 QString waitedTooLong() { return QStringLiteral("no packet for %1 s").arg(kMaxTimeWithoutPacket.count()); }
-
-QString overBudget()
-{
-    return QStringLiteral("what the stream declares would take more than the demuxer's %1 MB").arg(DemuxerGate::kBudget / (1024 * 1024));
-}
 
 QString errorText(int code)
 {
@@ -135,7 +134,7 @@ int FFmpegEngine::interrupted(void* opaque)
         return 1;
     const bool tooFar = engine->readTooFarWithoutPacket();
     const bool tooLong = engine->waitedTooLongForPacket();
-    return tooFar || tooLong || engine->m_gate.overBudget() ? 1 : 0;
+    return tooFar || tooLong ? 1 : 0;
 }
 
 bool FFmpegEngine::readTooFarWithoutPacket()
@@ -156,8 +155,6 @@ QString FFmpegEngine::limitPassed() const
 {
     if (m_readTooFar)
         return tooFarWithoutPacket();
-    if (m_gate.overBudget())
-        return overBudget();
     if (m_waitedTooLong)
         return waitedTooLong();
     return {};
@@ -322,6 +319,7 @@ bool FFmpegEngine::open(QString* error)
     av_dict_set_int(&options, "http_persistent", 0, 0);
     av_dict_set_int(&options, "http_multiple", 0, 0);
     av_dict_set_int(&options, "live_start_index", kLiveStartIndex, 0);
+    av_dict_set_int(&options, "max_streams", kMaxStreams, 0);
     for (auto it = m_settings.formatOptions.cbegin(); it != m_settings.formatOptions.cend(); ++it)
         av_dict_set_int(&options, it.key().toUtf8().constData(), it.value(), 0);
     const auto opening = WallClock::now();
@@ -578,6 +576,12 @@ void FFmpegEngine::readLoop()
             if (result < 0)
                 m_readEnded = true;
         }
+        if (result < 0 && !m_queuedAPacket) {
+            // A demuxer that gave up (an allocation the memory limit refused, an index it could
+            // not build) reports the end of a stream it never played: that is no stream played.
+            fail(QStringLiteral("the stream ended before anything in it could be played"));
+            break;
+        }
         if (result < 0) {
             if (m_videoStream >= 0)
                 m_videoPackets.putEnd(serial);
@@ -588,10 +592,13 @@ void FFmpegEngine::readLoop()
         }
         const AVStream* stream = m_format->streams[packet->stream_index];
         const double time = packet->pts != AV_NOPTS_VALUE ? packet->pts * av_q2d(stream->time_base) - m_startTime : -1;
-        if (packet->stream_index == m_videoStream)
+        if (packet->stream_index == m_videoStream) {
             m_videoPackets.put(packet, serial, time);
-        else if (packet->stream_index == m_audioStream)
+            m_queuedAPacket = true;
+        } else if (packet->stream_index == m_audioStream) {
             m_audioPackets.put(packet, serial, time);
+            m_queuedAPacket = true;
+        }
         av_packet_unref(packet);
         updateLoadState();
     }

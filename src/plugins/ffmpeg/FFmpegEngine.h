@@ -31,8 +31,8 @@ struct SwrContext;
 // within a fraction of a second, and so that a stream ends with an error when it sends more than
 // kMaxBytesWithoutPacket without a packet coming out of the demuxer (bytes without a start code,
 // which FFmpeg's parser would gather without end), when no packet comes out for
-// kMaxTimeWithoutPacket (a server that accepts and sends nothing, or drips), or when what it
-// declares passes the demuxer's memory budget (DemuxerGate).
+// kMaxTimeWithoutPacket (a server that accepts and sends nothing, or drips). What the demuxer
+// allocates for what a stream declares is bounded by the media program's memory limit.
 //
 // The engine is shared with its threads (the player holds it through FFmpegEngineHandle):
 // shutDown() returns at once, whatever FFmpeg is busy with, and the engine goes with the last of
@@ -137,6 +137,8 @@ private:
     bool m_readTooFar = false;
     std::chrono::steady_clock::time_point m_packetAt;
     bool m_waitedTooLong = false;
+    // Whether a packet of a stream played was ever queued; the demuxer's thread's own.
+    bool m_queuedAPacket = false;
 
     AVFormatContext* m_format = nullptr;
     DemuxerGate m_gate;
