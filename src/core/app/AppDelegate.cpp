@@ -9,6 +9,7 @@
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/session/LoginPresenter.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
@@ -326,12 +327,34 @@ void AppDelegate::endExpiredSession()
     // One delegate per process; one that is on its way out leaves the work to the current one.
     if (g_shared != this)
         return;
+    // Nobody is logged in and the login screen asks for a login already: an expiry now (of what
+    // the screens asked again as their stacks went back to their roots, for one) is the one the
+    // user has been told of. Its request has ended; nothing more is said or closed.
+    if (!LoginInfo::isLogin() && LoginPresenter::presentedLoginStack())
+        return;
     MyTools::dismissHUD();
     MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
     LoginInfo::exitLogin();
+    closeScreensOfTheSession();
+    LoginInfo::isNeedLogin();
+}
+
+void AppDelegate::closeScreensOfTheSession()
+{
+    ViewController* root = m_window ? m_window->rootViewController() : nullptr;
+    // What is presented goes first (a form presented from the settings), unless it is the login
+    // screen of a login under way, which stays for the user to log in again.
+    if (root && !LoginPresenter::presentedLoginStack())
+        root->dismissViewController(false);
+    // Then every stack of the tabs goes back to its root, the ones out of sight too.
+    if (auto* tabs = qobject_cast<TabBarController*>(root)) {
+        for (ViewController* tab : tabs->viewControllers()) {
+            if (auto* navigation = qobject_cast<NavigationController*>(tab))
+                navigation->popToRootViewControllerAnimated(false);
+        }
+    }
     if (NavigationController* navigation = getTopNavViewController())
         navigation->popToRootViewControllerAnimated(false);
-    LoginInfo::isNeedLogin();
 }
 
 NavigationController* AppDelegate::getTopNavViewController() const

@@ -86,8 +86,9 @@ public:
     NavigationController* getTopNavViewController() const;
 
     // The API client found the session expired: the loading HUD goes, "请重新登录" shows, the
-    // session is cleared, the top navigation stack returns to its root and the login screen is
-    // presented, in this order.
+    // session is cleared, every screen of the session goes (what is presented is dismissed, each
+    // navigation stack returns to its root) and the login screen is presented, in this order.
+    // While nobody is logged in and the login screen shows, an expiry says and closes nothing.
     void endExpiredSession();
 
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
@@ -96,6 +97,7 @@ public:
 
 private:
     void showUpdateAlert(bool mustUpgrade);
+    void closeScreensOfTheSession();
     void applicationStateChanged(Qt::ApplicationState state);
 
     QPointer<Window> m_window;

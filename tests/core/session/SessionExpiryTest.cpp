@@ -27,6 +27,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace {
 
@@ -198,18 +199,39 @@ TEST_F(SessionExpiryTest, TwoExpiredRepliesWhileLoggedOutAskForALoginOnce)
     MyTools::dismissHUD();
 }
 
-TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
+TEST_F(SessionExpiryTest, AStackPresentedOverTheRootGoesAndTheLoginScreenComesOverTheTabs)
 {
-    // Search results are presented in their own stack from the home stack.
+    // Search results are presented in their own stack from the home stack, one screen deep.
     auto* results = new BaseNavigationController(new ViewController);
+    results->pushViewController(new ViewController, false);
     frame->stack(0)->presentViewController(results, false);
     ASSERT_EQ(frame->stack(0)->presentedViewController(), results);
+    QPointer<ViewController> presented(results);
 
     server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject{ { "errorcode", 1 } });
     NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
-    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));
-    EXPECT_EQ(frame->window()->topPresentedViewController(), frame->presentedLoginStack());
+    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return presented.isNull(); }));
+}
+
+// A login under way when its new session expires (its details asked for it): the login screen it
+// runs in stays, for the user to try again there, and nothing else is shown over it.
+TEST_F(SessionExpiryTest, TheLoginScreenOfALoginUnderWayStays)
+{
+    LoginInfo::exitLogin();
+    ASSERT_TRUE(LoginPresenter::presentLoginScreen());
+    ViewController* login = frame->presentedLoginStack();
+    logIn(QStringLiteral("S-NEXT"), QStringLiteral("u2"));
+
+    server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
+    (void)NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {}, {});
+    ASSERT_TRUE(waitUntil([] { return !LoginInfo::isLogin(); }));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ login });
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
 }
 
 namespace {
@@ -222,13 +244,15 @@ protected:
     static constexpr const char* kFirstSession = "SESSION-TOKEN";
     static constexpr const char* kNextSession = "S-NEXT";
 
-    // The task list's details, which run on after their screen: asked under the first session.
+    // An idea sent under the first session: a send runs on after the session it was asked in (a
+    // read of that session ends with it), and its reply comes late.
     void sendStraggler(int heldMs)
     {
-        server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
+        server.setReply(QStringLiteral("UserInsertIdea"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
         // An expired reply ends what its request began and reports nothing.
-        (void)NetworkManager::getRequestScoreForTaskWithSe(
-            QString::fromLatin1(kFirstSession), [](const ApiReply&) {},
+        sends.send(
+            QStringLiteral("idea"), NetworkManager::getRequestUserInsertIdeaWithSe(QString::fromLatin1(kFirstSession), QStringLiteral("idea")),
+            [](const ApiReply&) {},
             RequestFailure(
                 [this] {
                     stragglerEnded = true;
@@ -236,7 +260,7 @@ protected:
                     loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
                 },
                 [this](const HttpError&) { stragglerReported = true; }));
-        ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryPointTaskList"), 1));
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserInsertIdea"), 1));
     }
 
     // The first session ends (a logout) and the login screen is put up, as the settings do.
@@ -291,6 +315,8 @@ protected:
         EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
     }
 
+    RequestScope requests;
+    SingleSend sends{ requests };
     bool stragglerEnded = false;
     bool stragglerReported = false;
     QString sessionWhenStragglerCame;
