@@ -327,16 +327,25 @@ void AppDelegate::endExpiredSession()
     // One delegate per process; one that is on its way out leaves the work to the current one.
     if (g_shared != this)
         return;
-    // Nobody is logged in and the login screen asks for a login already: an expiry now (of what
-    // the screens asked again as their stacks went back to their roots, for one) is the one the
-    // user has been told of. Its request has ended; nothing more is said or closed.
-    if (!LoginInfo::isLogin() && LoginPresenter::presentedLoginStack())
+    if (toldAlready())
         return;
     MyTools::dismissHUD();
     MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
     LoginInfo::exitLogin();
     closeScreensOfTheSession();
     LoginInfo::isNeedLogin();
+    // What the screens asked as they closed (a root asking again as its stack returned to it) was
+    // asked in the time this notice speaks for.
+    m_expiryToldIn = LoginInfo::sessionGeneration();
+}
+
+bool AppDelegate::toldAlready() const
+{
+    // Nobody has logged in, nor begun a login, since the user was told, and the login screen still
+    // asks for one: an expiry now is the one the user has been told of. Its request has ended;
+    // nothing more is said or closed. A login the user begins moves the generation on, so that the
+    // login screen's own expired reply is told.
+    return m_expiryToldIn == LoginInfo::sessionGeneration() && !LoginInfo::isLogin() && LoginPresenter::presentedLoginStack();
 }
 
 void AppDelegate::closeScreensOfTheSession()

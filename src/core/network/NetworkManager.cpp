@@ -44,22 +44,28 @@ struct AskedIn
     bool sessionEnded() const { return !token.isEmpty() && !LoginInfo::isCurrentSession(token); }
 };
 
-// Hands a reply to its owner, unless the owner asked in a session that has ended since: nothing of
-// the reply is shown then, and the request ends as cancelled.
-void deliver(const QJsonObject& envelope, const AskedIn& asked, const NetworkManager::SucceedCallback& succeed,
-    const std::function<void(const HttpError&)>& failed)
+// A read's success callback that hands the reply on only while the session the read carried is
+// still the session: a read asked with the token of a session that had ended already (a screen
+// that held it from before) shows nothing of it, and ends as cancelled. A read that carried no
+// token is anybody's. Sends never go this way: what the user sent is answered to its owner.
+NetworkManager::SucceedCallback ofItsSession(const AskedIn& asked, NetworkManager::SucceedCallback succeed, std::function<void(const HttpError&)> failed)
 {
-    if (!asked.sessionEnded())
-        return succeed(ApiReply::fromEnvelope(envelope));
-    if (failed)
-        failed(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("The session it was asked in has ended")));
+    if (asked.token.isEmpty())
+        return succeed;
+    return [asked, succeed = std::move(succeed), failed = std::move(failed)](const ApiReply& reply) {
+        if (!asked.sessionEnded())
+            return succeed(reply);
+        if (failed)
+            failed(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("The session it was asked in has ended")));
+    };
 }
 
 // The reads in flight that carried a session token. When the session changes, those of a session
 // that has ended are cancelled at once: nothing of what they bring is shown to the next user, and
 // their owners end what they began (a cancelled request runs the first part of its failure
-// alone). Sends are not cancelled: what the user sent still reaches the server, and only their
-// replies end as cancelled (`deliver`).
+// alone). Only reads are kept here: a send (a form's submit, a follow, a payment) already asked
+// goes on to the server, and its reply reaches its owner, which judges it for the account it was
+// sent for.
 class ReadsOfTheSession
 {
 public:
@@ -111,7 +117,7 @@ void takeEnvelope(const QJsonObject& envelope, const AskedIn& asked, const Netwo
     const std::function<void(const HttpError&)>& failed, ApiEvents* events)
 {
     if (!ApiReply::reportsExpiredSession(envelope))
-        return deliver(envelope, asked, succeed, failed);
+        return succeed(ApiReply::fromEnvelope(envelope));
     // Judged as the reply comes, before its owner acts on it.
     const bool current = asked.isCurrent();
     // The request fails first, so that its owner ends what the request began; the failure reports
@@ -188,11 +194,11 @@ DataTask NetworkManager::transportPost(const QString& url, const Parameters& par
     // POST replies are taken as they come: no session-expired test.
     return transport()->POST(
         url, parameters,
-        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply, bool cancelled) {
+        [succeed, failed](const QJsonValue& reply, bool cancelled) {
             const Owner owner = Owner::of(cancelled, succeed, failed);
             if (!reply.isObject())
                 return failWith(owner.failed, kNotAnObject);
-            deliver(reply.toObject(), asked, owner.succeed, owner.failed);
+            owner.succeed(ApiReply::fromEnvelope(reply.toObject()));
         },
         failed);
 }
@@ -243,8 +249,9 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
-    const DataTask task = transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
-    ReadsOfTheSession::keep(task, AskedIn::now(parameters));
+    const AskedIn asked = AskedIn::now(parameters);
+    const DataTask task = transportGet(urlForAction(action), parameters, ofItsSession(asked, std::move(succeed), failed), failed);
+    ReadsOfTheSession::keep(task, asked);
     return task;
 }
 

@@ -1,6 +1,7 @@
 // What becomes of the requests asked in a session when it ends (a logout, another login): nothing
-// of their replies reaches their owners, which end what they began; a request asked without a
-// session is anybody's and is left alone.
+// of the replies of its reads reaches their owners, which end what they began; a read asked
+// without a session is anybody's and is left alone; a send already asked reaches its owner, which
+// judges it for the account it was sent for.
 #include <gtest/gtest.h>
 
 #include "core/network/NetworkManager.h"
@@ -38,7 +39,8 @@ struct EndRow
     // Its owner hears of the reply (else it ends as cancelled, told nothing).
     bool delivered;
     // Its owner has ended before the server answers: a read of the session is cancelled as the
-    // session ends. A send goes on, for what the user sent to reach the server.
+    // session ends. A send goes on, for what the user sent to reach the server and its answer to
+    // reach the user.
     bool endsBeforeTheReply;
 };
 
@@ -153,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Requests, SessionEndTest,
         EndRow{ "a read of the session that goes on", Asked::ReadOfTheSession, Meanwhile::Nothing, true, false },
         EndRow{ "a sessionless read, then another login", Asked::SessionlessRead, Meanwhile::AnotherLogin, true, false },
         EndRow{ "a read asked with an ended session", Asked::ReadOfAnEndedSession, Meanwhile::Nothing, false, false },
-        EndRow{ "a send of the session, then another login", Asked::SendOfTheSession, Meanwhile::AnotherLogin, false, false },
-        EndRow{ "a post of the session, then a logout", Asked::PostOfTheSession, Meanwhile::Logout, false, false }),
+        EndRow{ "a send of the session, then another login", Asked::SendOfTheSession, Meanwhile::AnotherLogin, true, false },
+        EndRow{ "a send of the session, then a logout", Asked::SendOfTheSession, Meanwhile::Logout, true, false },
+        EndRow{ "a post of the session, then a logout", Asked::PostOfTheSession, Meanwhile::Logout, true, false },
+        EndRow{ "a post of the session, then another login", Asked::PostOfTheSession, Meanwhile::AnotherLogin, true, false }),
     RowNamed());

@@ -22,6 +22,7 @@
 #include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/ReplyGate.h"
+#include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
@@ -233,6 +234,85 @@ TEST_F(SessionExpiryTest, TheLoginScreenOfALoginUnderWayStays)
     EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ login });
     EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
 }
+
+namespace {
+
+// What happens between a first expiry, told, and a second expired reply.
+enum class Since { Nothing, LoginBegun, LoginScreenClosed, AnotherLogin };
+
+struct SecondExpiryRow
+{
+    const char* name;
+    Since since;
+    // The second expiry is told (请重新登录 a second time, the login screen up again).
+    bool told;
+};
+
+class SecondExpiryTest : public SessionExpiryTest, public ::testing::WithParamInterface<SecondExpiryRow>
+{
+protected:
+    void expire(const QString& session)
+    {
+        server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
+        (void)NetworkManager::getRequestScoreForTaskWithSe(session, [](const ApiReply&) {}, {});
+    }
+    // A request asked without a session, as a screen asks one logged out (the login's own is one).
+    void askLoggedOut(int& ended)
+    {
+        server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
+        NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {},
+            RequestFailure::ending([&ended] { ++ended; }));
+    }
+};
+
+} // namespace
+
+// One notice per expiry: what is asked while the login screen already asks for a login says
+// nothing more, until the user begins a login, closes the login screen, or logs in.
+TEST_P(SecondExpiryTest, IsToldOnlyOnceSomethingHappenedSinceTheFirst)
+{
+    const SecondExpiryRow& row = GetParam();
+    const NoticeLog notices;
+    expire(LoginInfo::sharedInstance().session());
+    ASSERT_TRUE(waitForLoginScreen());
+    ASSERT_EQ(notices.texts().count(QStringLiteral("请重新登录")), 1);
+
+    int ended = 0;
+    switch (row.since) {
+    case Since::Nothing:
+        askLoggedOut(ended);
+        break;
+    case Since::LoginBegun:
+        LoginInfo::loginBegins();
+        askLoggedOut(ended);
+        break;
+    case Since::LoginScreenClosed:
+        frame->tabs()->dismissViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() == nullptr; }));
+        askLoggedOut(ended);
+        break;
+    case Since::AnotherLogin:
+        frame->tabs()->dismissViewController(false);
+        logIn(QStringLiteral("S-NEXT"), QStringLiteral("u2"));
+        expire(QStringLiteral("S-NEXT"));
+        ++ended;
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(notices.texts().count(QStringLiteral("请重新登录")), row.told ? 2 : 1) << notices.texts().join(u',').toStdString();
+    EXPECT_FALSE(LoginInfo::isLogin());
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
+}
+
+INSTANTIATE_TEST_SUITE_P(Since, SecondExpiryTest,
+    ::testing::Values(SecondExpiryRow{ "nothing since", Since::Nothing, false },
+        SecondExpiryRow{ "a login begun since", Since::LoginBegun, true },
+        SecondExpiryRow{ "the login screen closed since", Since::LoginScreenClosed, true },
+        SecondExpiryRow{ "another login since", Since::AnotherLogin, true }),
+    RowNamed());
 
 namespace {
 
