@@ -44,22 +44,6 @@ struct AskedIn
     bool sessionEnded() const { return !token.isEmpty() && !LoginInfo::isCurrentSession(token); }
 };
 
-// A read's success callback that hands the reply on only while the session the read carried is
-// still the session: a read asked with the token of a session that had ended already (a screen
-// that held it from before) shows nothing of it, and ends as cancelled. A read that carried no
-// token is anybody's. Sends never go this way: what the user sent is answered to its owner.
-NetworkManager::SucceedCallback ofItsSession(const AskedIn& asked, NetworkManager::SucceedCallback succeed, std::function<void(const HttpError&)> failed)
-{
-    if (asked.token.isEmpty())
-        return succeed;
-    return [asked, succeed = std::move(succeed), failed = std::move(failed)](const ApiReply& reply) {
-        if (!asked.sessionEnded())
-            return succeed(reply);
-        if (failed)
-            failed(HttpError::make(HttpError::Kind::Cancelled, 0, QStringLiteral("The session it was asked in has ended")));
-    };
-}
-
 // The reads in flight that carried a session token. When the session changes, those of a session
 // that has ended are cancelled at once: nothing of what they bring is shown to the next user, and
 // their owners end what they began (a cancelled request runs the first part of its failure
@@ -249,9 +233,8 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
-    const AskedIn asked = AskedIn::now(parameters);
-    const DataTask task = transportGet(urlForAction(action), parameters, ofItsSession(asked, std::move(succeed), failed), failed);
-    ReadsOfTheSession::keep(task, asked);
+    const DataTask task = transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    ReadsOfTheSession::keep(task, AskedIn::now(parameters));
     return task;
 }
 

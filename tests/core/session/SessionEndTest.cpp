@@ -23,8 +23,9 @@ enum class Asked {
     ReadOfTheSession,
     // A read that carries no token.
     SessionlessRead,
-    // A read with the token of a session that had ended already when it was asked.
-    ReadOfAnEndedSession,
+    // A read with a token that is not the session's when it is asked (a login's details are
+    // asked with the token the login brought): its owner judges it.
+    ReadOfAnotherToken,
     // Sends with the session's token, by GET and by POST.
     SendOfTheSession,
     PostOfTheSession,
@@ -57,7 +58,7 @@ protected:
     {
         switch (GetParam().asked) {
         case Asked::ReadOfTheSession:
-        case Asked::ReadOfAnEndedSession:
+        case Asked::ReadOfAnotherToken:
             return QStringLiteral("QueryPointTaskList");
         case Asked::SessionlessRead:
             return QStringLiteral("QueryUserQueByActId");
@@ -78,7 +79,7 @@ protected:
         case Asked::ReadOfTheSession:
             requests.keep(NetworkManager::getRequestScoreForTaskWithSe(session, answered, failed));
             break;
-        case Asked::ReadOfAnEndedSession:
+        case Asked::ReadOfAnotherToken:
             requests.keep(NetworkManager::getRequestScoreForTaskWithSe(QStringLiteral("S-GONE"), answered, failed));
             break;
         case Asked::SessionlessRead:
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, SessionEndTest,
         EndRow{ "a read of the session, then another login", Asked::ReadOfTheSession, Meanwhile::AnotherLogin, false, true },
         EndRow{ "a read of the session that goes on", Asked::ReadOfTheSession, Meanwhile::Nothing, true, false },
         EndRow{ "a sessionless read, then another login", Asked::SessionlessRead, Meanwhile::AnotherLogin, true, false },
-        EndRow{ "a read asked with an ended session", Asked::ReadOfAnEndedSession, Meanwhile::Nothing, false, false },
+        EndRow{ "a read asked with another token", Asked::ReadOfAnotherToken, Meanwhile::Nothing, true, false },
         EndRow{ "a send of the session, then another login", Asked::SendOfTheSession, Meanwhile::AnotherLogin, true, false },
         EndRow{ "a send of the session, then a logout", Asked::SendOfTheSession, Meanwhile::Logout, true, false },
         EndRow{ "a post of the session, then a logout", Asked::PostOfTheSession, Meanwhile::Logout, true, false },
