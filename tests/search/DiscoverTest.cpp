@@ -1,11 +1,15 @@
 // The discover hub: the recommended trail and the task count at every appearance, the count's
 // colouring, the card's taps only once a trail is held, the grid and rows, and a failed request.
 #include "SearchFixture.h"
+#include "support/NoticeLog.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include "core/navigation/BaseNavigationController.h"
+#include "core/network/NetworkManager.h"
+#include "core/session/LoginInfo.h"
 #include "discover/FindViewController.h"
 #include "discover/around/AroundVC.h"
 #include "discover/hub/FindCell.h"
@@ -192,6 +196,61 @@ TEST_F(DiscoverTest, EveryAppearanceAsksAgainAndAFailureToastsKeepingThePage)
     ASSERT_TRUE(server.waitForRequests(kAnLi, 3));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(hub->gotTaskCount(), QStringLiteral("3/5"));
+}
+
+// The card and the task count of a user who has gone, answered once the next user is in, never
+// show over the next user's: the read ends as cancelled, saying nothing.
+TEST_F(DiscoverTest, TheCardOfAUserWhoHasGoneNeverShows)
+{
+    ReplyGate firstUsers;
+    server.enqueueReply(
+        kAnLi, ScriptedReply{ .body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "pointTaks", "3/5" }, { "datastr", trail() } }).toJson(),
+                   .gate = &firstUsers });
+    FindViewController* hub = openHub();
+    ASSERT_TRUE(server.waitForRequests(kAnLi, 1));
+
+    LoginInfo::exitLogin();
+    logIn(QStringLiteral("S-NEXT"), QStringLiteral("u2"));
+    QJsonObject nextTrail = trail(QStringLiteral("签售会"));
+    nextTrail.insert(QStringLiteral("starIds"), QStringLiteral("丙丁"));
+    reply({ { "errorcode", 0 }, { "pointTaks", "1/5" }, { "datastr", nextTrail } });
+    hub->requestData();
+    ASSERT_TRUE(server.waitForRequests(kAnLi, 2));
+    EXPECT_EQ(server.lastRequest(kAnLi).params.value(QStringLiteral("se")), QStringLiteral("S-NEXT"));
+    ASSERT_TRUE(waitUntil([&] { return hub->gotTaskCount() == QStringLiteral("1/5"); }));
+
+    firstUsers.open();
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(hub->gotTaskCount(), QStringLiteral("1/5"));
+    EXPECT_EQ(hub->anliStarNameLab()->text(), QStringLiteral("丙丁"));
+    EXPECT_EQ(hub->anliTitleLab()->text(), QStringLiteral("签售会"));
+    EXPECT_FALSE(frame->toastTexts().contains(FindViewController::failureText()));
+}
+
+// The hub at the root of its stack asks again as the expiry returns the stack to it, logged out
+// now, and that reply reports an expired session too: the user is told once.
+TEST_F(DiscoverTest, AnExpiryIsToldOnceThoughTheHubAsksAgainOnTheWayBack)
+{
+    reply({ { "errorcode", 0 }, { "pointTaks", "3/5" }, { "datastr", trail() } });
+    auto* hub = new FindViewController;
+    frame->stack(0)->setViewControllers({ hub, new ViewController }, false);
+    settle();
+    ASSERT_EQ(server.requestCount(kAnLi), 0);
+
+    const NoticeLog notices;
+    server.setJsonReply(kAnLi, { { "errorcode", 1 } });
+    server.setJsonReply(QStringLiteral("QueryPointTaskList"), { { "errorcode", 1 } });
+    (void)NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {}, {});
+    ASSERT_TRUE(server.waitForRequests(kAnLi, 1));
+    EXPECT_TRUE(server.lastRequest(kAnLi).params.value(QStringLiteral("se")).isEmpty());
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    settle();
+    EXPECT_EQ(notices.texts().count(QStringLiteral("请重新登录")), 1) << notices.texts().join(u',').toStdString();
+    EXPECT_EQ(frame->stack(0)->viewControllers(), QList<ViewController*>{ hub });
+    ASSERT_NE(frame->presentedLoginStack(), nullptr);
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
 }
 
 TEST_F(DiscoverTest, TheGridAndTheRowsOpenTheirScreens)

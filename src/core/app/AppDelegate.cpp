@@ -9,6 +9,7 @@
 #include "core/navigation/Router.h"
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
+#include "core/session/LoginPresenter.h"
 #include "core/style/Palette.h"
 #include "core/tools/MyTools.h"
 #include "platform/foundation/JsonText.h"
@@ -326,12 +327,43 @@ void AppDelegate::endExpiredSession()
     // One delegate per process; one that is on its way out leaves the work to the current one.
     if (g_shared != this)
         return;
+    if (toldAlready())
+        return;
     MyTools::dismissHUD();
     MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("请重新登录"));
     LoginInfo::exitLogin();
+    closeScreensOfTheSession();
+    LoginInfo::isNeedLogin();
+    // What the screens asked as they closed (a root asking again as its stack returned to it) was
+    // asked in the time this notice speaks for.
+    m_expiryToldIn = LoginInfo::sessionGeneration();
+}
+
+bool AppDelegate::toldAlready() const
+{
+    // Nobody has logged in, nor begun a login, since the user was told, and the login screen still
+    // asks for one: an expiry now is the one the user has been told of. Its request has ended;
+    // nothing more is said or closed. A login the user begins moves the generation on, so that the
+    // login screen's own expired reply is told.
+    return m_expiryToldIn == LoginInfo::sessionGeneration() && !LoginInfo::isLogin() && LoginPresenter::presentedLoginStack();
+}
+
+void AppDelegate::closeScreensOfTheSession()
+{
+    ViewController* root = m_window ? m_window->rootViewController() : nullptr;
+    // What is presented goes first (a form presented from the settings), unless it is the login
+    // screen of a login under way, which stays for the user to log in again.
+    if (root && !LoginPresenter::presentedLoginStack())
+        root->dismissViewController(false);
+    // Then every stack of the tabs goes back to its root, the ones out of sight too.
+    if (auto* tabs = qobject_cast<TabBarController*>(root)) {
+        for (ViewController* tab : tabs->viewControllers()) {
+            if (auto* navigation = qobject_cast<NavigationController*>(tab))
+                navigation->popToRootViewControllerAnimated(false);
+        }
+    }
     if (NavigationController* navigation = getTopNavViewController())
         navigation->popToRootViewControllerAnimated(false);
-    LoginInfo::isNeedLogin();
 }
 
 NavigationController* AppDelegate::getTopNavViewController() const

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
+#include <optional>
+
 #include "core/network/RequestScope.h"
 #include "platform/services/LocationService.h"
 #include "platform/services/MapManager.h"
@@ -86,8 +88,10 @@ public:
     NavigationController* getTopNavViewController() const;
 
     // The API client found the session expired: the loading HUD goes, "请重新登录" shows, the
-    // session is cleared, the top navigation stack returns to its root and the login screen is
-    // presented, in this order.
+    // session is cleared, every screen of the session goes (what is presented is dismissed, each
+    // navigation stack returns to its root) and the login screen is presented, in this order.
+    // One notice per expiry: an expiry reported of what was asked since, while nobody has logged
+    // in or begun a login and the login screen shows, says and closes nothing.
     void endExpiredSession();
 
     void alertViewClickedButtonAtIndex(AlertView* alertView, int buttonIndex) override;
@@ -96,6 +100,8 @@ public:
 
 private:
     void showUpdateAlert(bool mustUpgrade);
+    void closeScreensOfTheSession();
+    bool toldAlready() const;
     void applicationStateChanged(Qt::ApplicationState state);
 
     QPointer<Window> m_window;
@@ -108,4 +114,6 @@ private:
     bool m_hasBeenActive = false;
     bool m_leftForeground = false;
     RequestScope m_requests;
+    // The session generation the last expiry left, once the user was told of it.
+    std::optional<quint64> m_expiryToldIn;
 };

@@ -37,16 +37,71 @@ struct AskedIn
     // a token or not. A token held from before and sent in the current generation speaks of that
     // older session alone.
     bool isCurrent() const { return generation == LoginInfo::sessionGeneration() && (token.isEmpty() || LoginInfo::isCurrentSession(token)); }
+
+    // Whether the request was asked for a user who is no longer logged in: it carried a session
+    // token that is not the session any more (a logout, an expiry, another login). A request that
+    // carried none asked for nobody in particular, and its reply is anybody's.
+    bool sessionEnded() const { return !token.isEmpty() && !LoginInfo::isCurrentSession(token); }
+};
+
+// The reads in flight that carried a session token. When the session changes, those of a session
+// that has ended are cancelled at once: nothing of what they bring is shown to the next user, and
+// their owners end what they began (a cancelled request runs the first part of its failure
+// alone). Only reads are kept here: a send (a form's submit, a follow, a payment) already asked
+// goes on to the server, and its reply reaches its owner, which judges it for the account it was
+// sent for.
+class ReadsOfTheSession
+{
+public:
+    static void keep(const DataTask& task, const AskedIn& asked)
+    {
+        if (asked.token.isEmpty() || task.isNull())
+            return;
+        static const bool observing = [] {
+            LoginInfo::whenSessionChanges(&ReadsOfTheSession::endThoseOfEndedSessions);
+            return true;
+        }();
+        Q_UNUSED(observing);
+        held().removeIf([](const Held& read) { return read.task.isNull(); });
+        held().append({ task, asked });
+    }
+
+private:
+    struct Held
+    {
+        DataTask task;
+        AskedIn asked;
+    };
+
+    static QList<Held>& held()
+    {
+        static QList<Held> reads;
+        return reads;
+    }
+
+    static void endThoseOfEndedSessions()
+    {
+        // Taken out first: a cancellation may start another read.
+        QList<DataTask> ended;
+        held().removeIf([&ended](const Held& read) {
+            if (read.task.isNull())
+                return true;
+            if (!read.asked.sessionEnded())
+                return false;
+            ended.append(read.task);
+            return true;
+        });
+        for (DataTask& task : ended)
+            task.cancel();
+    }
 };
 
 // What a GET does with its reply's envelope.
 void takeEnvelope(const QJsonObject& envelope, const AskedIn& asked, const NetworkManager::SucceedCallback& succeed,
     const std::function<void(const HttpError&)>& failed, ApiEvents* events)
 {
-    if (!ApiReply::reportsExpiredSession(envelope)) {
-        succeed(ApiReply::fromEnvelope(envelope));
-        return;
-    }
+    if (!ApiReply::reportsExpiredSession(envelope))
+        return succeed(ApiReply::fromEnvelope(envelope));
     // Judged as the reply comes, before its owner acts on it.
     const bool current = asked.isCurrent();
     // The request fails first, so that its owner ends what the request began; the failure reports
@@ -178,7 +233,9 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
-    return transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    const DataTask task = transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    ReadsOfTheSession::keep(task, AskedIn::now(parameters));
+    return task;
 }
 
 SendRequest NetworkManager::getSend(const QString& action, const Parameters& parameters)

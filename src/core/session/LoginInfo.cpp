@@ -1,6 +1,7 @@
 #include "core/session/LoginInfo.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/JsonText.h"
@@ -46,6 +47,12 @@ quint64& generationSlot()
 {
     static quint64 generation = 0;
     return generation;
+}
+
+std::vector<std::function<void()>>& sessionChangeObservers()
+{
+    static std::vector<std::function<void()>> observers;
+    return observers;
 }
 
 } // namespace
@@ -100,6 +107,9 @@ void LoginInfo::setSession(const QString& value)
     m_session = value;
     ++generationSlot();
     UserDefaults::standard().setString(value, QStringLiteral("session_key"));
+    // Told once the change is in place: an observer asks whom a request belongs to now.
+    for (const std::function<void()>& changed : sessionChangeObservers())
+        changed();
 }
 
 void LoginInfo::setUserID(const QString& value)
@@ -154,6 +164,8 @@ void LoginInfo::loginBegins() { ++generationSlot(); }
 bool LoginInfo::isCurrentSession(const QString& session) { return !session.isEmpty() && sharedInstance().session() == session; }
 
 quint64 LoginInfo::sessionGeneration() { return generationSlot(); }
+
+void LoginInfo::whenSessionChanges(std::function<void()> changed) { sessionChangeObservers().push_back(std::move(changed)); }
 
 bool LoginInfo::isLogin() { return !sharedInstance().session().isEmpty(); }
 

@@ -3,6 +3,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <functional>
+
 // The login session: one object for the process holding the session token and the logged-in
 // user's main fields, each mirrored in the user defaults so that a login survives restarts.
 // Somebody is logged in exactly when `session` is not empty.
@@ -63,6 +65,9 @@ public:
     // token: a reply of a request asked before another login, or before a logout, belongs to
     // nobody now.
     static quint64 sessionGeneration();
+    // Runs `changed` after every change of the session token (a login, a logout, an expiry,
+    // another login): the API client ends there what was asked in a session that has ended.
+    static void whenSessionChanges(std::function<void()> changed);
     // When nobody is logged in, presents the login screen over everything (unless it already
     // shows); answers whether somebody is logged in afterwards.
     static bool isNeedLogin();

@@ -6,6 +6,7 @@
 #include "account/security/BindingPhoneViewController.h"
 #include "account/security/ModifyPswViewController.h"
 #include "core/navigation/BaseNavigationController.h"
+#include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/scroll/TableView.h"
@@ -230,3 +231,63 @@ TEST_F(AccountSecurityTest, ForgottenPasswordPresentsTheReset)
     EXPECT_EQ(form->type(), QStringLiteral("forgetPwd"));
     EXPECT_EQ(form->bindingOrLogin(), 0);
 }
+
+namespace {
+
+enum class Form { FirstBinding, Rebinding, PasswordReset };
+
+struct FormRow
+{
+    const char* name;
+    Form form;
+};
+
+class ExpiryOverAFormTest : public AccountSecurityTest, public testing::WithParamInterface<FormRow>
+{
+protected:
+    // The form presented over the screen that opens it, as the user opens it.
+    RegisterViewController* openForm()
+    {
+        ViewController* opener = nullptr;
+        if (GetParam().form == Form::PasswordReset) {
+            auto* screen = push<ModifyPswViewController>();
+            QTest::mouseClick(screen->forgetButton(), Qt::LeftButton);
+            opener = screen;
+        } else {
+            LoginInfo::sharedInstance().setUserPhone(GetParam().form == Form::Rebinding ? QStringLiteral("13800000000") : QString());
+            auto* list = push<BindingPhoneViewController>();
+            tapRowThroughWindow(list->bindingPhoneTabView(), IndexPath(0, 0));
+            opener = list;
+        }
+        EXPECT_TRUE(waitUntil([&] { return qobject_cast<RegisterViewController*>(opener->presentedViewController()); }));
+        return qobject_cast<RegisterViewController*>(opener->presentedViewController());
+    }
+};
+
+} // namespace
+
+// Every screen of the expired session goes, the presented form too, and the login screen shows
+// over the tabs themselves.
+TEST_P(ExpiryOverAFormTest, TheFormGoesAndTheLoginScreenShows)
+{
+    // A screen of the session in the other tab's stack, out of sight.
+    frame->stack(1)->pushViewController(new ViewController, false);
+    QPointer<RegisterViewController> form = openForm();
+    ASSERT_TRUE(form);
+
+    server.setJsonReply(QStringLiteral("QueryPointTaskList"), { { "errorcode", 1 } });
+    (void)NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {}, {});
+    ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return form.isNull(); }));
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
+    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    EXPECT_EQ(frame->stack(1)->viewControllers().size(), 1);
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+    EXPECT_FALSE(LoginInfo::isLogin());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ExpiryOverAFormTest,
+    testing::Values(
+        FormRow{ "first binding", Form::FirstBinding }, FormRow{ "rebinding", Form::Rebinding }, FormRow{ "password reset", Form::PasswordReset }),
+    RowNamed());

@@ -22,11 +22,13 @@
 #include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
 #include "support/ReplyGate.h"
+#include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/WaitUntil.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QPointer>
 
 namespace {
 
@@ -198,19 +200,119 @@ TEST_F(SessionExpiryTest, TwoExpiredRepliesWhileLoggedOutAskForALoginOnce)
     MyTools::dismissHUD();
 }
 
-TEST_F(SessionExpiryTest, TheLoginScreenComesOverAScreenPresentedOverTheRoot)
+TEST_F(SessionExpiryTest, AStackPresentedOverTheRootGoesAndTheLoginScreenComesOverTheTabs)
 {
-    // Search results are presented in their own stack from the home stack.
+    // Search results are presented in their own stack from the home stack, one screen deep.
     auto* results = new BaseNavigationController(new ViewController);
+    results->pushViewController(new ViewController, false);
     frame->stack(0)->presentViewController(results, false);
     ASSERT_EQ(frame->stack(0)->presentedViewController(), results);
+    QPointer<ViewController> presented(results);
 
     server.setJsonReply(QStringLiteral("SearchNewsByKeyword"), QJsonObject{ { "errorcode", 1 } });
     NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("SearchNewsByKeyword")), {}, [](const ApiReply&) {});
     ASSERT_TRUE(waitForLoginScreen());
-    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(results));
-    EXPECT_EQ(frame->window()->topPresentedViewController(), frame->presentedLoginStack());
+    EXPECT_EQ(frame->presentedLoginStack()->presentingViewController(), static_cast<ViewController*>(frame->tabs()));
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
+    EXPECT_EQ(frame->stack(0)->viewControllers().size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return presented.isNull(); }));
 }
+
+// A login under way when its new session expires (its details asked for it): the login screen it
+// runs in stays, for the user to try again there, and nothing else is shown over it.
+TEST_F(SessionExpiryTest, TheLoginScreenOfALoginUnderWayStays)
+{
+    LoginInfo::exitLogin();
+    ASSERT_TRUE(LoginPresenter::presentLoginScreen());
+    ViewController* login = frame->presentedLoginStack();
+    logIn(QStringLiteral("S-NEXT"), QStringLiteral("u2"));
+
+    server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
+    (void)NetworkManager::getRequestScoreForTaskWithSe(LoginInfo::sharedInstance().session(), [](const ApiReply&) {}, {});
+    ASSERT_TRUE(waitUntil([] { return !LoginInfo::isLogin(); }));
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ login });
+    EXPECT_TRUE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
+}
+
+namespace {
+
+// What happens between a first expiry, told, and a second expired reply.
+enum class Since { Nothing, LoginBegun, LoginScreenClosed, AnotherLogin };
+
+struct SecondExpiryRow
+{
+    const char* name;
+    Since since;
+    // The second expiry is told (请重新登录 a second time, the login screen up again).
+    bool told;
+};
+
+class SecondExpiryTest : public SessionExpiryTest, public ::testing::WithParamInterface<SecondExpiryRow>
+{
+protected:
+    void expire(const QString& session)
+    {
+        server.setJsonReply(QStringLiteral("QueryPointTaskList"), QJsonObject{ { "errorcode", 1 } });
+        (void)NetworkManager::getRequestScoreForTaskWithSe(session, [](const ApiReply&) {}, {});
+    }
+    // A request asked without a session, as a screen asks one logged out (the login's own is one).
+    void askLoggedOut(int& ended)
+    {
+        server.setJsonReply(QStringLiteral("QueryMessages"), QJsonObject{ { "errorcode", 1 } });
+        NetworkManagerTestDoor::get(NetworkManager::urlForAction(QStringLiteral("QueryMessages")), {}, [](const ApiReply&) {},
+            RequestFailure::ending([&ended] { ++ended; }));
+    }
+};
+
+} // namespace
+
+// One notice per expiry: what is asked while the login screen already asks for a login says
+// nothing more, until the user begins a login, closes the login screen, or logs in.
+TEST_P(SecondExpiryTest, IsToldOnlyOnceSomethingHappenedSinceTheFirst)
+{
+    const SecondExpiryRow& row = GetParam();
+    const NoticeLog notices;
+    expire(LoginInfo::sharedInstance().session());
+    ASSERT_TRUE(waitForLoginScreen());
+    ASSERT_EQ(notices.texts().count(QStringLiteral("请重新登录")), 1);
+
+    int ended = 0;
+    switch (row.since) {
+    case Since::Nothing:
+        askLoggedOut(ended);
+        break;
+    case Since::LoginBegun:
+        LoginInfo::loginBegins();
+        askLoggedOut(ended);
+        break;
+    case Since::LoginScreenClosed:
+        frame->tabs()->dismissViewController(false);
+        ASSERT_TRUE(waitUntil([&] { return frame->presentedLoginStack() == nullptr; }));
+        askLoggedOut(ended);
+        break;
+    case Since::AnotherLogin:
+        frame->tabs()->dismissViewController(false);
+        logIn(QStringLiteral("S-NEXT"), QStringLiteral("u2"));
+        expire(QStringLiteral("S-NEXT"));
+        ++ended;
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return ended == 1; }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(notices.texts().count(QStringLiteral("请重新登录")), row.told ? 2 : 1) << notices.texts().join(u',').toStdString();
+    EXPECT_FALSE(LoginInfo::isLogin());
+    ASSERT_TRUE(waitForLoginScreen());
+    EXPECT_EQ(frame->window()->presentedViewControllers(), QList<ViewController*>{ frame->presentedLoginStack() });
+}
+
+INSTANTIATE_TEST_SUITE_P(Since, SecondExpiryTest,
+    ::testing::Values(SecondExpiryRow{ "nothing since", Since::Nothing, false },
+        SecondExpiryRow{ "a login begun since", Since::LoginBegun, true },
+        SecondExpiryRow{ "the login screen closed since", Since::LoginScreenClosed, true },
+        SecondExpiryRow{ "another login since", Since::AnotherLogin, true }),
+    RowNamed());
 
 namespace {
 
@@ -222,13 +324,15 @@ protected:
     static constexpr const char* kFirstSession = "SESSION-TOKEN";
     static constexpr const char* kNextSession = "S-NEXT";
 
-    // The task list's details, which run on after their screen: asked under the first session.
+    // An idea sent under the first session: a send runs on after the session it was asked in (a
+    // read of that session ends with it), and its reply comes late.
     void sendStraggler(int heldMs)
     {
-        server.setReply(QStringLiteral("QueryPointTaskList"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
+        server.setReply(QStringLiteral("UserInsertIdea"), ScriptedReply{ .body = R"({"errorcode":1})", .delayMs = heldMs });
         // An expired reply ends what its request began and reports nothing.
-        (void)NetworkManager::getRequestScoreForTaskWithSe(
-            QString::fromLatin1(kFirstSession), [](const ApiReply&) {},
+        sends.send(
+            QStringLiteral("idea"), NetworkManager::getRequestUserInsertIdeaWithSe(QString::fromLatin1(kFirstSession), QStringLiteral("idea")),
+            [](const ApiReply&) {},
             RequestFailure(
                 [this] {
                     stragglerEnded = true;
@@ -236,7 +340,7 @@ protected:
                     loginShownWhenStragglerCame = frame->presentedLoginStack() != nullptr;
                 },
                 [this](const HttpError&) { stragglerReported = true; }));
-        ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryPointTaskList"), 1));
+        ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserInsertIdea"), 1));
     }
 
     // The first session ends (a logout) and the login screen is put up, as the settings do.
@@ -291,6 +395,8 @@ protected:
         EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("请重新登录")));
     }
 
+    RequestScope requests;
+    SingleSend sends{ requests };
     bool stragglerEnded = false;
     bool stragglerReported = false;
     QString sessionWhenStragglerCame;
