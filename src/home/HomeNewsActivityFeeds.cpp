@@ -37,10 +37,6 @@ constexpr int kSpacerSection = 2;
 constexpr int kNewsSection = 3;
 constexpr int kChannelTagBase = 1000;
 
-// A page applies while its offset still matches the list: a first page always, a later page only
-// on top of the rows it was asked after (a pull-down in between has replaced them).
-bool pageStillMatches(qint64 offset, qsizetype held) { return offset == 0 || offset == held; }
-
 void endRefreshing(TableView* table)
 {
     if (!table)
@@ -122,20 +118,20 @@ void HomeViewController::channelsDidArrive(const ApiReply& reply)
 
 void HomeViewController::getNewsListData()
 {
-    // The offset goes with the request: its reply is judged by the rows it was asked after.
     const qint64 offset = m_newsPage;
+    const PageTicket page = offset == 0 ? m_newsPages.firstPage() : m_newsPages.nextPage();
     sendInLoad(
         m_newsLoad,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed); },
         [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {},
         // A page left unanswered when the screen's requests were cancelled ends its footer too.
-        [this, offset] { endNewsPage(offset); });
+        [this, offset] { endNewsPage(offset); }, &page);
 }
 
 void HomeViewController::newsPageDidArrive(const ApiReply& reply, qint64 offset)
 {
     const std::optional<QJsonArray> entries = HomeReplies::usableList(reply);
-    if (!entries || !pageStillMatches(offset, m_newsAry.size()))
+    if (!entries)
         return;
     if (offset == 0)
         m_newsAry.clear();
@@ -306,32 +302,31 @@ TableView* HomeViewController::activityTabView()
 void HomeViewController::getActivityListData()
 {
     const qint64 offset = m_activityPage;
+    const PageTicket page = offset == 0 ? m_activityPages.firstPage() : m_activityPages.nextPage();
     ++m_activityRequests;
     sendInLoad(
         nullptr,
         [offset](auto ok, auto failed) { return NetworkManager::getRequestForActivityListWithPage(QString::number(offset), kPageSize, ok, failed); },
         [this, offset](const ApiReply& reply) {
-            --m_activityRequests;
             activityPageDidArrive(reply, offset);
             endLoadActivityData();
         },
-        RequestFailure(
-            [this] {
-                --m_activityRequests;
-                endActivityRequest();
-            },
+        RequestFailure([this] { endActivityRequest(); },
             // The placeholder of an empty list follows a failure the user is told of; an expired
             // session leaves the screen to the login.
             [this](const HttpError&) {
                 showActivityData();
                 MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
-            }));
+            }),
+        // Counted down however the request ends, a dropped page included, unless the screen's
+        // requests were all cancelled (which counts them all at once).
+        m_requests.guard([this] { --m_activityRequests; }), &page);
 }
 
 void HomeViewController::activityPageDidArrive(const ApiReply& reply, qint64 offset)
 {
     const std::optional<QJsonArray> entries = HomeReplies::usableList(reply);
-    if (!entries || !pageStillMatches(offset, m_activityAry.size()))
+    if (!entries)
         return;
     if (offset == 0)
         m_activityAry.clear();

@@ -98,10 +98,11 @@ void HomeViewController::loadStarTrailData()
 // then: on its reply, on a failure, or when its callbacks are let go unrun (cancelled with the
 // screen's requests). It is answered once its reply is read or its failure reported to the user.
 // The reply and the failure's two parts (see `RequestFailure`) are read only while the screen's
-// requests are wanted; `ended` runs, while the screen lives, however the request ends, a
-// cancellation included, so that whatever the request started (a footer spinning) ends with it.
+// requests are wanted (and, for a page of a list, while the page belongs to its list); `ended`
+// runs, while the screen lives, however the request ends, a cancellation included, so that
+// whatever the request started (a footer spinning) ends with it.
 void HomeViewController::sendInLoad(const std::shared_ptr<FeedLoad>& load, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
-    const RequestFailure& failed, std::function<void()> ended)
+    const RequestFailure& failed, std::function<void()> ended, const PageTicket* page)
 {
     const std::shared_ptr<DispatchGroup::Member> member = DispatchGroup::join(load ? load->group : nullptr);
     if (load)
@@ -118,14 +119,21 @@ void HomeViewController::sendInLoad(const std::shared_ptr<FeedLoad>& load, const
         if (member)
             member->leave();
     };
+    const std::function<void(const ApiReply&)> filled = page ? std::function<void(const ApiReply&)>(page->guard(std::move(fill)))
+                                                             : std::function<void(const ApiReply&)>(m_requests.guard(std::move(fill)));
     // The group's completion runs on a later turn of the loop, after both parts of a failure.
-    m_requests.keep(builder(
-        [end, answered, fill = m_requests.guard(std::move(fill))](const ApiReply& reply) {
+    const ReadTask task = builder(
+        [end, answered, filled](const ApiReply& reply) {
             answered();
-            fill(reply);
+            filled(reply);
             end();
         },
-        m_requests.guardFailure(failed).then(RequestFailure([end] { end(); }, [answered](const HttpError&) { answered(); }))));
+        (page ? page->guardFailure(failed) : m_requests.guardFailure(failed))
+            .then(RequestFailure([end] { end(); }, [answered](const HttpError&) { answered(); })));
+    if (page)
+        page->keep(task);
+    else
+        m_requests.keep(task);
 }
 
 void HomeViewController::getRecommendSatrTrailsData()

@@ -48,6 +48,10 @@ Button* makeBarButton(const char* image, std::function<void()> action, const cha
 
 HomeViewController::HomeViewController(QObject* parent)
     : ViewController(parent)
+    , m_newsPages(m_requests, QStringLiteral("news"), ListPages::Wire::FirstAndNext,
+          [this] { return m_newsTabView ? m_newsTabView->refreshFooter() : nullptr; })
+    , m_activityPages(m_requests, QStringLiteral("activities"), ListPages::Wire::FirstAndNext,
+          [this] { return m_activityTabView ? m_activityTabView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("HomeViewController"));
 }

@@ -8,6 +8,7 @@
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
 #include "core/navigation/Route.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/records/RecommendModel.h"
 #include "home/FeedLoad.h"
@@ -152,7 +153,7 @@ private:
 
     using RequestBuilder = std::function<ReadTask(std::function<void(const ApiReply&)>, RequestFailure)>;
     void sendInLoad(const std::shared_ptr<FeedLoad>& load, const RequestBuilder& builder, std::function<void(const ApiReply&)> fill,
-        const RequestFailure& failed = {}, std::function<void()> ended = {});
+        const RequestFailure& failed = {}, std::function<void()> ended = {}, const PageTicket* page = nullptr);
 
     // The star-trail feed.
     void getRecommendSatrTrailsData();
@@ -188,6 +189,8 @@ private:
     TableViewCell* activityCell(TableView* tableView, const IndexPath& indexPath);
 
     RequestScope m_requests;
+    ListPages m_newsPages;
+    ListPages m_activityPages;
 
     QPointer<ScrollView> m_bgScrollView;
     QPointer<View> m_navItemTitleView;

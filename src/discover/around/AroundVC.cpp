@@ -22,7 +22,6 @@
 
 namespace {
 const QString kCellID = QStringLiteral("cell");
-const QString kPageSlot = QStringLiteral("page");
 } // namespace
 
 AroundVC::AroundVC(QObject* parent)
@@ -89,11 +88,10 @@ void AroundVC::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const qint64 offset = m_startRow;
-    // The latest request wins: a pull-down during a pull-up silences the pull-up.
-    const RequestTicket ticket = m_requests.renew(kPageSlot);
-    ticket.keep(NetworkManager::getRequestStarAroundWithSe(LoginInfo::sharedInstance().session(), QString::number(offset), QString::number(kPageSize),
-        ticket.guard([this, offset](const ApiReply& reply) { pageArrived(offset, reply); }),
-        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); })));
+    const PageTicket page = offset == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    page.keep(NetworkManager::getRequestStarAroundWithSe(LoginInfo::sharedInstance().session(), QString::number(offset), QString::number(kPageSize),
+        page.guard([this, offset](const ApiReply& reply) { pageArrived(offset, reply); }),
+        page.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); })));
 }
 
 void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)
@@ -105,9 +103,7 @@ void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)
     }
     RefreshFooter* footer = m_collectionView ? m_collectionView->refreshFooter() : nullptr;
     const std::optional<QJsonArray> items = reply.list();
-    // A later page asked for before the rows changed under it adds nothing.
-    const bool stale = offset != 0 && offset != m_dataArr.size();
-    if (items && !stale) {
+    if (items) {
         if (offset == 0)
             m_dataArr.clear();
         m_dataArr.append(ApiReply::recordsOf<StarAroundModel>(*items));

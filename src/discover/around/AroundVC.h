@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "discover/records/StarAroundModel.h"
 #include "platform/ui/ViewController.h"
@@ -14,7 +15,8 @@ class ApiReply;
 class CollectionView;
 
 // The merchandise grid "偶像周边": two columns of picture, title and price, twenty a page, refreshed
-// by pulling down and extended by pulling up; an item opens its shop page ("澜叶商城").
+// by pulling down and extended by pulling up; an item opens its shop page ("澜叶商城"). One page is
+// on its way at a time: a pull-down cancels a pull-up's page, and a pull-up a pull-down's.
 class AroundVC : public ViewController, public CollectionViewDataSource, public CollectionViewDelegateFlowLayout
 {
     Q_OBJECT
@@ -54,4 +56,6 @@ private:
     QList<StarAroundModel> m_dataArr;
     qint64 m_startRow = 0;
     RequestScope m_requests;
+    ListPages m_pages{ m_requests, QStringLiteral("page"), ListPages::Wire::OnePage,
+        [this] { return m_collectionView ? m_collectionView->refreshFooter() : nullptr; } };
 };

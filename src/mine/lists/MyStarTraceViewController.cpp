@@ -27,12 +27,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kCellIdentifier = u"starTraceTableViewCell"_s;
-const QString kPageSlot = u"page"_s;
 
 } // namespace
 
 MyStarTraceViewController::MyStarTraceViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages(
+          m_requests, u"page"_s, ListPages::Wire::OnePage, [this] { return m_starTraceTableView ? m_starTraceTableView->refreshFooter() : nullptr; })
 {
     setObjectName(u"MyStarTraceViewController"_s);
 }
@@ -107,7 +108,7 @@ void MyStarTraceViewController::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const int startRow = m_startRow;
-    const RequestTicket page = m_requests.renew(kPageSlot);
+    const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
     page.keep(NetworkManager::getRequestQueryMyCollectStarTrailWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), m_viewType != 0 ? m_userId : u""_s,
         page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
@@ -117,8 +118,8 @@ void MyStarTraceViewController::requestData()
 void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
 {
     MyTools::dismissHUDShownFor(this);
-    // A refusal, or a page that does not continue the rows held: nothing changes.
-    if (!reply.isSuccess() || startRow != m_dataArr.size()) {
+    // A refusal changes nothing.
+    if (!reply.isSuccess()) {
         endRefreshing();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/trails/records/StarTrailModel.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -63,4 +64,5 @@ private:
     int m_startRow = 0;
     QPointer<TableView> m_starTraceTableView;
     RequestScope m_requests;
+    ListPages m_pages;
 };

@@ -18,9 +18,6 @@
 
 #include <QLabel>
 
-namespace {
-} // namespace
-
 CoverPageListController::CoverPageListController(QObject* parent)
     : ViewController(parent)
 {
@@ -78,9 +75,10 @@ void CoverPageListController::requestData()
 {
     MyTools::showHUDInView(view(), this);
     const qsizetype startRow = m_startRow;
-    m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
-        QString::number(kPageSize), newsTypeId(), m_requests.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
-        m_requests.guardFailure([this] { pageLoadEnded(); },
+    const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    page.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow), QString::number(kPageSize),
+        newsTypeId(), page.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
+        page.guardFailure([this] { pageLoadEnded(); },
             [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
 }
 
@@ -93,23 +91,16 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
         if (footer)
             footer->endRefreshing();
     } else if (const std::optional<QJsonArray> rows = reply.list()) {
-        // A page for a list that a pull-down has replaced since is dropped; the footer keeps the
-        // state the newer page gave it.
-        if (startRow != 0 && startRow != m_dataArr.size()) {
-            if (footer && footer->isRefreshing())
+        if (startRow == 0)
+            m_dataArr.clear();
+        m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
+        if (table)
+            table->reloadData();
+        if (footer) {
+            if (rows->size() >= kPageSize)
                 footer->endRefreshing();
-        } else {
-            if (startRow == 0)
-                m_dataArr.clear();
-            m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
-            if (table)
-                table->reloadData();
-            if (footer) {
-                if (rows->size() >= kPageSize)
-                    footer->endRefreshing();
-                else
-                    footer->endRefreshingWithNoMoreData();
-            }
+            else
+                footer->endRefreshingWithNoMoreData();
         }
     } else if (footer) {
         footer->endRefreshingWithNoMoreData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/news/records/NewsModel.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
@@ -20,8 +21,8 @@ class ApiReply;
 // Every request asks from the rows it means to follow: 0 on a pull-down, the number of rows held
 // on a pull-up. A pull-down keeps the rows on show until a successful first page replaces them (an
 // empty one too), and a failed request leaves the offset where it was, so no page is ever skipped.
-// A page whose offset is no longer the number of rows held (a pull-down answered meanwhile) is
-// dropped. Each successful page sets the footer anew: idle after a full page, no more data after a
+// A pull-up page that comes after a pull-down's page replaced the list is dropped, whatever its
+// offset. Each successful page sets the footer anew: idle after a full page, no more data after a
 // shorter one.
 class CoverPageListController : public ViewController, public TableViewDataSource, public TableViewDelegate
 {
@@ -63,4 +64,6 @@ private:
     qsizetype m_startRow = 0;
     QPointer<TableView> m_tableView;
     RequestScope m_requests;
+    ListPages m_pages{ m_requests, QStringLiteral("covers"), ListPages::Wire::FirstAndNext,
+        [this] { return m_tableView ? m_tableView->refreshFooter() : nullptr; } };
 };

@@ -81,13 +81,13 @@ void NewsViewController::leftBarButtonItemClick()
 void NewsViewController::getNewsData()
 {
     const qsizetype startRow = m_newsPage;
-    // A request still on its way goes on: its reply is judged by the offset it asked for.
-    m_requests.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
-        QString::number(kPageSize), m_typeModel.newsTypeID, m_requests.guard([this, startRow](const ApiReply& reply) {
+    const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
+    page.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow), QString::number(kPageSize),
+        m_typeModel.newsTypeID, page.guard([this, startRow](const ApiReply& reply) {
             newsDidArrive(reply, startRow);
             endLoadData();
         }),
-        m_requests.guardFailure([this] { endRefreshing(); },
+        page.guardFailure([this] { endRefreshing(); },
             [this](const HttpError&) {
                 showNoNetView(m_newsAry.isEmpty());
                 MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
@@ -98,9 +98,6 @@ void NewsViewController::newsDidArrive(const ApiReply& reply, qsizetype startRow
 {
     const std::optional<QJsonArray> rows = reply.nonEmptyList();
     if (!rows)
-        return;
-    // A pull-up page asked for before a pull-down replaced the list belongs to no list any more.
-    if (startRow != 0 && startRow != m_newsAry.size())
         return;
     if (startRow == 0)
         m_newsAry.clear();

@@ -4,6 +4,7 @@
 #include "content/news/records/NewsTypeModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableView.h"
@@ -21,8 +22,8 @@ class ApiReply;
 // reply) changes nothing and says nothing. A failed first load shows the no-network page. A tap on
 // a row opens the item.
 //
-// A page is applied only where it was asked for: a pull-up page whose offset is no longer the
-// number of rows held (a pull-down replaced the list meanwhile) is dropped.
+// A page joins only the list it was asked for: a pull-up page that comes after a pull-down's page
+// replaced the list is dropped.
 class NewsViewController : public ViewController, public TableViewDataSource, public TableViewDelegate, public NoNetworkViewDelegate
 {
     Q_OBJECT
@@ -67,4 +68,6 @@ private:
     QPointer<TableView> m_newsTabView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    ListPages m_pages{ m_requests, QStringLiteral("news"), ListPages::Wire::FirstAndNext,
+        [this] { return m_newsTabView ? m_newsTabView->refreshFooter() : nullptr; } };
 };

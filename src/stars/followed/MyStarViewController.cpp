@@ -28,6 +28,7 @@ const QString kListRequest = QStringLiteral("list");
 
 MyStarViewController::MyStarViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages(m_requests, kListRequest, ListPages::Wire::OnePage, [this] { return m_myStarTableView ? m_myStarTableView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("MyStarViewController"));
 }
@@ -129,8 +130,8 @@ void MyStarViewController::moreStarBtnClick() { Router::open(Route::to(Destinati
 void MyStarViewController::requestData()
 {
     const QString other = m_viewType == 0 ? QString(QLatin1String("")) : m_userInfoId;
-    const RequestTicket list = m_requests.renew(kListRequest);
     const int startRow = m_startRow;
+    const PageTicket list = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
     const ServerToggle::Mark asked = m_follow.markReload();
     list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), other, list.guard([this, startRow, asked](const ApiReply& reply) { starListDidArrive(reply, startRow, asked); }),
@@ -141,8 +142,7 @@ void MyStarViewController::requestData()
 void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked)
 {
     const std::optional<QJsonArray> page = reply.list();
-    // A page counts only where it continues the rows held.
-    if (!page || startRow != m_myStarArr.size()) {
+    if (!page) {
         endFooterRefreshing();
         return;
     }

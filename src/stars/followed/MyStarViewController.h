@@ -2,6 +2,7 @@
 
 #include "content/stars/cells/MyStarCellDelegate.h"
 #include "content/stars/records/MyStarModel.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "platform/ui/View.h"
@@ -83,6 +84,7 @@ private:
     QPointer<TableView> m_myStarTableView;
     QPointer<View> m_bottomView;
     RequestScope m_requests;
+    ListPages m_pages;
     // The rows' follows, keyed by the star's id: a row's button waits for the answer to its tap.
     ServerToggle m_follow{ m_requests };
 };
