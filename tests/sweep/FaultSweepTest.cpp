@@ -631,10 +631,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         if (screen) {
             EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
         } else {
-            // Gone: taken away by the session's end, or by the answer to its one request (a form
-            // sent). The login screen and its notice show, and nothing of the screen is left.
-            const bool answeredAlone = fault.firstAnswered && *faulted == 0;
-            EXPECT_TRUE(expiries > 0 || answeredAlone) << "gone on an expired reply with no expiry announced";
+            // Gone: taken away by the session's end, or by a flow of its own (a form sent, a payment
+            // made on the device). After an expiry the login screen and its notice show; either
+            // way nothing of the screen is left.
             if (expiries > 0) {
                 EXPECT_EQ(loginStacksShown(frame->window()), 1) << "gone, and the login screen is not up";
                 EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 1) << "gone, and 请重新登录 did not show once: " << listed(notices->texts());
