@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QTextDocument>
 #include <limits>
-#include <optional>
-#include <utility>
 
 #include "SweepEndState.h"
 #include "SweepFaults.h"
@@ -141,15 +139,18 @@ QStringList labelsShowingMarkup(QWidget* window)
     return found;
 }
 
+QString hudName(const ProgressHUD* hud) { return hud->mode() == ProgressHUD::Mode::Spinner ? QStringLiteral("spinner") : hud->labelText(); }
+
 QStringList hudsLeft(QWidget* window)
 {
     QStringList left;
     for (ProgressHUD* hud : window->findChildren<ProgressHUD*>()) {
         if (hud->state() != ProgressHUD::State::Hidden)
-            left << (hud->mode() == ProgressHUD::Mode::Spinner ? QStringLiteral("spinner") : hud->labelText());
+            left << hudName(hud);
     }
     return left;
 }
+
 
 // The text a label shows, for either kind of label.
 QString shownText(QObject* object)
@@ -256,32 +257,6 @@ int loginStacksShown(Window* window)
     return count;
 }
 
-// The client's sequence on an expiry (请重新登录, the session ended, the login screen), held until
-// released or until the hold goes, whichever comes first.
-class HeldSequence
-{
-public:
-    explicit HeldSequence(AppDelegate* delegate)
-        : m_delegate(delegate)
-    {
-        QObject::disconnect(NetworkManager::events(), &ApiEvents::sessionExpired, m_delegate, &AppDelegate::endExpiredSession);
-    }
-    ~HeldSequence() { release(); }
-    HeldSequence(const HeldSequence&) = delete;
-    HeldSequence& operator=(const HeldSequence&) = delete;
-
-    void release()
-    {
-        if (std::exchange(m_released, true))
-            return;
-        QObject::connect(NetworkManager::events(), &ApiEvents::sessionExpired, m_delegate, &AppDelegate::endExpiredSession);
-    }
-
-private:
-    AppDelegate* m_delegate;
-    bool m_released = false;
-};
-
 // The longest a screen waits before it asks again on its own (the live room's post poll, 60 s),
 // and a little more.
 constexpr int kLongestPollMs = 65000;
@@ -342,9 +317,12 @@ protected:
     // a tap, opens it with its reads answered (a full page, so that its lists can load more), then
     // plays the fault on the requests the tap starts. The same checks hold either way.
     void weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap);
-    // Opens the row's screen as a tap's case does, its reads answered with full pages, and checks
-    // that `pull` sends nothing on it: it finds no list to pull, or a footer that ends at once.
-    void findsNothingTo(const SweepScreen& row, const SweepTap& pull);
+    // Opens the row's screen as a tap's case does, its reads answered with full pages, makes
+    // `pull` on it, and checks that the pull sends nothing and ends at once.
+    void endsAtOnce(const SweepScreen& row, const SweepTap& pull);
+    // Opens the row's screen the same way and checks that it shows no list to make any of `pulls`
+    // on: its row is to take a pull it shows a list for.
+    void findsNothingTo(const SweepScreen& row, const QList<SweepTap>& pulls);
     // The screen as a tap's case opens it; null on a failure.
     ViewController* openAnswered(const SweepScreen& row);
 
@@ -404,7 +382,7 @@ ViewController* SweepCase::openAnswered(const SweepScreen& row)
     return HasFailure() ? nullptr : screen.data();
 }
 
-void SweepCase::findsNothingTo(const SweepScreen& row, const SweepTap& pull)
+void SweepCase::endsAtOnce(const SweepScreen& row, const SweepTap& pull)
 {
     if (!ScreenRegistry::hasFactory(row.destination)) {
         GTEST_SKIP() << "not registered: " << row.name;
@@ -415,14 +393,32 @@ void SweepCase::findsNothingTo(const SweepScreen& row, const SweepTap& pull)
     if (HasFailure())
         return;
     const int madeBefore = apiRequestsMade();
-    if (pull.perform(screen)) {
-        ASSERT_TRUE(waitForQueuedCalls());
-        EXPECT_EQ(apiRequestsMade() - madeBefore, 0) << row.name << " sends as it is given a " << pull.name << ": its row is to take it";
+    if (!pull.perform(screen)) {
+        leaveAsItCame(row, *frame, screen);
+        FAIL() << row.name << " shows no list to " << pull.name << ": its row is not to say it ends at once";
     }
+    ASSERT_TRUE(waitForQueuedCalls());
+    EXPECT_EQ(apiRequestsMade() - madeBefore, 0) << row.name << " sends as it is given a " << pull.name << ": its row is to take it";
+    EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "the pull did not end at once";
+    // The room polls on as the clock moves on: only what the pull itself sent counts.
     stay(kStayMs, true);
-    if (screen) {
-        EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
+    leaveAsItCame(row, *frame, screen);
+    ManualClock::advance(1000);
+    ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
+}
+
+void SweepCase::findsNothingTo(const SweepScreen& row, const QList<SweepTap>& pulls)
+{
+    if (!ScreenRegistry::hasFactory(row.destination)) {
+        GTEST_SKIP() << "not registered: " << row.name;
     }
+    if (row.loggedOut)
+        LoginInfo::exitLogin();
+    const QPointer<ViewController> screen = openAnswered(row);
+    if (HasFailure())
+        return;
+    for (const SweepTap& pull : pulls)
+        EXPECT_FALSE(pull.canBeMade(screen)) << row.name << " shows a list to " << pull.name << ": its row is to take it";
     leaveAsItCame(row, *frame, screen);
     ManualClock::advance(1000);
     ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
@@ -512,23 +508,31 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // The screen's lists and texts as the user saw them before the fault, and how they differ
     // since: looked at as each expiry is announced (before the client's sequence takes the screen
     // away), once the fault's replies are in and before the clock moves on, and at the end, when
-    // of the texts only the labels that came into view since count. Rows and texts are compared
-    // only when every request of the fault's was refused; a footer's end unless a request was
-    // answered meanwhile (the first, or a poll of the next user's).
+    // of the texts only the labels that came into view since count. Dialogs and placeholders are
+    // compared always; the rest, but:
+    // - on a tap that shows another list in the same view, that view's rows and footer, which are
+    //   the other list's however its request ends;
+    // - after another login on a screen that polls, the rows, the texts in them and the footers:
+    //   every list of such a screen is filled by its polls (a room's posts and comments), which
+    //   go on for the next user and are answered;
+    // - with the first request answered, the rows, texts and footers: the answer fills them, and
+    //   the end state is taken before any reply (a baseline taken once the answer is in would
+    //   need to know when the screen has drawn it).
     SweepEndState endStateBefore;
     QStringList endStateChanges;
     const bool nextUserAnswered = afterAnotherLogin && !row.pollChains.isEmpty();
-    const bool allRefused = fault.expired && !fault.firstAnswered && !nextUserAnswered;
     const bool sameList = !tap || !tap->showsAnotherList;
     const SweepEndState::Compared compared{ .controls = !fault.firstAnswered && !nextUserAnswered && sameList,
-        .rows = allRefused && sameList,
-        .texts = allRefused,
+        .rows = !fault.firstAnswered && !nextUserAnswered && sameList,
+        .texts = !fault.firstAnswered,
+        .rowTexts = !nextUserAnswered,
         .textsAllowed = tap ? QStringList() : row.shownOnItsEnd };
     const auto lookAtTheEndState = [&](bool clockMoved) {
         SweepEndState::Compared now = compared;
         now.labelsShownSince = clockMoved;
-        if (screen)
-            endStateChanges << endStateBefore.changesIn(screen->view(), now);
+        // A screen gone has no lists or texts left; the dialogs showing are the window's.
+        QWidget gone;
+        endStateChanges << endStateBefore.changesIn(screen ? screen->view() : &gone, now);
     };
     // Taken once what the tap or the opening put off to the loop's next turn has run (a pull's
     // refresh drops the rows it replaces), before any reply: a reply comes on a later turn.
@@ -553,10 +557,6 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             receivedAtExpiry = server.requests().size();
         }
     });
-    // The client's sequence on an expiry, held until the screen has had all its replies.
-    std::optional<HeldSequence> held;
-    if (fault.sequenceHeld)
-        held.emplace(frame->delegate());
 
     if (!tap) {
         screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
@@ -576,6 +576,10 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         ASSERT_TRUE(takeTheEndState());
         madeByTheTap = apiRequestsMade() - madeBefore;
     }
+    // Where the screen stands, to see that nothing of it is left there once it has gone.
+    const QPointer<NavigationController> stackOfScreen = screen ? screen->navigationController() : nullptr;
+    const qsizetype depthOfScreen = stackOfScreen ? stackOfScreen->viewControllers().indexOf(screen.data()) : -1;
+    const QList<ViewController*> presentedAtOpen = frame->window()->presentedViewControllers();
     // Another user logs in once the screen has asked what it asks as it opens or as it is tapped
     // (some ask once the loop has turned or the clock has moved on) and before any reply can be in.
     if (afterAnotherLogin) {
@@ -626,15 +630,37 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(namesOf(shown));
         if (screen) {
             EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
+        } else {
+            // Gone: taken away by the session's end, or by a flow of its own (a form sent, a payment
+            // made on the device). After an expiry the login screen and its notice show; either
+            // way nothing of the screen is left.
+            if (expiries > 0) {
+                EXPECT_EQ(loginStacksShown(frame->window()), 1) << "gone, and the login screen is not up";
+                EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 1) << "gone, and 请重新登录 did not show once: " << listed(notices->texts());
+            }
+            if (stackOfScreen) {
+                EXPECT_LE(stackOfScreen->viewControllers().size(), std::max<qsizetype>(depthOfScreen, 1))
+                    << "screens of the one gone are left on its stack";
+            }
+            QStringList presentedSince;
+            for (ViewController* presented : frame->window()->presentedViewControllers()) {
+                auto* stack = qobject_cast<NavigationController*>(presented);
+                const bool login = stack && !stack->viewControllers().isEmpty()
+                                   && stack->viewControllers().first()->objectName() == QLatin1String("LoginViewController");
+                if (!login && !presentedAtOpen.contains(presented))
+                    presentedSince << QString::fromLatin1(presented->metaObject()->className());
+            }
+            EXPECT_EQ(presentedSince, QStringList()) << "what the screen presented is left";
         }
         lookAtTheEndState(true);
         endStateChanges.removeDuplicates();
         EXPECT_TRUE(endStateChanges.isEmpty()) << "lists or texts changed on an expired reply: " << listed(endStateChanges);
         // The client asks for a login once, however many replies report the session expired.
         EXPECT_LE(notices->texts().count(QStringLiteral("请重新登录")), 1) << listed(notices->texts());
-        // The client's sequence, when it ran, took the spinners down; held or not due, what shows
-        // is what the screen left.
-        if (fault.sequenceHeld || afterAnotherLogin) {
+        // In time the client's sequence took the spinners down; after another login no sequence
+        // runs, and what shows is what the screen left. (The final look, once left, holds for
+        // every case.)
+        if (afterAnotherLogin) {
             EXPECT_TRUE(hudsLeft(frame->window()).isEmpty())
                 << "spinners or notices left when the requests ended: " << listed(hudsLeft(frame->window()));
         }
@@ -684,16 +710,9 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             EXPECT_EQ(notices->texts().filter(QStringLiteral("请重新登录")), QStringList());
         }
         const bool sent = sentCount > (fault.firstAnswered ? 1 : 0);
-        if (held) {
-            EXPECT_EQ(notices->texts().filter(QStringLiteral("请重新登录")), QStringList()) << "the client's sequence was not held";
-            held->release();
-            if (expiries > 0)
-                frame->delegate()->endExpiredSession();
-            ManualClock::advance(1000);
-        }
         if (sent) {
             EXPECT_GT(expiries, 0) << "the client announced no expiry";
-            EXPECT_TRUE(notices->texts().contains(QStringLiteral("请重新登录")));
+            EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 1) << listed(notices->texts());
             EXPECT_FALSE(LoginInfo::isLogin()) << "the session did not end";
             EXPECT_EQ(loginStacksShown(frame->window()), 1) << "the login screen is not up";
             // The sequence returns the stack the user sees to its root.
@@ -753,7 +772,7 @@ std::string faultNameFor(const SweepScreen& row, const SweepTap& tap, const Swee
     return rowName(fault.firstAnswered && !sendsSeveral(row, tap) ? "its one request answered" : fault.name);
 }
 
-// A screen, and a pull its row says its first list in view does not take.
+// A screen, and a pull its row says its first list in view ends at once.
 using PullCase = std::tuple<int, int>;
 
 class PullSendingNothingTest : public SweepCase, public testing::WithParamInterface<PullCase>
@@ -764,10 +783,36 @@ std::vector<PullCase> pullCases()
 {
     std::vector<PullCase> cases;
     for (int row = 0; row < sweepScreens().size(); ++row) {
-        for (int pull = 0; pull < pullTapsNotIn(sweepScreens().at(row).pulls).size(); ++pull)
+        for (int pull = 0; pull < pullTapsIn(sweepScreens().at(row).pullsEndingAtOnce).size(); ++pull)
             cases.emplace_back(row, pull);
     }
     return cases;
+}
+
+// The pulls a row neither takes nor says end at once: its screen is to show no list for them.
+QList<SweepTap> pullsWithoutAList(const SweepScreen& row)
+{
+    QList<SweepTap> pulls;
+    const QList<SweepTap> endingAtOnce = pullTapsIn(row.pullsEndingAtOnce);
+    for (const SweepTap& pull : pullTapsNotIn(row.pulls)) {
+        if (std::none_of(endingAtOnce.cbegin(), endingAtOnce.cend(), [&](const SweepTap& other) { return other.name == pull.name; }))
+            pulls << pull;
+    }
+    return pulls;
+}
+
+class NothingToPullTest : public SweepCase, public testing::WithParamInterface<int>
+{
+};
+
+std::vector<int> rowsWithoutAListToPull()
+{
+    std::vector<int> rows;
+    for (int row = 0; row < sweepScreens().size(); ++row) {
+        if (!pullsWithoutAList(sweepScreens().at(row)).isEmpty())
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 } // namespace
@@ -809,12 +854,23 @@ INSTANTIATE_TEST_SUITE_P(EveryTap, TapSweepTest, testing::ValuesIn(tapCases()), 
 TEST_P(PullSendingNothingTest, ThePullSendsNothing)
 {
     const SweepScreen& row = sweepScreens().at(std::get<0>(GetParam()));
-    findsNothingTo(row, pullTapsNotIn(row.pulls).at(std::get<1>(GetParam())));
+    endsAtOnce(row, pullTapsIn(row.pullsEndingAtOnce).at(std::get<1>(GetParam())));
 }
 
-// A pull a row does not take (no list in view, a footer that never loads more) is not swept with
-// the faults: its case says so and checks it.
+// A pull that ends at once (a footer with nothing more to load) is not swept with the faults: its
+// case makes it and checks that it sends nothing.
 INSTANTIATE_TEST_SUITE_P(NoPull, PullSendingNothingTest, testing::ValuesIn(pullCases()), [](const testing::TestParamInfo<PullCase>& info) {
     const SweepScreen& row = sweepScreens().at(std::get<0>(info.param));
-    return rowName(row.name) + "_" + rowName(pullTapsNotIn(row.pulls).at(std::get<1>(info.param)).name) + "_SendsNothing";
+    return rowName(row.name) + "_" + rowName(pullTapsIn(row.pullsEndingAtOnce).at(std::get<1>(info.param)).name) + "_SendsNothing";
 });
+
+TEST_P(NothingToPullTest, ItShowsNoListToPull)
+{
+    const SweepScreen& row = sweepScreens().at(GetParam());
+    findsNothingTo(row, pullsWithoutAList(row));
+}
+
+// A pull a row neither takes nor says ends at once finds no list on its screen: a list that came
+// later is then swept, or said to end at once.
+INSTANTIATE_TEST_SUITE_P(NothingToPull, NothingToPullTest, testing::ValuesIn(rowsWithoutAListToPull()),
+    [](const testing::TestParamInfo<int>& info) { return rowName(sweepScreens().at(info.param).name); });

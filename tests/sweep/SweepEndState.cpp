@@ -98,6 +98,8 @@ QStringList SweepEndState::changesIn(QWidget* view, Compared compared) const
     }
     if (compared.texts && m_taken) {
         for (const Text& now : textsIn(view)) {
+            if (now.inRow && !compared.rowTexts)
+                continue;
             if (compared.labelsShownSince && (now.inRow || enclosing(now.widget, "POILoopScrollView") || wasShown(now.widget)))
                 continue;
             const bool shownBefore = std::any_of(m_texts.cbegin(), m_texts.cend(), [&now](const Text& taken) {

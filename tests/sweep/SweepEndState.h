@@ -23,9 +23,9 @@ public:
     // and before any of its replies: a control the tap started counts as at rest.
     static SweepEndState of(QWidget* view);
 
-    // What is compared: `controls`, a footer's end and whether it shows (not when a request was
-    // answered meanwhile, whose page may end the list); `rows`, the rows of each list, and
-    // `texts`, every text but `textsAllowed` (only when every request of the fault's was refused).
+    // What is compared: `controls`, a footer's end and whether it shows; `rows`, the rows of each
+    // list (neither where a request answered meanwhile fills the list: its page may end it); and
+    // `texts`, every text but `textsAllowed`, those in a list's rows only with `rowTexts`.
     // Once the clock has moved on, texts already shown may change (a countdown counts, a page
     // turns): `labelsShownSince` then compares only the labels that came into view since the
     // taking, outside a list's rows and a banner's pages, as an error shown on a timer does.
@@ -34,6 +34,7 @@ public:
         bool controls = true;
         bool rows = true;
         bool texts = true;
+        bool rowTexts = true;
         QStringList textsAllowed = {};
         bool labelsShownSince = false;
     };

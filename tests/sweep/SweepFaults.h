@@ -19,11 +19,6 @@ struct SweepFault
     Timing timing = Timing::InTime;
     // The reply says that the session has expired: the screen ends what it began and says nothing.
     bool expired = false;
-    // In time and expired: the client's own sequence (请重新登录, the session ended, the login
-    // screen, which pops the screen away) is held until every reply of the screen is in, so that
-    // what the screen itself left when its requests ended shows; then it runs. Otherwise it runs
-    // at the first expired reply, as it does in the application.
-    bool sequenceHeld = false;
     // The first request to arrive is answered at once with sweepSuccess(), the rest with the fault
     // (held, so that the answer comes first): the reads that start only once a first read has
     // answered (a detail's follow-ups, a room's posts and its poll) get the expired replies.

@@ -153,11 +153,13 @@ QList<SweepScreen> withTheirPulls(QList<SweepScreen> rows)
         { "search", SweepPulls::None }, { "settings", SweepPulls::None }, { "settings, accounts bound", SweepPulls::None },
         { "star directory", SweepPulls::None }, { "tasks", SweepPulls::None }, { "tip form", SweepPulls::None },
         { "web page", SweepPulls::None },
-        // A room that has not begun has no older posts: its footer ends as it is pulled.
         { "upcoming live room", SweepPulls::None }, { "followed stars", SweepPulls::Up }, { "points log", SweepPulls::Up },
         { "star guide", SweepPulls::Up }, { "live room", SweepPulls::Up }, { "home", SweepPulls::Down }, { "itinerary", SweepPulls::Down } };
     for (SweepScreen& row : rows) {
         row.pulls = pulls.value(QString::fromUtf8(row.name), SweepPulls::DownAndUp);
+        // A room that has not begun has no older posts: its footer ends as it is pulled.
+        if (QString::fromUtf8(row.name) == QLatin1String("upcoming live room"))
+            row.pullsEndingAtOnce = SweepPulls::Up;
         // The home's pull-down asks for its banner, cards and list at once.
         row.pullDownSendsSeveral = QString::fromUtf8(row.name) == QLatin1String("home");
         // A room on air turns its next poll to the older posts.

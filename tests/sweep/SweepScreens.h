@@ -56,7 +56,8 @@ struct SweepScreen
     // for a login, once.
     bool loggedOut = false;
     // The pulls its first list in view takes once its reads are answered with full pages; each
-    // one it does not take is checked to find nothing to pull instead.
+    // one it does not take is checked to find nothing to pull instead, but those that end at
+    // once.
     SweepPulls pulls = SweepPulls::DownAndUp;
     // Its pull-down refreshes more than its list (see `SweepTap::sendsSeveral`).
     bool pullDownSendsSeveral = false;
@@ -65,6 +66,10 @@ struct SweepScreen
     // The texts the screen shows once its first read ends, however it ends (the apply form's
     // contact rows, the default ones when no answer names them): not an expired reply's word.
     QStringList shownOnItsEnd = {};
+    // Pulls its first list in view can be given that end at once and send nothing (a room that
+    // has not begun has no older posts): each is made and checked to do so, not swept with the
+    // faults.
+    SweepPulls pullsEndingAtOnce = SweepPulls::None;
 };
 
 // Every row: one per destination, and the screens pushed by hand.

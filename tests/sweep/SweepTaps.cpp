@@ -47,12 +47,17 @@ auto firstInView(ViewController* screen, Pick pick) -> decltype(pick(static_cast
     return nullptr;
 }
 
-bool pullDown(ViewController* screen)
+RefreshHeader* headerToPull(ViewController* screen)
 {
-    RefreshHeader* header = firstInView(screen, [](ScrollView* list) {
+    return firstInView(screen, [](ScrollView* list) {
         RefreshHeader* control = list->refreshHeader();
         return control && control->state() == RefreshComponent::State::Idle ? control : nullptr;
     });
+}
+
+bool pullDown(ViewController* screen)
+{
+    RefreshHeader* header = headerToPull(screen);
     if (!header)
         return false;
     header->beginRefreshing();
@@ -60,12 +65,17 @@ bool pullDown(ViewController* screen)
 }
 
 // A footer loads more while the list has rows and is not complete; it hides itself otherwise.
-bool pullUp(ViewController* screen)
+RefreshFooter* footerToPull(ViewController* screen)
 {
-    RefreshFooter* footer = firstInView(screen, [](ScrollView* list) {
+    return firstInView(screen, [](ScrollView* list) {
         RefreshFooter* control = list->refreshFooter();
         return control && !control->isHidden() && control->state() == RefreshComponent::State::Idle ? control : nullptr;
     });
+}
+
+bool pullUp(ViewController* screen)
+{
+    RefreshFooter* footer = footerToPull(screen);
     if (!footer)
         return false;
     footer->beginRefreshing();
@@ -220,7 +230,10 @@ std::function<void(ViewController* screen)> typing(const char* text)
 
 const QList<SweepTap>& pullTaps()
 {
-    static const QList<SweepTap> taps{ { "pull down", pullDown }, { "pull up", pullUp } };
+    static const QList<SweepTap> taps{ { .name = "pull down",
+                                           .perform = pullDown,
+                                           .canBeMade = [](ViewController* screen) { return headerToPull(screen) != nullptr; } },
+        { .name = "pull up", .perform = pullUp, .canBeMade = [](ViewController* screen) { return footerToPull(screen) != nullptr; } } };
     return taps;
 }
 

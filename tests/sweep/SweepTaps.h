@@ -30,6 +30,9 @@ struct SweepTap
     // The tap shows another list in the same view once its request ends, however it ends (a
     // star page's tab): the view's rows and footer are then the other list's, not compared.
     bool showsAnotherList = false;
+    // Without tapping: whether the screen shows what the tap is made on (set on the pulls, whose
+    // lists a row says it has not).
+    std::function<bool(ViewController* screen)> canBeMade = {};
 };
 
 // The pulls of a screen's first list in view: pulled down where a header refreshes it, pulled up
