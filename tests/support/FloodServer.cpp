@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
@@ -195,7 +196,8 @@ void FloodServer::serve(int socket, quint16 clientPort)
     }
     const bool going = readHead(socket, m_stop)
                        && writeAll(socket, "HTTP/1.1 200 OK\r\nContent-Type: " + m_contentType + "\r\nTransfer-Encoding: chunked\r\n\r\n", m_stop);
-    const QByteArray chunk = QByteArray::number(kChunkBytes, 16) + "\r\n" + QByteArray(kChunkBytes, ' ') + "\r\n";
+    const auto chunkOf = [](qint64 bytes) { return QByteArray::number(bytes, 16) + "\r\n" + QByteArray(bytes, ' ') + "\r\n"; };
+    const QByteArray chunk = chunkOf(kChunkBytes);
     qint64 sinceLook = 0;
     const auto count = [&, index](qint64 bytes) {
         {
@@ -209,7 +211,13 @@ void FloodServer::serve(int socket, quint16 clientPort)
         }
     };
     const auto blocked = [&, index] { lookAtTheQueues(index, clientPort); };
-    while (going && writeAll(socket, chunk, m_stop, count, blocked)) {}
+    bool flooding = going;
+    if (flooding && m_firstPieceBytes > 0) {
+        flooding = writeAll(socket, chunkOf(m_firstPieceBytes), m_stop, count, blocked);
+        while (flooding && !m_released.load() && !m_stop.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    while (flooding && writeAll(socket, chunk, m_stop, count, blocked)) {}
     const std::lock_guard lock(m_mutex);
     connection(index).closed = !m_stop.load();
 }

@@ -25,6 +25,10 @@ public:
     FloodServer& operator=(const FloodServer&) = delete;
 
     bool listen();
+    // Before `listen`: each connection's body starts with one chunk of `bytes`, and the flood
+    // follows only once `release` is called, so that the client has taken the piece first.
+    void holdAfterFirstPiece(qint64 bytes) { m_firstPieceBytes = bytes; }
+    void release() { m_released = true; }
     // "http://127.0.0.1:<port>/"
     QString baseUrl() const;
 
@@ -55,6 +59,8 @@ private:
     Connection& connection(int index);
 
     const QByteArray m_contentType;
+    qint64 m_firstPieceBytes = 0;
+    std::atomic<bool> m_released{ false };
     int m_listener = -1;
     quint16 m_port = 0;
     std::atomic<bool> m_stop{ false };

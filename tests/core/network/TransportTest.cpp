@@ -1129,6 +1129,33 @@ TEST_F(TransportTest, TheReadAheadIsNarrowedToTheRoomLeftAsEachArrivalIsTaken)
     }
 }
 
+// Arrivals larger than the room left: a first piece of three quarters of the limit is taken, then
+// the server writes as fast as the connection takes it. Qt's network thread hands over no more
+// than the read buffer, narrowed as the piece was taken to the quarter left and a byte, so the
+// arrival that passes the limit passes it by that byte: a buffer left at the limit would let in
+// the piece and the whole limit besides.
+TEST_F(TransportTest, AnArrivalLargerThanTheRoomLeftPassesTheLimitByOneByte)
+{
+    constexpr qint64 kFirstPiece = kLimit * 3 / 4;
+    FloodServer flood;
+    flood.holdAfterFirstPiece(kFirstPiece);
+    ASSERT_TRUE(flood.listen());
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(flood.baseUrl() + kAction)));
+    qint64 heldWhenPassed = -1;
+    ReplySizeLimit::apply(reply, kLimit, [&] { heldWhenPassed = ReplySizeLimit::heldBytes(reply); });
+    // Once the limit has taken the whole piece and narrowed the read buffer to the room it left.
+    QObject::connect(reply, &QNetworkReply::readyRead, [&] {
+        if (ReplySizeLimit::heldBytes(reply) >= kFirstPiece)
+            flood.release();
+    });
+    ASSERT_TRUE(waitUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->error(), QNetworkReply::OperationCanceledError);
+    EXPECT_GT(heldWhenPassed, kLimit);
+    EXPECT_LE(heldWhenPassed, kLimit + 1) << "held " << heldWhenPassed << " bytes, " << flood.bodyBytesWritten(0) << " written";
+    EXPECT_TRUE(waitUntil([&] { return flood.isConnectionClosed(0); }));
+}
+
 namespace {
 
 const char* const kQuitChild = "MIRELO_TRANSPORT_QUIT_CHILD";
