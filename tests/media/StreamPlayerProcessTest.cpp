@@ -13,7 +13,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -133,24 +132,15 @@ TEST_F(StreamPlayerProcessTest, AFourHourFilePlaysWellInsideTheLimit)
     FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("long/film.mp4"));
     played->prepare();
     played->play();
-    pid_t program = 0;
-    qint64 peak = 0;
-    QTimer sampling;
-    QObject::connect(&sampling, &QTimer::timeout, [&] {
-        if (program == 0)
-            program = MediaPrograms::newOne(before);
-        if (program != 0)
-            peak = std::max(peak, MediaPrograms::residentPeak(program));
-    });
-    sampling.start(5);
+    MediaPrograms::PeakSampler sampling(before);
     // A second of it played: its pictures carry no frame numbers to count.
     ASSERT_TRUE(waitUntil([&] { return played->isPlaying() && played->currentTime() > 1.0; }, MachineLoad::scaled(20000)))
         << events.join(' ').toStdString();
     sampling.stop();
 
     EXPECT_GT(played->duration(), 4 * 3600 - 1);
-    EXPECT_NE(program, 0);
-    EXPECT_LT(peak, kProgramLimit / 4) << peak / (1024 * 1024) << " MB";
+    EXPECT_NE(sampling.program(), 0);
+    EXPECT_LT(sampling.peak(), kProgramLimit / 4) << sampling.peak() / (1024 * 1024) << " MB";
 }
 
 // The demuxer keeps a context for every stream a container declares, and the player shows one
@@ -250,23 +240,14 @@ TEST_P(StreamPlayerHostileStreamTest, EndsWithTheErrorInsideTheProgramsLimitWhil
     FFmpegStreamPlayer* played = makePlayer(address);
     played->prepare();
     played->play();
-    pid_t program = 0;
-    qint64 peak = 0;
-    QTimer sampling;
-    QObject::connect(&sampling, &QTimer::timeout, [&] {
-        if (program == 0)
-            program = MediaPrograms::newOne(before);
-        if (program != 0)
-            peak = std::max(peak, MediaPrograms::residentPeak(program));
-    });
-    sampling.start(5);
+    MediaPrograms::PeakSampler sampling(before);
     ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), MachineLoad::scaled(90000))) << events.join(' ').toStdString();
     sampling.stop();
 
-    EXPECT_NE(program, 0);
+    EXPECT_NE(sampling.program(), 0);
     EXPECT_FALSE(events.contains(QStringLiteral("state:playing")));
     EXPECT_EQ(stateEvents().mid(stateEvents().size() - 2).join(' ').toStdString(), "state:stopped finish:1");
-    EXPECT_LE(peak, kProgramLimit) << peak / (1024 * 1024) << " MB";
+    EXPECT_LE(sampling.peak(), kProgramLimit) << sampling.peak() / (1024 * 1024) << " MB";
     EXPECT_FALSE(log.lines().filter(QStringLiteral("playback failed")).isEmpty()) << log.lines().join('\n').toStdString();
     const size_t shown = otherPaints->numbers.size();
     EXPECT_TRUE(waitUntil([&] { return otherPaints->numbers.size() > shown + 5; }, MachineLoad::scaled(5000)));
