@@ -62,9 +62,9 @@ inline qint64 residentPeak(pid_t pid)
     return 0;
 }
 
-// Samples every 5 ms, from its making to stop(), the resident peak of the first program started
-// besides those in `known`: a program that runs past its limit is killed between two samples, so
-// the peak read last is what it held then.
+// Samples every 5 ms, from its making to stop(), the resident peak (VmHWM) of the first program
+// started besides those in `known`. The kernel keeps the peak itself, so a sample taken any time
+// before the program is gone reads the highest it went so far.
 class PeakSampler
 {
 public:
