@@ -24,4 +24,29 @@ QByteArray mp4Declaring(const QList<quint32>& samples);
 // the demuxer's index holds every repeat.
 QByteArray mp4RepeatingEdits(quint32 samples, quint32 repeats);
 
+// mp4Declaring({ samples }) with the sample sizes moved out of the sample table into a box of
+// `type` ("udta", "meta", "tref", "mvex", "dinf", "sinf" or "schi") in the track: the demuxer
+// reads them there as well.
+QByteArray mp4DeclaringInside(const char* type, quint32 samples);
+
+// mp4Declaring({ samples }) with its index compressed ("cmov", zlib): a few hundred bytes that
+// inflate to the same index.
+QByteArray mp4CompressedIndex(quint32 samples);
+
+// An MP4 file of `tracks` one-sample tracks followed by a segment index ("sidx") of `references`
+// references.
+QByteArray mp4TracksAndReferences(int tracks, int references);
+
+// An MP4 file of `tracks` one-sample tracks followed by `fragments` empty movie fragments
+// ("moof"): the demuxer keeps an index entry for every fragment and track.
+QByteArray mp4EmptyFragments(int tracks, int fragments);
+
+// An MP4 file of one encrypted track ("cenc", one constant IV) whose sample encryption box
+// ("senc") declares `samples` samples in its four-byte count: the demuxer keeps a record for each.
+QByteArray mp4EncryptedSamples(quint32 samples);
+
+// A live HLS playlist (no end) of one-second `segments`, followed by `maps` initialization
+// sections ("EXT-X-MAP") that no segment uses: the demuxer keeps each on every reload.
+QByteArray livePlaylistWithUnusedMaps(const QList<QByteArray>& segments, int maps);
+
 } // namespace CraftedStreams

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -58,5 +61,38 @@ inline qint64 residentPeak(pid_t pid)
     }
     return 0;
 }
+
+// Samples every 5 ms, from its making to stop(), the resident peak (VmHWM) of the first program
+// started besides those in `known`. The kernel keeps the peak itself, so a sample taken any time
+// before the program is gone reads the highest it went so far.
+class PeakSampler
+{
+public:
+    explicit PeakSampler(QList<pid_t> known)
+        : m_known(std::move(known))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { sample(); });
+        m_timer.start(5);
+    }
+
+    void stop() { m_timer.stop(); }
+    // The program sampled, or 0 when none was seen.
+    pid_t program() const { return m_program; }
+    qint64 peak() const { return m_peak; }
+
+private:
+    void sample()
+    {
+        if (m_program == 0)
+            m_program = newOne(m_known);
+        if (m_program != 0)
+            m_peak = std::max(m_peak, residentPeak(m_program));
+    }
+
+    QList<pid_t> m_known;
+    QTimer m_timer;
+    pid_t m_program = 0;
+    qint64 m_peak = 0;
+};
 
 } // namespace MediaPrograms

@@ -13,10 +13,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -133,24 +133,15 @@ TEST_F(StreamPlayerProcessTest, AFourHourFilePlaysWellInsideTheLimit)
     FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("long/film.mp4"));
     played->prepare();
     played->play();
-    pid_t program = 0;
-    qint64 peak = 0;
-    QTimer sampling;
-    QObject::connect(&sampling, &QTimer::timeout, [&] {
-        if (program == 0)
-            program = MediaPrograms::newOne(before);
-        if (program != 0)
-            peak = std::max(peak, MediaPrograms::residentPeak(program));
-    });
-    sampling.start(5);
+    MediaPrograms::PeakSampler sampling(before);
     // A second of it played: its pictures carry no frame numbers to count.
     ASSERT_TRUE(waitUntil([&] { return played->isPlaying() && played->currentTime() > 1.0; }, MachineLoad::scaled(20000)))
         << events.join(' ').toStdString();
     sampling.stop();
 
     EXPECT_GT(played->duration(), 4 * 3600 - 1);
-    EXPECT_NE(program, 0);
-    EXPECT_LT(peak, kProgramLimit / 4) << peak / (1024 * 1024) << " MB";
+    EXPECT_NE(sampling.program(), 0);
+    EXPECT_LT(sampling.peak(), kProgramLimit / 4) << sampling.peak() / (1024 * 1024) << " MB";
 }
 
 // The demuxer keeps a context for every stream a container declares, and the player shows one
@@ -221,27 +212,120 @@ INSTANTIATE_TEST_SUITE_P(Ends, StreamPlayerProgramEndTest,
         EndRow{ "stopped answering", SIGSTOP, "stopped answering", 20000 }),
     RowNamed());
 
+// How a hostile stream ends.
+enum class End
+{
+    // With the player's error, before anything played.
+    Refused,
+    // With the player's error, once it has played what it could (or nothing).
+    Failed,
+    // With the player's error, or it plays on: what the demuxer makes of it is FFmpeg's own, and
+    // either way inside the program.
+    Either,
+};
+
+// Serves a row's stream, with any files it needs made in `folder`; returns its address.
+using Serve = std::function<QString(TestServer& server, const QString& folder)>;
+
 struct HostileRow
 {
     const char* name;
-    const char* path;
-    std::function<QByteArray(const QByteArray& address)> body;
-    QByteArray contentType;
+    Serve serve;
+    End end = End::Refused;
 };
+
+const QByteArray kPlaylist("application/vnd.apple.mpegurl");
+const QByteArray kMp4("video/mp4");
+
+// One reply at hostile/<path>, made knowing its own address.
+Serve replyAt(const char* path, std::function<QByteArray(const QByteArray& address)> body, const QByteArray& contentType)
+{
+    return [=](TestServer& server, const QString&) {
+        const QString action = QStringLiteral("hostile/") + QLatin1String(path);
+        const QString address = server.baseUrl() + action;
+        server.setReply(action, { .body = body(address.toUtf8()), .contentType = contentType });
+        return address;
+    };
+}
+
+Serve mp4(std::function<QByteArray()> body)
+{
+    return replyAt("clip.mp4", [body](const QByteArray&) { return body(); }, kMp4);
+}
+
+// A transport stream made by ffmpeg of `streams` copies of one H.264 stream of `source` (a lavfi
+// source), in programs of 100 streams (a program's table holds about 190).
+Serve transportStreamOf(int streams, const char* source)
+{
+    return [=](TestServer& server, const QString& folder) {
+        const QString one = folder + QStringLiteral("/one.ts");
+        const QString all = folder + QStringLiteral("/all.ts");
+        if (!ffmpeg({ QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), QLatin1String(source), QStringLiteral("-c:v"),
+                QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"), one }))
+            return QString();
+        QStringList arguments{ QStringLiteral("-i"), one };
+        for (int stream = 0; stream < streams; ++stream)
+            arguments << QStringLiteral("-map") << QStringLiteral("0:v");
+        for (int first = 0; first < streams; first += 100) {
+            QString program = QStringLiteral("program_num=%1").arg(first / 100 + 1);
+            for (int stream = first; stream < std::min(streams, first + 100); ++stream)
+                program += QStringLiteral(":st=%1").arg(stream);
+            arguments << QStringLiteral("-program") << program;
+        }
+        if (!ffmpeg(arguments + QStringList{ QStringLiteral("-c"), QStringLiteral("copy"), all }))
+            return QString();
+        server.serveFolder(QStringLiteral("made/"), folder);
+        return server.baseUrl() + QStringLiteral("made/all.ts");
+    };
+}
+
+// The fixtures' one-second segments seg<first>.ts ... seg<last>.ts, as a playlist at
+// hostile/ names them.
+QList<QByteArray> segments(int first, int last)
+{
+    QList<QByteArray> named;
+    for (int segment = first; segment <= last; ++segment)
+        named << "../streams/vod/seg" + QByteArray::number(segment) + ".ts";
+    return named;
+}
+
+// A live playlist whose every reload names one more sound rendition ("EXT-X-MEDIA") and one more
+// segment, the fixtures' one-second ones in turn.
+QString renditionsAddedOnEachReload(TestServer& server, const QString&)
+{
+    QByteArray sound = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n";
+    for (const QByteArray& segment : segments(0, 9))
+        sound += "#EXTINF:1.0,\n" + segment + "\n";
+    server.setReply(QStringLiteral("hostile/sound.m3u8"), { .body = sound + "#EXT-X-ENDLIST\n", .contentType = kPlaylist });
+    auto reloads = std::make_shared<int>(0);
+    server.setResponder(QStringLiteral("hostile/live.m3u8"), [reloads](const RecordedRequest&) {
+        const int reload = (*reloads)++;
+        QByteArray playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" + QByteArray::number(reload) + "\n";
+        for (int rendition = 0; rendition < reload; ++rendition)
+            playlist += "#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"sound\",NAME=\"sound" + QByteArray::number(rendition) + "\",URI=\"sound.m3u8\"\n";
+        for (const QByteArray& segment : segments(std::min(reload, 9), std::min(reload + 2, 9)))
+            playlist += "#EXTINF:1.0,\n" + segment + "\n";
+        return ScriptedReply{ .body = playlist, .contentType = kPlaylist };
+    });
+    return server.baseUrl() + QStringLiteral("hostile/live.m3u8");
+}
 
 class StreamPlayerHostileStreamTest : public StreamPlayerProcessTest, public ::testing::WithParamInterface<HostileRow>
 {
 };
 
-// What FFmpeg would allocate for each declaration is far past the program's limit (1.2 to over
-// 7 GB without it); the kernel refuses it inside the program, whose stream ends with the error,
-// while the application and another stream go on.
+// What FFmpeg would allocate for most of these declarations is far past the program's limit (1.2
+// to over 7 GB without it), and the kernel refuses it inside the program; the stream limit and the
+// bytes read without a packet hold the others, and a crash inside FFmpeg is the program's alone.
+// The stream ends with the error, or plays on where that is FFmpeg's to decide, while the
+// application and another stream go on.
 TEST_P(StreamPlayerHostileStreamTest, EndsWithTheErrorInsideTheProgramsLimitWhileAnotherPlaysOn)
 {
     const HostileRow& row = GetParam();
-    const QString path = QStringLiteral("hostile/") + QLatin1String(row.path);
-    const QString address = server.baseUrl() + path;
-    server.setReply(path, { .body = row.body(address.toUtf8()), .contentType = row.contentType });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString address = row.serve(server, folder.path());
+    ASSERT_FALSE(address.isEmpty());
     playAnother();
     ASSERT_TRUE(waitUntil([&] { return other->isPlaying(); }, MachineLoad::scaled(8000)));
 
@@ -250,45 +334,66 @@ TEST_P(StreamPlayerHostileStreamTest, EndsWithTheErrorInsideTheProgramsLimitWhil
     FFmpegStreamPlayer* played = makePlayer(address);
     played->prepare();
     played->play();
-    pid_t program = 0;
-    qint64 peak = 0;
-    QTimer sampling;
-    QObject::connect(&sampling, &QTimer::timeout, [&] {
-        if (program == 0)
-            program = MediaPrograms::newOne(before);
-        if (program != 0)
-            peak = std::max(peak, MediaPrograms::residentPeak(program));
-    });
-    sampling.start(5);
-    ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), MachineLoad::scaled(90000))) << events.join(' ').toStdString();
+    MediaPrograms::PeakSampler sampling(before);
+    if (row.end == End::Either) {
+        // Ended, or played on past the reloads that used to end the application.
+        ASSERT_TRUE(waitUntil([&] { return finished() || (played->isPlaying() && played->currentTime() > 4.0); }, MachineLoad::scaled(90000)))
+            << events.join(' ').toStdString();
+    } else {
+        ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), MachineLoad::scaled(90000))) << events.join(' ').toStdString();
+    }
     sampling.stop();
 
-    EXPECT_NE(program, 0);
-    EXPECT_FALSE(events.contains(QStringLiteral("state:playing")));
-    EXPECT_EQ(stateEvents().mid(stateEvents().size() - 2).join(' ').toStdString(), "state:stopped finish:1");
-    EXPECT_LE(peak, kProgramLimit) << peak / (1024 * 1024) << " MB";
-    EXPECT_FALSE(log.lines().filter(QStringLiteral("playback failed")).isEmpty()) << log.lines().join('\n').toStdString();
+    EXPECT_NE(sampling.program(), 0);
+    if (row.end == End::Refused) {
+        EXPECT_FALSE(events.contains(QStringLiteral("state:playing")));
+    }
+    if (finished()) {
+        EXPECT_EQ(stateEvents().mid(stateEvents().size() - 2).join(' ').toStdString(), "state:stopped finish:1");
+        EXPECT_FALSE(log.lines().filter(QStringLiteral("playback failed")).isEmpty()) << log.lines().join('\n').toStdString();
+    }
+    EXPECT_LE(sampling.peak(), kProgramLimit) << sampling.peak() / (1024 * 1024) << " MB";
     const size_t shown = otherPaints->numbers.size();
     EXPECT_TRUE(waitUntil([&] { return otherPaints->numbers.size() > shown + 5; }, MachineLoad::scaled(5000)));
     EXPECT_TRUE(other->isPlaying());
 }
 
-const QByteArray kPlaylist("application/vnd.apple.mpegurl");
-const QByteArray kMp4("video/mp4");
-
 INSTANTIATE_TEST_SUITE_P(Streams, StreamPlayerHostileStreamTest,
-    ::testing::Values(HostileRow{ "master playlist of 50,000 variants (1 MB)", "master.m3u8", [](const QByteArray&) { return CraftedStreams::masterOf(50000); }, kPlaylist },
-        HostileRow{ "master playlist of 780,000 variants (16 MB)", "master.m3u8", [](const QByteArray&) { return CraftedStreams::masterOf(780000); }, kPlaylist },
-        HostileRow{ "master playlist naming itself 240 times", "master.m3u8",
-            [](const QByteArray& address) { return CraftedStreams::masterNamingItself(address, 240); }, kPlaylist },
-        HostileRow{ "mp4 of 89 M samples in one chunk", "clip.mp4", [](const QByteArray&) { return CraftedStreams::mp4Declaring({ 89'000'000 }); }, kMp4 },
+    ::testing::Values(HostileRow{ "master playlist of 50,000 variants (1 MB)", replyAt("master.m3u8", [](const QByteArray&) { return CraftedStreams::masterOf(50000); }, kPlaylist) },
+        HostileRow{ "master playlist of 780,000 variants (16 MB)", replyAt("master.m3u8", [](const QByteArray&) { return CraftedStreams::masterOf(780000); }, kPlaylist) },
+        HostileRow{ "master playlist naming itself 240 times",
+            replyAt("master.m3u8", [](const QByteArray& address) { return CraftedStreams::masterNamingItself(address, 240); }, kPlaylist) },
+        HostileRow{ "mp4 of 89 M samples in one chunk", mp4([] { return CraftedStreams::mp4Declaring({ 89'000'000 }); }) },
         // The index under the other name the MP4 demuxer reads it by.
-        HostileRow{ "mp4 of 89 M samples in a box named hoov", "clip.mp4",
-            [](const QByteArray&) { return CraftedStreams::mp4Declaring({ 89'000'000 }).replace("moov", "hoov"); }, kMp4 },
-        HostileRow{ "mp4 of two tracks of 40 M samples", "clip.mp4",
-            [](const QByteArray&) { return CraftedStreams::mp4Declaring({ 40'000'000, 40'000'000 }); }, kMp4 },
-        HostileRow{ "mp4 whose edit list repeats 100,000 samples 1,000 times", "clip.mp4",
-            [](const QByteArray&) { return CraftedStreams::mp4RepeatingEdits(100'000, 1'000); }, kMp4 }),
+        HostileRow{ "mp4 of 89 M samples in a box named hoov", mp4([] { return CraftedStreams::mp4Declaring({ 89'000'000 }).replace("moov", "hoov"); }) },
+        // The sample sizes in boxes that are not the sample table's: the demuxer reads a box by its
+        // type wherever it stands.
+        HostileRow{ "mp4 of 89 M sample sizes inside udta", mp4([] { return CraftedStreams::mp4DeclaringInside("udta", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside meta", mp4([] { return CraftedStreams::mp4DeclaringInside("meta", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside tref", mp4([] { return CraftedStreams::mp4DeclaringInside("tref", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside mvex", mp4([] { return CraftedStreams::mp4DeclaringInside("mvex", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside dinf", mp4([] { return CraftedStreams::mp4DeclaringInside("dinf", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside sinf", mp4([] { return CraftedStreams::mp4DeclaringInside("sinf", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M sample sizes inside schi", mp4([] { return CraftedStreams::mp4DeclaringInside("schi", 89'000'000); }) },
+        HostileRow{ "mp4 of 89 M samples in a zlib compressed index", mp4([] { return CraftedStreams::mp4CompressedIndex(89'000'000); }) },
+        HostileRow{ "mp4 of two tracks of 40 M samples", mp4([] { return CraftedStreams::mp4Declaring({ 40'000'000, 40'000'000 }); }) },
+        HostileRow{ "mp4 whose edit list repeats 100,000 samples 1,000 times", mp4([] { return CraftedStreams::mp4RepeatingEdits(100'000, 1'000); }) },
+        // Refused by the stream limit at the 17th track.
+        HostileRow{ "mp4 of 999 tracks and a segment index of 30,000 references", mp4([] { return CraftedStreams::mp4TracksAndReferences(999, 30'000); }) },
+        // Sixteen tracks, as many as a container may declare, each indexed in every fragment.
+        HostileRow{ "mp4 of 16 tracks and 1,000,000 empty fragments", mp4([] { return CraftedStreams::mp4EmptyFragments(16, 1'000'000); }) },
+        HostileRow{ "mp4 whose constant IV encryption declares 20 M samples", mp4([] { return CraftedStreams::mp4EncryptedSamples(20'000'000); }) },
+        // The demuxer keeps the first 16 streams and drops the others; finding them decodes the first
+        // picture of each, some 100 MB apiece.
+        HostileRow{ "transport stream of 24 H.264 streams of one 8192 x 8192 picture", transportStreamOf(24, "color=c=gray:s=8192x8192:r=25:d=0.04") },
+        // Refused by the stream limit: the demuxer gives up when it meets the 17th while reading.
+        HostileRow{ "transport stream of 1,000 H.264 streams of 16 x 16", transportStreamOf(1000, "testsrc=s=16x16:r=25:d=0.2") },
+        // Plays its two segments, then reloads: each reload adds what no segment uses.
+        HostileRow{ "live playlist of 95,000 unused EXT-X-MAP lines",
+            replyAt("live.m3u8", [](const QByteArray&) { return CraftedStreams::livePlaylistWithUnusedMaps(segments(0, 1), 95'000); }, kPlaylist),
+            End::Failed },
+        // FFmpeg's HLS demuxer crashes on these a few seconds in (the program ends by a signal).
+        HostileRow{ "live playlist adding a sound rendition on each reload", renditionsAddedOnEachReload, End::Either }),
     RowNamed());
 
 } // namespace
