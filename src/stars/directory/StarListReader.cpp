@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 #include <limits>
 
 // Errors are read from each result; nothing may throw.
@@ -218,6 +218,14 @@ private:
             return false;
         switch (type) {
         case ondemand::json_type::string: {
+            // Taken as a string even when kept in place: a value the pass steps over is not
+            // checked for what follows it.
+            const std::string_view token = value.raw_json_token();
+            ondemand::raw_json_string quoted;
+            if (value.get_raw_json_string().get(quoted))
+                return false;
+            if (keepInPlace(token, field))
+                return true;
             std::string_view text;
             if (value.get_string().get(text))
                 return false;
@@ -227,7 +235,8 @@ private:
             double number;
             if (!readNumber(value, &number))
                 return false;
-            return keep(std::string_view(reinterpret_cast<const char*>(&number), sizeof number), Kind::Number, field);
+            *field = numberField(number);
+            return true;
         }
         case ondemand::json_type::boolean: {
             bool truth;
@@ -251,6 +260,21 @@ private:
         }
         }
         return false;
+    }
+
+    // A text without escapes is the bytes between its quotes where it stands in the body: the
+    // whole body's UTF-8 was checked as it was read, and nothing else is left to unescape or check.
+    // The token runs from the opening quote to the next value, spaces included.
+    bool keepInPlace(std::string_view token, Field* field) const
+    {
+        const size_t closing = token.rfind('"');
+        if (closing == std::string_view::npos || closing == 0)
+            return false;
+        const std::string_view text = token.substr(1, closing - 1);
+        if (text.find('\\') != std::string_view::npos)
+            return false;
+        *field = Field{ quint32(text.data() - m_out.m_body.constData()), quint32(text.size()), Kind::BodyText };
+        return true;
     }
 
     // Appends the bytes to the reader's buffer as the field's.
@@ -296,15 +320,28 @@ QString StarListReader::headingTitle(quint8 heading)
 std::optional<QJsonObject> StarListReader::read(const QByteArray& body)
 {
     *this = StarListReader();
-    // The reader needs readable bytes past the end of its input.
-    const padded_string padded(body.constData(), size_t(body.size()));
+    // Offsets into the body are kept as 32 bits.
+    if (quint64(body.size()) + SIMDJSON_PADDING > std::numeric_limits<quint32>::max())
+        return std::nullopt;
+    // The reader needs readable bytes past the end of its input; the fields' places are in this
+    // copy, which the reader keeps.
+    m_body.reserve(body.size() + SIMDJSON_PADDING);
+    m_body.append(body).append(QByteArray(SIMDJSON_PADDING, '\0'));
+    // The pass refuses what is deeper than Qt's reader goes; the parser keeps room for a level
+    // past that, so that the refusal is the pass's (an unbalanced body reaches simdjson's own
+    // bound otherwise).
     ondemand::parser parser;
+    if (parser.allocate(size_t(std::max<qsizetype>(body.size(), 1)), kDeepest + 2)) {
+        *this = StarListReader();
+        return std::nullopt;
+    }
     ondemand::document document;
     ondemand::json_type type;
-    if (parser.iterate(padded).get(document) || document.type().get(type) || type != ondemand::json_type::object)
+    if (parser.iterate(m_body.constData(), size_t(body.size()), size_t(m_body.size())).get(document) || document.type().get(type)
+        || type != ondemand::json_type::object) {
+        *this = StarListReader();
         return std::nullopt;
-    // The fields' texts, unescaped, are never longer than the body.
-    m_texts.reserve(body.size());
+    }
     QJsonObject envelope;
     if (!Pass(*this, document).readEnvelope(&envelope)) {
         *this = StarListReader();
@@ -350,19 +387,25 @@ StarModel StarListReader::recordAt(qsizetype i) const
     return record;
 }
 
-QByteArrayView StarListReader::bytesOf(const Field& field) const { return QByteArrayView(m_texts.constData() + field.offset, field.size); }
-
-double StarListReader::numberOf(const Field& field) const
+QByteArrayView StarListReader::bytesOf(const Field& field) const
 {
-    double number = 0;
-    std::memcpy(&number, m_texts.constData() + field.offset, sizeof number);
-    return number;
+    const QByteArray& buffer = field.kind == Kind::BodyText ? m_body : m_texts;
+    return QByteArrayView(buffer.constData() + field.offset, field.size);
 }
+
+StarListReader::Field StarListReader::numberField(double number)
+{
+    const auto bits = std::bit_cast<quint64>(number);
+    return Field{ quint32(bits), quint32(bits >> 32), Kind::Number };
+}
+
+double StarListReader::numberOf(const Field& field) const { return std::bit_cast<double>(quint64(field.offset) | quint64(field.size) << 32); }
 
 // The text forms by the records' own rules (JsonText).
 QString StarListReader::describe(const Field& field) const
 {
     switch (field.kind) {
+    case Kind::BodyText:
     case Kind::Text:
     case Kind::Composite:
         return QString::fromUtf8(bytesOf(field));
@@ -382,6 +425,7 @@ QString StarListReader::describe(const Field& field) const
 QString StarListReader::asSent(const Field& field) const
 {
     switch (field.kind) {
+    case Kind::BodyText:
     case Kind::Text:
         return QString::fromUtf8(bytesOf(field));
     case Kind::Number:
@@ -406,7 +450,7 @@ quint8 StarListReader::headingOf(const Fields& fields) const
     if (flag.kind == Kind::Number) {
         const double number = numberOf(flag);
         followed = number == 1 || (number != 0 && JsonText::integerFromText(describe(flag)) == 1);
-    } else if (flag.kind == Kind::Text) {
+    } else if (flag.kind == Kind::Text || flag.kind == Kind::BodyText) {
         const QByteArrayView text = bytesOf(flag);
         followed = text == "1" || (text != "0" && JsonText::integerFromText(describe(flag)) == 1);
     }
@@ -415,7 +459,7 @@ quint8 StarListReader::headingOf(const Fields& fields) const
     // A name sent as a number or a truth value starts with a digit or a sign; anything but a text
     // has no initial.
     const Field& name = fields[kStarName];
-    if (name.kind != Kind::Text || name.size == 0)
+    if ((name.kind != Kind::Text && name.kind != Kind::BodyText) || name.size == 0)
         return kNoLetter;
     const char letter = InitialLetters::hanziInitialLetter(firstUnit(bytesOf(name)));
     if (letter >= 'a' && letter <= 'z')

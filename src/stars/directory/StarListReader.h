@@ -16,8 +16,10 @@
 // a list of thousands that Qt's reader would first build whole as a document. The pass checks
 // every value of the body as a full parse does and keeps what the directory needs: the envelope
 // (its members as Qt's reader gives them), and for each star its group heading as a small number
-// and its six fields, unescaped, side by side in one buffer. A row's record is made from those
-// fields when the row is wanted; nothing is read from the body a second time.
+// and where its six fields lie: a text without escapes where it stands in the body the reader
+// holds, any other text unescaped in a buffer of its own, a number in the field itself. A row's
+// record is made from those fields when the row is wanted; nothing is read from the body a second
+// time.
 //
 // A body the pass does not take (no JSON, no object, a value at the edge of what the two readers
 // accept alike) is left to the client's own decoding, which judges it as every reply's; a list
@@ -51,9 +53,10 @@ public:
     StarModel recordAt(qsizetype i) const;
 
 private:
-    enum class Kind : quint8 { Missing, Null, Text, Number, True, False, Composite };
-    // One field of a star: its value's kind and, for a text, a number (its eight bytes) or an
-    // array or object (its compact JSON), where it lies in m_texts.
+    // BodyText lies in m_body, Text and Composite in m_texts.
+    enum class Kind : quint8 { Missing, Null, BodyText, Text, Number, True, False, Composite };
+    // One field of a star: its value's kind and, for a text or an array or object (its compact
+    // JSON), where it lies; for a number, its eight bytes (offset the low half, size the high).
     struct Field
     {
         quint32 offset = 0;
@@ -68,11 +71,15 @@ private:
     QString describe(const Field& field) const;
     QString asSent(const Field& field) const;
     QByteArrayView bytesOf(const Field& field) const;
+    static Field numberField(double number);
     double numberOf(const Field& field) const;
     quint8 headingOf(const Fields& fields) const;
 
     std::vector<quint8> m_headings;
     std::vector<Fields> m_fields;
+    // The body as read, with the reader's padding after it.
+    QByteArray m_body;
+    // The texts that were not kept where they stand in the body.
     QByteArray m_texts;
     // The records of a list Qt's reader read.
     QList<StarModel> m_records;
