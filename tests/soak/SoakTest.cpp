@@ -105,10 +105,11 @@ protected:
 
 TEST_F(SoakTest, AThousandScreensOpenedAndLeftWithRepliesInFlightAllGo)
 {
-    // The web page is left out: its engine keeps a cache of its own.
+    // The web page is left out: its engine keeps a cache of its own; so is the start-up, which
+    // the program makes once, with the services it starts, and no screen opens or leaves.
     QList<SweepScreen> rows;
     for (const SweepScreen& row : sweepScreens()) {
-        if (row.destination != Destination::WebPage && ScreenRegistry::hasFactory(row.destination))
+        if (row.destination != Destination::WebPage && row.opener != SweepScreen::Opener::Launched && ScreenRegistry::hasFactory(row.destination))
             rows << row;
     }
     ASSERT_FALSE(rows.isEmpty());

@@ -10,6 +10,7 @@
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/FirstFrame.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -54,6 +55,13 @@ AppFrame::AppFrame()
     : m_delegate(std::make_unique<AppDelegate>())
 {
     registerAccountScreens();
+    buildWindow();
+}
+
+AppFrame::~AppFrame() { closeWindow(); }
+
+void AppFrame::buildWindow()
+{
     m_window = new Window;
     m_delegate->setWindow(m_window);
     m_tabs = new TabBarController;
@@ -66,11 +74,34 @@ AppFrame::AppFrame()
     m_window->makeKeyAndVisible();
 }
 
-AppFrame::~AppFrame()
+void AppFrame::closeWindow()
 {
     delete m_window.data();
     delete m_tabs.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TabBarController* AppFrame::launch()
+{
+    closeWindow();
+    // A launch begins before any frame of its own is on screen.
+    FirstFrame::resetForTesting();
+    m_delegate->didFinishLaunchingWithOptions({});
+    m_window = m_delegate->window();
+    m_tabs = qobject_cast<TabBarController*>(m_window->rootViewController());
+    // Until the first frame is out, the launch has not asked all it asks as it starts: what it
+    // put off to that frame runs before this, put off after it.
+    QObject context;
+    bool started = false;
+    FirstFrame::atOnceOrWhenShown(&context, [&started] { started = true; });
+    static_cast<void>(waitUntil([&started] { return started; }));
+    return m_tabs;
+}
+
+void AppFrame::closeLaunch()
+{
+    closeWindow();
+    buildWindow();
 }
 
 BaseNavigationController* AppFrame::stack(int index) const { return qobject_cast<BaseNavigationController*>(m_tabs->viewControllers().value(index)); }

@@ -49,7 +49,18 @@ public:
     // The texts of the toasts showing anywhere in the window.
     QStringList toastTexts() const;
 
+    // Closes the frame's window and launches the application on its delegate as the start-up
+    // does (its own window, the root tab bar, the services started once the first frame is out),
+    // and waits for that frame: the frame's window and tabs are then the launch's. Answers the
+    // root.
+    TabBarController* launch();
+    // Closes the launched window, and with it the root, and builds the frame's own again.
+    void closeLaunch();
+
 private:
+    void buildWindow();
+    void closeWindow();
+
     std::unique_ptr<AppDelegate> m_delegate;
     QPointer<Window> m_window;
     QPointer<TabBarController> m_tabs;

@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <limits>
 
+#include "SweepActions.h"
 #include "SweepEndState.h"
 #include "SweepFaults.h"
 #include "SweepScreens.h"
@@ -32,8 +33,12 @@
 #include "core/network/NetworkManager.h"
 #include "core/session/LoginInfo.h"
 #include "core/session/LoginPresenter.h"
+#include "platform/foundation/KeychainStore.h"
+#include "platform/services/ApplicationState.h"
 #include "platform/services/LocalPaymentClient.h"
+#include "platform/services/LocalPushService.h"
 #include "platform/services/LocalShareService.h"
+#include "platform/services/NetworkReachability.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/scroll/ScrollView.h"
@@ -282,6 +287,12 @@ protected:
         static_cast<LocalShareService*>(ShareService::shared())->reset();
         // Nor a payment a tap left waiting on its sheet.
         static_cast<LocalPaymentClient*>(PaymentClient::shared())->reset();
+        // Nor what a launch started: the push registration, the reachability monitor, the
+        // application's state and the device's identifier.
+        static_cast<LocalPushService*>(PushService::shared())->reset();
+        NetworkReachability::sharedManager()->stopMonitoring();
+        ApplicationState::shared()->resetForTesting();
+        KeychainStore::deletePassword(QString::fromLatin1(AppDelegate::kKeychainService), QString::fromLatin1(AppDelegate::kKeychainAccount));
         madeRequests.reset();
         frame.reset();
         ApiTestFixture::TearDown();
@@ -323,6 +334,9 @@ protected:
     // Opens the row's screen the same way and checks that it shows no list to make any of `pulls`
     // on: its row is to take a pull it shows a list for.
     void findsNothingTo(const SweepScreen& row, const QList<SweepTap>& pulls);
+    // The actions the row's screen sends with its reads and taps answered: as it opens, and at
+    // each of its taps, each made on the screen opened afresh.
+    QStringList actionsSentBy(const SweepScreen& row);
     // The screen as a tap's case opens it; null on a failure.
     ViewController* openAnswered(const SweepScreen& row);
 
@@ -422,6 +436,48 @@ void SweepCase::findsNothingTo(const SweepScreen& row, const QList<SweepTap>& pu
     leaveAsItCame(row, *frame, screen);
     ManualClock::advance(1000);
     ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));
+}
+
+QStringList SweepCase::actionsSentBy(const SweepScreen& row)
+{
+    QStringList actions;
+    const QList<SweepTap> taps = tapsOf(row);
+    // -1: the opening alone.
+    for (qsizetype index = -1; index < taps.size(); ++index) {
+        // A tap before (the log-out) may have ended the session, and brought the login screen up.
+        if (row.loggedOut)
+            LoginInfo::exitLogin();
+        else if (!LoginInfo::isLogin())
+            logIn(QString::fromLatin1(kSweepSession), QStringLiteral("1"));
+        const qsizetype from = server.requests().size();
+        const QPointer<ViewController> screen = openAnswered(row);
+        if (HasFailure())
+            return actions;
+        if (index >= 0) {
+            const SweepTap& tap = taps.at(index);
+            if (tap.before) {
+                EXPECT_TRUE(tap.before(screen)) << row.name << " shows nothing to " << tap.name;
+                stay(kStayMs, true);
+            }
+            EXPECT_TRUE(screen && tap.perform(screen)) << row.name << " shows nothing to " << tap.name;
+            stay(kStayMs, true);
+        }
+        for (const RecordedRequest& request : server.requests().mid(from)) {
+            if (request.path.endsWith(QLatin1String("/index.do")) && !actions.contains(request.action))
+                actions << request.action;
+        }
+        leaveAsItCame(row, *frame, screen);
+        if (ViewController* login = frame->presentedLoginStack(); login && !row.loggedOut)
+            login->dismissViewController(false);
+        ManualClock::advance(1000);
+        EXPECT_TRUE(waitForIdleNetwork(networkWaitMs()));
+        static_cast<LocalShareService*>(ShareService::shared())->reset();
+        static_cast<LocalPaymentClient*>(PaymentClient::shared())->reset();
+        if (HasFailure())
+            return actions;
+    }
+    actions.sort();
+    return actions;
 }
 
 void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const SweepTap* tap)
@@ -805,6 +861,10 @@ class NothingToPullTest : public SweepCase, public testing::WithParamInterface<i
 {
 };
 
+class RowActionsTest : public SweepCase, public testing::WithParamInterface<int>
+{
+};
+
 std::vector<int> rowsWithoutAListToPull()
 {
     std::vector<int> rows;
@@ -826,6 +886,58 @@ TEST(SweepTableTest, EveryRegisteredScreenHasARow)
     const QStringList missing = destinationsWithoutSweepRow();
     EXPECT_TRUE(missing.isEmpty()) << "registered screens without a sweep row: " << missing.join(QStringLiteral(", ")).toStdString();
 }
+
+// Every action the application can ask is sent by a row or is said why none sends it; each row
+// names the actions its screen sends (checked by `EveryRowsActions`), and only rows that exist.
+TEST(SweepTableTest, EveryActionAScreenCanSendHasARow)
+{
+    QSet<QString> sent;
+    for (auto row = sweepRowActions().cbegin(); row != sweepRowActions().cend(); ++row) {
+        const bool exists = std::any_of(
+            sweepScreens().cbegin(), sweepScreens().cend(), [&](const SweepScreen& screen) { return QString::fromUtf8(screen.name) == row.key(); });
+        EXPECT_TRUE(exists) << "actions named for a row that is not in the table: " << row.key().toStdString();
+        for (const QString& action : row.value())
+            sent << action;
+    }
+    for (const SweepScreen& screen : sweepScreens()) {
+        EXPECT_TRUE(sweepRowActions().contains(QString::fromUtf8(screen.name))) << "a row that names no actions: " << screen.name;
+    }
+    const QStringList all = applicationActions();
+    QStringList withoutARow;
+    for (const QString& action : all) {
+        if (!sent.contains(action) && !actionsWithoutARow().contains(action))
+            withoutARow << action;
+    }
+    EXPECT_TRUE(withoutARow.isEmpty()) << "actions no row sends: " << listed(withoutARow);
+    QStringList unknown;
+    for (const QString& action : sent + QSet<QString>(actionsWithoutARow().keyBegin(), actionsWithoutARow().keyEnd())) {
+        if (!all.contains(action))
+            unknown << action;
+    }
+    unknown.sort();
+    EXPECT_TRUE(unknown.isEmpty()) << "actions the application does not ask: " << listed(unknown);
+    QStringList sentAndExcused;
+    for (auto excused = actionsWithoutARow().cbegin(); excused != actionsWithoutARow().cend(); ++excused) {
+        if (sent.contains(excused.key()))
+            sentAndExcused << excused.key();
+    }
+    EXPECT_TRUE(sentAndExcused.isEmpty()) << "said to have no row, yet a row sends them: " << listed(sentAndExcused);
+}
+
+TEST_P(RowActionsTest, TheRowSendsTheActionsItNames)
+{
+    const SweepScreen& row = sweepScreens().at(GetParam());
+    if (!ScreenRegistry::hasFactory(row.destination)) {
+        GTEST_SKIP() << "not registered: " << row.name;
+    }
+    QStringList named = sweepRowActions().value(QString::fromUtf8(row.name));
+    named.sort();
+    const QStringList sent = actionsSentBy(row);
+    EXPECT_TRUE(sent == named) << row.name << " sends " << listed(sent) << "; its row names " << listed(named);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRowsActions, RowActionsTest, testing::Range(0, int(sweepScreens().size())),
+    [](const testing::TestParamInfo<int>& info) { return rowName(sweepScreens().at(info.param).name); });
 
 TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
 {

@@ -17,19 +17,23 @@
 #include "content/news/records/NewsTypeModel.h"
 #include "content/stars/records/HighlightsModel.h"
 #include "content/stars/records/StarModel.h"
+#include "core/app/GuideView.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/navigation/Router.h"
 #include "core/navigation/ScreenRegistry.h"
+#include "core/session/LoginInfo.h"
 #include "discover/around/AroundVC.h"
 #include "mine/chat/ChatToolbar.h"
 #include "mine/chat/ChatView.h"
 #include "mine/chat/FeedbackViewController.h"
 #include "mine/messages/MessageViewController.h"
 #include "mine/points/ScoreDetailVC.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalShareService.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
+#include "platform/ui/scroll/IndexPath.h"
 #include "stars/detail/StarDetailViewController.h"
 #include "support/ApiTestFixture.h"
 
@@ -60,6 +64,16 @@ ActDetailModel paidActivity()
         QJsonObject{ { "actInfoId", "1" }, { "goodsNum", "10" }, { "goodsLimit", "2" }, { "isFee", "1" }, { "rmb", "1.00" }, { "point", "0" } });
 }
 
+// An activity on sale for points: the join spends them, and nothing is paid.
+ActDetailModel pointsActivity()
+{
+    return ActDetailModel::instanceFromDict(
+        QJsonObject{ { "actInfoId", "1" }, { "goodsNum", "10" }, { "goodsLimit", "2" }, { "isFee", "2" }, { "rmb", "0" }, { "point", "10" } });
+}
+
+// The balance the points join is checked against: enough for any number the form allows.
+void pointsEnough(ViewController*) { LoginInfo::sharedInstance().setUserAllPoint(QStringLiteral("100000")); }
+
 // A detail screen's toolbar: the content collected ("想追"), and a comment written in the box the
 // toolbar brings up and sent.
 QList<SweepTap> detailToolbarTaps()
@@ -70,12 +84,11 @@ QList<SweepTap> detailToolbarTaps()
 
 // The registration's form of the kind given (none: a registration), as its opener makes it; the
 // phone binding's binds a first phone.
-std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin, bool firstBinding = true)
+std::function<ViewController*()> registerForm(const QString& type, int bindingOrLogin)
 {
-    return [type, bindingOrLogin, firstBinding] {
+    return [type, bindingOrLogin] {
         auto* screen = new RegisterViewController;
         screen->setType(type);
-        screen->setIsFirstBinding(firstBinding && type == RegisterViewController::kTypeBinding);
         screen->setBindingOrLogin(bindingOrLogin);
         return static_cast<ViewController*>(screen);
     };
@@ -142,26 +155,28 @@ QList<SweepTap> homeTabTaps()
 // footer never loads more (one shown whole), or no header to pull down.
 QList<SweepScreen> withTheirPulls(QList<SweepScreen> rows)
 {
-    static const QMap<QString, SweepPulls> pulls{ { "apply form", SweepPulls::None }, { "city picker", SweepPulls::None },
-        { "discover", SweepPulls::None }, { "feedback", SweepPulls::None }, { "focus and fans", SweepPulls::None },
-        { "friend page", SweepPulls::None }, { "home, logged out", SweepPulls::None }, { "login", SweepPulls::None },
-        { "map", SweepPulls::None }, { "media viewer", SweepPulls::None }, { "news channels", SweepPulls::None },
+    static const QMap<QString, SweepPulls> pulls{ { "apply form", SweepPulls::None }, { "launch", SweepPulls::Down },
+        { "city picker", SweepPulls::None }, { "discover", SweepPulls::None }, { "feedback", SweepPulls::None },
+        { "focus and fans", SweepPulls::None }, { "friend page", SweepPulls::None }, { "home, logged out", SweepPulls::None },
+        { "login", SweepPulls::None }, { "map", SweepPulls::None }, { "media viewer", SweepPulls::None }, { "news channels", SweepPulls::None },
         { "order detail", SweepPulls::None }, { "own page", SweepPulls::None }, { "password change", SweepPulls::None },
-        { "password reset form", SweepPulls::None }, { "performers", SweepPulls::None }, { "phone binding form", SweepPulls::None },
+        { "password reset form", SweepPulls::None }, { "logged-in password reset form", SweepPulls::None },
+        { "apply form, paid with points", SweepPulls::None }, { "performers", SweepPulls::None }, { "phone binding form", SweepPulls::None },
         { "phone binding", SweepPulls::None }, { "phone change form", SweepPulls::None }, { "private chat", SweepPulls::None },
         { "profile completion", SweepPulls::None }, { "profile editor", SweepPulls::None }, { "registration", SweepPulls::None },
         { "search", SweepPulls::None }, { "settings", SweepPulls::None }, { "settings, accounts bound", SweepPulls::None },
-        { "star directory", SweepPulls::None }, { "tasks", SweepPulls::None }, { "tip form", SweepPulls::None },
-        { "web page", SweepPulls::None },
+        { "star directory", SweepPulls::None }, { "tasks", SweepPulls::None }, { "tip form", SweepPulls::None }, { "web page", SweepPulls::None },
         { "upcoming live room", SweepPulls::None }, { "followed stars", SweepPulls::Up }, { "points log", SweepPulls::Up },
-        { "star guide", SweepPulls::Up }, { "live room", SweepPulls::Up }, { "home", SweepPulls::Down }, { "itinerary", SweepPulls::Down } };
+        { "star guide", SweepPulls::Up }, { "live room", SweepPulls::Up }, { "ended live room", SweepPulls::Up }, { "home", SweepPulls::Down },
+        { "itinerary", SweepPulls::Down } };
     for (SweepScreen& row : rows) {
         row.pulls = pulls.value(QString::fromUtf8(row.name), SweepPulls::DownAndUp);
         // A room that has not begun has no older posts: its footer ends as it is pulled.
         if (QString::fromUtf8(row.name) == QLatin1String("upcoming live room"))
             row.pullsEndingAtOnce = SweepPulls::Up;
-        // The home's pull-down asks for its banner, cards and list at once.
-        row.pullDownSendsSeveral = QString::fromUtf8(row.name) == QLatin1String("home");
+        // The home's pull-down asks for its banner, cards and list at once; the launch shows the
+        // home in its first tab.
+        row.pullDownSendsSeveral = QString::fromUtf8(row.name) == QLatin1String("home") || QString::fromUtf8(row.name) == QLatin1String("launch");
         // A room on air turns its next poll to the older posts.
         if (QString::fromUtf8(row.name) == QLatin1String("live room"))
             row.pullUpAsks = "QueryLiveImageTextListPage";
@@ -174,6 +189,29 @@ SweepScreen loggedOut(SweepScreen row)
 {
     row.loggedOut = true;
     return row;
+}
+
+// The row, its screen presented by the one `make` pushed.
+SweepScreen presentedBy(SweepScreen row, std::function<ViewController*(ViewController*)> presents)
+{
+    row.presentedBy = std::move(presents);
+    return row;
+}
+
+// The phone binding's verification form, presented as a tap on its phone row does, for a user
+// whose bound phone is `phone` (none: a first binding).
+std::function<ViewController*(ViewController*)> phoneBindingPresented(const QString& phone)
+{
+    return [phone](ViewController* opener) {
+        auto* binding = dynamic_cast<BindingPhoneViewController*>(opener);
+        if (!binding)
+            return static_cast<ViewController*>(nullptr);
+        LoginInfo::sharedInstance().setUserPhone(phone);
+        binding->instanceDataArr();
+        binding->view();
+        binding->didSelectRowAtIndexPath(binding->bindingPhoneTabView(), IndexPath(0, 0));
+        return binding->presentedViewController();
+    };
 }
 
 template<typename Screen>
@@ -191,6 +229,9 @@ QList<SweepScreen> makeRows()
         loggedOut({ "home, logged out", Destination::Home, Opener::TabRoot, fixed(routeTo(Destination::Home)), {},
             "it opens on the followed stars' trails, which load for a user logged in: it sends when its other tabs are tapped",
             homeTabTaps() }),
+        // The start-up: the launch advertisement and the version check, the tabs' own reads beside;
+        // its list in view is the home's, in the first tab.
+        { "launch", Destination::Home, Opener::Launched, none },
         { "search", Destination::Search, Opener::TabRoot, fixed(routeTo(Destination::Search)) },
         { "discover", Destination::Discover, Opener::TabRoot, fixed(routeTo(Destination::Discover)) },
         { "login", Destination::Login, Opener::Presented, fixed(presented(routeTo(Destination::Login))), {}, "a form: it sends when tapped",
@@ -237,6 +278,9 @@ QList<SweepScreen> makeRows()
         { "upcoming live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOnNamed("subscribe", "rssBtn") }, "QueryLiveDetail", nullptr, QJsonObject{ { "state", "0" }, { "isSubscibe", "0" } }, {},
             liveRoomPolls() },
+        // A room that has ended: its posts are read page by page; its comments are polled still.
+        { "ended live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr, {}, "QueryLiveDetail", nullptr,
+            QJsonObject{ { "state", "2" } }, {}, { "QueryLiveCommentList" } },
         overDiscover({ "live list", Destination::LiveList, Opener::Pushed, fixed(routeTo(Destination::LiveList)), {}, nullptr,
             { tapOnNamed("subscribe", "rssBtn") }, nullptr, nullptr, {},
             // A room that has not begun, first.
@@ -261,6 +305,9 @@ QList<SweepScreen> makeRows()
             { sendingSeveral(tapOn("submit", "提交")), after(tapOn("submit", "提交"), tapOnSheet("pay", "支付")) }, "AlipaySign", nullptr,
             QJsonObject{ { "orderInfo", "out_trade_no=\"1\"&subject=\"活动\"&total_fee=\"1.00\"" }, { "orderNo", "1" } }, {}, {}, false, false,
             SweepPulls::DownAndUp, false, nullptr, { "姓名", "手机", "收货地址", "身份证号", "备注" } },
+        { "apply form, paid with points", Destination::InfoEdit, Opener::Pushed,
+            fixed(Route::infoEdit(std::make_shared<ActDetailModel>(pointsActivity()))), {}, nullptr, { tapOn("submit", "提交", pointsEnough) },
+            nullptr, nullptr, {}, {}, {}, false, false, SweepPulls::DownAndUp, false, nullptr, { "姓名", "手机", "收货地址", "身份证号", "备注" } },
         { "tasks", Destination::TaskList, Opener::Pushed, fixed(routeTo(Destination::TaskList)), {}, nullptr,
             { sendingSeveral(tapOnNamed("sign in", "signInBtn")), sendingSeveral(tapOn("claim", "领取奖励")) }, nullptr, nullptr, {},
             // A daily task done and not yet claimed, and the day's sign-in not yet claimed.
@@ -343,12 +390,24 @@ QList<SweepScreen> makeRows()
         // The password reset the login screen pushes.
         { "password reset form", Destination::Login, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeForgetPwd, 1),
             "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
-        // The verification form the phone binding presents for a first binding.
-        { "phone binding form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0),
-            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
-        // The same form for a phone already bound: the change of the bound phone.
-        { "phone change form", Destination::Settings, Opener::PushedByHand, none, registerForm(RegisterViewController::kTypeBinding, 0, false),
-            "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+        // The verification form the phone binding presents for a first binding, and the same form
+        // for a phone already bound: the change of the bound phone.
+        presentedBy({ "phone binding form", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
+                        "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+            phoneBindingPresented(QString())),
+        presentedBy({ "phone change form", Destination::Settings, Opener::PushedByHand, none, made<BindingPhoneViewController>,
+                        "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+            phoneBindingPresented(QStringLiteral("13800138000"))),
+        // The password reset the password change presents for a user logged in.
+        presentedBy({ "logged-in password reset form", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>,
+                        "a form: it sends when tapped", verificationFormTaps(), nullptr, "UserSendCode" },
+            [](ViewController* opener) {
+                auto* change = dynamic_cast<ModifyPswViewController*>(opener);
+                if (!change)
+                    return static_cast<ViewController*>(nullptr);
+                change->forgetPswBtnClick();
+                return change->presentedViewController();
+            }),
         { "password change", Destination::Settings, Opener::PushedByHand, none, made<ModifyPswViewController>, "a form: it sends when tapped",
             { tapOn("send", "完成",
                 [](ViewController* screen) {
@@ -416,11 +475,16 @@ BaseNavigationController* showDiscoverTab(AppFrame& frame)
 
 ViewController* openAsItsOpenerDoes(const SweepScreen& row, AppFrame& frame, const QString& serverBase)
 {
+    if (row.opener == SweepScreen::Opener::Launched) {
+        // A later run: the advertisement, not the guide, covers the first frame.
+        UserDefaults::standard().setBool(true, GuideView::firstRunFlagKey());
+        return frame.launch();
+    }
     BaseNavigationController* stack = row.overDiscover ? showDiscoverTab(frame) : frame.stack(0);
     if (row.opener == SweepScreen::Opener::PushedByHand) {
         ViewController* screen = row.make();
         stack->pushViewController(screen, true);
-        return screen;
+        return row.presentedBy ? row.presentedBy(screen) : screen;
     }
     const Route route = row.route(serverBase);
     if (row.opener != SweepScreen::Opener::TabRoot)
@@ -440,8 +504,14 @@ void leaveAsItCame(const SweepScreen& row, AppFrame& frame, ViewController* scre
         frame.tabs()->setSelectedIndex(0);
         frame.tabs()->setViewControllers({ frame.stack(0), frame.stack(1) });
         break;
+    case SweepScreen::Opener::Launched:
+        frame.closeLaunch();
+        break;
     case SweepScreen::Opener::Pushed:
     case SweepScreen::Opener::PushedByHand:
+        // A screen presented from the one pushed leaves first, as its own back does.
+        if (row.presentedBy && screen && screen->presentingViewController())
+            screen->presentingViewController()->dismissViewController(true);
         if (!row.overDiscover) {
             frame.stack(0)->popToRootViewControllerAnimated(true);
             break;

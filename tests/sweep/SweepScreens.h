@@ -19,8 +19,13 @@ struct SweepScreen
 {
     // PushedByHand: a screen without a destination of its own, which the screen a user taps in
     // makes and pushes itself (the message centre from the own page); `destination` is then that
-    // opener's, so the row runs once the opener's area is registered.
-    enum class Opener { TabRoot, Pushed, Presented, PushedByHand };
+    // opener's, so the row runs once the opener's area is registered. With `presentedBy`, the
+    // screen pushed so is the opener, and the row's screen is the one it presents (the phone
+    // binding's forms).
+    // Launched: the application's start-up, on the frame's own delegate: the root tab bar with the
+    // launch advertisement over it, the version checked once the first frame is out; the row's
+    // screen is that root, and it leaves as the application closes.
+    enum class Opener { TabRoot, Pushed, Presented, PushedByHand, Launched };
 
     const char* name;
     Destination destination;
@@ -70,6 +75,9 @@ struct SweepScreen
     // has not begun has no older posts): each is made and checked to do so, not swept with the
     // faults.
     SweepPulls pullsEndingAtOnce = SweepPulls::None;
+    // For PushedByHand: presents the row's screen from the screen `make` made and pushed, as a tap
+    // there does, and answers it (null when nothing was presented).
+    std::function<ViewController*(ViewController* opener)> presentedBy = {};
 };
 
 // Every row: one per destination, and the screens pushed by hand.
