@@ -81,12 +81,14 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
     for (const auto& host : hosts)
         EXPECT_GE(host->connectionCount(), 1);
     EXPECT_EQ(unexpected, 0);
-    // The sanitized build, several times slower than the application, takes 30-65 ms here; it
-    // took 0.9-1.2 s while a body grew as one block copied whole at each growth, a megabyte of
-    // each reply was taken in a turn, and the bodies of the replies that reached the limit
-    // together were given back in one turn.
+    // The sanitized build, several times slower than the application, takes 30-65 ms here and up
+    // to 100 with every core taken; it took 0.9-1.3 s while a body grew as one block copied whole
+    // at each growth, a megabyte of each reply was taken in a turn, and the bodies of the replies
+    // that reached the limit together were given back in one turn. What it allows here, with room
+    // for a loaded machine, holds a build without the sanitizer inside the 100 ms the UI thread's
+    // budget allows.
     RecordProperty("mainThreadLongestMs", int(longest));
-    EXPECT_LT(longest, 100) << "the main thread was held " << longest << " ms; " << refused << " pictures stopped at the limit";
+    EXPECT_LT(longest, 200) << "the main thread was held " << longest << " ms; " << refused << " pictures stopped at the limit";
 }
 
 } // namespace
