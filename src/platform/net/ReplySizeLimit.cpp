@@ -46,15 +46,18 @@ qint64 readOnto(QByteArray& piece, QNetworkReply* reply, qint64 bytes)
 // reply at the size limit comes in thousands of arrivals, and one block grown to hold them all
 // would be copied whole at each growth, megabytes at a time on the thread that reads, for every
 // reply at once. Each piece is made as large as what is held already (between kFirstPieceBytes
-// and kLargestPieceBytes) and filled to the brim, so every byte is copied once and a reply at the
-// limit is held in a few blocks. The bytes taken.
-qint64 takeInto(QList<QByteArray>& pieces, qint64 held, QNetworkReply* reply)
+// and kLargestPieceBytes), never much larger than the room left under `maxBytes`, and filled to
+// the brim, so every byte is copied once and a reply at the limit is held in a few blocks. The
+// bytes taken.
+qint64 takeInto(QList<QByteArray>& pieces, qint64 held, qint64 maxBytes, QNetworkReply* reply)
 {
     qint64 taken = 0;
     while (reply->bytesAvailable() > 0) {
         if (pieces.isEmpty() || pieces.constLast().size() == pieces.constLast().capacity()) {
+            const qint64 size = std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes);
+            const qint64 room = std::max(maxBytes - held - taken, ReplySizeLimit::kFirstPieceBytes);
             pieces.append(QByteArray());
-            pieces.last().reserve(std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes));
+            pieces.last().reserve(std::min(size, room));
         }
         QByteArray& last = pieces.last();
         const qint64 read = readOnto(last, reply, std::min(reply->bytesAvailable(), last.capacity() - last.size()));
@@ -113,7 +116,7 @@ bool ReplySizeLimit::takeArrival(QNetworkReply* reply)
     // buffer, narrowed first to the room left, allows. Left unread, the bytes would keep Qt
     // waiting: it may stop reading short of a full buffer.
     narrow(reply);
-    m_heldBytes += takeInto(m_held, m_heldBytes, reply);
+    m_heldBytes += takeInto(m_held, m_heldBytes, m_maxBytes, reply);
     return true;
 }
 
@@ -122,7 +125,7 @@ qint64 ReplySizeLimit::held(const QNetworkReply* reply) const { return m_heldByt
 QByteArray ReplySizeLimit::takeAll(QNetworkReply* reply)
 {
     QList<QByteArray> pieces = std::exchange(m_held, {});
-    takeInto(pieces, std::exchange(m_heldBytes, 0), reply);
+    takeInto(pieces, std::exchange(m_heldBytes, 0), m_maxBytes, reply);
     return joined(std::move(pieces));
 }
 
