@@ -83,17 +83,21 @@ struct Queues
 };
 
 // The send queue of the server's end and the receive queue of the client's end of one loopback
-// connection, as the kernel lists its IPv4 connections ("0100007F:1F90" is 127.0.0.1:8080, and
-// "tx_queue:rx_queue" two hexadecimal counts); -1 where an end is not listed.
-Queues queuesOf(quint16 serverPort, quint16 clientPort)
+// connection, as the kernel lists its IPv4 connections ("0100007F:1F90" is 127.0.0.1:8080: the
+// address's bytes as a number of the machine's order, and "tx_queue:rx_queue" two hexadecimal
+// counts); -1 where an end is not listed. Addresses and ports in host order.
+Queues queuesOf(quint32 serverAddress, quint16 serverPort, quint32 clientAddress, quint16 clientPort)
 {
     QFile table(QStringLiteral("/proc/net/tcp"));
     Queues queues;
     if (!table.open(QIODevice::ReadOnly))
         return queues;
-    const auto end = [](quint16 port) { return QByteArray("0100007F:") + QByteArray::number(port, 16).toUpper().rightJustified(4, '0'); };
-    const QByteArray server = end(serverPort);
-    const QByteArray client = end(clientPort);
+    const auto end = [](quint32 address, quint16 port) {
+        return QByteArray::number(htonl(address), 16).toUpper().rightJustified(8, '0') + ':'
+               + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    };
+    const QByteArray server = end(serverAddress, serverPort);
+    const QByteArray client = end(clientAddress, clientPort);
     for (const QByteArray& line : table.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 5)
@@ -127,14 +131,15 @@ FloodServer::~FloodServer()
         ::close(m_listener);
 }
 
-bool FloodServer::listen()
+bool FloodServer::listen(quint32 ipv4)
 {
+    m_address = ipv4;
     m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (m_listener < 0)
         return false;
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(ipv4);
     socklen_t length = sizeof address;
     if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(m_listener, 8) != 0
         || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
@@ -144,7 +149,15 @@ bool FloodServer::listen()
     return true;
 }
 
-QString FloodServer::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+QString FloodServer::baseUrl() const
+{
+    return QStringLiteral("http://%1.%2.%3.%4:%5/")
+        .arg(m_address >> 24)
+        .arg((m_address >> 16) & 0xff)
+        .arg((m_address >> 8) & 0xff)
+        .arg(m_address & 0xff)
+        .arg(m_port);
+}
 
 int FloodServer::connectionCount() const
 {
@@ -179,12 +192,12 @@ void FloodServer::run()
         const int socket = ::accept4(m_listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (socket < 0)
             continue;
-        serve(socket, ntohs(peer.sin_port));
+        serve(socket, ntohl(peer.sin_addr.s_addr), ntohs(peer.sin_port));
         ::close(socket);
     }
 }
 
-void FloodServer::serve(int socket, quint16 clientPort)
+void FloodServer::serve(int socket, quint32 clientAddress, quint16 clientPort)
 {
     const int asked = kSendBufferBytes;
     ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &asked, sizeof asked);
@@ -207,10 +220,10 @@ void FloodServer::serve(int socket, quint16 clientPort)
         sinceLook += bytes;
         if (sinceLook >= kLookEveryBytes) {
             sinceLook = 0;
-            lookAtTheQueues(index, clientPort);
+            lookAtTheQueues(index, clientAddress, clientPort);
         }
     };
-    const auto blocked = [&, index] { lookAtTheQueues(index, clientPort); };
+    const auto blocked = [&, index] { lookAtTheQueues(index, clientAddress, clientPort); };
     bool flooding = going;
     if (flooding && m_firstPieceBytes > 0) {
         flooding = writeAll(socket, chunkOf(m_firstPieceBytes), m_stop, count, blocked);
@@ -222,9 +235,9 @@ void FloodServer::serve(int socket, quint16 clientPort)
     connection(index).closed = !m_stop.load();
 }
 
-void FloodServer::lookAtTheQueues(int index, quint16 clientPort)
+void FloodServer::lookAtTheQueues(int index, quint32 clientAddress, quint16 clientPort)
 {
-    const Queues queues = queuesOf(m_port, clientPort);
+    const Queues queues = queuesOf(m_address, m_port, clientAddress, clientPort);
     if (queues.serverUnsent < 0 || queues.clientUnread < 0)
         return;
     const std::lock_guard lock(m_mutex);

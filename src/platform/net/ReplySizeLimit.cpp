@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,7 @@ public:
     {
         setObjectName(kHeldName);
     }
+    ~HeldLimit() override { limit.letGo(); }
     ReplySizeLimit limit;
 };
 
@@ -29,17 +31,58 @@ HeldLimit* heldLimitOf(const QNetworkReply* reply)
     return static_cast<HeldLimit*>(reply->findChild<QObject*>(kHeldName, Qt::FindDirectChildrenOnly));
 }
 
-// Reads what the reply holds straight onto the end of `body`: a reply at the size limit comes in
-// thousands of arrivals, and a copy of each made first would touch as much memory again.
-void takeInto(QByteArray& body, QNetworkReply* reply)
+// Reads up to `bytes` of what the reply holds onto the end of `piece`, within its capacity; what
+// was read.
+qint64 readOnto(QByteArray& piece, QNetworkReply* reply, qint64 bytes)
 {
-    const qint64 available = reply->bytesAvailable();
-    if (available <= 0)
-        return;
-    const qsizetype at = body.size();
-    body.resize(at + available);
-    const qint64 read = reply->read(body.data() + at, available);
-    body.truncate(at + std::max<qint64>(read, 0));
+    const qsizetype at = piece.size();
+    piece.resize(at + bytes);
+    const qint64 read = std::max<qint64>(reply->read(piece.data() + at, bytes), 0);
+    piece.truncate(at + read);
+    return read;
+}
+
+// Reads what the reply holds onto the end of the body, `held` bytes so far, kept in pieces: a
+// reply at the size limit comes in thousands of arrivals, and one block grown to hold them all
+// would be copied whole at each growth, megabytes at a time on the thread that reads, for every
+// reply at once. Each piece is made as large as what is held already (between kFirstPieceBytes
+// and kLargestPieceBytes), never much larger than the room left under `maxBytes`, and filled to
+// the brim, so every byte is copied once and a reply at the limit is held in a few blocks. The
+// bytes taken.
+qint64 takeInto(QList<QByteArray>& pieces, qint64 held, qint64 maxBytes, QNetworkReply* reply)
+{
+    qint64 taken = 0;
+    while (reply->bytesAvailable() > 0) {
+        if (pieces.isEmpty() || pieces.constLast().size() == pieces.constLast().capacity()) {
+            const qint64 size = std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes);
+            const qint64 room = std::max(maxBytes - held - taken, ReplySizeLimit::kFirstPieceBytes);
+            pieces.append(QByteArray());
+            pieces.last().reserve(std::min(size, room));
+        }
+        QByteArray& last = pieces.last();
+        const qint64 read = readOnto(last, reply, std::min(reply->bytesAvailable(), last.capacity() - last.size()));
+        if (read == 0)
+            break;
+        taken += read;
+    }
+    return taken;
+}
+
+// The pieces as one block, each let go as soon as it is copied.
+QByteArray joined(QList<QByteArray> pieces)
+{
+    if (pieces.size() == 1)
+        return pieces.takeFirst();
+    qsizetype total = 0;
+    for (const QByteArray& piece : std::as_const(pieces))
+        total += piece.size();
+    QByteArray body;
+    body.reserve(total);
+    for (QByteArray& piece : pieces) {
+        body.append(piece);
+        piece = QByteArray();
+    }
+    return body;
 }
 
 } // namespace
@@ -47,12 +90,12 @@ void takeInto(QByteArray& body, QNetworkReply* reply)
 void ReplySizeLimit::narrow(QNetworkReply* reply) const
 {
     // Qt's network thread reads ahead of the owner only as far as the reply's read buffer lets
-    // it: the room left under the limit, and 1 MB at most, and one byte. Unbounded, it reads on
-    // while the arrivals it hands over wait in the event queue, and a chunked reply faster than
-    // the event loop piles up hundreds of megabytes before the first of them is seen here. Bound
-    // by the room alone, a loaded machine let it take a third more than the limit before the
-    // narrowed size reached it. (The size must never become 0: that is no bound.)
-    const qint64 room = m_maxBytes - m_held.size() - reply->bytesAvailable();
+    // it: the room left under the limit, and kReadAheadBytes at most, and one byte. Unbounded, it
+    // reads on while the arrivals it hands over wait in the event queue, and a chunked reply
+    // faster than the event loop piles up hundreds of megabytes before the first of them is seen
+    // here. Bound by the room alone, a loaded machine let it take a third more than the limit
+    // before the narrowed size reached it. (The size must never become 0: that is no bound.)
+    const qint64 room = m_maxBytes - m_heldBytes - reply->bytesAvailable();
     reply->setReadBufferSize(std::clamp<qint64>(room, 0, kReadAheadBytes) + 1);
 }
 
@@ -67,23 +110,31 @@ bool ReplySizeLimit::announcedPasses(const QNetworkReply* reply) const
 
 bool ReplySizeLimit::takeArrival(QNetworkReply* reply)
 {
-    if (m_held.size() + reply->bytesAvailable() > m_maxBytes)
+    if (m_heldBytes + reply->bytesAvailable() > m_maxBytes)
         return false;
     // What is read out of the reply frees its read buffer, and Qt reads on only so far as the
     // buffer, narrowed first to the room left, allows. Left unread, the bytes would keep Qt
     // waiting: it may stop reading short of a full buffer.
     narrow(reply);
-    takeInto(m_held, reply);
+    m_heldBytes += takeInto(m_held, m_heldBytes, m_maxBytes, reply);
     return true;
 }
 
-qint64 ReplySizeLimit::held(const QNetworkReply* reply) const { return m_held.size() + reply->bytesAvailable(); }
+qint64 ReplySizeLimit::held(const QNetworkReply* reply) const { return m_heldBytes + reply->bytesAvailable(); }
 
 QByteArray ReplySizeLimit::takeAll(QNetworkReply* reply)
 {
-    QByteArray body = std::exchange(m_held, {});
-    takeInto(body, reply);
-    return body;
+    QList<QByteArray> pieces = std::exchange(m_held, {});
+    takeInto(pieces, std::exchange(m_heldBytes, 0), m_maxBytes, reply);
+    return joined(std::move(pieces));
+}
+
+void ReplySizeLimit::letGo()
+{
+    QList<QByteArray> pieces = std::exchange(m_held, {});
+    if (std::exchange(m_heldBytes, 0) < kLargestPieceBytes)
+        return;
+    QThreadPool::globalInstance()->start([pieces = std::move(pieces)]() mutable { pieces.clear(); });
 }
 
 void ReplySizeLimit::apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
 
 #include <functional>
@@ -14,7 +15,7 @@ class QNetworkReply;
 // every tenth of a second, by which time megabytes more may have come in.
 //
 // What Qt reads ahead of the owner is held too (the reply's read buffer): its network thread hands
-// over no more than the room left under the limit, and 1 MB at most, and stops taking bytes off
+// over no more than the room left under the limit, and 64 KB at most, and stops taking bytes off
 // the connection while it holds what it cannot hand over, however fast a server writes and
 // however long the event loop is busy. So a reply, chunked or not, holds no more than the limit,
 // twice that read-ahead and one arrival. To keep Qt reading under that bound, every arrival is
@@ -46,11 +47,26 @@ public:
     // The whole body received, once the reply has finished.
     QByteArray takeAll(QNetworkReply* reply);
     qint64 maxBytes() const { return m_maxBytes; }
+    // Lets go of the body held, a large one on a thread of the pool: giving back the memory of a
+    // body at the limit takes the thread that does it a moment per megabyte, and the replies of a
+    // list that reach the limit together end in one turn of the UI thread's loop. A reply limited
+    // by `apply` lets go of its body as it goes.
+    void letGo();
+    QList<QByteArray> takeHeld()
+    {
+        m_heldBytes = 0;
+        return std::exchange(m_held, {});
+    }
 
     // The most Qt's network thread reads ahead of the owner, whatever the room left: it holds
     // twice that at most (what it has handed over and what waits to be), however long the owner
-    // is away.
-    static constexpr qint64 kReadAheadBytes = 1024 * 1024;
+    // is away. It is also what the owner's thread takes of each reply in one turn of its loop:
+    // twenty replies flooding at once cost the turn a copy of a megabyte or so, not of tens.
+    static constexpr qint64 kReadAheadBytes = 64 * 1024;
+    // The body is held in pieces, each as large as what came before it within these bounds, and
+    // joined once when it is taken.
+    static constexpr qint64 kFirstPieceBytes = 64 * 1024;
+    static constexpr qint64 kLargestPieceBytes = 4 * 1024 * 1024;
 
     // From the reply's own signals, when the limit is passed: `passed` runs, then the reply is
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece
@@ -67,5 +83,6 @@ private:
     void narrow(QNetworkReply* reply) const;
 
     qint64 m_maxBytes = 0;
-    QByteArray m_held;
+    QList<QByteArray> m_held; // in pieces, filled in turn
+    qint64 m_heldBytes = 0;
 };
