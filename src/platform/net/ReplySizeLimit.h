@@ -52,11 +52,6 @@ public:
     // list that reach the limit together end in one turn of the UI thread's loop. A reply limited
     // by `apply` lets go of its body as it goes.
     void letGo();
-    QList<QByteArray> takeHeld()
-    {
-        m_heldBytes = 0;
-        return std::exchange(m_held, {});
-    }
 
     // The most Qt's network thread reads ahead of the owner, whatever the room left: it holds
     // twice that at most (what it has handed over and what waits to be), however long the owner
