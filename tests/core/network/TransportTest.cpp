@@ -1090,7 +1090,7 @@ TEST_F(TransportTest, AnUploadThatMovesRunsPastTheDeadlineAndOneThatStallsTimesO
 
 // As each arrival is taken, Qt's read-ahead is narrowed to the room left under the limit: with
 // arrivals larger than that room, Qt would otherwise take another whole buffer past it. (The
-// cap of a megabyte on the read-ahead hides this for a limit larger than that.)
+// cap of 64 KB on the read-ahead hides this for a limit larger than that.)
 TEST_F(TransportTest, TheReadAheadIsNarrowedToTheRoomLeftAsEachArrivalIsTaken)
 {
     HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
