@@ -6,11 +6,11 @@
 //     from the request to its delivery. The longest block of a run's first reply and of the
 //     replies after it are reported (ms); the goal is about 100 ms. The server writes from a
 //     thread of its own, so that only the client's work is on the main thread.
-//   - the largest banner: 10,000 banner records,
-//     real ones with their two pictures each, and a banner of 140,000 zeros (which a budget of
-//     memory alone let through), fetched the same way and made into records in the reply's
-//     callback, as the home screen makes them. The longest block from the request to the
-//     records made is reported (ms).
+//   - the largest banner: 42,000 banner records (as many as come within the size limit), real
+//     ones with their two pictures each, and a banner of 140,000 zeros (which a budget of memory
+//     alone let through), asked as the home screen asks its banner: the records made where the
+//     reply is read and taken in the reply's callback. The longest block from the request to the
+//     records taken is reported (ms).
 //   - a 19 MB picture handed to the disk cache: the call alone is timed; the write itself, on
 //     the cache's own thread, is waited for with the timer paused; beside it, the same store
 //     made in place, as the UI thread used to make it.
@@ -24,10 +24,10 @@
 #include "support/TestServer.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,11 +38,15 @@
 namespace {
 
 const QString kKeysAction = QStringLiteral("QueryKeys");
-const QString kBannerAction = QStringLiteral("QueryBanner");
-// The largest banner fetched: well past any the server sends.
-constexpr int kLargestBanner = 10'000;
+// The banners are asked as the home screen asks its banner, by position: the largest at one, the
+// zeros at another.
+const QString kBannerAction = QStringLiteral("QueryRecToApp");
+const QString kLargestBannerPosition = QStringLiteral("2");
+const QString kZerosPosition = QStringLiteral("9");
+// The largest banner fetched: as many records as come within the reply's size limit (15.8 MB),
+// far past any the server sends.
+constexpr int kLargestBanner = 42'000;
 constexpr int kZeros = 140'000;
-const QString kZerosAction = QStringLiteral("QueryZeros");
 
 // A banner reply of `count` records as the server writes them, each with its two pictures.
 QByteArray bannerReply(int count)
@@ -86,10 +90,13 @@ TestServer& keysServer()
                 ScriptedReply reply;
                 reply.body = millionKeysReply();
                 made->setReply(kKeysAction, reply);
-                reply.body = bannerReply(kLargestBanner);
-                made->setReply(kBannerAction, reply);
-                reply.body = zerosReply(kZeros);
-                made->setReply(kZerosAction, reply);
+                ScriptedReply banner;
+                banner.body = bannerReply(kLargestBanner);
+                ScriptedReply zeros;
+                zeros.body = zerosReply(kZeros);
+                made->setResponder(kBannerAction, [banner, zeros](const RecordedRequest& request) {
+                    return request.params.value(QStringLiteral("positionId")) == kZerosPosition ? zeros : banner;
+                });
             },
             Qt::BlockingQueuedConnection);
         return made;
@@ -130,24 +137,24 @@ void BM_ReplyAtTheSizeLimitUiBlock(benchmark::State& state)
     state.counters["later block ms"] = double(later);
 }
 
-// The UI thread's longest block from a banner's request to its records made, as the home screen
-// makes them in the reply's callback.
-void bannerUiBlock(benchmark::State& state, const QString& action, qsizetype expectedRecords)
+// The UI thread's longest block from a banner's request to its records taken, as the home screen
+// asks for them (made where the reply is read) and takes them in the reply's callback.
+void bannerUiBlock(benchmark::State& state, const QString& position, qsizetype expectedRecords)
 {
-    const QString url = keysServer().apiBase() + action + QStringLiteral("/index.do");
+    qputenv("MIRELO_API_BASE", keysServer().baseUrl().toUtf8());
     qint64 longest = 0;
     for (auto _ : state) {
         bool ended = false;
         qsizetype records = -1;
         {
             const LongestBlock block;
-            const DataTask task = NetworkManagerTestDoor::get(
-                url, {},
+            const ReadTask task = NetworkManager::getRequestForRecommendPositionWithPositionID(
+                position,
                 [&](const ApiReply& reply) {
                     records = reply.records<RecommendModel>().size();
                     ended = true;
                 },
-                [&](const HttpError&) { ended = true; });
+                RequestFailure([&] { ended = true; }), NetworkManager::listOf<RecommendModel>());
             while (!ended)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
             longest = std::max(longest, block.longestMs());
@@ -158,10 +165,10 @@ void bannerUiBlock(benchmark::State& state, const QString& action, qsizetype exp
     state.counters["longest block ms"] = double(longest);
 }
 
-void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kBannerAction, kLargestBanner); }
+void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kLargestBannerPosition, kLargestBanner); }
 
 // 140,000 zeros: within the records' memory budget, every one is made.
-void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosAction, kZeros); }
+void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosPosition, kZeros); }
 
 QByteArray pictureBytes()
 {

@@ -122,7 +122,9 @@ void HomeViewController::getNewsListData()
     const PageTicket page = offset == 0 ? m_newsPages.firstPage() : m_newsPages.nextPage();
     sendInLoad(
         m_newsLoad,
-        [offset](auto ok, auto failed) { return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed); },
+        [offset](auto ok, auto failed) {
+            return NetworkManager::getRequestForNewsListWithPage(QString::number(offset), kPageSize, ok, failed, NetworkManager::listOf<NewsModel>());
+        },
         [this, offset](const ApiReply& reply) { newsPageDidArrive(reply, offset); }, {},
         // A page left unanswered when the screen's requests were cancelled ends its footer too.
         [this, offset] { endNewsPage(offset); }, &page);
@@ -135,7 +137,7 @@ void HomeViewController::newsPageDidArrive(const ApiReply& reply, qint64 offset)
         return;
     if (offset == 0)
         m_newsAry.clear();
-    m_newsAry.append(ApiReply::recordsOf<NewsModel>(*entries));
+    m_newsAry.append(reply.records<NewsModel>());
 }
 
 void HomeViewController::endNewsPage(qint64 offset)
@@ -306,7 +308,10 @@ void HomeViewController::getActivityListData()
     ++m_activityRequests;
     sendInLoad(
         nullptr,
-        [offset](auto ok, auto failed) { return NetworkManager::getRequestForActivityListWithPage(QString::number(offset), kPageSize, ok, failed); },
+        [offset](auto ok, auto failed) {
+            return NetworkManager::getRequestForActivityListWithPage(
+                QString::number(offset), kPageSize, ok, failed, NetworkManager::listOf<ActivityModel>());
+        },
         [this, offset](const ApiReply& reply) {
             activityPageDidArrive(reply, offset);
             endLoadActivityData();
@@ -330,7 +335,7 @@ void HomeViewController::activityPageDidArrive(const ApiReply& reply, qint64 off
         return;
     if (offset == 0)
         m_activityAry.clear();
-    m_activityAry.append(ApiReply::recordsOf<ActivityModel>(*entries));
+    m_activityAry.append(reply.records<ActivityModel>());
 }
 
 void HomeViewController::endLoadActivityData()

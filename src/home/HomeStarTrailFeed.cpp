@@ -44,11 +44,12 @@ constexpr double kHotRowHeight = 102;
 constexpr double kLastHotRowHeight = 112;
 constexpr double kSectionGap = 10;
 
+// The records come made with the reply, where it was read.
 template<typename Model>
 void refill(QList<Model>& list, const ApiReply& reply)
 {
-    if (const std::optional<QJsonArray> entries = HomeReplies::usableList(reply))
-        list = ApiReply::recordsOf<Model>(*entries);
+    if (HomeReplies::usableList(reply))
+        list = reply.records<Model>();
 }
 
 } // namespace
@@ -140,7 +141,10 @@ void HomeViewController::getRecommendSatrTrailsData()
 {
     sendInLoad(
         m_starTrailLoad,
-        [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("2"), ok, failed); },
+        [](auto ok, auto failed) {
+            return NetworkManager::getRequestForRecommendPositionWithPositionID(
+                QStringLiteral("2"), ok, failed, NetworkManager::listOf<RecommendModel>());
+        },
         [this](const ApiReply& reply) { refill(m_starTrailFocalAry, reply); });
 }
 
@@ -148,7 +152,9 @@ void HomeViewController::hardStarData()
 {
     sendInLoad(
         m_starTrailLoad,
-        [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("6"), ok, failed); },
+        [](auto ok, auto failed) {
+            return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("6"), ok, failed, NetworkManager::listOf<StarModel>());
+        },
         [this](const ApiReply& reply) { refill(m_hardStarAry, reply); });
 }
 
@@ -156,7 +162,10 @@ void HomeViewController::historyStarTrailData()
 {
     sendInLoad(
         m_starTrailLoad,
-        [](auto ok, auto failed) { return NetworkManager::getRequestForRecommendPositionWithPositionID(QStringLiteral("3"), ok, failed); },
+        [](auto ok, auto failed) {
+            return NetworkManager::getRequestForRecommendPositionWithPositionID(
+                QStringLiteral("3"), ok, failed, NetworkManager::listOf<RecommendModel>());
+        },
         [this](const ApiReply& reply) { refill(m_historyStarTrailAry, reply); });
 }
 
@@ -194,12 +203,13 @@ void HomeViewController::getTodaySatrTrailData()
     sendInLoad(
         m_starTrailLoad,
         [](auto ok, auto failed) {
-            return NetworkManager::getRequestForTodaySatrTrailWithPage(QStringLiteral("0"), QStringLiteral("3"), ok, failed);
+            return NetworkManager::getRequestForTodaySatrTrailWithPage(
+                QStringLiteral("0"), QStringLiteral("3"), ok, failed, NetworkManager::listOf<StarTrailModel>());
         },
         [this](const ApiReply& reply) {
             // Only a reply that brings the rows brings their count; no count shows no number.
             if (const std::optional<QString> count = HomeReplies::todayCount(reply)) {
-                m_todaySatrTrailAry = ApiReply::recordsOf<StarTrailModel>(*HomeReplies::usableList(reply));
+                m_todaySatrTrailAry = reply.records<StarTrailModel>();
                 m_todaySatrTrailCount = *count;
             }
         });
@@ -209,7 +219,10 @@ void HomeViewController::getHotSatrTrailData()
 {
     sendInLoad(
         m_starTrailLoad,
-        [](auto ok, auto failed) { return NetworkManager::getRequestForHotSatrTrailWithPage(QStringLiteral("0"), QStringLiteral("3"), ok, failed); },
+        [](auto ok, auto failed) {
+            return NetworkManager::getRequestForHotSatrTrailWithPage(
+                QStringLiteral("0"), QStringLiteral("3"), ok, failed, NetworkManager::listOf<StarTrailModel>());
+        },
         [this](const ApiReply& reply) { refill(m_hotStarTrailAry, reply); });
 }
 

@@ -325,7 +325,7 @@ void UserLiveDetailViewController::getBarrageData()
     const RequestTicket poll = m_requests.renew(kBarrageSlot);
     // A transport failure ends the chain until the overlay is switched off and on.
     poll.keep(NetworkManager::getRequestForBarrageListWithLiveID(liveID(), QString::number(m_barragePage), QString::number(kBarragePageSize),
-        poll.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }), {}));
+        poll.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }), {}, NetworkManager::listOf<BarrageModel>()));
 }
 
 void UserLiveDetailViewController::barrageDataArrived(const ApiReply& reply)
@@ -333,7 +333,7 @@ void UserLiveDetailViewController::barrageDataArrived(const ApiReply& reply)
     const QJsonValue payload = reply.data();
     const QJsonArray received = payload.isArray() ? payload.toArray() : QJsonArray();
     if (reply.isSuccess())
-        m_barrageAry += ApiReply::recordsOf<BarrageModel>(received);
+        m_barrageAry += reply.records<BarrageModel>();
     // Refused rows count too: the total is where the next page starts.
     m_barragePage += received.size();
     Dispatch::perform(this, barragePollOperation(), kBarragePollSeconds, [this] { getBarrageData(); });
@@ -561,7 +561,8 @@ void UserLiveDetailViewController::getImageTextListDataWithLiving()
     const RequestTicket posts = m_requests.renew(kPostsSlot);
     posts.keep(NetworkManager::getRequestForLiveImageTextListWithImageTextID(anchor, liveID(), wasRefresh, QString::number(kPageSize),
         posts.guard([this, wasRefresh](const ApiReply& reply) { livePostsDidArrive(reply, wasRefresh); }),
-        posts.guardFailure([this, wasRefresh] { livePostsDidEnd(wasRefresh); }, [this](const HttpError&) { livePostsDidFail(); })));
+        posts.guardFailure([this, wasRefresh] { livePostsDidEnd(wasRefresh); }, [this](const HttpError&) { livePostsDidFail(); }),
+        NetworkManager::listOf<ImageTextModel>()));
 }
 
 void UserLiveDetailViewController::livePostsDidArrive(const ApiReply& reply, bool wasRefresh)
@@ -571,7 +572,7 @@ void UserLiveDetailViewController::livePostsDidArrive(const ApiReply& reply, boo
     MyTools::dismissHUDShownFor(this);
     const std::optional<QJsonArray> page = reply.list();
     if (reply.isSuccess() && page && !page->isEmpty()) {
-        const QList<ImageTextModel> received = ApiReply::recordsOf<ImageTextModel>(*page);
+        const QList<ImageTextModel> received = reply.records<ImageTextModel>();
         if (wasRefresh)
             m_imgTextAry = received + m_imgTextAry;
         else
@@ -623,7 +624,8 @@ void UserLiveDetailViewController::getImageTextListDataWithEndLive()
     const RequestTicket posts = m_requests.renew(kPostsSlot);
     posts.keep(NetworkManager::getRequestForImageTextListWithLiveID(liveID(), QString::number(m_imgTextPage), QString::number(kPageSize),
         posts.guard([this](const ApiReply& reply) { endedPostsDidArrive(reply); }),
-        posts.guardFailure([this] { endedPostsDidEnd(); }, [this](const HttpError&) { endedPostsDidFail(); })));
+        posts.guardFailure([this] { endedPostsDidEnd(); }, [this](const HttpError&) { endedPostsDidFail(); }),
+        NetworkManager::listOf<ImageTextModel>()));
 }
 
 void UserLiveDetailViewController::endedPostsDidArrive(const ApiReply& reply)
@@ -634,7 +636,7 @@ void UserLiveDetailViewController::endedPostsDidArrive(const ApiReply& reply)
     const std::optional<QJsonArray> page = reply.list();
     qsizetype received = 0;
     if (reply.isSuccess() && page && !page->isEmpty()) {
-        m_imgTextAry += ApiReply::recordsOf<ImageTextModel>(*page);
+        m_imgTextAry += reply.records<ImageTextModel>();
         received = page->size();
     } else if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(view(), reply.message());

@@ -211,13 +211,16 @@ void SearchResultViewController::loadKind(int kind)
     auto failed = ticket.guardFailure([this] { endLoadData(); }, [this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
     switch (kind) {
     case News:
-        ticket.keep(NetworkManager::getRequestForNewsListWithKeyWord(m_currentKeyWord, startRow, pageSize, arrived, failed));
+        ticket.keep(NetworkManager::getRequestForNewsListWithKeyWord(
+            m_currentKeyWord, startRow, pageSize, arrived, failed, NetworkManager::listOf<NewsModel>()));
         break;
     case StarTrails:
-        ticket.keep(NetworkManager::getRequestForSatrTrailListWithKeyWord(m_currentKeyWord, startRow, pageSize, arrived, failed));
+        ticket.keep(NetworkManager::getRequestForSatrTrailListWithKeyWord(
+            m_currentKeyWord, startRow, pageSize, arrived, failed, NetworkManager::listOf<StarTrailModel>()));
         break;
     default:
-        ticket.keep(NetworkManager::getRequestForActivityListWithKeyWord(m_currentKeyWord, startRow, pageSize, arrived, failed));
+        ticket.keep(NetworkManager::getRequestForActivityListWithKeyWord(
+            m_currentKeyWord, startRow, pageSize, arrived, failed, NetworkManager::listOf<ActivityModel>()));
         break;
     }
 }
@@ -232,17 +235,17 @@ void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiR
         case News:
             if (offset == 0)
                 m_newsAry.clear();
-            m_newsAry.append(ApiReply::recordsOf<NewsModel>(*rows));
+            m_newsAry.append(reply.records<NewsModel>());
             break;
         case StarTrails:
             if (offset == 0)
                 m_starTrailAry.clear();
-            m_starTrailAry.append(ApiReply::recordsOf<StarTrailModel>(*rows));
+            m_starTrailAry.append(reply.records<StarTrailModel>());
             break;
         default:
             if (offset == 0)
                 m_activityAry.clear();
-            m_activityAry.append(ApiReply::recordsOf<ActivityModel>(*rows));
+            m_activityAry.append(reply.records<ActivityModel>());
             break;
         }
     }

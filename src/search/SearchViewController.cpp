@@ -121,14 +121,15 @@ void SearchViewController::getHotKeyWordData()
             [this](const HttpError&) {
                 m_hotKeyWordsAnswered = true;
                 hotListFailed();
-            })));
+            }),
+        NetworkManager::listOf<HotKeyWordModel>()));
 }
 
 void SearchViewController::hotKeyWordsArrived(const ApiReply& reply)
 {
     m_hotKeyWordsAnswered = true;
     if (const std::optional<QJsonArray> keyWords = reply.nonEmptyList()) {
-        m_hotKeyWordAry = ApiReply::recordsOf<HotKeyWordModel>(*keyWords);
+        m_hotKeyWordAry = reply.records<HotKeyWordModel>();
         if (m_searchRecordView)
             m_searchRecordView->hotKeyWordCollectionView()->reloadData();
     }
@@ -142,17 +143,19 @@ void SearchViewController::getHotSearchStarTrailData()
     ticket.keep(NetworkManager::getRequestForHotSearchSatrTrailWithPage(QStringLiteral("0"), QStringLiteral("2"),
         ticket.guard([this](const ApiReply& reply) { hotStarTrailsArrived(reply); }),
         // No spinner of its own: an expired or cancelled load has nothing to end.
-        ticket.guardFailure({}, [this](const HttpError&) {
-            m_hotStarTrailsAnswered = true;
-            hotListFailed();
-        })));
+        ticket.guardFailure({},
+            [this](const HttpError&) {
+                m_hotStarTrailsAnswered = true;
+                hotListFailed();
+            }),
+        NetworkManager::listOf<StarTrailModel>()));
 }
 
 void SearchViewController::hotStarTrailsArrived(const ApiReply& reply)
 {
     m_hotStarTrailsAnswered = true;
     if (const std::optional<QJsonArray> trails = reply.nonEmptyList()) {
-        m_hotStarTrailAry = ApiReply::recordsOf<StarTrailModel>(*trails);
+        m_hotStarTrailAry = reply.records<StarTrailModel>();
         if (m_searchRecordView)
             m_searchRecordView->hotStarTrailTabView()->reloadData();
     }

@@ -295,36 +295,68 @@ QJsonArray zeros(int count)
     return list;
 }
 
+// A banner of real records, each with its two pictures (none to fetch), as many as come within the
+// reply's size limit.
+QJsonArray fullBanner(int count)
+{
+    QJsonArray list;
+    for (int i = 0; i < count; ++i) {
+        const QJsonArray pictures{ QJsonObject{ { "type", 1 }, { "height", "960" }, { "imgUrl", "" } },
+            QJsonObject{ { "type", 2 }, { "height", "1136" }, { "imgUrl", "" } } };
+        list.append(QJsonObject{ { "id", QString::number(i) }, { "image", "" }, { "title", QStringLiteral("b标题%1").arg(i) },
+            { "relevanceType", "1" }, { "relevanceId", QStringLiteral("b%1").arg(i) }, { "relevanceUrl", "http://web.example/b" }, { "isJump", 1 },
+            { "holdTime", 3 }, { "adImageList", pictures } });
+    }
+    return list;
+}
+
 } // namespace
 
-// A banner of twenty thousand zeros (40 KB) is twenty thousand empty records, shown by the one or
-// two pictures the banner makes for the pages in view: the UI thread goes on, the memory the
-// screen takes stays small, and the rest of the feed is filled as ever.
-TEST_F(HomeStarTrailFeedTest, ABannerOfTwentyThousandZerosMakesOnlyThePicturesInView)
+// A banner of twenty thousand zeros (40 KB) is twenty thousand empty records, and one of 65,000 real
+// records (15.3 MB) as long as a reply may be: each is shown by the one or two pictures the banner
+// makes for the pages in view, its records made where the reply was read, so the UI thread goes
+// on, the memory the screen takes stays small, and the rest of the feed is filled as ever.
+TEST_F(HomeStarTrailFeedTest, ALongBannerMakesOnlyThePicturesInViewAndHoldsTheUiThreadNoLonger)
 {
-    constexpr int kZeros = 20000;
-    scriptStarTrailFeed();
-    scriptPositions(zeros(kZeros), stars(2), recommendations("h", 1));
-    PeakMemory::Sampled memory;
-    open();
-    qint64 longest = 0;
+    struct Case
     {
-        const LongestBlock block([&] { memory.sample(); });
-        ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
-        ASSERT_TRUE(settle());
-        // The thread's own time: on a loaded machine its wait for a core is no block of its own.
-        longest = block.longestCpuMs();
+        const char* name;
+        QJsonArray banner;
+        qint64 memoryBound;
+    };
+    // The real records' reply is read whole, its records made from it beside it.
+    const Case cases[] = {
+        { "twenty thousand zeros", zeros(20000), 64 * 1024 * 1024 },
+        { "records to the size limit", fullBanner(65000), 512 * 1024 * 1024 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.clearRequests();
+        scriptStarTrailFeed();
+        scriptPositions(c.banner, stars(2), recommendations("h", 1));
+        PeakMemory::Sampled memory;
+        open();
+        qint64 longest = 0;
+        {
+            const LongestBlock block([&] { memory.sample(); });
+            ASSERT_TRUE(waitUntil([&] { return server.requests().size() == 6; }));
+            ASSERT_TRUE(settle());
+            // The thread's own time: on a loaded machine its wait for a core is no block of its own.
+            longest = block.longestCpuMs();
+        }
+        memory.sample();
+        StarTrailView* page = home->starTrailViewIfMade();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->headScrollerView()->numberOfLoopViews(), c.banner.size());
+        EXPECT_LE(page->headScrollerView()->numberOfMadePages(), 2);
+        EXPECT_EQ(table()->numberOfRowsInSection(3), 3);
+        EXPECT_EQ(home->hardStarAry().size(), 2);
+        // The sanitized build runs several times slower than the application: 45-65 ms here for the
+        // zeros and 100-130 ms for the records (a picture for each page took seconds; the records
+        // made in the reply's callback 700 ms, the values they were read from freed on the UI
+        // thread 520-570 ms). What it allows here holds a release build well inside the 100 ms the
+        // UI thread's budget allows.
+        EXPECT_LT(longest, 300) << "the UI thread was held " << longest << " ms";
+        EXPECT_LT(memory.growth(), c.memoryBound) << memory.growth() / (1024 * 1024) << " MB";
     }
-    memory.sample();
-    StarTrailView* page = home->starTrailViewIfMade();
-    ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->headScrollerView()->numberOfLoopViews(), kZeros);
-    EXPECT_LE(page->headScrollerView()->numberOfMadePages(), 2);
-    EXPECT_EQ(table()->numberOfRowsInSection(3), 3);
-    EXPECT_EQ(home->hardStarAry().size(), 2);
-    // The sanitized build runs several times slower than the application (150-190 ms here, where
-    // a picture for each page took seconds): what it allows here, with room for a core shared with
-    // another thread, holds a release build well inside the 100 ms the UI thread's budget allows.
-    EXPECT_LT(longest, 400) << "the UI thread was held " << longest << " ms";
-    EXPECT_LT(memory.growth(), 64 * 1024 * 1024) << memory.growth() / (1024 * 1024) << " MB";
 }

@@ -118,7 +118,8 @@ void DetailCommentFlow::getCommentList()
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
         m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
-        ticket.guardFailure([this] { commentReloadDataEnd(); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); })));
+        ticket.guardFailure([this] { commentReloadDataEnd(); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); }),
+        NetworkManager::listOf<CommentModel>()));
 }
 
 void DetailCommentFlow::commentListDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -132,7 +133,7 @@ void DetailCommentFlow::applyPage(qsizetype startRow, const ApiReply& reply)
     if (const std::optional<QJsonArray> rows = reply.nonEmptyList()) {
         if (startRow == 0)
             m_commentAry.clear();
-        m_commentAry.append(ApiReply::recordsOf<CommentModel>(*rows));
+        m_commentAry.append(reply.records<CommentModel>());
     } else if (!reply.isSuccess()) {
         showToast(reply.message());
     }

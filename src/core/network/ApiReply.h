@@ -5,8 +5,11 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
+#include <memory>
 #include <optional>
+#include <typeinfo>
 
 // One reply of the API server, read once where it arrives: the envelope's `errorcode`, `errorid`,
 // `message` and `datastr`, the whole envelope for the few actions that put further keys beside
@@ -39,11 +42,28 @@ public:
     std::optional<QJsonArray> nonEmptyList() const;
 
     // One record per element of the payload list, in the server's order; none when there is no
-    // list. An element that is no object gives an empty record, as the records' reader does.
+    // list. An element that is no object gives an empty record, as the records' reader does. Those
+    // made where the reply was read (makeRecords) are handed over as they are.
     template<typename Model>
     QList<Model> records() const
     {
+        if (m_made) {
+            // A builder told of other records than its owner takes: a slip of the caller's.
+            Q_ASSERT_X(*m_madeType == typeid(Model), "ApiReply::records", "the records made with the reply are of another kind");
+            if (*m_madeType == typeid(Model))
+                return *static_cast<const QList<Model>*>(m_made.get());
+        }
         return recordsOf<Model>(list().value_or(QJsonArray()));
+    }
+
+    // Makes the records of the payload list now, for records() to hand over: the client calls it
+    // where the reply is read, off the main thread, since a list at the size limit takes a second
+    // or more to make into records.
+    template<typename Model>
+    void makeRecords()
+    {
+        m_made = std::make_shared<const QList<Model>>(recordsOf<Model>(list().value_or(QJsonArray())));
+        m_madeType = &typeid(Model);
     }
 
     // The memory the records of one list may take. A record costs its whole size whatever its
@@ -77,6 +97,9 @@ private:
     static void refuseRecords(qsizetype count, size_t recordBytes);
 
     QJsonObject m_envelope;
+    // The records made with the reply, of the model m_madeType names.
+    std::shared_ptr<const void> m_made;
+    const std::type_info* m_madeType = nullptr;
     QString m_message;
     qint64 m_code = 0;
     qint64 m_errorid = 0;

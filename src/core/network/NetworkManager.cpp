@@ -96,12 +96,13 @@ private:
     }
 };
 
-// What a GET does with its reply's envelope.
+// What a GET does with its reply's envelope; `read`, the reply already read from it where there is
+// one.
 void takeEnvelope(const QJsonObject& envelope, const AskedIn& asked, const NetworkManager::SucceedCallback& succeed,
-    const std::function<void(const HttpError&)>& failed, ApiEvents* events)
+    const std::function<void(const HttpError&)>& failed, ApiEvents* events, const ApiReply* read = nullptr)
 {
     if (!ApiReply::reportsExpiredSession(envelope))
-        return succeed(ApiReply::fromEnvelope(envelope));
+        return succeed(read ? *read : ApiReply::fromEnvelope(envelope));
     // Judged as the reply comes, before its owner acts on it.
     const bool current = asked.isCurrent();
     // The request fails first, so that its owner ends what the request began; the failure reports
@@ -151,7 +152,8 @@ DataTask NetworkManager::transportGet(const QString& url, const Parameters& para
         failed);
 }
 
-DataTask NetworkManager::transportGetRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed)
+DataTask NetworkManager::transportGetRead(
+    const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed)
 {
     return transport()->GETBody(
         url, parameters,
@@ -169,6 +171,34 @@ DataTask NetworkManager::transportGetRead(const QString& url, const Parameters& 
             if (!reply.isObject())
                 return failWith(owner.failed, kNotAnObject);
             takeEnvelope(reply.toObject(), asked, owner.succeed, owner.failed, events());
+        },
+        failed);
+}
+
+DataTask NetworkManager::transportGetMaking(
+    const QString& url, const Parameters& parameters, RecordsMaker make, SucceedCallback succeed, TransportFailed failed)
+{
+    // The reader reads the body as every reply's is read, then makes the records of a reply its
+    // owner will take; the main thread takes that reply as it was made. A maker that throws (out
+    // of memory) fails its own request, as a reader that throws does.
+    auto made = std::make_shared<std::optional<ApiReply>>();
+    HttpSessionManager::Reader read = [make = std::move(make), made](const QByteArray& body, int status) -> HttpSessionManager::Outcome {
+        HttpSessionManager::Outcome outcome = HttpReplyDecoder::decodeJson(body, status);
+        const QJsonValue* value = std::get_if<QJsonValue>(&outcome);
+        if (value && value->isObject() && !ApiReply::reportsExpiredSession(value->toObject())) {
+            ApiReply reply = ApiReply::fromEnvelope(value->toObject());
+            make(reply);
+            *made = std::move(reply);
+        }
+        return outcome;
+    };
+    return transport()->GETReading(
+        url, parameters, std::move(read),
+        [succeed, failed, made, asked = AskedIn::now(parameters)](const QJsonValue& reply, bool cancelled) {
+            const Owner owner = Owner::of(cancelled, succeed, failed);
+            if (!reply.isObject())
+                return failWith(owner.failed, kNotAnObject);
+            takeEnvelope(reply.toObject(), asked, owner.succeed, owner.failed, events(), made->has_value() ? &**made : nullptr);
         },
         failed);
 }
@@ -234,6 +264,16 @@ QString NetworkManager::passwordTransferForm(const QString& password) { return R
 DataTask NetworkManager::getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed)
 {
     const DataTask task = transportGet(urlForAction(action), parameters, std::move(succeed), std::move(failed));
+    ReadsOfTheSession::keep(task, AskedIn::now(parameters));
+    return task;
+}
+
+DataTask NetworkManager::getActionMaking(
+    const QString& action, const Parameters& parameters, RecordsMaker make, SucceedCallback succeed, FailedCallback failed)
+{
+    if (!make)
+        return getAction(action, parameters, std::move(succeed), std::move(failed));
+    const DataTask task = transportGetMaking(urlForAction(action), parameters, std::move(make), std::move(succeed), std::move(failed));
     ReadsOfTheSession::keep(task, AskedIn::now(parameters));
     return task;
 }

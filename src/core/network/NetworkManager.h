@@ -43,6 +43,18 @@ public:
     // body it does not take (nothing) is decoded as every other body is, and judged so.
     using EnvelopeReader = std::function<std::optional<QJsonObject>(const QByteArray& body)>;
 
+    // Makes what a reply's owner will take from it where the reply is read, off the main thread:
+    // a list at the size limit takes a second or more to make into records, which the main thread
+    // would otherwise spend in the owner's callback. A read builder whose reply is a list takes
+    // one from its caller, who names the records it takes (listOf).
+    using RecordsMaker = std::function<void(ApiReply& reply)>;
+    // The payload list's `Model` records, which the reply's records<Model>() then hands over.
+    template<typename Model>
+    static RecordsMaker listOf()
+    {
+        return [](ApiReply& reply) { reply.makeRecords<Model>(); };
+    }
+
     NetworkManager() = delete;
 
     // Where the client announces expired sessions.
@@ -94,7 +106,8 @@ public:
     static ReadTask getRequestForCheckAppVersionWithAppVersion(
         const QString& appVersion, const QString& deviceToken, SucceedCallback succeed, FailedCallback failed);
     // "0" the launch advertisement; the home screen asks for "2", "3", "5" and "6".
-    static ReadTask getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForRecommendPositionWithPositionID(
+        const QString& positionID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Login and registration ------------------------------------------------------------
     static SendRequest getRequestForLoginWithPhone(const QString& phone, const QString& psw);
@@ -123,14 +136,15 @@ public:
     static SendRequest getRequestUserThirdBindWithSe(const QString& se, const QString& uuid, const QString& type, bool isBindingOrCancel);
 
     // ---- Star trail lists and filters ------------------------------------------------------
-    static ReadTask getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForCityListWithType(const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
-        const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed,
+        RecordsMaker make = {});
 
     // ---- A trail's detail and its follow-up lists ------------------------------------------
     static ReadTask getRequestForStarTrailDetailWithStarTrailInfoID(
@@ -142,15 +156,15 @@ public:
     static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
     // `resourceType` 0: an activity's media ("QueryActMultimediaList", `actId`); otherwise a
     // trail's ("QueryStarTrailMultimediaList", `starTrailInfo`).
-    static ReadTask getRequestForHighlightsWithID(
-        const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHighlightsWithID(const QString& resourceID, int resourceType, const QString& page, const QString& pageSize,
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForRecommendActivityWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
 
     // ---- A star's itinerary ----------------------------------------------------------------
     static ReadTask getRequestForStarTravelListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
-        const QString& holdTime, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTravelCalendarListWithPage(
-        const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
+        const QString& holdTime, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForStarTravelCalendarListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
     static SendRequest getRequestPayOrCancelAttentionStarWithUserId(const QString& userId, const QString& se, const QString& starInfoId);
 
@@ -158,11 +172,11 @@ public:
     static SendRequest postRequestBrokeNewsStarTrailWithContent(const QString& content, const QString& address, const QString& longitude,
         const QString& latitude, const QString& province, const QString& town, const QString& imgUrl, const QString& holdTime);
     static ReadTask getRequestForUserAddStarTrailListWithWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Comments, collecting and sharing of detail screens --------------------------------
-    static ReadTask getRequestForCommentListWithPage(
-        const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForCommentListWithPage(const QString& page, const QString& pageSize, const QString& actID, const QString& type,
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestForPublishCommentWithContent(
         const QString& content, const QString& session, const QString& type, const QString& actID, const QString& userQueAnswerID);
     static SendRequest getRequestForCollectWithUserID(const QString& userID, const QString& destType, const QString& destID);
@@ -170,29 +184,34 @@ public:
 
     // ---- The home screen ---------------------------------------------------------------------
     static ReadTask getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForNewsListWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForTodaySatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForHotSatrTrailWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForActivityListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForTodaySatrTrailWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForHotSatrTrailWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForActivityListWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Search ----------------------------------------------------------------------------
-    static ReadTask getRequestForHotKeywordListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForHotKeywordListWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForHotSearchSatrTrailWithPage(
-        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForSatrTrailListWithKeyWord(
-        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForNewsListWithKeyWord(
-        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForActivityListWithKeyWord(
-        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- News and discovery ----------------------------------------------------------------
     static ReadTask getRequestForNewsDetailWithNewsInfoID(const QString& newsInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestFindApiWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& newsTypeId,
-        SucceedCallback succeed, FailedCallback failed);
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestStarAroundWithSe(
-        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestQueryAnLiStarTrailWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Home and discovery lists the client offers and no screen sends ---------------------
@@ -224,18 +243,19 @@ public:
         const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Live rooms ------------------------------------------------------------------------
-    static ReadTask getRequestForLiveListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForLiveListWithPage(
+        const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestForSubscibeLiveWithLiveID(const QString& liveID);
     static ReadTask getRequestForLiveDetailWithLiveID(const QString& liveID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForImageTextListWithLiveID(
-        const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     // The posts newer than `imageTextID` ("QueryLiveImageTextListRefresh") or older than it
     // ("QueryLiveImageTextListPage"); no `startRow`.
-    static ReadTask getRequestForLiveImageTextListWithImageTextID(
-        const QString& imageTextID, const QString& liveID, bool isRefresh, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForLiveImageTextListWithImageTextID(const QString& imageTextID, const QString& liveID, bool isRefresh,
+        const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL);
     static ReadTask getRequestForBarrageListWithLiveID(
-        const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestForSendBarrageWithLiveID(
         const QString& liveID, const QString& content, const QString& reminderUserID, const QString& parentID);
     static SendRequest getRequestForSendFlowerWithLiveID(const QString& liveID);
@@ -258,14 +278,14 @@ public:
     // ---- A star's page ---------------------------------------------------------------------
     static ReadTask getRequestForStarDetailWithUserID(
         const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarNewsWithPage(
-        const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForStarNewsWithPage(const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed,
+        FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForStarAlbumWithPage(
         const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarVideoWithPage(
         const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForStarFansWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& starInfoID,
-        SucceedCallback succeed, FailedCallback failed);
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Star lists the client offers and no screen sends ----------------------------------
     static ReadTask getRequestForStarVideoListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
@@ -280,10 +300,10 @@ public:
         const QString& userId, const QString& se, const QString& starName, const QString& starIds, SucceedCallback succeed, FailedCallback failed);
 
     // ---- Points and tasks ------------------------------------------------------------------
-    static ReadTask getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se);
     static ReadTask getRequestQueryUserPointLogListWithSe(
-        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Message centre and feedback -------------------------------------------------------
     static ReadTask getRequestQueryUserNotificationWithSe(
@@ -332,12 +352,18 @@ private:
 
     static HttpSessionManager* transport();
     static DataTask transportGet(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
-    static DataTask transportGetRead(const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed);
+    static DataTask transportGetRead(
+        const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed);
+    static DataTask transportGetMaking(
+        const QString& url, const Parameters& parameters, RecordsMaker make, SucceedCallback succeed, TransportFailed failed);
     static DataTask transportPost(const QString& url, const Parameters& parameters, SucceedCallback succeed, TransportFailed failed);
     static DataTask transportUpload(const QByteArray& imageData, const QString& url, SucceedCallback succeed, TransportFailed failed);
 
     // Sends an action to the API server by GET: the common last step of every read builder.
     static DataTask getAction(const QString& action, const Parameters& parameters, SucceedCallback succeed, FailedCallback failed);
+    // The same, with the reply's records made where it is read; without a maker, getAction.
+    static DataTask getActionMaking(
+        const QString& action, const Parameters& parameters, RecordsMaker make, SucceedCallback succeed, FailedCallback failed);
     // The same for a send builder: the send starts when SingleSend starts it.
     static SendRequest getSend(const QString& action, const Parameters& parameters);
     static SendRequest postSend(const QString& action, const Parameters& parameters);

@@ -14,10 +14,11 @@ ReadTask NetworkManager::getRequestForCheckAppVersionWithAppVersion(
         { { QStringLiteral("appVersion"), appVersion }, { QStringLiteral("device_Token"), deviceToken } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForRecommendPositionWithPositionID(const QString& positionID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForRecommendPositionWithPositionID(
+    const QString& positionID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(
-        getAction(QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), positionID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(
+        QStringLiteral("QueryRecToApp"), { { QStringLiteral("positionId"), positionID } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestForLoginWithPhone(const QString& phone, const QString& psw)

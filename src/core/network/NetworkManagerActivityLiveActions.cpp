@@ -70,10 +70,12 @@ ReadTask NetworkManager::getRequestForActivityHighlightsWithID(
         std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForLiveListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForLiveListWithPage(
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailLiveList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryStarTrailLiveList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
+            std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestForSubscibeLiveWithLiveID(const QString& liveID)
@@ -88,19 +90,19 @@ ReadTask NetworkManager::getRequestForLiveDetailWithLiveID(const QString& liveID
 }
 
 ReadTask NetworkManager::getRequestForImageTextListWithLiveID(
-    const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryLiveImageTextList"),
-        { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryLiveImageTextList"),
+        { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(
-    const QString& imageTextID, const QString& liveID, bool isRefresh, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForLiveImageTextListWithImageTextID(const QString& imageTextID, const QString& liveID, bool isRefresh,
+    const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(isRefresh ? KEY("QueryLiveImageTextListRefresh") : KEY("QueryLiveImageTextListPage"),
+    return ReadTask(getActionMaking(isRefresh ? KEY("QueryLiveImageTextListRefresh") : KEY("QueryLiveImageTextListPage"),
         { { KEY("imageTextId"), imageTextID }, { KEY("liveInfoId"), liveID }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
-        std::move(succeed), std::move(failed)));
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestForPushImageTextListWithLiveID(const QString& liveID, const QString& title, const QString& imgURL)
@@ -110,11 +112,11 @@ SendRequest NetworkManager::getRequestForPushImageTextListWithLiveID(const QStri
 }
 
 ReadTask NetworkManager::getRequestForBarrageListWithLiveID(
-    const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& liveID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryLiveCommentList"),
-        { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryLiveCommentList"),
+        { { KEY("liveInfoId"), liveID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestForSendBarrageWithLiveID(

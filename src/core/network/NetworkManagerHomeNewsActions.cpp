@@ -26,9 +26,10 @@ ReadTask NetworkManager::getRequestForNewsTypeWithSucceedCallback(SucceedCallbac
     return ReadTask(getAction(KEY("QueryNewsTypeList"), {}, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForNewsListWithPage(const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForNewsListWithPage(
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryAllNewsList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryAllNewsList"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed)
@@ -37,51 +38,56 @@ ReadTask NetworkManager::getRequestForLatelySatrTrailWithSession(const QString& 
 }
 
 ReadTask NetworkManager::getRequestForTodaySatrTrailWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryTodayRecStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryTodayRecStarTrailList"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForHotSatrTrailWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryHeatStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryHeatStarTrailList"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForActivityListWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryActList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryActList"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForHotKeywordListWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryHeatSearchKeyWords"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryHeatSearchKeyWords"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForHotSearchSatrTrailWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryHotSearchStarTrailList"), paging(page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryHotSearchStarTrailList"), paging(page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForSatrTrailListWithKeyWord(
-    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("SearchStarTrailByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(
+        KEY("SearchStarTrailByKeyword"), keywordPage(keyWord, page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForNewsListWithKeyWord(
-    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("SearchNewsByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("SearchNewsByKeyword"), keywordPage(keyWord, page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForActivityListWithKeyWord(
-    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& keyWord, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("SearchActByKeyword"), keywordPage(keyWord, page, pageSize), std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("SearchActByKeyword"), keywordPage(keyWord, page, pageSize), std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForNewsDetailWithNewsInfoID(const QString& newsInfoID, SucceedCallback succeed, FailedCallback failed)
@@ -90,19 +96,19 @@ ReadTask NetworkManager::getRequestForNewsDetailWithNewsInfoID(const QString& ne
         getAction(KEY("QueryNewsDetail"), { { KEY("newsInfoId"), newsInfoID }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestFindApiWithSe(
-    const QString& se, const QString& startRow, const QString& pageSize, const QString& newsTypeId, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestFindApiWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& newsTypeId,
+    SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryNewsListByType"),
-        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("newsTypeId"), newsTypeId } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryNewsListByType"),
+        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("newsTypeId"), newsTypeId } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestStarAroundWithSe(
-    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryHobbyList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryAnLiStarTrailWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)

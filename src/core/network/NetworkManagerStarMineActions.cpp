@@ -49,10 +49,11 @@ ReadTask NetworkManager::getRequestForStarDetailWithUserID(
 }
 
 ReadTask NetworkManager::getRequestForStarNewsWithPage(
-    const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarNewsInfos"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryStarNewsInfos"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } },
+            std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarAlbumWithPage(
@@ -69,11 +70,11 @@ ReadTask NetworkManager::getRequestForStarVideoWithPage(
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForStarFansWithPage(
-    const QString& page, const QString& pageSize, const QString& userID, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarFansWithPage(const QString& page, const QString& pageSize, const QString& userID, const QString& starInfoID,
+    SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarFans"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } },
+    return ReadTask(getActionMaking(KEY("QueryStarFans"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("userId"), userID }, { KEY("starInfoId"), starInfoID } }, std::move(make),
         std::move(succeed), std::move(failed)));
 }
 
@@ -116,9 +117,9 @@ ReadTask NetworkManager::getRequestQueryStarListWithUserId(
             std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestScoreForTaskWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryPointTaskList"), { { KEY("se"), se } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestGetAwardWithPointTypeId(const QString& pointTypeId, const QString& se)
@@ -127,10 +128,10 @@ SendRequest NetworkManager::getRequestGetAwardWithPointTypeId(const QString& poi
 }
 
 ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
-    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserPointLogList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryUserPointLogList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserNotificationWithSe(

@@ -4,14 +4,14 @@
 
 #define KEY(name) QStringLiteral(name) // keeps the tables of keys readable
 
-ReadTask NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailDateList"), {}, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryStarTrailDateList"), {}, std::move(make), std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailTypeList"), {}, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryStarTrailTypeList"), {}, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
@@ -37,9 +37,9 @@ ReadTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCal
 }
 
 ReadTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
-    const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailList"),
+    return ReadTask(getActionMaking(KEY("QueryStarTrailList"),
         {
             { KEY("typeId"), typeID },
             { KEY("dateId"), dateID },
@@ -48,7 +48,7 @@ ReadTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typ
             { KEY("startRow"), page },
             { KEY("pageSize"), pageSize },
         },
-        std::move(succeed), std::move(failed)));
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
@@ -86,12 +86,12 @@ ReadTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(
     return ReadTask(getAction(KEY("QueryRecStarTrailList"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForHighlightsWithID(
-    const QString& resourceID, int resourceType, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForHighlightsWithID(const QString& resourceID, int resourceType, const QString& page, const QString& pageSize,
+    SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
     const bool activity = resourceType == 0;
-    return ReadTask(getAction(activity ? KEY("QueryActMultimediaList") : KEY("QueryStarTrailMultimediaList"),
-        { { activity ? KEY("actId") : KEY("starTrailInfo"), resourceID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
+    return ReadTask(getActionMaking(activity ? KEY("QueryActMultimediaList") : KEY("QueryStarTrailMultimediaList"),
+        { { activity ? KEY("actId") : KEY("starTrailInfo"), resourceID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(make),
         std::move(succeed), std::move(failed)));
 }
 
@@ -100,19 +100,20 @@ ReadTask NetworkManager::getRequestForRecommendActivityWithStarTrailID(const QSt
     return ReadTask(getAction(KEY("QueryActByStarTrailId"), { { KEY("starTrailId"), starTrailID } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForStarTravelListWithPage(
-    const QString& page, const QString& pageSize, const QString& starInfoID, const QString& holdTime, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTravelListWithPage(const QString& page, const QString& pageSize, const QString& starInfoID,
+    const QString& holdTime, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarJourney"),
+    return ReadTask(getActionMaking(KEY("QueryStarJourney"),
         { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID }, { KEY("holdTime"), holdTime } },
-        std::move(succeed), std::move(failed)));
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTravelCalendarListWithPage(
-    const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, const QString& starInfoID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarJourneyCalendar"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryStarJourneyCalendar"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("starInfoId"), starInfoID } }, std::move(make), std::move(succeed),
+        std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarIsFocusedWithID(const QString& starInfoID, SucceedCallback succeed, FailedCallback failed)
@@ -142,18 +143,19 @@ SendRequest NetworkManager::postRequestBrokeNewsStarTrailWithContent(const QStri
 }
 
 ReadTask NetworkManager::getRequestForUserAddStarTrailListWithWithPage(
-    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserAddStarTrailList"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryUserAddStarTrailList"), { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("se"), session() } },
+            std::move(make), std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForCommentListWithPage(
-    const QString& page, const QString& pageSize, const QString& actID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForCommentListWithPage(const QString& page, const QString& pageSize, const QString& actID, const QString& type,
+    SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserQueByActId"),
-        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("actId"), actID }, { KEY("type"), type } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryUserQueByActId"),
+        { { KEY("startRow"), page }, { KEY("pageSize"), pageSize }, { KEY("actId"), actID }, { KEY("type"), type } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestForPublishCommentWithContent(

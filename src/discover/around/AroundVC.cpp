@@ -91,7 +91,8 @@ void AroundVC::requestData()
     const PageTicket page = offset == 0 ? m_pages.firstPage() : m_pages.nextPage();
     page.keep(NetworkManager::getRequestStarAroundWithSe(LoginInfo::sharedInstance().session(), QString::number(offset), QString::number(kPageSize),
         page.guard([this, offset](const ApiReply& reply) { pageArrived(offset, reply); }),
-        page.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); })));
+        page.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), failureText()); }),
+        NetworkManager::listOf<StarAroundModel>()));
 }
 
 void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)
@@ -106,7 +107,7 @@ void AroundVC::pageArrived(qint64 offset, const ApiReply& reply)
     if (items) {
         if (offset == 0)
             m_dataArr.clear();
-        m_dataArr.append(ApiReply::recordsOf<StarAroundModel>(*items));
+        m_dataArr.append(reply.records<StarAroundModel>());
         if (m_collectionView)
             m_collectionView->reloadData();
     }

@@ -130,7 +130,8 @@ void BarrageViewController::getBarrageData()
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForBarrageListWithLiveID(m_liveID, QString::number(m_page), QString::number(kPageSize),
         ticket.guard([this](const ApiReply& reply) { barrageDataArrived(reply); }),
-        ticket.guardFailure([this] { endLoadData(false); }, [this](const HttpError&) { barrageDataFailed(); })));
+        ticket.guardFailure([this] { endLoadData(false); }, [this](const HttpError&) { barrageDataFailed(); }),
+        NetworkManager::listOf<BarrageModel>()));
 }
 
 void BarrageViewController::barrageDataArrived(const ApiReply& reply)
@@ -140,7 +141,7 @@ void BarrageViewController::barrageDataArrived(const ApiReply& reply)
         // A pull-down replaces the rows only when it brings some.
         if (m_page == 0)
             m_barrageAry.clear();
-        m_barrageAry.append(ApiReply::recordsOf<BarrageModel>(*rows));
+        m_barrageAry.append(reply.records<BarrageModel>());
     }
     // A refused page shows the placeholder over the rows it keeps and leaves paging open.
     showNoNetView(!reply.isSuccess());

@@ -86,7 +86,8 @@ void LiveViewController::getLiveData()
             [this](const HttpError&) {
                 showRowsOrPlaceholder();
                 MyTools::showTextHUDInView(view(), failureText());
-            })));
+            }),
+        NetworkManager::listOf<LiveModel>()));
 }
 
 void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, LiveSubscriptions::Mark asked)
@@ -95,10 +96,10 @@ void LiveViewController::liveDataArrived(const ApiReply& reply, qint64 page, Liv
     if (rooms) {
         if (page == 0) {
             m_liveAry.clear();
-            m_liveAry.append(ApiReply::recordsOf<LiveModel>(*rooms));
+            m_liveAry.append(reply.records<LiveModel>());
             m_rss.recordsReplaced(asked);
         } else {
-            m_liveAry.append(ApiReply::recordsOf<LiveModel>(*rooms));
+            m_liveAry.append(reply.records<LiveModel>());
         }
     }
     // The page's length decides, whatever the code: a missing or foreign payload counts as none.

@@ -127,8 +127,9 @@ void ScoreDetailVC::requestData()
     const RequestTicket page = m_requests.renew(kPageSlot);
     page.keep(NetworkManager::getRequestQueryUserPointLogListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
-        page.guardFailure([this, startRow] { pageEnded(startRow); },
-            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
+        page.guardFailure(
+            [this, startRow] { pageEnded(startRow); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }),
+        NetworkManager::listOf<ScoreDetailModel>()));
 }
 
 void ScoreDetailVC::giveBackPage(int startRow)
@@ -164,7 +165,7 @@ void ScoreDetailVC::pageArrived(const ApiReply& reply, int startRow)
         return;
     }
     const QJsonArray page = reply.data().toArray();
-    m_entries.append(ApiReply::recordsOf<ScoreDetailModel>(page));
+    m_entries.append(reply.records<ScoreDetailModel>());
     m_groups = ScoreDetailGroups::makeGroupWithArray(m_entries);
     m_tableView->reloadData();
     if (page.size() < kPageSize)

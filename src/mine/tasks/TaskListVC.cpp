@@ -198,7 +198,7 @@ void TaskListVC::requestData()
             }
             showOnScreen(reply);
         },
-        m_requests.guardFailure([this] { MyTools::dismissHUDShownFor(this); }));
+        m_requests.guardFailure([this] { MyTools::dismissHUDShownFor(this); }), NetworkManager::listOf<TaskListModel>());
 }
 
 void TaskListVC::showLoad(const ApiReply& reply)
@@ -212,7 +212,7 @@ void TaskListVC::showLoad(const ApiReply& reply)
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         return;
     }
-    m_dataArr = compareArray(ApiReply::recordsOf<TaskListModel>(reply.data().toArray()));
+    m_dataArr = compareArray(reply.records<TaskListModel>());
     if (m_taskTableView)
         m_taskTableView->reloadData();
 }

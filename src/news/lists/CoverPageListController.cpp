@@ -78,8 +78,9 @@ void CoverPageListController::requestData()
     const PageTicket page = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
     page.keep(NetworkManager::getRequestFindApiWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow), QString::number(kPageSize),
         newsTypeId(), page.guard([this, startRow](const ApiReply& reply) { pageDidArrive(reply, startRow); }),
-        page.guardFailure([this] { pageLoadEnded(); },
-            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
+        page.guardFailure(
+            [this] { pageLoadEnded(); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); }),
+        NetworkManager::listOf<NewsModel>()));
 }
 
 void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -93,7 +94,7 @@ void CoverPageListController::pageDidArrive(const ApiReply& reply, qsizetype sta
     } else if (const std::optional<QJsonArray> rows = reply.list()) {
         if (startRow == 0)
             m_dataArr.clear();
-        m_dataArr.append(ApiReply::recordsOf<NewsModel>(*rows));
+        m_dataArr.append(reply.records<NewsModel>());
         if (table)
             table->reloadData();
         if (footer) {

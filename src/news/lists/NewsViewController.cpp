@@ -91,7 +91,8 @@ void NewsViewController::getNewsData()
             [this](const HttpError&) {
                 showNoNetView(m_newsAry.isEmpty());
                 MyTools::showTextHUDInView(view(), QStringLiteral("网络不太稳定哟~"));
-            })));
+            }),
+        NetworkManager::listOf<NewsModel>()));
 }
 
 void NewsViewController::newsDidArrive(const ApiReply& reply, qsizetype startRow)
@@ -101,7 +102,7 @@ void NewsViewController::newsDidArrive(const ApiReply& reply, qsizetype startRow
         return;
     if (startRow == 0)
         m_newsAry.clear();
-    m_newsAry.append(ApiReply::recordsOf<NewsModel>(*rows));
+    m_newsAry.append(reply.records<NewsModel>());
 }
 
 void NewsViewController::endLoadData()

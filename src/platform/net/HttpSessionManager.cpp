@@ -14,6 +14,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ClockTimer.h"
@@ -499,13 +500,14 @@ void HttpSessionManager::readingEnded(const Request* token, Outcome outcome)
     const std::shared_ptr<Request> request = m_readingNow.take(token);
     if (!request)
         return;
-    m_bytesReading -= request->body.size();
+    const qint64 readBytes = request->body.size();
+    m_bytesReading -= readBytes;
     request->body = QByteArray();
     startReadings();
-    deliver(request, std::move(outcome));
+    deliver(request, std::move(outcome), readBytes);
 }
 
-void HttpSessionManager::deliver(const std::shared_ptr<Request>& request, Outcome outcome)
+void HttpSessionManager::deliver(const std::shared_ptr<Request>& request, Outcome outcome, qint64 readBytes)
 {
     const bool cancelledByOwner = DataTask::wasCancelledLate(request->reply);
     // Let go before the callback: its task has ended, and the callback may start another.
@@ -518,4 +520,16 @@ void HttpSessionManager::deliver(const std::shared_ptr<Request>& request, Outcom
         return failWith(request->failure, error->kind, error->httpStatus, error->description);
     }
     request->success(std::get<QJsonValue>(outcome), cancelledByOwner);
+    if (readBytes < kFreedOffTheMainThreadBytes)
+        return;
+    // A reply at the size limit is read into some hundred thousand values, and the callbacks may
+    // hold what was made of them (a list's records): freeing them takes the main thread a frame or
+    // more. The request is over; what it held goes on a pool thread.
+    QThreadPool::globalInstance()->start(
+        [value = std::get<QJsonValue>(std::move(outcome)), success = std::exchange(request->success, {}),
+            read = std::exchange(request->read, {})]() mutable {
+            value = QJsonValue();
+            success = {};
+            read = {};
+        });
 }

@@ -152,7 +152,10 @@ private:
     void startReading(const std::shared_ptr<Request>& request);
     void readingEnded(const Request* token, Outcome outcome);
     // Calls the request's callback and lets its reply go.
-    void deliver(const std::shared_ptr<Request>& request, Outcome outcome);
+    // `readBytes`: the size of the body the outcome was read from.
+    void deliver(const std::shared_ptr<Request>& request, Outcome outcome, qint64 readBytes = 0);
+    // What was read from a body at least this long is freed off the main thread once delivered.
+    static constexpr qint64 kFreedOffTheMainThreadBytes = 1024 * 1024;
     // The one timer of both time-outs, set to the earliest moment a request in flight may end.
     void scheduleTimeOuts();
     void endOverdue();

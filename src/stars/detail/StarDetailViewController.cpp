@@ -173,7 +173,7 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     auto failed = ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { loadFailed(); });
     switch (sourceType) {
     case News:
-        ticket.keep(NetworkManager::getRequestForStarNewsWithPage(page, size, starInfoID, succeed, failed));
+        ticket.keep(NetworkManager::getRequestForStarNewsWithPage(page, size, starInfoID, succeed, failed, NetworkManager::listOf<NewsModel>()));
         break;
     case Albums:
         ticket.keep(NetworkManager::getRequestForStarAlbumWithPage(page, size, starInfoID, succeed, failed));
@@ -182,7 +182,8 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
         ticket.keep(NetworkManager::getRequestForStarVideoWithPage(page, size, starInfoID, succeed, failed));
         break;
     case Fans:
-        ticket.keep(NetworkManager::getRequestForStarFansWithPage(page, size, LoginInfo::sharedInstance().userID(), starInfoID, succeed, failed));
+        ticket.keep(NetworkManager::getRequestForStarFansWithPage(
+            page, size, LoginInfo::sharedInstance().userID(), starInfoID, succeed, failed, NetworkManager::listOf<StarFansModel>()));
         break;
     }
 }
@@ -200,9 +201,9 @@ void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceTyp
         }
         // The album and video tabs have no row of their own: they keep nothing.
         if (sourceType == News)
-            tab.news.append(ApiReply::recordsOf<NewsModel>(*rows));
+            tab.news.append(reply.records<NewsModel>());
         else if (sourceType == Fans)
-            tab.fans.append(ApiReply::recordsOf<StarFansModel>(*rows));
+            tab.fans.append(reply.records<StarFansModel>());
         if (sourceType == Fans && offset == 0)
             m_fanFollow.recordsReplaced(asked);
     }

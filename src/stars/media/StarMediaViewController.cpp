@@ -94,7 +94,8 @@ void StarMediaViewController::getMediaResource()
     const RequestTicket ticket = m_requests.renew(kRequestSlot);
     ticket.keep(NetworkManager::getRequestForHighlightsWithID(m_resourceID, m_resourceType, QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { mediaResourceArrived(reply, page); }),
-        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showNoNetView(m_resourceAry.isEmpty()); })));
+        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showNoNetView(m_resourceAry.isEmpty()); }),
+        NetworkManager::listOf<HighlightsModel>()));
 }
 
 void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64 page)
@@ -106,7 +107,7 @@ void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64
     if (items && fits) {
         if (page == 0)
             m_resourceAry.clear();
-        m_resourceAry.append(ApiReply::recordsOf<HighlightsModel>(*items));
+        m_resourceAry.append(reply.records<HighlightsModel>());
     }
     endLoadData();
 }

@@ -75,18 +75,18 @@ void AllStarTrailFilterController::loadDateData()
 {
     m_requests.keep(NetworkManager::getRequestForStarTrailDateListWithSucceedCallback(m_requests.guard([this](const ApiReply& reply) {
         if (const std::optional<QJsonArray> dates = reply.nonEmptyList())
-            m_dateAry = ApiReply::recordsOf<StarTrailDateModel>(*dates);
+            m_dateAry = reply.records<StarTrailDateModel>();
     }),
-        {}));
+        {}, NetworkManager::listOf<StarTrailDateModel>()));
 }
 
 void AllStarTrailFilterController::loadCategoryData()
 {
     m_requests.keep(NetworkManager::getRequestForStarTrailTypeListWithSucceedCallback(m_requests.guard([this](const ApiReply& reply) {
         if (const std::optional<QJsonArray> categories = reply.nonEmptyList())
-            m_categoryAry = ApiReply::recordsOf<StarTrailCategoryModel>(*categories);
+            m_categoryAry = reply.records<StarTrailCategoryModel>();
     }),
-        {}));
+        {}, NetworkManager::listOf<StarTrailCategoryModel>()));
 }
 
 void AllStarTrailFilterController::loadProvinceData()

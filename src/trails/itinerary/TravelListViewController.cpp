@@ -88,7 +88,8 @@ void TravelListViewController::getTravelData()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("travel"));
     ticket.keep(NetworkManager::getRequestForStarTravelListWithPage(QString::number(m_page), QString::number(kPageSize), m_starID, m_holdTime,
         ticket.guard([this](const ApiReply& reply) { travelDataArrived(reply); }),
-        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { reportFirstTravel(); })));
+        ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { reportFirstTravel(); }),
+        NetworkManager::listOf<StarTravelModel>()));
 }
 
 void TravelListViewController::travelDataArrived(const ApiReply& reply)
@@ -97,7 +98,7 @@ void TravelListViewController::travelDataArrived(const ApiReply& reply)
     if (const std::optional<QJsonArray> trips = reply.nonEmptyList()) {
         if (m_page == 0)
             m_travelAry.clear();
-        m_travelAry.append(ApiReply::recordsOf<StarTravelModel>(*trips));
+        m_travelAry.append(reply.records<StarTravelModel>());
     }
     travelDataLoadEnd();
 }

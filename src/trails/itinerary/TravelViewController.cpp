@@ -92,7 +92,8 @@ void TravelViewController::getCalendarData()
     const RequestTicket ticket = m_requests.renew(QStringLiteral("calendar"));
     ticket.keep(NetworkManager::getRequestForStarTravelCalendarListWithPage(QStringLiteral("0"), QStringLiteral("10000"), m_starID,
         ticket.guard([this](const ApiReply& reply) { calendarDataArrived(reply); }),
-        ticket.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showCalendar(); })));
+        ticket.guardFailure([this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { showCalendar(); }),
+        NetworkManager::listOf<StarCalendarModel>()));
 }
 
 void TravelViewController::calendarDataArrived(const ApiReply& reply)
@@ -101,7 +102,7 @@ void TravelViewController::calendarDataArrived(const ApiReply& reply)
         m_currentMonth = JsonText::asSent(reply.envelope(), QStringLiteral("nowTime"));
         m_calendarAry.clear();
         m_calendarAry << StarCalendarModel::instanceFromDict(QJsonObject());
-        m_calendarAry << ApiReply::recordsOf<StarCalendarModel>(*months);
+        m_calendarAry << reply.records<StarCalendarModel>();
         m_calendarAry << StarCalendarModel::instanceFromDict(QJsonObject());
     }
     MyTools::dismissHUDShownFor(this);

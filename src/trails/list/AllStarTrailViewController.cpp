@@ -178,7 +178,8 @@ void AllStarTrailViewController::loadStarTrailListData()
     const RequestTicket list = m_requests.renew(kListRequest);
     list.keep(NetworkManager::getRequestForSatrTrailListWithTypeID(m_typeID, m_dateID, cityCode, provinceCode, startRow, QString::number(kPageSize),
         list.guard([this, page](const ApiReply& reply) { starTrailListDidArrive(reply, page); }),
-        list.guardFailure([this] { loadStarTrailListDataEnd(); }, [this](const HttpError&) { starTrailListDidFail(); })));
+        list.guardFailure([this] { loadStarTrailListDataEnd(); }, [this](const HttpError&) { starTrailListDidFail(); }),
+        NetworkManager::listOf<StarTrailModel>()));
 }
 
 void AllStarTrailViewController::starTrailListDidArrive(const ApiReply& reply, quint64 page)
@@ -187,7 +188,7 @@ void AllStarTrailViewController::starTrailListDidArrive(const ApiReply& reply, q
     if (const std::optional<QJsonArray> trails = reply.nonEmptyList()) {
         if (page == 0)
             m_starTrailAry.clear();
-        m_starTrailAry.append(ApiReply::recordsOf<StarTrailModel>(*trails));
+        m_starTrailAry.append(reply.records<StarTrailModel>());
     }
     loadStarTrailListDataEnd();
 }

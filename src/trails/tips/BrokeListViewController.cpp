@@ -118,7 +118,8 @@ void BrokeListViewController::getBrokeData()
             [this](const HttpError&) {
                 showNoNetView(m_brokeAry.isEmpty());
                 MyTools::showTextHUDInView(view(), failureText());
-            })));
+            }),
+        NetworkManager::listOf<BrokeModel>()));
 }
 
 void BrokeListViewController::brokeDataArrived(const ApiReply& reply, qint64 page)
@@ -127,7 +128,7 @@ void BrokeListViewController::brokeDataArrived(const ApiReply& reply, qint64 pag
     if (tips && !tips->isEmpty()) {
         if (page == 0)
             m_brokeAry.clear();
-        m_brokeAry.append(ApiReply::recordsOf<BrokeModel>(*tips));
+        m_brokeAry.append(reply.records<BrokeModel>());
     }
     // A missing, refused or foreign payload counts as none: the last page.
     endLoadDataWithNoMore(!tips || tips->size() < kPageSize);
