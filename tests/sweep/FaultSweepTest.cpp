@@ -629,14 +629,15 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // answered, they are taken again once the answer has been drawn, the faulted replies held at
     // the server until then. Dialogs and placeholders are compared always; the rest, but:
     // - on a tap that shows another list in the same view, that view's rows and footer, which are
-    //   the other list's however its request ends;
+    //   the other list's however its request ends (with the first request answered, the tap's own,
+    //   the other list is drawn before the taking, and they are compared);
     // - after another login on a screen that polls, the rows, the texts in them and the footers:
     //   every list of such a screen is filled by its polls (a room's posts and comments), which
     //   go on for the next user and are answered.
     SweepEndState endStateBefore;
     QStringList endStateChanges;
     const bool nextUserAnswered = afterAnotherLogin && !row.pollChains.isEmpty();
-    const bool sameList = !tap || !tap->showsAnotherList;
+    const bool sameList = !tap || !tap->showsAnotherList || fault.firstAnswered;
     const SweepEndState::Compared compared{ .controls = !nextUserAnswered && sameList,
         .rows = !nextUserAnswered && sameList,
         .texts = true,
