@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTextDocument>
+#include <functional>
 #include <limits>
 
 #include "SweepActions.h"
@@ -49,6 +50,7 @@
 #include "support/ManualClock.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/NoticeLog.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/WaitUntil.h"
 
@@ -129,6 +131,59 @@ private:
     QList<QPointer<QObject>> m_unsorted;
     int m_count = 0;
     int m_madeAtFirstExpired = -1;
+};
+
+// Calls `drawn` once the reply marked answered (kSweepAnsweredHeader) has been delivered and what
+// its callbacks put off to the loop's next turn has run. The client deletes a reply just before it
+// hands the answer to its caller, which draws it there and then: a call queued at the deletion runs
+// once that is done, and the one it queues in turn after what the drawing queued.
+class AnswerDrawn : public QObject
+{
+public:
+    explicit AnswerDrawn(std::function<void()> drawn)
+        : m_drawn(std::move(drawn))
+    {
+        m_network = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager();
+        m_network->installEventFilter(this);
+    }
+    ~AnswerDrawn() override
+    {
+        if (m_network)
+            m_network->removeEventFilter(this);
+    }
+    AnswerDrawn(const AnswerDrawn&) = delete;
+    AnswerDrawn& operator=(const AnswerDrawn&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_network && event->type() == QEvent::ChildAdded) {
+            // Told apart once made, as MadeRequests does.
+            const QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
+            QMetaObject::invokeMethod(this, [this, child] { watch(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    void watch(QNetworkReply* reply)
+    {
+        if (!reply)
+            return;
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            if (m_seen || reply->rawHeader(kSweepAnsweredHeader) != "1")
+                return;
+            m_seen = true;
+            connect(reply, &QObject::destroyed, this, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { QMetaObject::invokeMethod(this, [this] { m_drawn(); }, Qt::QueuedConnection); }, Qt::QueuedConnection);
+            });
+        });
+    }
+
+    QPointer<QNetworkAccessManager> m_network;
+    std::function<void()> m_drawn;
+    bool m_seen = false;
 };
 
 // A text shown as markup would let the server format the screen, link or load pictures.
@@ -512,8 +567,10 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // every request is the first session's; then as many more arrivals as were still on their way
     // (none once they have all come in).
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
-    // With the first request answered: how many got the fault.
+    // With the first request answered: how many got the fault, and what holds their replies at the
+    // server until the answer has been drawn.
     auto faulted = std::make_shared<int>(0);
+    ReplyGate faultedHeld;
     // The notices shown when the first request to get the fault came: those before are not its
     // reply's (a share's own word, an answered request's).
     auto noticesAtFault = std::make_shared<qsizetype>(-1);
@@ -540,15 +597,19 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             return expired;
         });
     } else if (fault.firstAnswered) {
+        ScriptedReply faulty = fault.reply;
+        faulty.gate = &faultedHeld;
         server.setFallbackResponder(
-            [faulty = fault.reply, answered = std::make_shared<bool>(false), answer, faulted, firstFaultCame](const RecordedRequest& request) {
+            [faulty, answered = std::make_shared<bool>(false), answer, faulted, firstFaultCame](const RecordedRequest& request) {
             if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
                 ++*faulted;
                 firstFaultCame();
                 return faulty;
             }
             *answered = true;
-            return answer(request, sweepSuccess());
+            ScriptedReply first = answer(request, sweepSuccess());
+            first.extraHeaders << qMakePair(QByteArray(kSweepAnsweredHeader), QByteArray("1"));
+            return first;
         });
     } else {
         server.setFallbackResponder([faulty = fault.reply, firstFaultCame](const RecordedRequest&) {
@@ -564,23 +625,22 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // The screen's lists and texts as the user saw them before the fault, and how they differ
     // since: looked at as each expiry is announced (before the client's sequence takes the screen
     // away), once the fault's replies are in and before the clock moves on, and at the end, when
-    // of the texts only the labels that came into view since count. Dialogs and placeholders are
-    // compared always; the rest, but:
+    // of the texts only the labels that came into view since count. With the first request
+    // answered, they are taken again once the answer has been drawn, the faulted replies held at
+    // the server until then. Dialogs and placeholders are compared always; the rest, but:
     // - on a tap that shows another list in the same view, that view's rows and footer, which are
-    //   the other list's however its request ends;
+    //   the other list's however its request ends (with the first request answered, the tap's own,
+    //   the other list is drawn before the taking, and they are compared);
     // - after another login on a screen that polls, the rows, the texts in them and the footers:
     //   every list of such a screen is filled by its polls (a room's posts and comments), which
-    //   go on for the next user and are answered;
-    // - with the first request answered, the rows, texts and footers: the answer fills them, and
-    //   the end state is taken before any reply (a baseline taken once the answer is in would
-    //   need to know when the screen has drawn it).
+    //   go on for the next user and are answered.
     SweepEndState endStateBefore;
     QStringList endStateChanges;
     const bool nextUserAnswered = afterAnotherLogin && !row.pollChains.isEmpty();
-    const bool sameList = !tap || !tap->showsAnotherList;
-    const SweepEndState::Compared compared{ .controls = !fault.firstAnswered && !nextUserAnswered && sameList,
-        .rows = !fault.firstAnswered && !nextUserAnswered && sameList,
-        .texts = !fault.firstAnswered,
+    const bool sameList = !tap || !tap->showsAnotherList || fault.firstAnswered;
+    const SweepEndState::Compared compared{ .controls = !nextUserAnswered && sameList,
+        .rows = !nextUserAnswered && sameList,
+        .texts = true,
         .rowTexts = !nextUserAnswered,
         .textsAllowed = tap ? QStringList() : row.shownOnItsEnd };
     const auto lookAtTheEndState = [&](bool clockMoved) {
@@ -592,11 +652,30 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     };
     // Taken once what the tap or the opening put off to the loop's next turn has run (a pull's
     // refresh drops the rows it replaces), before any reply: a reply comes on a later turn.
+    // With the first request answered: taken again once the answer has been drawn, wherever it comes
+    // (a request made as the clock moves on is answered then), and only then are the faulted
+    // replies let go.
+    bool answerDrawn = false;
     const auto takeTheEndState = [&] {
         QObject context;
         QMetaObject::invokeMethod(
-            &context, [&] { endStateBefore = screen ? SweepEndState::of(screen->view()) : SweepEndState(); }, Qt::QueuedConnection);
+            &context,
+            [&] {
+                if (!answerDrawn)
+                    endStateBefore = screen ? SweepEndState::of(screen->view()) : SweepEndState();
+            },
+            Qt::QueuedConnection);
         return waitForQueuedCalls();
+    };
+    AnswerDrawn drawn([&] {
+        answerDrawn = true;
+        endStateBefore = screen ? SweepEndState::of(screen->view()) : SweepEndState();
+        faultedHeld.open();
+    });
+    // Once the screen has asked what it asks at once, the answer is drawn before the clock moves on;
+    // a screen that has asked nothing yet is answered as it asks.
+    const auto waitForTheAnswerDrawn = [&] {
+        return !fault.firstAnswered || waitUntil([&] { return answerDrawn || apiRequestsMade() == madeBefore; }, networkWaitMs());
     };
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
@@ -618,6 +697,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         screen = openAsItsOpenerDoes(row, *frame, server.baseUrl());
         ASSERT_FALSE(screen.isNull());
         ASSERT_TRUE(takeTheEndState());
+        ASSERT_TRUE(waitForTheAnswerDrawn()) << "the first answer was not drawn";
         if (row.overDiscover) {
             EXPECT_EQ(screen->navigationController(), frame->tabs()->viewControllers().value(2)) << "not pushed over the Discover tab";
         }
@@ -631,6 +711,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (tap) {
         ASSERT_TRUE(takeTheEndState());
         madeByTheTap = apiRequestsMade() - madeBefore;
+        ASSERT_TRUE(waitForTheAnswerDrawn()) << "the first answer was not drawn";
     }
     // Where the screen stands, to see that nothing of it is left there once it has gone.
     const QPointer<NavigationController> stackOfScreen = screen ? screen->navigationController() : nullptr;
@@ -785,6 +866,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));
     }
 
+    // Nothing the fault holds outlives the case.
+    faultedHeld.open();
     leaveAsItCame(row, *frame, screen);
     ManualClock::advance(1000); // the slide out
     ASSERT_TRUE(waitForIdleNetwork(networkWaitMs()));

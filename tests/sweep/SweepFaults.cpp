@@ -108,7 +108,7 @@ QList<SweepFault> makeFaults()
         { "slower than the stay", slow(), SweepFault::Timing::SlowerThanTheStay },
         { "errorcode 1", errorcode1, SweepFault::Timing::InTime, true },
         { "errorid 1", errorid1, SweepFault::Timing::InTime, true },
-        { "errorcode 1 after a first answer", held(errorcode1), SweepFault::Timing::InTime, true, true },
+        { "errorcode 1 after a first answer", errorcode1, SweepFault::Timing::InTime, true, true },
         { "errorcode 1 after another login", held(errorcode1), SweepFault::Timing::AfterAnotherLogin, true },
         { "errorid 1 after another login", held(errorid1), SweepFault::Timing::AfterAnotherLogin, true },
         { "errorcode 2 with a message", reply(envelopeBytes({ { "errorcode", 2 }, { "message", sweepMarkup() }, { "datastr", plainRecords() } })) },

@@ -19,9 +19,10 @@ struct SweepFault
     Timing timing = Timing::InTime;
     // The reply says that the session has expired: the screen ends what it began and says nothing.
     bool expired = false;
-    // The first request to arrive is answered at once with sweepSuccess(), the rest with the fault
-    // (held, so that the answer comes first): the reads that start only once a first read has
-    // answered (a detail's follow-ups, a room's posts and its poll) get the expired replies.
+    // The first request to arrive is answered at once with sweepSuccess(), the rest with the fault,
+    // held at the server until the answer has been drawn (the sweep's gate): the reads that start
+    // only once a first read has answered (a detail's follow-ups, a room's posts and its poll) get
+    // the expired replies.
     bool firstAnswered = false;
 };
 
@@ -31,6 +32,9 @@ inline const char* const kSweepNextSession = "S-NEXT";
 
 // The header every expired reply of the sweeps carries ("1"), by which the sweeps see one come in.
 inline const char* const kSweepExpiredHeader = "X-Sweep-Expired";
+// The header the answered reply of a first-answer fault carries ("1"), by which the sweeps see it
+// delivered.
+inline const char* const kSweepAnsweredHeader = "X-Sweep-Answered";
 
 // The keys the application's records read, gathered from its sources when the build is configured.
 const QStringList& recordKeys();
