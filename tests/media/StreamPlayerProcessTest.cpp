@@ -24,6 +24,9 @@ namespace {
 // The address space the program may take (the limit read back in TheProgramPlaysUnderItsLimits).
 constexpr qint64 kProgramLimit = 1024LL * 1024 * 1024;
 
+const QByteArray kPlaylist("application/vnd.apple.mpegurl");
+const QByteArray kMp4("video/mp4");
+
 // A limit's soft value from /proc/<pid>/limits ("Max address space  1073741824  1073741824  bytes").
 QString limitOf(pid_t pid, const QString& name)
 {
@@ -144,6 +147,51 @@ TEST_F(StreamPlayerProcessTest, AFourHourFilePlaysWellInsideTheLimit)
     EXPECT_LT(sampling.peak(), kProgramLimit / 4) << sampling.peak() / (1024 * 1024) << " MB";
 }
 
+// A real long replay is far inside the limit too: the HLS demuxer keeps a record of a few hundred
+// bytes for each segment of the playlist.
+TEST_F(StreamPlayerProcessTest, ATwoHourReplayOfOneSecondSegmentsPlaysWellInsideTheLimit)
+{
+    // A VOD playlist of two hours in 7,200 one-second segments seg0000.ts ... seg7199.ts, each of
+    // its own address, answered in turn with the fixtures' ten segments of pictures and sound
+    // (their timestamps run on for ten seconds, as far as this test plays).
+    constexpr int kSegments = 7200;
+    QList<QByteArray> fixtures;
+    for (int segment = 0; segment < 10; ++segment) {
+        QFile file(QDir(MediaFixtureFiles::folder()).filePath(QStringLiteral("vod/seg%1.ts").arg(segment)));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        fixtures << file.readAll();
+    }
+    QByteArray playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXT-X-PLAYLIST-TYPE:VOD\n";
+    for (int segment = 0; segment < kSegments; ++segment)
+        playlist += "#EXTINF:1.0,\nseg" + QByteArray::number(segment).rightJustified(4, '0') + ".ts\n";
+    playlist += "#EXT-X-ENDLIST\n";
+    server.setReply(QStringLiteral("replay/index.m3u8"), { .body = playlist, .contentType = kPlaylist });
+    server.setFallbackResponder([fixtures](const RecordedRequest& request) {
+        static const QRegularExpression name(QStringLiteral("^replay/seg(\\d{4})\\.ts$"));
+        const QRegularExpressionMatch match = name.match(request.action);
+        if (!match.hasMatch() || match.captured(1).toInt() >= kSegments)
+            return ScriptedReply{ .body = "not found", .contentType = "text/plain", .status = 404 };
+        return ScriptedReply{ .body = fixtures[match.captured(1).toInt() % fixtures.size()], .contentType = "video/mp2t" };
+    });
+
+    const QList<pid_t> before = MediaPrograms::running();
+    FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("replay/index.m3u8"));
+    played->prepare();
+    played->play();
+    MediaPrograms::PeakSampler sampling(before);
+    // A second of it played, its pictures painted.
+    ASSERT_TRUE(waitUntil([&] { return played->isPlaying() && played->currentTime() > 1.0 && !paints->numbers.empty(); }, MachineLoad::scaled(20000)))
+        << events.join(' ').toStdString();
+    sampling.stop();
+
+    EXPECT_NEAR(played->duration(), kSegments, 1.0);
+    EXPECT_NE(sampling.program(), 0);
+    // 51 MB measured, where a playlist of ten such segments took 50 MB: about 170 bytes a segment.
+    EXPECT_LT(sampling.peak(), kProgramLimit / 8) << sampling.peak() / (1024 * 1024) << " MB";
+    EXPECT_FALSE(finished()) << events.join(' ').toStdString();
+    EXPECT_TRUE(played->isPlaying());
+}
+
 // The demuxer keeps a context for every stream a container declares, and the player shows one
 // picture and plays one sound: a file of more tracks than real ones carry is refused.
 TEST_F(StreamPlayerProcessTest, AFileOfMoreTracksThanTheLimitIsRefused)
@@ -233,9 +281,6 @@ struct HostileRow
     Serve serve;
     End end = End::Refused;
 };
-
-const QByteArray kPlaylist("application/vnd.apple.mpegurl");
-const QByteArray kMp4("video/mp4");
 
 // One reply at hostile/<path>, made knowing its own address.
 Serve replyAt(const char* path, std::function<QByteArray(const QByteArray& address)> body, const QByteArray& contentType)
