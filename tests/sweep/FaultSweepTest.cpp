@@ -725,8 +725,11 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         ASSERT_TRUE(waitForQueuedCalls());
         // Every request of the first session reaches the server before the login (their replies
         // are held past it), so that no request of the next one is taken for one of them; a
-        // request to another address (an upload) is not waited for.
-        static_cast<void>(QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, 1000));
+        // request to another address (an upload), which never comes, is waited for a second of a
+        // quiet machine, stretched by the load: a request of the first session that came after
+        // the login would be taken for one of the next, and answered that its session expired.
+        static_cast<void>(
+            QTest::qWaitFor([&] { return apiRequestsSent() - sentBefore >= apiRequestsMade() - madeBefore; }, MachineLoad::scaled(1000)));
         const int firstSession = apiRequestsMade();
         *firstSessionLeft = firstSession - madeBefore - (std::numeric_limits<int>::max() - *firstSessionLeft);
         // Whatever is asked from the login on, but the polls that go on for the new user, is asked
