@@ -568,7 +568,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // (none once they have all come in).
     auto firstSessionLeft = std::make_shared<int>(std::numeric_limits<int>::max());
     // With the first request answered: how many got the fault, and what holds their replies at the
-    // server until the answer has been drawn.
+    // server until the answer has been drawn (after another login, until the login).
     auto faulted = std::make_shared<int>(0);
     ReplyGate faultedHeld;
     // The notices shown when the first request to get the fault came: those before are not its
@@ -584,9 +584,16 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     auto expiredActions = std::make_shared<QSet<QString>>();
     auto askedAgain = std::make_shared<QStringList>();
     if (afterAnotherLogin) {
+        // Held until the next user has logged in: a busy machine may take longer than the fault's
+        // own delay to get there, and an expiry that came before the login would be the session's.
+        ScriptedReply expired = fault.reply;
+        expired.gate = &faultedHeld;
         server.setFallbackResponder(
-            [expired = fault.reply, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
-            if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0) {
+            [expired, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
+            // A request that carries the next session's token is the next session's, however late
+            // a request of the first came in.
+            const bool nextSessions = request.params.value(QStringLiteral("se")) == QLatin1String(kSweepNextSession);
+            if (!request.path.endsWith(QLatin1String("/index.do")) || *firstSessionLeft <= 0 || nextSessions) {
                 if (expiredActions->contains(request.action))
                     *askedAgain << request.action;
                 return answer(request, sweepSuccess());
@@ -737,6 +744,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         requestsAtExpiry = firstSession;
         receivedAtExpiry = server.requests().size();
         logIn(QString::fromLatin1(kSweepNextSession), QStringLiteral("2"));
+        faultedHeld.open();
     }
     // The login screen row shows a login stack of its own.
     const int loginStacksAtOpen = loginStacksShown(frame->window());

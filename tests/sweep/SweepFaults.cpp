@@ -66,7 +66,7 @@ ScriptedReply slow()
     return r;
 }
 
-// Real time: the next user logs in before the loop turns again, so this arrives after it.
+// Real time, and held at the server until the next user has logged in: this arrives after it.
 ScriptedReply held(ScriptedReply r)
 {
     r.delayMs = 300;
