@@ -75,7 +75,10 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
         // The thread's own time: on a loaded machine its wait for a core is no block of its own.
         longest = block.longestCpuMs();
     }
-    ASSERT_TRUE(waitUntil([&] { return normal.has_value(); }));
+    // The normal picture waits for room until the floods in flight have reached the limit: 380 MB
+    // through the sanitized client, which on a machine whose every core is taken took longer than
+    // the usual patience.
+    ASSERT_TRUE(waitUntil([&] { return normal.has_value(); }, 3 * patienceMs()));
     EXPECT_TRUE(normal->succeeded()) << normal->error.toStdString();
     // All of them flooded at once, and each that ended was stopped at the limit.
     for (const auto& host : hosts)
