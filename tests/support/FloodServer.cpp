@@ -1,6 +1,6 @@
 #include "support/FloodServer.h"
 
-#include <QFile>
+#include "support/KernelTcpTable.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -83,32 +83,15 @@ struct Queues
 };
 
 // The send queue of the server's end and the receive queue of the client's end of one loopback
-// connection, as the kernel lists its IPv4 connections ("0100007F:1F90" is 127.0.0.1:8080: the
-// address's bytes as a number of the machine's order, and "tx_queue:rx_queue" two hexadecimal
-// counts); -1 where an end is not listed. Addresses and ports in host order.
-Queues queuesOf(quint32 serverAddress, quint16 serverPort, quint32 clientAddress, quint16 clientPort)
+// connection; -1 where an end is not listed.
+Queues queuesOf(KernelTcpTable::End server, KernelTcpTable::End client)
 {
-    QFile table(QStringLiteral("/proc/net/tcp"));
     Queues queues;
-    if (!table.open(QIODevice::ReadOnly))
-        return queues;
-    const auto end = [](quint32 address, quint16 port) {
-        return QByteArray::number(htonl(address), 16).toUpper().rightJustified(8, '0') + ':'
-               + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
-    };
-    const QByteArray server = end(serverAddress, serverPort);
-    const QByteArray client = end(clientAddress, clientPort);
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() < 5)
-            continue;
-        const QList<QByteArray> counts = fields[4].split(':');
-        if (counts.size() != 2)
-            continue;
-        if (fields[1] == server && fields[2] == client)
-            queues.serverUnsent = counts[0].toLongLong(nullptr, 16);
-        else if (fields[1] == client && fields[2] == server)
-            queues.clientUnread = counts[1].toLongLong(nullptr, 16);
+    for (const KernelTcpTable::Connection& listed : KernelTcpTable::connections()) {
+        if (listed.local == server && listed.remote == client)
+            queues.serverUnsent = listed.sendQueue;
+        else if (listed.local == client && listed.remote == server)
+            queues.clientUnread = listed.receiveQueue;
     }
     return queues;
 }
@@ -237,7 +220,7 @@ void FloodServer::serve(int socket, quint32 clientAddress, quint16 clientPort)
 
 void FloodServer::lookAtTheQueues(int index, quint32 clientAddress, quint16 clientPort)
 {
-    const Queues queues = queuesOf(m_address, m_port, clientAddress, clientPort);
+    const Queues queues = queuesOf({ m_address, m_port }, { clientAddress, clientPort });
     if (queues.serverUnsent < 0 || queues.clientUnread < 0)
         return;
     const std::lock_guard lock(m_mutex);

@@ -2,6 +2,7 @@
 // in flight, whatever host it comes from, a deadline of its own for each fetch, and a reply stopped
 // at the size limit remembered so that it is not downloaded again.
 #include "TestPictures.h"
+#include "support/KernelTcpTable.h"
 #include "support/ManualClock.h"
 #include "support/PeakMemory.h"
 #include "support/TestServer.h"
@@ -90,12 +91,15 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
     downloader.setMaximumBytes(kLimit);
     downloader.setMemoryBudget(kBudget);
     std::vector<std::unique_ptr<TestServer>> hosts;
+    std::vector<KernelTcpTable::End> ends;
     QList<QUrl> pictures;
     for (int host = 0; host < kHosts; ++host) {
         hosts.push_back(std::make_unique<TestServer>());
-        ASSERT_TRUE(hosts.back()->listen(QHostAddress(quint32(0x7f000002 + host)))) << "127.0.0." << host + 2;
+        const quint32 address = 0x7f000002 + host;
+        ASSERT_TRUE(hosts.back()->listen(QHostAddress(address))) << "127.0.0." << host + 2;
         hosts.back()->setReply(QStringLiteral("endless.jpg"), endless());
         pictures << QUrl(hosts.back()->baseUrl() + QStringLiteral("endless.jpg"));
+        ends.push_back({ address, hosts.back()->port() });
     }
 
     PeakMemory::Sampled resident;
@@ -105,10 +109,8 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
     QObject::connect(&sampler, &QTimer::timeout, [&] {
         resident.sample();
         mostHeld = std::max(mostHeld, downloader.memoryHeld());
-        int inFlight = 0;
-        for (const auto& host : hosts)
-            inFlight += host->openConnectionCount();
-        mostInFlight = std::max(mostInFlight, inFlight);
+        // Counted by the kernel: the servers' own loop, busy writing, sees a connection closed late.
+        mostInFlight = std::max(mostInFlight, KernelTcpTable::establishedTo(ends));
     });
     sampler.start(5);
     QList<Outcome> outcomes;
@@ -125,11 +127,14 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
         EXPECT_TRUE((*outcome)->error.contains(QLatin1String("larger"))) << (*outcome)->error.toStdString();
     EXPECT_TRUE((*served)->succeeded()) << (*served)->error.toStdString();
     EXPECT_LE(mostHeld, kBudget);
-    // A closed connection counts until the server's loop has disposed of it.
-    EXPECT_LE(mostInFlight, kBudget / kLimit + 2);
-    // What the process held: the budget and what Qt, the sockets and the thirty servers hold
-    // besides (44 MB in a sanitized build; 160 MB with no budget).
-    EXPECT_LT(resident.growth(), kBudget + 32 * kMegabyte) << resident.growth() / kMegabyte << " MB";
+    // A fetch's connection closes before the room it held is given to the next.
+    EXPECT_GT(mostInFlight, 0);
+    EXPECT_LE(mostInFlight, kBudget / kLimit);
+    // What the process held: the budget and what Qt, the sockets, the thirty servers and the
+    // sanitizer's quarantine hold besides (44 MB in a sanitized build on a quiet machine, up to 61
+    // with every core taken, when the bodies let go wait longer for the pool thread that frees
+    // them; 160 MB with no budget).
+    EXPECT_LT(resident.growth(), kBudget + 48 * kMegabyte) << resident.growth() / kMegabyte << " MB";
     EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() == 0; }));
     for (const auto& host : hosts)
         EXPECT_EQ(host->requestCount(QStringLiteral("endless.jpg")), 1);

@@ -48,16 +48,18 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
     QElapsedTimer watched;
     watched.start();
     int refused = 0;
-    int unexpected = 0;
+    QStringList unexpected;
     std::function<void(int, int)> show = [&](int host, int picture) {
         const QUrl url(hosts[host]->baseUrl() + QStringLiteral("endless-%1.jpg").arg(picture));
         downloader.downloadImage(
             url,
             [&, host, picture](const ImageDownloader::Result& result) {
-                if (result.error.contains(QLatin1String("larger")))
+                // Stopped at the size limit, or, where a busy machine feeds the sanitized client
+                // too slowly to reach it, by the fetch's deadline.
+                if (result.error.contains(QLatin1String("larger")) || result.error.contains(QLatin1String("took longer")))
                     ++refused;
                 else
-                    ++unexpected;
+                    unexpected << result.error;
                 if (watched.elapsed() < kWatchedMs)
                     show(host, picture + 1);
             },
@@ -80,10 +82,10 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
     // the usual patience.
     ASSERT_TRUE(waitUntil([&] { return normal.has_value(); }, 3 * patienceMs()));
     EXPECT_TRUE(normal->succeeded()) << normal->error.toStdString();
-    // All of them flooded at once, and each that ended was stopped at the limit.
+    // All of them flooded at once, and each that ended was stopped by a bound.
     for (const auto& host : hosts)
         EXPECT_GE(host->connectionCount(), 1);
-    EXPECT_EQ(unexpected, 0);
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1String("; ")).toStdString();
     // The sanitized build, several times slower than the application, takes 30-65 ms here and up
     // to 100 with every core taken; it took 0.9-1.3 s while a body grew as one block copied whole
     // at each growth, a megabyte of each reply was taken in a turn, and the bodies of the replies
