@@ -104,7 +104,10 @@ void HomeViewController::getRecommendNewsData()
 void HomeViewController::getNewsTypeData()
 {
     sendInLoad(
-        m_newsLoad, [](auto ok, auto failed) { return NetworkManager::getRequestForNewsTypeWithSucceedCallback(ok, failed); },
+        m_newsLoad,
+        [](auto ok, auto failed) {
+            return NetworkManager::getRequestForNewsTypeWithSucceedCallback(ok, failed, NetworkManager::listOf<NewsTypeModel>());
+        },
         [this](const ApiReply& reply) { channelsDidArrive(reply); });
 }
 

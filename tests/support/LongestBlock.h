@@ -47,13 +47,15 @@ public:
 
     static constexpr int kTickMs = 5;
 
-private:
+    // The calling thread's own processor time so far.
     static qint64 threadCpuMs()
     {
         timespec now{};
         ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
         return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
     }
+
+private:
 
     QTimer m_timer;
     QElapsedTimer m_sinceTick;

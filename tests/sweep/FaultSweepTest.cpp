@@ -111,7 +111,8 @@ protected:
             const QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
             m_unsorted << child;
             // Once made, and before anything of its answer can come in.
-            QMetaObject::invokeMethod(this, [this, child] { watchHeaders(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, child] { watchHeaders(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -160,7 +161,8 @@ protected:
         if (watched == m_network && event->type() == QEvent::ChildAdded) {
             // Told apart once made, as MadeRequests does.
             const QPointer<QObject> child(static_cast<QChildEvent*>(event)->child());
-            QMetaObject::invokeMethod(this, [this, child] { watch(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, child] { watch(qobject_cast<QNetworkReply*>(child.data())); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -176,7 +178,12 @@ private:
             m_seen = true;
             connect(reply, &QObject::destroyed, this, [this] {
                 QMetaObject::invokeMethod(
-                    this, [this] { QMetaObject::invokeMethod(this, [this] { m_drawn(); }, Qt::QueuedConnection); }, Qt::QueuedConnection);
+                    this,
+                    [this] {
+                        QMetaObject::invokeMethod(
+                            this, [this] { m_drawn(); }, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
             });
         });
     }
@@ -210,7 +217,6 @@ QStringList hudsLeft(QWidget* window)
     }
     return left;
 }
-
 
 // The text a label shows, for either kind of label.
 QString shownText(QObject* object)
@@ -425,8 +431,8 @@ protected:
 // A read answered: the records given, or one record or one text where the row's screen reads one.
 std::function<ScriptedReply(const RecordedRequest&, const ScriptedReply&)> readsAnswered(const SweepScreen& row)
 {
-    return [recordAction = QString::fromLatin1(row.recordAction), recordWith = row.recordWith,
-               textAction = QString::fromLatin1(row.textAction)](const RecordedRequest& request, const ScriptedReply& records) {
+    return [recordAction = QString::fromLatin1(row.recordAction), recordWith = row.recordWith, textAction = QString::fromLatin1(row.textAction)](
+               const RecordedRequest& request, const ScriptedReply& records) {
         if (!recordAction.isEmpty() && request.action == recordAction)
             return sweepRecordWith(recordWith);
         return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
@@ -588,8 +594,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         // own delay to get there, and an expiry that came before the login would be the session's.
         ScriptedReply expired = fault.reply;
         expired.gate = &faultedHeld;
-        server.setFallbackResponder(
-            [expired, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
+        server.setFallbackResponder([expired, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
             // A request that carries the next session's token is the next session's, however late
             // a request of the first came in.
             const bool nextSessions = request.params.value(QStringLiteral("se")) == QLatin1String(kSweepNextSession);
@@ -608,16 +613,16 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         faulty.gate = &faultedHeld;
         server.setFallbackResponder(
             [faulty, answered = std::make_shared<bool>(false), answer, faulted, firstFaultCame](const RecordedRequest& request) {
-            if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
-                ++*faulted;
-                firstFaultCame();
-                return faulty;
-            }
-            *answered = true;
-            ScriptedReply first = answer(request, sweepSuccess());
-            first.extraHeaders << qMakePair(QByteArray(kSweepAnsweredHeader), QByteArray("1"));
-            return first;
-        });
+                if (!request.path.endsWith(QLatin1String("/index.do")) || *answered) {
+                    ++*faulted;
+                    firstFaultCame();
+                    return faulty;
+                }
+                *answered = true;
+                ScriptedReply first = answer(request, sweepSuccess());
+                first.extraHeaders << qMakePair(QByteArray(kSweepAnsweredHeader), QByteArray("1"));
+                return first;
+            });
     } else {
         server.setFallbackResponder([faulty = fault.reply, firstFaultCame](const RecordedRequest&) {
             firstFaultCame();
@@ -681,9 +686,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     });
     // Once the screen has asked what it asks at once, the answer is drawn before the clock moves on;
     // a screen that has asked nothing yet is answered as it asks.
-    const auto waitForTheAnswerDrawn = [&] {
-        return !fault.firstAnswered || waitUntil([&] { return answerDrawn || apiRequestsMade() == madeBefore; }, networkWaitMs());
-    };
+    const auto waitForTheAnswerDrawn
+        = [&] { return !fault.firstAnswered || waitUntil([&] { return answerDrawn || apiRequestsMade() == madeBefore; }, networkWaitMs()); };
 
     // What had been asked for when the first expired reply came; nothing may be asked after it.
     int requestsAtExpiry = -1;
@@ -784,7 +788,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             // way nothing of the screen is left.
             if (expiries > 0) {
                 EXPECT_EQ(loginStacksShown(frame->window()), 1) << "gone, and the login screen is not up";
-                EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 1) << "gone, and 请重新登录 did not show once: " << listed(notices->texts());
+                EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 1)
+                    << "gone, and 请重新登录 did not show once: " << listed(notices->texts());
             }
             if (stackOfScreen) {
                 EXPECT_LE(stackOfScreen->viewControllers().size(), std::max<qsizetype>(depthOfScreen, 1))
@@ -842,7 +847,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
                 const bool tapSent = row.pollChains.isEmpty()
                                          ? sentCount > 0
                                          : madeByTheTap > 0 || (tap->asks && actionsFrom(sentBefore).contains(QLatin1String(tap->asks)));
-                EXPECT_TRUE(tapSent) << "the tap sent nothing; it said " << listed(notices->texts()) << "; asked: " << listed(actionsFrom(sentBefore));
+                EXPECT_TRUE(tapSent) << "the tap sent nothing; it said " << listed(notices->texts())
+                                     << "; asked: " << listed(actionsFrom(sentBefore));
             } else {
                 EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
                     << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
@@ -1026,8 +1032,12 @@ TEST_P(RowActionsTest, TheRowSendsTheActionsItNames)
     }
     QStringList named = sweepRowActions().value(QString::fromUtf8(row.name));
     named.sort();
+    const qint64 madeBefore = ApiReply::listsMadeOnTheMainThread();
     const QStringList sent = actionsSentBy(row);
     EXPECT_TRUE(sent == named) << row.name << " sends " << listed(sent) << "; its row names " << listed(named);
+    // Every list the row's screen takes, answered with a full page, was made into records where
+    // its reply was read, off the UI thread.
+    EXPECT_EQ(ApiReply::listsMadeOnTheMainThread() - madeBefore, 0) << row.name << " made a list's records on the UI thread";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRowsActions, RowActionsTest, testing::Range(0, int(sweepScreens().size())),

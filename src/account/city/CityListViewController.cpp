@@ -84,7 +84,8 @@ void CityListViewController::requestData()
             [this](const HttpError& error) {
                 qWarning() << "the city list failed:" << error;
                 MyTools::showTextHUDInView(mainWindowOr(view()), QStringLiteral("获取城市信息失败"));
-            })));
+            }),
+        NetworkManager::listOf<CityModel>()));
 }
 
 void CityListViewController::citiesArrived(const ApiReply& reply)
@@ -93,13 +94,13 @@ void CityListViewController::citiesArrived(const ApiReply& reply)
         MyTools::showTextHUDInView(mainWindowOr(view()), reply.message());
         return;
     }
-    if (const std::optional<QJsonArray> cities = reply.list())
-        loadCityDataWithDic(*cities);
+    if (reply.list())
+        loadCityDataWithDic(reply.records<CityModel>());
 }
 
-void CityListViewController::loadCityDataWithDic(const QJsonArray& datastr)
+void CityListViewController::loadCityDataWithDic(const QList<CityModel>& cities)
 {
-    m_sections = CitySections::fromReply(datastr);
+    m_sections = CitySections::fromRecords(cities);
     if (!m_cityTableView)
         makeTableView();
     m_cityTableView->reloadData();

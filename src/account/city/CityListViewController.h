@@ -5,8 +5,8 @@
 #include "platform/services/map/GeoCodeSearchDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextFieldDelegate.h"
-#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableView.h"
+#include "platform/ui/scroll/TableViewDataSource.h"
 #include "platform/ui/scroll/TableViewDelegate.h"
 
 #include <QPointer>
@@ -72,7 +72,7 @@ private:
     void loadUI();
     void requestData();
     void citiesArrived(const ApiReply& reply);
-    void loadCityDataWithDic(const QJsonArray& datastr);
+    void loadCityDataWithDic(const QList<CityModel>& cities);
     void makeTableView();
     View* makeTableHeaderView();
     void getLocationAddressName();

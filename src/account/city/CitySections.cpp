@@ -1,29 +1,31 @@
 #include "account/city/CitySections.h"
 
-#include "account/city/CityModel.h"
+#include "core/network/ApiReply.h"
 
-CitySections CitySections::fromReply(const QJsonArray& datastr)
+#include <QHash>
+
+CitySections CitySections::fromReply(const QJsonArray& datastr) { return fromRecords(ApiReply::recordsOf<CityModel>(datastr)); }
+
+CitySections CitySections::fromRecords(const QList<CityModel>& cities)
 {
     CitySections sections;
-    QList<CityModel> entries;
-    for (const QJsonValue& value : datastr) {
-        const CityModel city = CityModel::instanceFromDict(value);
+    // Each tag's section found by its name: a list of as many tags as cities stays linear.
+    QHash<QString, qsizetype> sectionOfTag;
+    for (const CityModel& city : cities) {
         if (city.cityName.isEmpty() || city.cityTag.isEmpty())
             continue;
-        entries << city;
         sections.allCityArray << city.cityName;
-        if (!sections.sectionTitleArr.contains(city.cityTag))
+        auto section = sectionOfTag.constFind(city.cityTag);
+        if (section == sectionOfTag.constEnd()) {
+            section = sectionOfTag.insert(city.cityTag, sections.sectionTitleArr.size());
             sections.sectionTitleArr << city.cityTag;
-    }
-    if (const qsizetype hot = sections.sectionTitleArr.indexOf(kHotCities); hot > 0)
-        sections.sectionTitleArr.move(hot, 0);
-    for (const QString& tag : sections.sectionTitleArr) {
-        QStringList names;
-        for (const CityModel& city : entries) {
-            if (city.cityTag == tag)
-                names << city.cityName;
+            sections.cityArray << QStringList();
         }
-        sections.cityArray << names;
+        sections.cityArray[*section] << city.cityName;
+    }
+    if (const qsizetype hot = sections.sectionTitleArr.indexOf(kHotCities); hot > 0) {
+        sections.sectionTitleArr.move(hot, 0);
+        sections.cityArray.move(hot, 0);
     }
     return sections;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "account/city/CityModel.h"
+
 #include <QJsonArray>
 #include <QList>
 #include <QString>
@@ -18,6 +20,7 @@ struct CitySections
     QStringList allCityArray;
 
     static CitySections fromReply(const QJsonArray& datastr);
+    static CitySections fromRecords(const QList<CityModel>& cities);
 
     // The side index: the tags, the first cut to its first character ("热门城市" shows "热").
     QStringList indexTitles() const;

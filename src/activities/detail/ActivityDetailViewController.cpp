@@ -213,7 +213,7 @@ void ActivityDetailViewController::getJoinWayData()
         if (m_activityDetailView)
             m_activityDetailView->joinWayTabView()->reloadData();
     }),
-        {}));
+        {}, NetworkManager::listOf<JoinWayModel>()));
 }
 
 void ActivityDetailViewController::getPerformerData()
@@ -224,7 +224,7 @@ void ActivityDetailViewController::getPerformerData()
             m_performerAry = reply.records<StarModel>();
         performerReloadDataEnd();
     }),
-        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); })));
+        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); }), NetworkManager::listOf<StarModel>()));
 }
 
 void ActivityDetailViewController::performerReloadDataEnd()
@@ -245,7 +245,7 @@ void ActivityDetailViewController::getHighlightsData()
                 v->highlightsStrip()->setHighlights(m_highlightsAry);
             }
         }),
-        {}));
+        {}, NetworkManager::listOf<HighlightsModel>()));
 }
 
 void ActivityDetailViewController::getAwardsData()
@@ -259,7 +259,7 @@ void ActivityDetailViewController::getAwardsData()
         if (m_activityDetailView)
             m_activityDetailView->setValueForActivityDetail(*m_actDetailModel);
     }),
-        {}));
+        {}, NetworkManager::listOf<AwardsModel>()));
 }
 
 // ---- The comment flow ---------------------------------------------------------------------------

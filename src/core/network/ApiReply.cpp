@@ -2,7 +2,11 @@
 
 #include "platform/foundation/JsonText.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
+
+#include <atomic>
 
 ApiReply ApiReply::fromEnvelope(const QJsonObject& envelope)
 {
@@ -35,6 +39,19 @@ std::optional<QJsonArray> ApiReply::nonEmptyList() const
     if (payload && payload->isEmpty())
         return std::nullopt;
     return payload;
+}
+
+namespace {
+std::atomic<qint64> g_listsMadeOnTheMainThread{ 0 };
+} // namespace
+
+qint64 ApiReply::listsMadeOnTheMainThread() { return g_listsMadeOnTheMainThread.load(); }
+
+void ApiReply::noteRecordsMadeWhereTaken(qsizetype count)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (count > 0 && application && QThread::currentThread() == application->thread())
+        ++g_listsMadeOnTheMainThread;
 }
 
 void ApiReply::refuseRecords(qsizetype count, size_t recordBytes)

@@ -53,8 +53,14 @@ public:
             if (*m_madeType == typeid(Model))
                 return *static_cast<const QList<Model>*>(m_made.get());
         }
-        return recordsOf<Model>(list().value_or(QJsonArray()));
+        const QJsonArray elements = list().value_or(QJsonArray());
+        noteRecordsMadeWhereTaken(elements.size());
+        return recordsOf<Model>(elements);
     }
+
+    // How many lists of one record or more were made into records where they were taken on the
+    // main thread, not with their reply: each is a builder whose caller did not name its records.
+    static qint64 listsMadeOnTheMainThread();
 
     // Makes the records of the payload list now, for records() to hand over: the client calls it
     // where the reply is read, off the main thread, since a list at the size limit takes a second
@@ -95,6 +101,7 @@ public:
 
 private:
     static void refuseRecords(qsizetype count, size_t recordBytes);
+    static void noteRecordsMadeWhereTaken(qsizetype count);
 
     QJsonObject m_envelope;
     // The records made with the reply, of the model m_madeType names.

@@ -125,7 +125,7 @@ public:
     static SendRequest postRequestUserUpdateInfoWithhHeadImg(
         const QString& headImg, const QString& se, const QString& nickName, const QString& sex, const QString& address, const QString& borth);
     // `urlType` is the action name itself; no parameters are sent.
-    static ReadTask getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     // The password is taken and never sent.
     static SendRequest getRequestUserBindingPhoneWithSe(
         const QString& se, const QString& phone, const QString& password, const QString& code, const QString& type);
@@ -139,9 +139,10 @@ public:
     static ReadTask getRequestForStarTrailDateListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForStarTrailTypeListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForStarTrailCityListWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForCityListWithType(const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForCityListWithType(
+        const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
         const QString& provinceCode, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed,
         RecordsMaker make = {});
@@ -149,10 +150,12 @@ public:
     // ---- A trail's detail and its follow-up lists ------------------------------------------
     static ReadTask getRequestForStarTrailDetailWithStarTrailInfoID(
         const QString& starTrailInfoID, const QString& isSeachIn, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForPerformerWithUnionID(const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForStarTrailRelatedNewsListWithStarTrailID(
-        const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForPerformerWithUnionID(
+        const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForStarTrailJoinWayWithStarTrailInfoID(
+        const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForStarTrailRelatedNewsListWithStarTrailID(const QString& starTrailID, const QString& page, const QString& pageSize,
+        SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForRecommendStarTrailListWithStarTrailID(const QString& starTrailID, SucceedCallback succeed, FailedCallback failed);
     // `resourceType` 0: an activity's media ("QueryActMultimediaList", `actId`); otherwise a
     // trail's ("QueryStarTrailMultimediaList", `starTrailInfo`).
@@ -183,7 +186,7 @@ public:
     static SendRequest getRequestForShareSucceedWithContentID(const QString& contentID, const QString& type);
 
     // ---- The home screen ---------------------------------------------------------------------
-    static ReadTask getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForNewsListWithPage(
         const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForLatelySatrTrailWithSession(const QString& session, SucceedCallback succeed, FailedCallback failed);
@@ -229,8 +232,10 @@ public:
     // ---- Activities ------------------------------------------------------------------------
     static ReadTask getRequestForActivityDetailWithSession(
         const QString& session, const QString& actInfoID, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForActivityJoinWayWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestForActivityJoinWayWithActID(
+        const QString& actID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestForActivityAwardsWithActID(
+        const QString& actID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     // "JoinActByPoint" for a join paid with points, else "JoinAct"; the same parameters for both.
     static SendRequest getRequestForJoinActWithActID(const QString& actID, const QString& ticketNum, const QString& realName, const QString& phone,
@@ -240,7 +245,7 @@ public:
     static SendRequest getRequestForActPayBackWithResponseCode(const QString& responseCode, const QString& orderNo);
     static ReadTask getRequestForActOrderDetailWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestForActivityHighlightsWithID(
-        const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- Live rooms ------------------------------------------------------------------------
     static ReadTask getRequestForLiveListWithPage(
@@ -266,11 +271,11 @@ public:
     static ReadTask getRequestAllStarWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& keyword,
         const QString& area, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryStarGuideWithSe(
-        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     // `starInfoIds`: the stars' ids joined by commas.
     static SendRequest getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds);
     static ReadTask getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-        const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed);
+        const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     // `type` YES: follow or unfollow the user `userId` ("PayOrCancelAttentionUser"); NO: the star
     // whose id `userId` then holds ("PayOrCancelAttentionStar", sent as `starInfoId`).
     static SendRequest getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type);
@@ -307,26 +312,26 @@ public:
 
     // ---- Message centre and feedback -------------------------------------------------------
     static ReadTask getRequestQueryUserNotificationWithSe(
-        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestQueryUserCommentListWithSe(
-        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
-    static ReadTask getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
+    static ReadTask getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-        const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed);
+        const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestUserSendMessageWithUserId(const QString& userId, const QString& se, const QString& content, const QString& title);
     static ReadTask getRequestQueryIdeaListWithSe(
-        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed);
+        const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static SendRequest getRequestUserInsertIdeaWithSe(const QString& se, const QString& content);
 
     // ---- A user's lists --------------------------------------------------------------------
-    static ReadTask getRequestQueryMyCollectStarTrailWithSe(
-        const QString& se, const QString& startRow, const QString& pageSize, const QString& userId, SucceedCallback succeed, FailedCallback failed);
+    static ReadTask getRequestQueryMyCollectStarTrailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
+        const QString& userId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     // `ActType` YES: the activities the user collected ("QueryUserCollectAct"); NO: those the user
     // joined ("QueryUserJoinAct"). The parameters are the same.
     static ReadTask getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
-        const QString& userId, SucceedCallback succeed, FailedCallback failed);
+        const QString& userId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
     static ReadTask getRequestQueryUserAttentionListWithUserId(
-        const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed);
+        const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make = {});
 
     // ---- The postal address book, offered and sent by no screen ----------------------------
     static ReadTask getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed);

@@ -91,9 +91,9 @@ SendRequest NetworkManager::postRequestUserUpdateInfoWithhHeadImg(
                                                       });
 }
 
-ReadTask NetworkManager::getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryCitiesWithUrlType(const QString& urlType, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(urlType, {}, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(urlType, {}, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestUserBindingPhoneWithSe(

@@ -13,14 +13,15 @@ ReadTask NetworkManager::getRequestForActivityDetailWithSession(
     return ReadTask(getAction(KEY("QueryActDetail"), { { KEY("se"), session }, { KEY("actId"), actInfoID } }, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForActivityJoinWayWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActivityJoinWayWithActID(
+    const QString& actID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryActChannelList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryActChannelList"), { { KEY("actId"), actID } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForActivityAwardsWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryActPrizeList"), { { KEY("actId"), actID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryActPrizeList"), { { KEY("actId"), actID } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForActJoinWriteInfoWithActID(const QString& actID, SucceedCallback succeed, FailedCallback failed)
@@ -64,10 +65,11 @@ ReadTask NetworkManager::getRequestForActOrderDetailWithActID(const QString& act
 }
 
 ReadTask NetworkManager::getRequestForActivityHighlightsWithID(
-    const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& actID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryActMultimediaList"), { { KEY("actId"), actID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryActMultimediaList"), { { KEY("actId"), actID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } },
+            std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForLiveListWithPage(

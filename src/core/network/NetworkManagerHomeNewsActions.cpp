@@ -21,9 +21,9 @@ NetworkManager::Parameters keywordPage(const QString& keyword, const QString& st
 
 } // namespace
 
-ReadTask NetworkManager::getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForNewsTypeWithSucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryNewsTypeList"), {}, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryNewsTypeList"), {}, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForNewsListWithPage(

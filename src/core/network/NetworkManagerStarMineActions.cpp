@@ -15,10 +15,10 @@ ReadTask NetworkManager::getRequestAllStarWithSe(const QString& /*se*/, const QS
 }
 
 ReadTask NetworkManager::getRequestQueryStarGuideWithSe(
-    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryGuideStarList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryGuideStarList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(const QString& se, const QString& starInfoIds)
@@ -27,11 +27,11 @@ SendRequest NetworkManager::getRequestBatchPayOrCancelAttentionStarWithSe(const 
 }
 
 ReadTask NetworkManager::getRequestQueryUserFocusStarListWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-    const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed)
+    const QString& otherUserInfoId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserFocusStarList"),
+    return ReadTask(getActionMaking(KEY("QueryUserFocusStarList"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("otherUserInfoId"), otherUserInfoId } },
-        std::move(succeed), std::move(failed)));
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestPayOrCancelAttentionUserWithUserId(const QString& userId, const QString& se, bool type)
@@ -135,30 +135,30 @@ ReadTask NetworkManager::getRequestQueryUserPointLogListWithSe(
 }
 
 ReadTask NetworkManager::getRequestQueryUserNotificationWithSe(
-    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& startRow, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryNoticeList"), { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserCommentListWithSe(
-    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserCommentList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryUserCommentList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryMyPrivateMessageWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryMessageList"), { { KEY("se"), se } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryMessageList"), { { KEY("se"), se } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
-    const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed)
+    const QString& sender, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserNoticeGroup"),
+    return ReadTask(getActionMaking(KEY("QueryUserNoticeGroup"),
         { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("sender"), sender }, { KEY("type"), type } },
-        std::move(succeed), std::move(failed)));
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestUserSendMessageWithUserId(
@@ -168,10 +168,10 @@ SendRequest NetworkManager::getRequestUserSendMessageWithUserId(
 }
 
 ReadTask NetworkManager::getRequestQueryIdeaListWithSe(
-    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed)
+    const QString& se, const QString& pageSize, const QString& startRow, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryIdeaList"), { { KEY("se"), se }, { KEY("pageSize"), pageSize }, { KEY("startRow"), startRow } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 SendRequest NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, const QString& content)
@@ -179,27 +179,27 @@ SendRequest NetworkManager::getRequestUserInsertIdeaWithSe(const QString& se, co
     return getSend(KEY("UserInsertIdea"), { { KEY("se"), se }, { KEY("content"), content } });
 }
 
-ReadTask NetworkManager::getRequestQueryMyCollectStarTrailWithSe(
-    const QString& se, const QString& startRow, const QString& pageSize, const QString& userId, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestQueryMyCollectStarTrailWithSe(const QString& se, const QString& startRow, const QString& pageSize,
+    const QString& userId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserCollectStarTrail"),
-        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryUserCollectStarTrail"),
+        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryMyActivityWithSe(const QString& se, bool ActType, const QString& startRow, const QString& pageSize,
-    const QString& userId, SucceedCallback succeed, FailedCallback failed)
+    const QString& userId, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(ActType ? KEY("QueryUserCollectAct") : KEY("QueryUserJoinAct"),
-        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(succeed),
-        std::move(failed)));
+    return ReadTask(getActionMaking(ActType ? KEY("QueryUserCollectAct") : KEY("QueryUserJoinAct"),
+        { { KEY("se"), se }, { KEY("startRow"), startRow }, { KEY("pageSize"), pageSize }, { KEY("userId"), userId } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserAttentionListWithUserId(
-    const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed)
+    const QString& userId, const QString& se, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } },
-        std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryUserAttentionList"), { { KEY("userId"), userId }, { KEY("se"), se }, { KEY("type"), type } },
+        std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestQueryUserAddressWithSe(const QString& se, SucceedCallback succeed, FailedCallback failed)

@@ -19,21 +19,22 @@ ReadTask NetworkManager::getRequestForStarTrailCityListWithSucceedCallback(Succe
     return ReadTask(getAction(KEY("QueryCityOfStarTrail"), {}, std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForProvinceListWithType(const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryProvinceLimitList"), { { KEY("type"), type } }, std::move(succeed), std::move(failed)));
+    return ReadTask(
+        getActionMaking(KEY("QueryProvinceLimitList"), { { KEY("type"), type } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForCityListWithType(
-    const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed)
+    const QString& type, const QString& provinceCode, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(
-        KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryCityLimitList"), { { KEY("type"), type }, { KEY("provinceCode"), provinceCode } }, std::move(make),
+        std::move(succeed), std::move(failed)));
 }
 
-ReadTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed)
+ReadTask NetworkManager::getRequestForStarTrailHotCitySucceedCallback(SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailHotCityList"), {}, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryStarTrailHotCityList"), {}, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForSatrTrailListWithTypeID(const QString& typeID, const QString& dateID, const QString& cityCode,
@@ -60,24 +61,25 @@ ReadTask NetworkManager::getRequestForStarTrailDetailWithStarTrailInfoID(
 }
 
 ReadTask NetworkManager::getRequestForPerformerWithUnionID(
-    const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed)
+    const QString& unionID, const QString& type, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(
-        getAction(KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(
+        KEY("QueryAcessStarInfos"), { { KEY("unionId"), unionID }, { KEY("type"), type } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
-    const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed)
+    const QString& starTrailInfoID, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(
-        getAction(KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(
+        KEY("QueryStarTrailChannelList"), { { KEY("starTrailInfoId"), starTrailInfoID } }, std::move(make), std::move(succeed), std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(
-    const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed)
+    const QString& starTrailID, const QString& page, const QString& pageSize, SucceedCallback succeed, FailedCallback failed, RecordsMaker make)
 {
-    return ReadTask(getAction(KEY("QueryStarTrailOfNewsById"),
-        { { KEY("starTrailId"), starTrailID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(succeed), std::move(failed)));
+    return ReadTask(getActionMaking(KEY("QueryStarTrailOfNewsById"),
+        { { KEY("starTrailId"), starTrailID }, { KEY("startRow"), page }, { KEY("pageSize"), pageSize } }, std::move(make), std::move(succeed),
+        std::move(failed)));
 }
 
 ReadTask NetworkManager::getRequestForRecommendStarTrailListWithStarTrailID(

@@ -26,12 +26,10 @@ std::optional<QString> HomeReplies::todayCount(const ApiReply& reply)
 
 std::optional<HomeReplies::Channels> HomeReplies::channels(const ApiReply& reply)
 {
-    const std::optional<QJsonArray> entries = usableList(reply);
-    if (!entries)
+    if (!usableList(reply))
         return std::nullopt;
     Channels channels;
-    for (const QJsonValue& entry : *entries) {
-        const NewsTypeModel channel = NewsTypeModel::instanceFromDict(entry);
+    for (const NewsTypeModel& channel : reply.records<NewsTypeModel>()) {
         // A truth value, as every flag of a reply is read: "1", true and "true" alike.
         if (JsonText::flagFromText(channel.isRecommend))
             channels.grid.append(channel);

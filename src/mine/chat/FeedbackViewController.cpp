@@ -86,7 +86,8 @@ void FeedbackViewController::feedBackRequestData()
     ticket.keep(NetworkManager::getRequestQueryIdeaListWithSe(LoginInfo::sharedInstance().session(), u"1000"_s, u"0"_s,
         ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }),
         ticket.guardFailure(
-            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); }),
+        NetworkManager::listOf<FeedbackModel>()));
 }
 
 void FeedbackViewController::privateMessageRequestData()
@@ -97,18 +98,16 @@ void FeedbackViewController::privateMessageRequestData()
     ticket.keep(NetworkManager::getRequestQueryMyPrivateMessageDetailWithSe(LoginInfo::sharedInstance().session(), u"0"_s, u"1000"_s, sender, u"3"_s,
         ticket.guard([this](const ApiReply& reply) { loadArrived(reply); }),
         ticket.guardFailure(
-            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); }),
+        NetworkManager::listOf<FeedbackModel>()));
 }
 
 void FeedbackViewController::loadArrived(const ApiReply& reply)
 {
     MyTools::dismissHUDShownFor(this);
-    const std::optional<QJsonArray> messages = reply.isSuccess() ? reply.list() : std::nullopt;
-    if (!messages || !m_chatView)
+    if (!reply.isSuccess() || !reply.list() || !m_chatView)
         return;
-    QList<FeedbackModel> loaded;
-    for (const QJsonValue& element : *messages)
-        loaded.append(FeedbackModel::instanceFromDict(element));
+    QList<FeedbackModel> loaded = reply.records<FeedbackModel>();
     // A private exchange comes newest first; the chat reads from the oldest.
     if (m_msgType == 0)
         std::reverse(loaded.begin(), loaded.end());

@@ -83,18 +83,16 @@ void FocusAndFansVC::requestData()
     list.keep(NetworkManager::getRequestQueryUserAttentionListWithUserId(owner, session.session(), m_type != 0 ? u"1"_s : u"0"_s,
         list.guard([this, asked](const ApiReply& reply) { listArrived(reply, asked); }),
         list.guardFailure(
-            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); })));
+            [this] { MyTools::dismissHUDShownFor(this); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), u"加载失败"_s); }),
+        NetworkManager::listOf<MyStarModel>()));
 }
 
 void FocusAndFansVC::listArrived(const ApiReply& reply, ServerToggle::Mark asked)
 {
     MyTools::dismissHUDShownFor(this);
-    const std::optional<QJsonArray> rows = reply.list();
-    if (!rows)
+    if (!reply.list())
         return;
-    m_dataArr.clear();
-    for (const QJsonValue& element : *rows)
-        m_dataArr.append(MyStarModel::instanceFromDic(element));
+    m_dataArr = reply.records<MyStarModel>();
     m_follow.recordsReplaced(asked);
     tableView()->reloadData();
 }

@@ -207,7 +207,8 @@ void MyActivityViewController::requestData(Kind kind)
     page.keep(NetworkManager::getRequestQueryMyActivityWithSe(LoginInfo::sharedInstance().session(), kind == Collected, QString::number(startRow),
         QString::number(kPageSize), owner, page.guard([this, kind, startRow](const ApiReply& reply) { pageArrived(kind, reply, startRow); }),
         page.guardFailure(
-            [this, kind] { pageEnded(kind); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
+            [this, kind] { pageEnded(kind); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }),
+        NetworkManager::listOf<ActivityModel>()));
 }
 
 void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int startRow)
@@ -227,8 +228,7 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
             list.table->refreshFooter()->endRefreshingWithNoMoreData();
         return;
     }
-    for (const QJsonValue& element : *page)
-        list.rows.append(ActivityModel::instanceFromDict(element));
+    list.rows.append(reply.records<ActivityModel>());
     if (!list.table)
         return;
     list.table->reloadData();

@@ -112,7 +112,8 @@ void MyStarTraceViewController::requestData()
     page.keep(NetworkManager::getRequestQueryMyCollectStarTrailWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), m_viewType != 0 ? m_userId : u""_s,
         page.guard([this, startRow](const ApiReply& reply) { pageArrived(reply, startRow); }),
-        page.guardFailure([this] { pageEnded(); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); })));
+        page.guardFailure([this] { pageEnded(); }, [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), u"加载失败"_s); }),
+        NetworkManager::listOf<StarTrailModel>()));
 }
 
 void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
@@ -129,8 +130,7 @@ void MyStarTraceViewController::pageArrived(const ApiReply& reply, int startRow)
         m_starTraceTableView->refreshFooter()->endRefreshingWithNoMoreData();
         return;
     }
-    for (const QJsonValue& element : *page)
-        m_dataArr.append(StarTrailModel::instanceFromDict(element));
+    m_dataArr.append(reply.records<StarTrailModel>());
     m_starTraceTableView->reloadData();
     if (page->size() < kPageSize)
         m_starTraceTableView->refreshFooter()->endRefreshingWithNoMoreData();

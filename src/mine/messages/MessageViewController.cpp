@@ -210,7 +210,8 @@ void MessageViewController::notification_requestData()
                 m_notiStartRow = startRow == 0 ? 0 : startRow - kPageSize;
                 endRefreshing(Notifications);
             },
-            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), kFailure); })));
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), kFailure); }),
+        NetworkManager::listOf<NotificationModel>()));
 }
 
 void MessageViewController::notificationsArrived(const ApiReply& reply, int startRow)
@@ -226,8 +227,7 @@ void MessageViewController::notificationsArrived(const ApiReply& reply, int star
         endRefreshing(Notifications);
         return;
     }
-    for (const QJsonValue& element : *page)
-        m_notiData.append(NotificationModel::instanceFromDic(element));
+    m_notiData.append(reply.records<NotificationModel>());
     removeNotice(Notifications);
     m_tables[Notifications]->reloadData();
     endRefreshing(Notifications, page->size() < kPageSize);
@@ -248,7 +248,8 @@ void MessageViewController::message_requestData()
     const RequestTicket ticket = m_requests.renew(kSlots[Conversations]);
     ticket.keep(NetworkManager::getRequestQueryMyPrivateMessageWithSe(LoginInfo::sharedInstance().session(),
         ticket.guard([this](const ApiReply& reply) { conversationsArrived(reply); }),
-        ticket.guardFailure([this] { endRefreshing(Conversations); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); })));
+        ticket.guardFailure([this] { endRefreshing(Conversations); }, [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); }),
+        NetworkManager::listOf<MyMessageModel>()));
 }
 
 void MessageViewController::conversationsArrived(const ApiReply& reply)
@@ -261,8 +262,7 @@ void MessageViewController::conversationsArrived(const ApiReply& reply)
     m_messageData.clear();
     const std::optional<QJsonArray> partners = reply.nonEmptyList();
     if (partners) {
-        for (const QJsonValue& element : *partners)
-            m_messageData.append(MyMessageModel::instanceFromDict(element));
+        m_messageData = reply.records<MyMessageModel>();
         removeNotice(Conversations);
     } else {
         noDataNoticeWithType(Conversations);
@@ -299,7 +299,8 @@ void MessageViewController::comment_requestData()
                 m_commentStartRow = startRow == 0 ? 0 : startRow - kPageSize;
                 endRefreshing(Comments);
             },
-            [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); })));
+            [this](const HttpError&) { MyTools::showTextHUDInView(view(), kFailure); }),
+        NetworkManager::listOf<MyCommentModel>()));
 }
 
 void MessageViewController::commentsArrived(const ApiReply& reply, int startRow)
@@ -312,8 +313,7 @@ void MessageViewController::commentsArrived(const ApiReply& reply, int startRow)
         endRefreshing(Comments);
         return;
     }
-    for (const QJsonValue& element : *page)
-        m_commentData.append(MyCommentModel::instanceFromDict(element));
+    m_commentData.append(reply.records<MyCommentModel>());
     removeNotice(Comments);
     m_tables[Comments]->reloadData();
     endRefreshing(Comments, page->size() < kPageSize);

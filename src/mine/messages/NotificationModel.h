@@ -18,5 +18,6 @@ struct NotificationModel
 
     // A record filled from one JSON object; every field stays without a value for anything else.
     static NotificationModel instanceFromDic(const QJsonValue& value);
+    static NotificationModel instanceFromDict(const QJsonValue& value) { return instanceFromDic(value); }
     void setAttributeFromDic(const QJsonValue& value);
 };

@@ -311,7 +311,7 @@ void NewsDetailViewController::getPerformerData()
             m_performerAry = reply.records<StarModel>();
         performerReloadDataEnd();
     }),
-        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); })));
+        t.guardFailure({}, [this](const HttpError&) { performerReloadDataEnd(); }), NetworkManager::listOf<StarModel>()));
 }
 
 void NewsDetailViewController::performerReloadDataEnd()

@@ -136,7 +136,8 @@ void MyStarViewController::requestData()
     list.keep(NetworkManager::getRequestQueryUserFocusStarListWithSe(LoginInfo::sharedInstance().session(), QString::number(startRow),
         QString::number(kPageSize), other, list.guard([this, startRow, asked](const ApiReply& reply) { starListDidArrive(reply, startRow, asked); }),
         list.guardFailure([this] { endFooterRefreshing(); },
-            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("记载失败")); })));
+            [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("记载失败")); }),
+        NetworkManager::listOf<MyStarModel>()));
 }
 
 void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow, ServerToggle::Mark asked)
@@ -146,8 +147,7 @@ void MyStarViewController::starListDidArrive(const ApiReply& reply, int startRow
         endFooterRefreshing();
         return;
     }
-    for (const QJsonValue& element : *page)
-        m_myStarArr.append(MyStarModel::instanceFromDic(element));
+    m_myStarArr.append(reply.records<MyStarModel>());
     // The first page after each reload sets the count; later pages keep it.
     if (m_myStarCount <= 0)
         m_myStarCount = int(m_myStarArr.size());

@@ -111,8 +111,7 @@ void StarGuideVC::requestData()
                 return;
             }
             showNoNetView(false);
-            for (const QJsonValue& element : *page)
-                m_starData.append(MyStarModel::instanceFromDic(element));
+            m_starData.append(reply.records<MyStarModel>());
             m_starCollectionView->reloadData();
             if (footer) {
                 if (page->size() < kPageSize)
@@ -125,7 +124,8 @@ void StarGuideVC::requestData()
             [this](const HttpError&) {
                 if (m_starData.isEmpty())
                     showNoNetView(true);
-            })));
+            }),
+        NetworkManager::listOf<MyStarModel>()));
 }
 
 void StarGuideVC::loadMore()

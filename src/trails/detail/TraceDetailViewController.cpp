@@ -216,8 +216,8 @@ void TraceDetailViewController::requestPerformers()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("performers"));
     t.keep(NetworkManager::getRequestForPerformerWithUnionID(m_starTrailID, kPerformerTrailType,
-        t.guard([this](const ApiReply& reply) { performersDidArrive(reply); }),
-        t.guardFailure({}, [this](const HttpError&) { performersDidLoad(); })));
+        t.guard([this](const ApiReply& reply) { performersDidArrive(reply); }), t.guardFailure({}, [this](const HttpError&) { performersDidLoad(); }),
+        NetworkManager::listOf<StarModel>()));
 }
 
 void TraceDetailViewController::performersDidArrive(const ApiReply& reply)
@@ -237,7 +237,7 @@ void TraceDetailViewController::requestJoinWays()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("joinWays"));
     t.keep(NetworkManager::getRequestForStarTrailJoinWayWithStarTrailInfoID(
-        m_starTrailID, t.guard([this](const ApiReply& reply) { joinWaysDidArrive(reply); }), {}));
+        m_starTrailID, t.guard([this](const ApiReply& reply) { joinWaysDidArrive(reply); }), {}, NetworkManager::listOf<JoinWayModel>()));
 }
 
 void TraceDetailViewController::joinWaysDidArrive(const ApiReply& reply)
@@ -251,8 +251,9 @@ void TraceDetailViewController::joinWaysDidArrive(const ApiReply& reply)
 void TraceDetailViewController::requestRelatedNews()
 {
     const RequestTicket t = m_requests.renew(QStringLiteral("relatedNews"));
-    t.keep(NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(m_starTrailID, QStringLiteral("0"),
-        QString::number(kRelatedNewsCount), t.guard([this](const ApiReply& reply) { relatedNewsDidArrive(reply); }), {}));
+    t.keep(
+        NetworkManager::getRequestForStarTrailRelatedNewsListWithStarTrailID(m_starTrailID, QStringLiteral("0"), QString::number(kRelatedNewsCount),
+            t.guard([this](const ApiReply& reply) { relatedNewsDidArrive(reply); }), {}, NetworkManager::listOf<NewsModel>()));
 }
 
 void TraceDetailViewController::relatedNewsDidArrive(const ApiReply& reply)
@@ -299,7 +300,7 @@ void TraceDetailViewController::requestHighlights()
     const RequestTicket t = m_requests.renew(QStringLiteral("highlights"));
     // Guarded like the others: a reply for a screen that is gone does nothing.
     t.keep(NetworkManager::getRequestForHighlightsWithID(m_starTrailID, 1, QStringLiteral("0"), QString::number(kHighlightsCount),
-        t.guard([this](const ApiReply& reply) { highlightsDidArrive(reply); }), {}));
+        t.guard([this](const ApiReply& reply) { highlightsDidArrive(reply); }), {}, NetworkManager::listOf<HighlightsModel>()));
 }
 
 void TraceDetailViewController::highlightsDidArrive(const ApiReply& reply)

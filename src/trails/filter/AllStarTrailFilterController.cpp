@@ -92,18 +92,18 @@ void AllStarTrailFilterController::loadCategoryData()
 void AllStarTrailFilterController::loadProvinceData()
 {
     m_requests.keep(NetworkManager::getRequestForProvinceListWithType(kAreaListType, m_requests.guard([this](const ApiReply& reply) {
-        if (const std::optional<QJsonArray> provinces = reply.nonEmptyList())
-            provinceListDidArrive(*provinces);
+        if (reply.nonEmptyList())
+            provinceListDidArrive(reply.records<AreaProvinceModel>());
     }),
-        {}));
+        {}, NetworkManager::listOf<AreaProvinceModel>()));
 }
 
-void AllStarTrailFilterController::provinceListDidArrive(const QJsonArray& provinces)
+void AllStarTrailFilterController::provinceListDidArrive(const QList<AreaProvinceModel>& provinces)
 {
     m_provinceAry.clear();
     m_provinceAry.append(fixedProvince(kAllProvinceCode, kAllEntryName));
     m_provinceAry.append(fixedProvince(kHotProvinceCode, QStringLiteral("热门")));
-    m_provinceAry.append(ApiReply::recordsOf<AreaProvinceModel>(provinces));
+    m_provinceAry.append(provinces);
     loadHotCityData(m_provinceAry.at(1));
 }
 
@@ -112,20 +112,19 @@ void AllStarTrailFilterController::loadCityData(const AreaProvinceModel& provinc
     // An earlier province's request keeps running: its cities are kept for when it is chosen again.
     m_requests.keep(NetworkManager::getRequestForCityListWithType(kAreaListType, province.provinceCode,
         m_requests.guard([this, province](const ApiReply& reply) { cityListDidArrive(province, reply, true); }),
-        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); })));
+        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); }), NetworkManager::listOf<AreaCityModel>()));
 }
 
 void AllStarTrailFilterController::loadHotCityData(const AreaProvinceModel& province)
 {
     m_requests.keep(NetworkManager::getRequestForStarTrailHotCitySucceedCallback(
         m_requests.guard([this, province](const ApiReply& reply) { cityListDidArrive(province, reply, false); }),
-        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); })));
+        m_requests.guardFailure([this, code = province.provinceCode] { cityListDidFail(code); }), NetworkManager::listOf<AreaCityModel>()));
 }
 
 void AllStarTrailFilterController::cityListDidArrive(const AreaProvinceModel& province, const ApiReply& reply, bool withAllEntry)
 {
-    const std::optional<QJsonArray> list = reply.list();
-    if (!list) {
+    if (!reply.list()) {
         cityListDidFail(province.provinceCode);
         return;
     }
@@ -139,7 +138,7 @@ void AllStarTrailFilterController::cityListDidArrive(const AreaProvinceModel& pr
         all.remark = QStringLiteral("");
         cities.append(all);
     }
-    cities.append(ApiReply::recordsOf<AreaCityModel>(*list));
+    cities.append(reply.records<AreaCityModel>());
     m_cityDic.insert(province.provinceCode, cities);
     // The cities of a province the user has since left are kept, not shown.
     if (isSelectedProvince(province.provinceCode))

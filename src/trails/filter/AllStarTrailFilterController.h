@@ -79,7 +79,7 @@ signals:
 private:
     enum class PredicateList { None, Dates, Categories };
 
-    void provinceListDidArrive(const QJsonArray& provinces);
+    void provinceListDidArrive(const QList<AreaProvinceModel>& provinces);
     void cityListDidArrive(const AreaProvinceModel& province, const ApiReply& reply, bool withAllEntry);
     // A province's cities that did not come, an expired session included: the column beside the
     // province chosen holds no other province's cities, which a tap would take for its own.

@@ -13,6 +13,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/LogCapture.h"
+#include "support/LongestBlock.h"
 #include "support/RowName.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
@@ -98,6 +99,28 @@ TEST(CitySectionsTest, WithoutHotCitiesEveryTagStaysItsOwnSectionAndBrokenEntrie
     EXPECT_EQ(sections.indexTitles(), QStringList({ "C", "B" }));
     EXPECT_EQ(sections.allCityArray, QStringList({ "成都", "北京" }));
     EXPECT_TRUE(CitySections::fromReply(QJsonArray()).indexTitles().isEmpty());
+}
+
+// A hostile list whose every city has a tag of its own: each city's section is found by its tag,
+// not by a walk of the sections so far. The walk took 40,000 such cities ten seconds of the UI
+// thread; found by tag, 0.3 s, both in the sanitized build.
+TEST(CitySectionsTest, AListOfAsManyTagsAsCitiesIsCutInTimeLinearInItsLength)
+{
+    constexpr int kCities = 40000;
+    QList<CityModel> cities;
+    cities.reserve(kCities);
+    for (int i = 0; i < kCities; ++i) {
+        CityModel city;
+        city.cityName = QStringLiteral("城%1").arg(i);
+        city.cityTag = QStringLiteral("T%1").arg(i);
+        cities << city;
+    }
+    const qint64 before = LongestBlock::threadCpuMs();
+    const CitySections sections = CitySections::fromRecords(cities);
+    const qint64 spent = LongestBlock::threadCpuMs() - before;
+    ASSERT_EQ(sections.sectionTitleArr.size(), kCities);
+    EXPECT_EQ(sections.cityArray.last(), QStringList({ QStringLiteral("城%1").arg(kCities - 1) }));
+    EXPECT_LT(spent, 3000) << spent << " ms of the thread's own time";
 }
 
 struct AreaRow

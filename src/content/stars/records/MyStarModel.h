@@ -26,6 +26,7 @@ struct MyStarModel
 
     // A record filled from one JSON object; every text stays without a value for anything else.
     static MyStarModel instanceFromDic(const QJsonValue& value);
+    static MyStarModel instanceFromDict(const QJsonValue& value) { return instanceFromDic(value); }
     void setAttributeWithDic(const QJsonValue& value);
 
     // Whether the entry is followed, as its row shows it: a text starting with Y, y, T, t or a
