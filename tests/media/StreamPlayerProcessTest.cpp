@@ -380,12 +380,17 @@ TEST_P(StreamPlayerHostileStreamTest, EndsWithTheErrorInsideTheProgramsLimitWhil
     played->prepare();
     played->play();
     MediaPrograms::PeakSampler sampling(before);
+    // The slowest row, the master naming itself, takes a minute alone in the sanitized suite: its
+    // nested playlists are each a round trip between the program and the test's server, which a
+    // machine whose every core is taken delays by more than its load figure says (over 100 s
+    // beside `stress-ng` on every core, at a load figure of 1.2).
+    const int endsWithinMs = MachineLoad::scaled(240000);
     if (row.end == End::Either) {
         // Ended, or played on past the reloads that used to end the application.
-        ASSERT_TRUE(waitUntil([&] { return finished() || (played->isPlaying() && played->currentTime() > 4.0); }, MachineLoad::scaled(90000)))
+        ASSERT_TRUE(waitUntil([&] { return finished() || (played->isPlaying() && played->currentTime() > 4.0); }, endsWithinMs))
             << events.join(' ').toStdString();
     } else {
-        ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), MachineLoad::scaled(90000))) << events.join(' ').toStdString();
+        ASSERT_TRUE(waitForEvent(QStringLiteral("finish:1"), endsWithinMs)) << events.join(' ').toStdString();
     }
     sampling.stop();
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 #include "support/MachineLoad.h"
@@ -21,9 +23,29 @@ inline constexpr int kQuietPatienceMs = 30000;
 // time. A bound of its own is for a wait that takes longer than the patience on a quiet machine
 // (stretched by MachineLoad::scaled as well), or for a look at what must not happen meanwhile
 // (`EXPECT_FALSE(waitUntil(..., 300))`), whose bound is the time watched.
+//
+// The bound was stretched by the load as the wait began, and the load average lags by a minute:
+// where the machine gets busier while a long wait runs (a parallel run reaching its heavier
+// entries, `stress-ng` just started), the time left stretches with it. A short look is the time
+// watched, as it stands.
 [[nodiscard]] inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = patienceMs())
 {
-    return QTest::qWaitFor(condition, timeoutMs);
+    constexpr int kSliceMs = 250;
+    if (timeoutMs <= kSliceMs)
+        return QTest::qWaitFor(condition, timeoutMs);
+    const double loadAtStart = MachineLoad::factor();
+    // The bound's time spent, counted slower while the machine is busier than when it began.
+    double spentMs = 0;
+    QElapsedTimer slice;
+    for (;;) {
+        const double leftMs = timeoutMs - spentMs;
+        if (leftMs <= 0)
+            return condition();
+        slice.start();
+        if (QTest::qWaitFor(condition, int(std::min<double>(leftMs, kSliceMs)) + 1))
+            return true;
+        spentMs += double(slice.elapsed()) * loadAtStart / std::max(loadAtStart, MachineLoad::factor());
+    }
 }
 
 // Runs the event loop until every call queued on the main thread before this one has run: what
