@@ -83,6 +83,8 @@ TestServerConnection::TestServerConnection(QTcpSocket* socket, int serial, Handl
 {
     socket->setParent(this);
     m_delay->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; a scripted delay is a least time the reply waits.
+    m_delay->setTimerType(Qt::PreciseTimer);
     connect(m_delay, &QTimer::timeout, this, [this] {
         m_delayElapsed = true;
         sendReplies();
