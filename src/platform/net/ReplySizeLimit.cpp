@@ -24,6 +24,8 @@ public:
     }
     ~HeldLimit() override { limit.letGo(); }
     ReplySizeLimit limit;
+    // Takes what the reply holds, if it is admitted and within the limit.
+    std::function<void()> arrive;
 };
 
 HeldLimit* heldLimitOf(const QNetworkReply* reply)
@@ -137,7 +139,16 @@ void ReplySizeLimit::letGo()
     QThreadPool::globalInstance()->start([pieces = std::move(pieces)]() mutable { pieces.clear(); });
 }
 
-void ReplySizeLimit::apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed)
+qint64 ReplySizeLimit::footprint(qint64 bodyBytes, qint64 maxBytes)
+{
+    // Qt's reply buffer and what its network thread has read for it, each at most the read-ahead
+    // and a byte, and the room a piece may be reserved beyond the limit (kFirstPieceBytes at
+    // least).
+    constexpr qint64 kAhead = 2 * (kReadAheadBytes + 1) + kFirstPieceBytes;
+    return std::min(bodyBytes + std::min(bodyBytes, kLargestPieceBytes), maxBytes) + kAhead;
+}
+
+void ReplySizeLimit::apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed, Admit admit)
 {
     auto* held = new HeldLimit(reply, maxBytes);
     auto done = std::make_shared<bool>(false);
@@ -160,10 +171,22 @@ void ReplySizeLimit::apply(QNetworkReply* reply, qint64 maxBytes, std::function<
     // then, after that start and before any of the answer.
     QMetaObject::invokeMethod(
         reply, [reply, held] { held->limit.start(reply); }, Qt::QueuedConnection);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, held, pass] {
-        if (!held->limit.takeArrival(reply))
+    held->arrive = [reply, held, pass, admit = std::move(admit)] {
+        const qint64 wouldHold = held->limit.held(reply);
+        if (wouldHold > held->limit.maxBytes()) {
             pass();
-    });
+            return;
+        }
+        if (!admit || admit(wouldHold))
+            held->limit.takeArrival(reply);
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [held] { held->arrive(); });
+}
+
+void ReplySizeLimit::readOn(QNetworkReply* reply)
+{
+    if (HeldLimit* held = heldLimitOf(reply); held && held->arrive && reply->bytesAvailable() > 0)
+        held->arrive();
 }
 
 qint64 ReplySizeLimit::heldBytes(const QNetworkReply* reply)

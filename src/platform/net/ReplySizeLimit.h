@@ -63,10 +63,23 @@ public:
     static constexpr qint64 kFirstPieceBytes = 64 * 1024;
     static constexpr qint64 kLargestPieceBytes = 4 * 1024 * 1024;
 
+    // Asked before an arrival is taken, with the body bytes the reply would then hold; false leaves
+    // the arrival with Qt, whose network thread then reads no further from the connection, until
+    // the owner calls `readOn`.
+    using Admit = std::function<bool(qint64 wouldHold)>;
+
+    // What a reply holding `bodyBytes` of its body may take up at most, under a limit of
+    // `maxBytes`: the pieces it is held in (each as large as what came before, within the room
+    // left) and what Qt holds ahead of its owner.
+    static qint64 footprint(qint64 bodyBytes, qint64 maxBytes);
+
     // From the reply's own signals, when the limit is passed: `passed` runs, then the reply is
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece
     // has nothing left to stop; `passed` still runs, so the owner can refuse it all the same.
-    static void apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed);
+    // With `admit`, each arrival within the limit is taken only once it is admitted.
+    static void apply(QNetworkReply* reply, qint64 maxBytes, std::function<void()> passed, Admit admit = {});
+    // For a reply limited by `apply`: takes what waits in it, asking `admit` again.
+    static void readOn(QNetworkReply* reply);
 
     // For a reply limited by `apply`: the body bytes it holds now.
     static qint64 heldBytes(const QNetworkReply* reply);

@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -48,13 +49,6 @@ QSize decodedSize(QImageReader& reader, const QSize& own, QSize shown, ImageFit 
     // Rounded up, so the side that just covers keeps its exact length despite rounding errors.
     const auto side = [factor](int length) { return std::max(1, int(std::ceil(length * factor - 1e-6))); };
     return QSize(side(own.width()), side(own.height()));
-}
-
-// Qt's transfer time-out ends a reply as cancelled (later versions: as timed out). Every other
-// cancel of a fetch still under way is this downloader's own, and marks the fetch first.
-bool timedOut(const QNetworkReply* reply)
-{
-    return reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
 }
 
 // The server a picture comes from, as Qt counts connections: its host and port.
@@ -427,18 +421,20 @@ bool ImageDownloader::anyInView(const QList<Ticket>& tickets) const
 
 void ImageDownloader::startWaitingFetches()
 {
-    const qint64 share = hostShare();
-    for (;;) {
-        // A host past its share waits on itself. Of the others, a picture in view goes first, then
-        // one from the host that holds least, then the first come.
+    readOnHeldBack();
+    const int perHost = int(std::max<qint64>(1, hostShare() / m_maximumBytes));
+    const qint64 charge = ReplySizeLimit::footprint(0, m_maximumBytes);
+    while (fetchesInFlight() < m_maximumFetches) {
+        // A host with its share in flight waits on itself. Of the others, a picture in view goes
+        // first, then one from the host that holds least, then the first come.
         qsizetype best = -1;
         bool bestInView = false;
         qint64 bestHeld = 0;
         for (qsizetype at = 0; at < m_waitingFetches.size(); ++at) {
             const Fetch& fetch = *m_fetches.constFind(m_waitingFetches.at(at));
-            const qint64 held = m_hostHeld.value(fetch.host);
-            if (held > 0 && held + m_maximumBytes > share)
+            if (fetchesInFlight(fetch.host) >= perHost)
                 continue;
+            const qint64 held = m_hostHeld.value(fetch.host);
             const bool inView = anyInView(fetch.waiters);
             if (best < 0 || (inView && !bestInView) || (inView == bestInView && held < bestHeld)) {
                 best = at;
@@ -446,48 +442,177 @@ void ImageDownloader::startWaitingFetches()
                 bestHeld = held;
             }
         }
-        if (best < 0 || !m_memory->tryTake(m_maximumBytes))
+        if (best < 0 || !leavesEveryFetchAnEnd({}, charge, ReplySizeLimit::footprint(m_maximumBytes, m_maximumBytes))
+            || !m_memory->tryTake(charge))
             return;
-        startFetch(m_waitingFetches.takeAt(best));
+        startFetch(m_waitingFetches.takeAt(best), charge);
     }
 }
 
-void ImageDownloader::startFetch(const QString& key)
+int ImageDownloader::fetchesInFlight(const QString& host) const
+{
+    int inFlight = 0;
+    for (const Fetch& fetch : m_fetches)
+        inFlight += fetch.charged && (host.isEmpty() || fetch.host == host);
+    return inFlight;
+}
+
+bool ImageDownloader::leavesEveryFetchAnEnd(const QString& key, qint64 extra, qint64 newcomerMost) const
+{
+    qint64 free = m_memory->budget() - m_memory->held() - extra;
+    if (free < 0)
+        return false;
+    // What each still needs, and what it gives back at its end.
+    std::vector<std::pair<qint64, qint64>> fetches;
+    for (auto fetch = m_fetches.cbegin(); fetch != m_fetches.cend(); ++fetch) {
+        if (!fetch->charged)
+            continue;
+        const qint64 holds = *fetch->charged + (fetch.key() == key ? extra : 0);
+        fetches.emplace_back(std::max<qint64>(0, fetch->most - holds), holds);
+    }
+    if (key.isEmpty())
+        fetches.emplace_back(std::max<qint64>(0, newcomerMost - extra), extra);
+    std::sort(fetches.begin(), fetches.end());
+    for (const auto& [needs, holds] : fetches) {
+        if (needs > free)
+            return false;
+        free += holds;
+    }
+    return true;
+}
+
+bool ImageDownloader::admit(const QString& key, QNetworkReply* reply, qint64 wouldHold)
+{
+    const auto fetch = m_fetches.find(key);
+    if (fetch == m_fetches.end() || fetch->reply != reply)
+        return false; // no longer wanted: being aborted
+    const qint64 extra = ReplySizeLimit::footprint(wouldHold, m_maximumBytes) - *fetch->charged;
+    if (extra > 0) {
+        if (!leavesEveryFetchAnEnd(key, extra) || !m_memory->tryGrow(extra)) {
+            holdBack(*fetch, true);
+            return false;
+        }
+        *fetch->charged += extra;
+        m_hostHeld[fetch->host] += extra;
+    }
+    holdBack(*fetch, false);
+    // Bytes came: the stall is counted afresh.
+    if (fetch->stall)
+        fetch->stall->start();
+    return true;
+}
+
+void ImageDownloader::holdBack(Fetch& fetch, bool held)
+{
+    if (fetch.heldBack == held)
+        return;
+    fetch.heldBack = held;
+    if (held) {
+        fetch.heldBackSince = Clock::now();
+        // Its server is not the one keeping the bytes back.
+        if (fetch.stall)
+            fetch.stall->stop();
+    } else {
+        fetch.heldBackMs += Clock::now() - fetch.heldBackSince;
+    }
+}
+
+void ImageDownloader::readOnHeldBack()
+{
+    // Taken first: reading on may end a fetch, or hold it back again.
+    QList<QPointer<QNetworkReply>> inView;
+    QList<QPointer<QNetworkReply>> others;
+    for (const Fetch& fetch : std::as_const(m_fetches)) {
+        if (fetch.heldBack && fetch.reply)
+            (anyInView(fetch.waiters) ? inView : others) << fetch.reply;
+    }
+    for (const QList<QPointer<QNetworkReply>>& replies : { inView, others }) {
+        for (const QPointer<QNetworkReply>& reply : replies) {
+            if (reply)
+                ReplySizeLimit::readOn(reply);
+        }
+    }
+}
+
+void ImageDownloader::startFetch(const QString& key, qint64 charge)
 {
     Fetch& fetch = m_fetches[key];
     QNetworkRequest request(fetch.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, HttpSessionManager::userAgent());
     request.setRawHeader("Accept", "image/webp,image/*,*/*;q=0.8");
-    request.setTransferTimeout(m_timeoutMs);
     QNetworkReply* reply = m_network->get(request);
     fetch.reply = reply;
-    qCDebug(lcImage) << "GET image" << m_fetches.size() - m_waitingFetches.size() << "in flight";
+    fetch.charged = std::make_shared<qint64>(charge);
+    fetch.most = ReplySizeLimit::footprint(m_maximumBytes, m_maximumBytes);
+    qCDebug(lcImage) << "GET image" << fetchesInFlight() << "in flight";
 
-    // The room the reply may fill is given back once the reply is gone, however it ends.
-    m_hostHeld[fetch.host] += m_maximumBytes;
-    connect(reply, &QObject::destroyed, this, [this, host = fetch.host, memory = m_memory, bytes = m_maximumBytes] {
-        if ((m_hostHeld[host] -= bytes) <= 0)
+    // The room the reply holds is given back once the reply is gone, however it ends.
+    m_hostHeld[fetch.host] += charge;
+    connect(reply, &QObject::destroyed, this, [this, host = fetch.host, memory = m_memory, charged = fetch.charged] {
+        if ((m_hostHeld[host] -= *charged) <= 0)
             m_hostHeld.remove(host);
-        memory->give(bytes);
+        memory->give(*charged);
+    });
+    // A length the headers announce, the body not encoded, is all the reply can come to hold.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
+        const auto fetch = m_fetches.find(key);
+        bool known = false;
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (fetch != m_fetches.end() && fetch->reply == reply && known && announced >= 0 && !reply->hasRawHeader("Content-Encoding"))
+            fetch->most = std::min(fetch->most, ReplySizeLimit::footprint(announced, m_maximumBytes));
     });
     // Held to the limit on the announced length, before any of the body, and on every arrival:
     // the progress signal is throttled, and may not come at all while a server holds the body back.
-    ReplySizeLimit::apply(reply, m_maximumBytes, [self = QPointer<ImageDownloader>(this), key, reply] {
-        if (self)
-            self->markTooLarge(key, reply);
-    });
-    // The transfer time-out starts again at every byte: a server that drips the picture a byte at
-    // a time is given up all the same once the whole fetch has taken this long.
-    Clock::singleShot(m_deadlineMs, reply, [self = QPointer<ImageDownloader>(this), key, reply] {
-        if (!self || !reply->isRunning())
-            return;
-        if (const auto fetch = self->m_fetches.find(key); fetch != self->m_fetches.end() && fetch->reply == reply)
-            fetch->overdue = true;
+    ReplySizeLimit::apply(
+        reply, m_maximumBytes,
+        [self = QPointer<ImageDownloader>(this), key, reply] {
+            if (self)
+                self->markTooLarge(key, reply);
+        },
+        [self = QPointer<ImageDownloader>(this), key, reply](qint64 wouldHold) { return self && self->admit(key, reply, wouldHold); });
+    // A transfer that stalls: counted afresh at every arrival and on the headers, and not while
+    // the fetch is held back for room.
+    fetch.stall = new QTimer(reply);
+    fetch.stall->setSingleShot(true);
+    fetch.stall->setInterval(m_timeoutMs);
+    connect(fetch.stall, &QTimer::timeout, this, [this, key, reply] {
+        if (const auto fetch = m_fetches.find(key); fetch != m_fetches.end() && fetch->reply == reply)
+            fetch->stalled = true;
         reply->abort();
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, fetch.stall, [stall = fetch.stall] { stall->start(); });
+    fetch.stall->start();
+    // The stall starts again at every byte: a server that drips the picture a byte at a time is
+    // given up all the same once the whole fetch has taken this long.
+    Clock::singleShot(m_deadlineMs, reply, [self = QPointer<ImageDownloader>(this), key, reply] {
+        if (self)
+            self->passDeadline(key, reply);
     });
     // Queued, so that an abort from cancel() is answered after cancel() has returned.
     connect(
         reply, &QNetworkReply::finished, this, [this, key, reply] { finishFetch(key, reply); }, Qt::QueuedConnection);
+}
+
+void ImageDownloader::passDeadline(const QString& key, QNetworkReply* reply)
+{
+    if (!reply->isRunning())
+        return;
+    const auto fetch = m_fetches.find(key);
+    if (fetch != m_fetches.end() && fetch->reply == reply) {
+        // The time it was held back for room was not its server's: given once more, within one
+        // more deadline.
+        const qint64 owed = fetch->heldBackMs + (fetch->heldBack ? Clock::now() - fetch->heldBackSince : 0);
+        if (owed > 0 && !fetch->deadlineExtended) {
+            fetch->deadlineExtended = true;
+            Clock::singleShot(int(std::min<qint64>(owed, m_deadlineMs)), reply, [self = QPointer<ImageDownloader>(this), key, reply] {
+                if (self)
+                    self->passDeadline(key, reply);
+            });
+            return;
+        }
+        fetch->overdue = true;
+    }
+    reply->abort();
 }
 
 void ImageDownloader::markTooLarge(const QString& key, QNetworkReply* reply)
@@ -507,12 +632,12 @@ void ImageDownloader::finishFetch(const QString& key, QNetworkReply* reply)
     m_fetches.erase(found);
 
     QByteArray data;
-    const QString failure = failureOf(reply, fetch.tooLarge, fetch.overdue, &data);
+    const QString failure = failureOf(reply, fetch, &data);
     if (!failure.isEmpty()) {
         qCDebug(lcImage).noquote() << "image failed:" << LogText::escaped(failure);
         // The server would only send as much again, or as slowly: asked again, it would hold the
-        // room as long again.
-        if (fetch.tooLarge || fetch.overdue || timedOut(reply))
+        // room as long again. One held back for room at its deadline may not be so slow.
+        if (fetch.tooLarge || fetch.stalled || (fetch.overdue && !fetch.heldBack))
             m_cache->rememberRefusal(key, failure);
         for (Ticket ticket : fetch.waiters)
             deliver(ticket, Result::failure(failure));
@@ -685,17 +810,17 @@ void ImageDownloader::boundWaitingDecodes()
     }
 }
 
-QString ImageDownloader::failureOf(QNetworkReply* reply, bool tooLarge, bool overdue, QByteArray* data) const
+QString ImageDownloader::failureOf(QNetworkReply* reply, const Fetch& fetch, QByteArray* data) const
 {
-    if (tooLarge)
+    if (fetch.tooLarge)
         return QStringLiteral("image larger than %1 bytes").arg(m_maximumBytes);
-    if (overdue)
+    if (fetch.overdue)
         return QStringLiteral("image download took longer than %1 s").arg(m_deadlineMs / 1000.0);
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.toInt();
     if (statusAttribute.isValid() && (status < 200 || status > 299))
         return QStringLiteral("HTTP status %1").arg(status);
-    if (timedOut(reply))
+    if (fetch.stalled)
         return QStringLiteral("image download stalled for %1 s").arg(m_timeoutMs / 1000.0);
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();

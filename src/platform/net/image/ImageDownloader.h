@@ -16,6 +16,7 @@ class PictureMemory;
 class QImageReader;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 template<typename T>
 class QFutureWatcher;
 
@@ -29,16 +30,22 @@ class QFutureWatcher;
 // the server can never make the app read a local file.
 //
 // Everything held for pictures, every download in flight and every decode on a thread, whatever
-// host or format, shares one memory budget (kPictureMemoryBudget, PictureMemory): a download takes
-// room for the most its reply may reach when it starts, and waits in line while there is none; a
-// decode takes room for its bytes and what its decoder will allocate, judged from the headers
-// (a reader that holds the whole picture whatever size is asked, as for an interlaced PNG, at
-// that whole size), before it reads, and waits for it on its thread; one needing more than the
-// whole budget is refused. No host holds more than its share of the room (hostShare()), so that
-// a slow host's pictures wait on that host and never on the others; in line, and for a decoding
-// thread, a picture in view comes before one that is not, and one from a host with less under
-// way first. Every fetch ends by a deadline of its own, however its bytes trickle in. A reply
-// stopped at the size limit, and a fetch that timed out, are remembered as refused.
+// host or format, shares one memory budget (kPictureMemoryBudget, PictureMemory). A download
+// holds room for what its reply holds (ReplySizeLimit::footprint): a little when it starts, more
+// at each arrival before the arrival is taken. Where the room is not there, or giving it would
+// leave some download under way unable to reach its end, the arrival is left with Qt, which then
+// reads no further from the connection, until room is given back; a download so held back counts
+// no stall, and its deadline waits for it once. So a slow or stalled server holds only the few
+// bytes it sent, and a picture from another host starts at once. At most kMaximumFetches
+// downloads are in flight, and no host has more than its share of them (hostShare()), so that a
+// slow host's pictures wait on that host and never on the others. A decode takes room for its
+// bytes and what its decoder will allocate, judged from the headers (a reader that holds the
+// whole picture whatever size is asked, as for an interlaced PNG, at that whole size), before it
+// reads, and waits for it on its thread; one needing more than the whole budget is refused. In
+// line, for room, and for a decoding thread, a picture in view comes before one that is not, and
+// one from a host with less under way first. Every fetch ends by a deadline of its own, however
+// its bytes trickle in. A reply stopped at the size limit, and a fetch that stalled or took past
+// its deadline by its own doing, are remembered as refused.
 //
 // A caller that only shows the picture names the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
@@ -125,9 +132,12 @@ public:
     // pixels for a moment before they are scaled, so more at once would multiply that memory, and
     // two keep one large picture from holding up all the others.
     static constexpr int kDecodingThreads = 2;
-    // Downloads one host may hold room for at once: as many as Qt opens connections to one host.
-    // A download beyond them would only wait in Qt's own line, holding room the other hosts need.
+    // Downloads one host may have in flight at once: as many as Qt opens connections to one host.
+    // A download beyond them would only wait in Qt's own line.
     static constexpr int kDownloadsPerHost = 6;
+    // Downloads in flight at once, whatever their hosts: each holds a connection and, while its
+    // server is slow, a few hundred kilobytes of room. A list shows a few dozen pictures.
+    static constexpr int kMaximumFetches = 64;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -164,9 +174,12 @@ public:
     qint64 memoryBudget() const;
     // What the pictures hold of it now.
     qint64 memoryHeld() const;
-    // The most the downloads of one host may hold: kDownloadsPerHost downloads, and never more
-    // than half the budget; one download at least.
+    // The room one host's downloads may come to hold at the size limit: kDownloadsPerHost
+    // downloads, and never more than half the budget; one download at least. A host has as many
+    // downloads in flight as its share holds at the size limit.
     qint64 hostShare() const;
+    // Downloads in flight at once; for fetches started from now on.
+    void setMaximumFetches(int fetches) { m_maximumFetches = fetches; }
     // For decodes started from now on.
     void setReading(Reading reading) { m_reading = std::move(reading); }
 
@@ -183,11 +196,19 @@ private:
     {
         QUrl url;
         QString host; // and port
-        QPointer<QNetworkReply> reply; // null while it waits for room
+        QPointer<QNetworkReply> reply; // null while it waits in line
         QList<Ticket> waiters;
+        // The room held for the reply, given back when the reply goes; null while in line.
+        std::shared_ptr<qint64> charged;
+        qint64 most = 0; // the room the reply may come to hold
+        QPointer<QTimer> stall; // runs while bytes are awaited, not while the fetch is held back
+        bool heldBack = false; // an arrival waits for room
+        qint64 heldBackSince = 0; // on the clock
+        qint64 heldBackMs = 0; // time held back before that
+        bool deadlineExtended = false;
         bool tooLarge = false;
         bool overdue = false; // past its deadline
-        bool abortedHere = false; // by this downloader, not by a time-out
+        bool stalled = false;
     };
     // A picture, or why there is none.
     struct Decoded
@@ -230,13 +251,25 @@ private:
     bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
     // Joins the download of the ticket's picture, or starts it.
     void fetchFor(Ticket ticket);
-    // Starts the fetches waiting in line for as long as the memory budget has room for them.
+    // Reads on the fetches held back for room, then starts those waiting in line for as long as
+    // there is room for them.
     void startWaitingFetches();
-    void startFetch(const QString& key);
+    int fetchesInFlight(const QString& host = {}) const;
+    void startFetch(const QString& key, qint64 charge);
+    // Whether every download in flight could still reach its end, one after another, each taking
+    // no more than the room free and what those before it gave back, were `extra` more taken for
+    // the fetch of `key`, or, `key` empty, for a new one that may come to hold `newcomerMost`.
+    bool leavesEveryFetchAnEnd(const QString& key, qint64 extra, qint64 newcomerMost = 0) const;
+    // Before an arrival of the fetch's reply is taken: whether there is room for the reply to hold
+    // `wouldHold` body bytes. Takes it if so, else holds the fetch back.
+    bool admit(const QString& key, QNetworkReply* reply, qint64 wouldHold);
+    void holdBack(Fetch& fetch, bool held);
+    void readOnHeldBack();
+    void passDeadline(const QString& key, QNetworkReply* reply);
     // The fetch's reply passed the size limit; it is being aborted.
     void markTooLarge(const QString& key, QNetworkReply* reply);
     void finishFetch(const QString& key, QNetworkReply* reply);
-    QString failureOf(QNetworkReply* reply, bool tooLarge, bool overdue, QByteArray* data) const;
+    QString failureOf(QNetworkReply* reply, const Fetch& fetch, QByteArray* data) const;
     // The waiters all ask for the same size. Bytes empty: read from the disk on the decoding thread.
     void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
     // Hands waiting decodes to the pool while fewer than kDecodingThreads of this downloader run.
@@ -266,5 +299,6 @@ private:
     int m_timeoutMs = kDefaultTimeoutMs;
     int m_deadlineMs = kDefaultDeadlineMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
+    int m_maximumFetches = kMaximumFetches;
     Reading m_reading;
 };

@@ -41,6 +41,15 @@ bool PictureMemory::tryTake(qint64 bytes)
     return true;
 }
 
+bool PictureMemory::tryGrow(qint64 bytes)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_held + bytes > m_budget)
+        return false;
+    m_held += bytes;
+    return true;
+}
+
 bool PictureMemory::take(qint64 bytes, const std::atomic<bool>* stop)
 {
     std::unique_lock lock(m_mutex);

@@ -7,17 +7,18 @@
 #include <functional>
 #include <mutex>
 
-// The memory the pictures of one downloader may hold together: every download in flight (at the
-// most its reply may grow to) and every decode on a thread (its bytes and what its decoder
+// The memory the pictures of one downloader may hold together: every download in flight (what
+// its reply holds so far) and every decode on a thread (its bytes and what its decoder
 // allocates), whatever host or format they come from. Downloads take their share on the main
-// thread and wait in line when there is no room; a decode takes its share on its decoding thread,
-// waiting there until room is made, and comes before the downloads waiting in line, so that a
-// steady stream of small pictures never keeps a large one waiting for ever. What no decode and no
-// download holds is released as soon as the memory is given back.
+// thread, a little to start and more as their bytes come, and wait when there is no room; a
+// decode takes its share on its decoding thread, waiting there until room is made, and comes
+// before the downloads waiting to start, so that a steady stream of small pictures never keeps a
+// large one waiting for ever. What no decode and no download holds is released as soon as the
+// memory is given back.
 //
-// No wait can last: a download ends by its own deadline and gives its share back, a decode on a
-// thread needs no more than the whole budget (a larger one is refused before it waits), and no
-// new download starts while a decode waits.
+// No wait can last: downloads under way end (their owner gives room only where each of them
+// still can) and give their share back, a decode on a thread needs no more than the whole budget
+// (a larger one is refused before it waits), and no new download starts while a decode waits.
 class PictureMemory
 {
 public:
@@ -31,6 +32,9 @@ public:
 
     // Takes `bytes` when they fit beside what is held and no decode is waiting; false otherwise.
     bool tryTake(qint64 bytes);
+    // Takes `bytes` when they fit beside what is held, whether a decode waits or not: for a
+    // download under way, which a waiting decode must not stop short of its end.
+    bool tryGrow(qint64 bytes);
     // Takes `bytes` once they fit, waiting on the calling thread; false, having taken nothing, once
     // `stop` is set. `bytes` must not pass the budget.
     bool take(qint64 bytes, const std::atomic<bool>* stop);

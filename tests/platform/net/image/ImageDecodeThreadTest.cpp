@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/net/image/ImageCache.h"
+#include "platform/net/ReplySizeLimit.h"
 #include "platform/net/image/ImageDownloader.h"
 #include "platform/net/image/ImageLoader.h"
 
@@ -451,11 +452,12 @@ TEST_P(ImageDecodeWaitingBytesTest, TheLongestWaitingFailsOnlyBeyondTheBytesThat
         rows.push_back(std::make_unique<QLabel>());
         ImageLoader::setImageWithURL(rows.back().get(), url(QStringLiteral("img/row-%1.pic").arg(i)), placeholder, outcomes[i].recorder());
     }
-    // Every download done (none holds its room any more): all that waits for a thread is there.
+    // Every download done (a download in flight holds at least the room it starts with, and the
+    // decodes running hold a few bytes): all that waits for a thread is there.
     ASSERT_TRUE(waitUntil(
         [this] {
             return server.requestCount(QStringLiteral("img/row-3.pic")) == 1
-                   && ImageDownloader::shared()->memoryHeld() < ImageDownloader::kDefaultMaximumBytes;
+                   && ImageDownloader::shared()->memoryHeld() < ReplySizeLimit::footprint(0, ImageDownloader::kDefaultMaximumBytes);
         },
         HeldDecode::kPatienceMs));
     for (int turn = 0; turn < 3; ++turn)

@@ -1,6 +1,6 @@
 // What the downloader holds against servers that never end: one memory budget over every picture
-// in flight, whatever host it comes from, a deadline of its own for each fetch, and a reply stopped
-// at the size limit remembered so that it is not downloaded again.
+// in flight, whatever host it comes from, charged as the bytes come, a deadline of its own for each
+// fetch, and a reply stopped at the size limit remembered so that it is not downloaded again.
 #include "TestPictures.h"
 #include "support/KernelTcpTable.h"
 #include "support/ManualClock.h"
@@ -9,6 +9,7 @@
 #include "support/WaitUntil.h"
 
 #include <QHostAddress>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,6 +30,23 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr int kNeverMs = 600000;
 
 using Outcome = std::shared_ptr<std::optional<ImageDownloader::Result>>;
+
+// A PNG of noise, which no compression makes smaller: about three bytes a pixel.
+QByteArray noisePng(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(side);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xff000000 | (random.generate() & 0xffffff);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 class ImageDownloaderBudgetTest : public ::testing::Test
 {
@@ -58,6 +76,37 @@ protected:
 
     QUrl other() const { return QUrl(server.baseUrl() + QStringLiteral("other.png")); }
 
+    // On a budget of 3.5 MB and a limit of 2 MB, a download from 127.0.0.2 that takes most of a
+    // megabyte at once and then a byte every tenth of a second, without end, holding 1.8 MB of
+    // room; then a picture of 1.6 MB from 127.0.0.3, shown small, whose download has room for a
+    // part of it only, that part taken. The picture's outcome.
+    Outcome startHeldBack(ImageDownloader::Ticket* holdingTicket, Outcome* holdingOutcome = nullptr)
+    {
+        downloader.setMaximumBytes(2 * kMegabyte);
+        downloader.setMemoryBudget(7 * kMegabyte / 2);
+        TestServer* holding = host(2);
+        ScriptedReply endlessDrip{ .body = "x", .contentType = "image/png" };
+        endlessDrip.trickle = { 1, 100, true, false, QByteArray(800 * 1024, 'x') };
+        holding->setReply(QStringLiteral("holding.png"), endlessDrip);
+        auto held = std::make_shared<std::optional<ImageDownloader::Result>>();
+        *holdingTicket = downloader.downloadImage(
+            QUrl(holding->baseUrl() + QStringLiteral("holding.png")), [held](const ImageDownloader::Result& result) { *held = result; });
+        if (holdingOutcome)
+            *holdingOutcome = held;
+        EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() > 3 * kMegabyte / 2; }, 60000));
+
+        TestServer* large = host(3);
+        large->setReply(QStringLiteral("large.png"), { .body = noisePng(730), .contentType = "image/png" });
+        auto outcome = std::make_shared<std::optional<ImageDownloader::Result>>();
+        downloader.downloadImage(
+            QUrl(large->baseUrl() + QStringLiteral("large.png")), [outcome](const ImageDownloader::Result& result) { *outcome = result; },
+            QSize(100, 100));
+        EXPECT_TRUE(large->waitForRequests(QStringLiteral("large.png"), 1, 60000));
+        return outcome;
+    }
+
+    int largeRequests() const { return servers.at(1)->requestCount(QStringLiteral("large.png")); }
+
     TestServer server;
     std::vector<std::unique_ptr<TestServer>> servers;
     QTemporaryDir folder;
@@ -86,10 +135,12 @@ ScriptedReply endless()
 TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNoneIsLost)
 {
     constexpr int kHosts = 30;
+    constexpr int kFetches = 20;
     constexpr qint64 kLimit = 4 * kMegabyte;
     constexpr qint64 kBudget = 24 * kMegabyte;
     downloader.setMaximumBytes(kLimit);
     downloader.setMemoryBudget(kBudget);
+    downloader.setMaximumFetches(kFetches);
     std::vector<std::unique_ptr<TestServer>> hosts;
     std::vector<KernelTcpTable::End> ends;
     QList<QUrl> pictures;
@@ -127,9 +178,9 @@ TEST_F(ImageDownloaderBudgetTest, PicturesFromManyHostsAreHeldToOneBudgetAndNone
         EXPECT_TRUE((*outcome)->error.contains(QLatin1String("larger"))) << (*outcome)->error.toStdString();
     EXPECT_TRUE((*served)->succeeded()) << (*served)->error.toStdString();
     EXPECT_LE(mostHeld, kBudget);
-    // A fetch's connection closes before the room it held is given to the next.
+    // A fetch's connection closes before its place is given to the next.
     EXPECT_GT(mostInFlight, 0);
-    EXPECT_LE(mostInFlight, kBudget / kLimit);
+    EXPECT_LE(mostInFlight, kFetches);
     // What the process held: the budget and what Qt, the sockets, the thirty servers and the
     // sanitizer's quarantine hold besides (44 MB in a sanitized build on a quiet machine, up to 61
     // with every core taken, when the bodies let go wait longer for the pool thread that frees
@@ -168,14 +219,12 @@ TEST_F(ImageDownloaderBudgetTest, AHostPastItsShareWaitsOnItselfAndAnotherHostsP
     EXPECT_LE(downloader.memoryHeld(), downloader.memoryBudget());
 }
 
-// When room is made, a picture in view is fetched before one asked for earlier that is not.
+// When a place is made, a picture in view is fetched before one asked for earlier that is not.
 TEST_F(ImageDownloaderBudgetTest, APictureInViewIsFetchedBeforeOneThatIsNot)
 {
-    constexpr qint64 kLimit = 4 * kMegabyte;
-    downloader.setMaximumBytes(kLimit);
-    downloader.setMemoryBudget(2 * kLimit);
+    downloader.setMaximumFetches(2);
     downloader.setTimeout(kNeverMs);
-    // Two hosts hold the room, one download each.
+    // Two hosts hold the places, one download each.
     QList<ImageDownloader::Ticket> holding;
     for (int last : { 2, 3 }) {
         TestServer* stalling = host(last);
@@ -190,12 +239,87 @@ TEST_F(ImageDownloaderBudgetTest, APictureInViewIsFetchedBeforeOneThatIsNot)
     shown->setReply(QStringLiteral("shown.png"), { .body = TestPictures::encoded(Qt::blue), .contentType = "image/png" });
     const Outcome inView = start(QUrl(shown->baseUrl() + QStringLiteral("shown.png")), [] { return true; });
     ASSERT_TRUE(waitForQueuedCalls());
-    EXPECT_EQ(shown->requestCount(QStringLiteral("shown.png")), 0) << "no room yet";
+    EXPECT_EQ(shown->requestCount(QStringLiteral("shown.png")), 0) << "no place yet";
 
     downloader.cancel(holding.first());
     ASSERT_TRUE(waitUntil([&] { return done(inView); }, 60000));
     EXPECT_TRUE((*inView)->succeeded()) << (*inView)->error.toStdString();
     EXPECT_EQ(away->requestCount(QStringLiteral("away.png")), 0);
+}
+
+// Servers that send a few bytes and stall, though they announce a picture at the size limit, and
+// servers that drip a byte every five seconds, on 39 hosts: each holds only the room of what it
+// sent, and a picture from another host comes at once. Held for what they announced, nineteen
+// would take the whole budget until their time-out.
+TEST_F(ImageDownloaderBudgetTest, SlowServersHoldTheRoomOfWhatTheySentAndAnotherHostsPictureComesAtOnce)
+{
+    constexpr int kStalled = 19;
+    constexpr int kDripping = 20;
+    downloader.setTimeout(kNeverMs);
+    downloader.setDeadline(kNeverMs);
+    ScriptedReply announcing = stalled();
+    announcing.extraHeaders = { { "Content-Length", QByteArray::number(ImageDownloader::kDefaultMaximumBytes - 1) } };
+    ScriptedReply drip{ .body = QByteArray(1024, 'x'), .contentType = "image/png" };
+    drip.trickle = { 1, 5000, true };
+    QList<Outcome> slow;
+    for (int last = 2; last < 2 + kStalled + kDripping; ++last) {
+        TestServer* slowHost = host(last);
+        slowHost->setReply(QStringLiteral("slow.png"), last < 2 + kStalled ? announcing : drip);
+        slow << start(QUrl(slowHost->baseUrl() + QStringLiteral("slow.png")));
+    }
+    for (const auto& slowHost : servers)
+        ASSERT_TRUE(slowHost->waitForRequests(QStringLiteral("slow.png"), 1, 60000));
+
+    const Outcome served = start(other());
+    ASSERT_TRUE(waitUntil([&] { return done(served); }, 10000));
+    EXPECT_TRUE((*served)->succeeded()) << (*served)->error.toStdString();
+    EXPECT_TRUE(std::none_of(slow.begin(), slow.end(), done));
+    RecordProperty("heldBytes", QByteArray::number(downloader.memoryHeld()).toStdString());
+    EXPECT_LT(downloader.memoryHeld(), (kStalled + kDripping) * kMegabyte / 2);
+}
+
+// A download whose arrival finds no room waits for it, its connection held, and counts no stall
+// meanwhile: once the room is given back it reads on, and its picture comes from its one request.
+TEST_F(ImageDownloaderBudgetTest, ADownloadHeldBackForRoomReadsOnOnceRoomIsGivenBack)
+{
+    constexpr int kStallMs = 300;
+    downloader.setTimeout(kStallMs);
+    ImageDownloader::Ticket held = 0;
+    const Outcome outcome = startHeldBack(&held);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(waitUntil([&] { return done(outcome) || downloader.memoryHeld() > downloader.memoryBudget(); }, 5 * kStallMs))
+        << (done(outcome) ? (*outcome)->error.toStdString() : std::string("past the budget"));
+
+    downloader.cancel(held);
+    ASSERT_TRUE(waitUntil([&] { return done(outcome); }, 60000));
+    EXPECT_TRUE((*outcome)->succeeded()) << (*outcome)->error.toStdString();
+    EXPECT_EQ(largeRequests(), 1);
+}
+
+// Two pictures, each of which fits the room alone but not both at once, from two hosts: room is
+// given only where one of them can still reach its end, so both come, one after the other, from
+// one request each, where each taking half would leave both waiting for good.
+TEST_F(ImageDownloaderBudgetTest, TwoPicturesThatFitOnlyOneAtATimeBothCome)
+{
+    downloader.setMaximumBytes(2 * kMegabyte);
+    downloader.setMemoryBudget(7 * kMegabyte / 2);
+    QList<Outcome> outcomes;
+    QList<TestServer*> hosts;
+    for (int last : { 2, 3 }) {
+        hosts << host(last);
+        hosts.last()->setReply(QStringLiteral("large.png"), { .body = noisePng(730 + last), .contentType = "image/png" });
+        auto outcome = std::make_shared<std::optional<ImageDownloader::Result>>();
+        downloader.downloadImage(
+            QUrl(hosts.last()->baseUrl() + QStringLiteral("large.png")),
+            [outcome](const ImageDownloader::Result& result) { *outcome = result; }, QSize(100, 100));
+        outcomes << outcome;
+    }
+    ASSERT_TRUE(waitUntil([&] { return std::all_of(outcomes.begin(), outcomes.end(), done); }, 20000));
+    for (const Outcome& outcome : std::as_const(outcomes))
+        EXPECT_TRUE((*outcome)->succeeded()) << (*outcome)->error.toStdString();
+    for (TestServer* large : std::as_const(hosts))
+        EXPECT_EQ(large->requestCount(QStringLiteral("large.png")), 1);
+    EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() == 0; }));
 }
 
 // A decode is judged against the budget set: one needing more than it is refused at once, never
@@ -261,6 +385,24 @@ TEST_F(ImageDownloaderDeadlineTest, APictureThatDripsEndsByItsDeadlineAndIsNotFe
     const Outcome served = start(other());
     ASSERT_TRUE(waitUntil([&] { return served->has_value(); }));
     EXPECT_TRUE((*served)->succeeded()) << (*served)->error.toStdString();
+}
+
+// A download held back for room at its deadline was not slow by its own doing: it is given the time
+// it waited once more, and its picture comes once room is given back. The download that held the
+// room, dripping, ends by its deadline.
+TEST_F(ImageDownloaderDeadlineTest, ADownloadHeldBackForRoomIsGivenTheTimeItWaitedPastItsDeadline)
+{
+    ImageDownloader::Ticket held = 0;
+    Outcome holding;
+    const Outcome outcome = startHeldBack(&held, &holding);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_FALSE(waitUntil([&] { return done(outcome); }, 500));
+
+    clock.advance(ImageDownloader::kDefaultDeadlineMs);
+    ASSERT_TRUE(waitUntil([&] { return done(outcome) && done(holding); }, 60000));
+    EXPECT_TRUE((*holding)->error.contains(QLatin1String("longer"))) << (*holding)->error.toStdString();
+    EXPECT_TRUE((*outcome)->succeeded()) << (*outcome)->error.toStdString();
+    EXPECT_EQ(largeRequests(), 1);
 }
 
 // A picture whose bytes stop coming ends by the transfer time-out, and is remembered as refused.

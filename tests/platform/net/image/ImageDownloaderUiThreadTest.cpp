@@ -66,21 +66,26 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
             QSize(100, 100), ImageFit::Cover, [] { return true; });
     };
     std::optional<ImageDownloader::Result> normal;
+    qint64 normalMs = -1;
     qint64 longest = 0;
     {
         const LongestBlock block;
         for (int host = 0; host < kHosts; ++host)
             show(host, 0);
-        downloader.downloadImage(QUrl(server.baseUrl() + QStringLiteral("normal.png")), [&](const ImageDownloader::Result& r) { normal = r; });
+        downloader.downloadImage(QUrl(server.baseUrl() + QStringLiteral("normal.png")), [&](const ImageDownloader::Result& r) {
+            normal = r;
+            normalMs = watched.elapsed();
+        });
         // Watched for its whole time: what must not happen is a long block meanwhile.
         ASSERT_TRUE(waitUntil([&] { return watched.elapsed() >= kWatchedMs; }, kWatchedMs + patienceMs()));
         // The thread's own time: on a loaded machine its wait for a core is no block of its own.
         longest = block.longestCpuMs();
     }
-    // The normal picture waits for room until the floods in flight have reached the limit: 380 MB
-    // through the sanitized client, which on a machine whose every core is taken took longer than
-    // the usual patience.
-    ASSERT_TRUE(waitUntil([&] { return normal.has_value(); }, 3 * patienceMs()));
+    // The normal picture came while the floods ran: each holds the room of what it took so far,
+    // and the other host's download started beside them (in 0.1-0.2 s here). Held for the most
+    // each flood may reach, it waited until they reached the limit: 380 MB through the sanitized
+    // client, longer than the watch on a machine whose every core is taken.
+    ASSERT_TRUE(normal.has_value()) << "no normal picture in " << kWatchedMs << " ms";
     EXPECT_TRUE(normal->succeeded()) << normal->error.toStdString();
     // All of them flooded at once, and each that ended was stopped by a bound.
     for (const auto& host : hosts)
@@ -93,6 +98,7 @@ TEST(ImageDownloaderUiThreadTest, PicturesWithoutEndFromManyHostsHoldTheMainThre
     // for a loaded machine, holds a build without the sanitizer inside the 100 ms the UI thread's
     // budget allows.
     RecordProperty("mainThreadLongestMs", int(longest));
+    RecordProperty("normalPictureMs", int(normalMs));
     EXPECT_LT(longest, 200) << "the main thread was held " << longest << " ms; " << refused << " pictures stopped at the limit";
 }
 
