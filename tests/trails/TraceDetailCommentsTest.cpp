@@ -15,6 +15,7 @@
 #include "platform/ui/scroll/TableView.h"
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
+#include "support/BeforeTheSessionEnds.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/WaitUntil.h"
@@ -25,6 +26,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +115,34 @@ TEST_F(TraceDetailCommentsTest, ATrailWithoutCommentsShowsThePlaceholderRowAndEn
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->promptLab()->text(), NoCommentCell::kPrompt);
     EXPECT_EQ(footer()->state(), RefreshComponent::State::NoMoreData);
+}
+
+// A comment page whose reply says the session expired ends the pulls and claims nothing of the
+// list: as the session ends, the footer is not told that there are no more comments, as an
+// answer or a failed transfer tells it.
+TEST_F(TraceDetailCommentsTest, ACommentPageOfAnExpiredSessionEndsThePullsAndClaimsNothing)
+{
+    scriptEverySection();
+    server.setReply(QStringLiteral("QueryUserQueByActId"), envelope(QJsonValue(), 1));
+    std::optional<RefreshComponent::State> atExpiry;
+    const BeforeTheSessionEnds probe(frame->delegate(), [&] {
+        if (!atExpiry && screen)
+            atExpiry = footer()->state();
+    });
+    push();
+    ASSERT_TRUE(waitUntil([&] { return atExpiry.has_value(); }));
+    EXPECT_EQ(*atExpiry, RefreshComponent::State::Idle);
+}
+
+// A failed transfer of the first page ends the list as an empty answer does, then says so.
+TEST_F(TraceDetailCommentsTest, AFailedFirstPageEndsTheListAndSaysTheNetworkIsUnsteady)
+{
+    scriptEverySection();
+    server.setReply(QStringLiteral("QueryUserQueByActId"), { .body = "", .status = 500 });
+    push();
+    ASSERT_TRUE(waitUntil([&] { return frame->toastTexts().contains(DetailCommentFlow::unsteadyNetworkText()); }));
+    EXPECT_EQ(footer()->state(), RefreshComponent::State::NoMoreData);
+    EXPECT_FALSE(table()->refreshHeader()->isRefreshing());
 }
 
 TEST_F(TraceDetailCommentsTest, PullUpAsksFromTheRowsHeldAndAShortPageKeepsPaging)

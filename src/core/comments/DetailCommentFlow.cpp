@@ -118,7 +118,17 @@ void DetailCommentFlow::getCommentList()
     const RequestTicket ticket = m_requests.renew(kListSlot);
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
         m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
-        ticket.guardFailure([this] { commentReloadDataEnd(); }, [this](const HttpError&) { showToast(unsteadyNetworkText()); }),
+        // A transport failure ends the list as a reply does, then says so. A page of a session that
+        // ended learned nothing of the list: whether more comments exist is not known.
+        ticket.guardFailure(
+            [this] {
+                endPulls();
+                MyTools::dismissHUDShownFor(m_screen);
+            },
+            [this](const HttpError&) {
+                commentReloadDataEnd();
+                showToast(unsteadyNetworkText());
+            }),
         NetworkManager::listOf<CommentModel>()));
 }
 
@@ -156,11 +166,8 @@ void DetailCommentFlow::commentReloadDataEnd()
     MyTools::dismissHUDShownFor(m_screen);
 }
 
-void DetailCommentFlow::cancelCommentList()
+void DetailCommentFlow::endPulls()
 {
-    if (!m_requests.isRunning(kListSlot))
-        return;
-    m_requests.cancel(kListSlot);
     if (m_host) {
         TableView* table = m_host->commentTabView();
         if (table->refreshHeader())
@@ -168,6 +175,14 @@ void DetailCommentFlow::cancelCommentList()
         if (table->refreshFooter() && table->refreshFooter()->isRefreshing())
             table->refreshFooter()->endRefreshing();
     }
+}
+
+void DetailCommentFlow::cancelCommentList()
+{
+    if (!m_requests.isRunning(kListSlot))
+        return;
+    m_requests.cancel(kListSlot);
+    endPulls();
 }
 
 int DetailCommentFlow::numberOfRowsInSection(TableView*, int) { return m_commentAry.isEmpty() ? 1 : int(m_commentAry.size()); }

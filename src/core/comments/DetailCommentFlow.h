@@ -132,6 +132,8 @@ public:
 
 private:
     void applyPage(qsizetype startRow, const ApiReply& reply);
+    // Ends the pull-down and pull-up, claiming nothing of the list.
+    void endPulls();
     void insertPublished(const ApiReply& reply, const QString& content);
     void presentShare(const ShareSource& source, const QImage& image);
     void keyboardNotice(const Notification& notification);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/LogText.h"
@@ -172,7 +173,10 @@ ImageDownloader::ImageDownloader(ImageCache* cache, QNetworkAccessManager* netwo
     , m_cache(cache)
     , m_network(network ? network : new QNetworkAccessManager(this))
     , m_memory(std::make_shared<PictureMemory>(kPictureMemoryBudget))
+    , m_roomCheck(new QTimer(this))
 {
+    m_roomCheck->setSingleShot(true);
+    connect(m_roomCheck, &QTimer::timeout, this, &ImageDownloader::startWaitingFetches);
     // Room is made on any thread; what waits for it is started here, on the main thread.
     m_memory->setGivenBack([this] { QMetaObject::invokeMethod(this, &ImageDownloader::startWaitingFetches, Qt::QueuedConnection); });
 }
@@ -424,7 +428,14 @@ void ImageDownloader::startWaitingFetches()
     readOnHeldBack();
     const int perHost = int(std::max<qint64>(1, hostShare() / m_maximumBytes));
     const qint64 charge = ReplySizeLimit::footprint(0, m_maximumBytes);
-    while (fetchesInFlight() < m_maximumFetches) {
+    for (;;) {
+        QHash<QString, int> inFlight; // by host
+        for (const Fetch& fetch : std::as_const(m_fetches)) {
+            if (fetch.charged)
+                ++inFlight[fetch.host];
+        }
+        if (std::accumulate(inFlight.cbegin(), inFlight.cend(), 0) >= m_maximumFetches)
+            return;
         // A host with its share in flight waits on itself. Of the others, a picture in view goes
         // first, then one from the host that holds least, then the first come.
         qsizetype best = -1;
@@ -432,7 +443,7 @@ void ImageDownloader::startWaitingFetches()
         qint64 bestHeld = 0;
         for (qsizetype at = 0; at < m_waitingFetches.size(); ++at) {
             const Fetch& fetch = *m_fetches.constFind(m_waitingFetches.at(at));
-            if (fetchesInFlight(fetch.host) >= perHost)
+            if (inFlight.value(fetch.host) >= perHost)
                 continue;
             const qint64 held = m_hostHeld.value(fetch.host);
             const bool inView = anyInView(fetch.waiters);
@@ -442,19 +453,14 @@ void ImageDownloader::startWaitingFetches()
                 bestHeld = held;
             }
         }
-        if (best < 0 || !leavesEveryFetchAnEnd({}, charge, ReplySizeLimit::footprint(m_maximumBytes, m_maximumBytes))
-            || !m_memory->tryTake(charge))
+        if (best < 0)
             return;
+        if (!leavesEveryFetchAnEnd({}, charge, ReplySizeLimit::footprint(m_maximumBytes, m_maximumBytes)) || !m_memory->tryTake(charge)) {
+            makeRoom();
+            return;
+        }
         startFetch(m_waitingFetches.takeAt(best), charge);
     }
-}
-
-int ImageDownloader::fetchesInFlight(const QString& host) const
-{
-    int inFlight = 0;
-    for (const Fetch& fetch : m_fetches)
-        inFlight += fetch.charged && (host.isEmpty() || fetch.host == host);
-    return inFlight;
 }
 
 bool ImageDownloader::leavesEveryFetchAnEnd(const QString& key, qint64 extra, qint64 newcomerMost) const
@@ -486,10 +492,12 @@ bool ImageDownloader::admit(const QString& key, QNetworkReply* reply, qint64 wou
     const auto fetch = m_fetches.find(key);
     if (fetch == m_fetches.end() || fetch->reply != reply)
         return false; // no longer wanted: being aborted
+    fetch->idle.start();
     const qint64 extra = ReplySizeLimit::footprint(wouldHold, m_maximumBytes) - *fetch->charged;
     if (extra > 0) {
         if (!leavesEveryFetchAnEnd(key, extra) || !m_memory->tryGrow(extra)) {
             holdBack(*fetch, true);
+            makeRoom();
             return false;
         }
         *fetch->charged += extra;
@@ -515,6 +523,27 @@ void ImageDownloader::holdBack(Fetch& fetch, bool held)
     } else {
         fetch.heldBackMs += Clock::now() - fetch.heldBackSince;
     }
+}
+
+void ImageDownloader::makeRoom()
+{
+    // A download held back is waiting for room itself, not idle by its server's doing.
+    Fetch* idlest = nullptr;
+    for (Fetch& fetch : m_fetches) {
+        if (fetch.reply && !fetch.heldBack && (!idlest || fetch.idle.elapsed() > idlest->idle.elapsed()))
+            idlest = &fetch;
+    }
+    if (!idlest)
+        return;
+    const qint64 idleMs = idlest->idle.elapsed();
+    if (idleMs < kIdleWhileOthersWaitMs) {
+        m_roomCheck->start(int(kIdleWhileOthersWaitMs - idleMs));
+        return;
+    }
+    qCDebug(lcImage) << "giving up a download idle for" << idleMs << "ms while pictures wait for room";
+    idlest->givenUp = true;
+    // Its room comes back once the reply is gone, and what waits starts then.
+    idlest->reply->abort();
 }
 
 void ImageDownloader::readOnHeldBack()
@@ -544,7 +573,7 @@ void ImageDownloader::startFetch(const QString& key, qint64 charge)
     fetch.reply = reply;
     fetch.charged = std::make_shared<qint64>(charge);
     fetch.most = ReplySizeLimit::footprint(m_maximumBytes, m_maximumBytes);
-    qCDebug(lcImage) << "GET image" << fetchesInFlight() << "in flight";
+    qCDebug(lcImage) << "GET image";
 
     // The room the reply holds is given back once the reply is gone, however it ends.
     m_hostHeld[fetch.host] += charge;
@@ -582,6 +611,11 @@ void ImageDownloader::startFetch(const QString& key, qint64 charge)
     });
     connect(reply, &QNetworkReply::metaDataChanged, fetch.stall, [stall = fetch.stall] { stall->start(); });
     fetch.stall->start();
+    fetch.idle.start();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
+        if (const auto fetch = m_fetches.find(key); fetch != m_fetches.end() && fetch->reply == reply)
+            fetch->idle.start();
+    });
     // The stall starts again at every byte: a server that drips the picture a byte at a time is
     // given up all the same once the whole fetch has taken this long.
     Clock::singleShot(m_deadlineMs, reply, [self = QPointer<ImageDownloader>(this), key, reply] {
@@ -822,6 +856,8 @@ QString ImageDownloader::failureOf(QNetworkReply* reply, const Fetch& fetch, QBy
         return QStringLiteral("HTTP status %1").arg(status);
     if (fetch.stalled)
         return QStringLiteral("image download stalled for %1 s").arg(m_timeoutMs / 1000.0);
+    if (fetch.givenUp)
+        return QStringLiteral("image download idle for %1 s while other pictures waited for room").arg(kIdleWhileOthersWaitMs / 1000.0);
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
     *data = ReplySizeLimit::takeBody(reply);

@@ -2,6 +2,7 @@
 
 #include "platform/net/image/ImageFit.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -138,6 +139,10 @@ public:
     // Downloads in flight at once, whatever their hosts: each holds a connection and, while its
     // server is slow, a few hundred kilobytes of room. A list shows a few dozen pictures.
     static constexpr int kMaximumFetches = 64;
+    // While a picture waits for room, a download whose server has sent nothing for this long is
+    // given up, its room given to the pictures that came: a server that sent much and stalled
+    // would otherwise hold that room until its stall time-out.
+    static constexpr int kIdleWhileOthersWaitMs = 3000;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -206,9 +211,11 @@ private:
         qint64 heldBackSince = 0; // on the clock
         qint64 heldBackMs = 0; // time held back before that
         bool deadlineExtended = false;
+        QElapsedTimer idle; // since its server last sent anything
         bool tooLarge = false;
         bool overdue = false; // past its deadline
         bool stalled = false;
+        bool givenUp = false; // idle while other pictures waited for room
     };
     // A picture, or why there is none.
     struct Decoded
@@ -254,7 +261,6 @@ private:
     // Reads on the fetches held back for room, then starts those waiting in line for as long as
     // there is room for them.
     void startWaitingFetches();
-    int fetchesInFlight(const QString& host = {}) const;
     void startFetch(const QString& key, qint64 charge);
     // Whether every download in flight could still reach its end, one after another, each taking
     // no more than the room free and what those before it gave back, were `extra` more taken for
@@ -264,6 +270,9 @@ private:
     // `wouldHold` body bytes. Takes it if so, else holds the fetch back.
     bool admit(const QString& key, QNetworkReply* reply, qint64 wouldHold);
     void holdBack(Fetch& fetch, bool held);
+    // A picture waits for room: gives up the download idle longest, if one has been idle for
+    // kIdleWhileOthersWaitMs, else looks again once one may have been.
+    void makeRoom();
     void readOnHeldBack();
     void passDeadline(const QString& key, QNetworkReply* reply);
     // The fetch's reply passed the size limit; it is being aborted.
@@ -300,5 +309,6 @@ private:
     int m_deadlineMs = kDefaultDeadlineMs;
     qint64 m_maximumBytes = kDefaultMaximumBytes;
     int m_maximumFetches = kMaximumFetches;
+    QTimer* m_roomCheck;
     Reading m_reading;
 };

@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 #include "support/WaitUntil.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -76,21 +77,34 @@ protected:
 
     QUrl other() const { return QUrl(server.baseUrl() + QStringLiteral("other.png")); }
 
-    // On a budget of 3.5 MB and a limit of 2 MB, a download from 127.0.0.2 that takes most of a
-    // megabyte at once and then a byte every tenth of a second, without end, holding 1.8 MB of
-    // room; then a picture of 1.6 MB from 127.0.0.3, shown small, whose download has room for a
-    // part of it only, that part taken. The picture's outcome.
-    Outcome startHeldBack(ImageDownloader::Ticket* holdingTicket, Outcome* holdingOutcome = nullptr)
+    // Most of a megabyte at once, then a byte every tenth of a second, without end.
+    static ScriptedReply drippingAfterMostOfAMegabyte()
+    {
+        ScriptedReply reply{ .body = "x", .contentType = "image/png" };
+        reply.trickle = { 1, 100, true, false, QByteArray(800 * 1024, 'x') };
+        return reply;
+    }
+
+    // Most of a megabyte of 1.6 announced, then nothing, the connection held open.
+    static ScriptedReply stalledAfterMostOfAMegabyte()
+    {
+        return { .body = QByteArray(1600 * 1024, 'x'), .contentType = "image/png", .drop = ScriptedReply::Drop::Stall };
+    }
+
+    QUrl holdingUrl() const { return QUrl(servers.at(0)->baseUrl() + QStringLiteral("holding.png")); }
+
+    // On a budget of 3.5 MB and a limit of 2 MB, a download from 127.0.0.2 answered with
+    // `holdingReply`, which holds 1.8 MB of room once its first 800 KB came; then a picture of 1.6
+    // MB from 127.0.0.3, shown small, whose download has room for a part of it only, that part
+    // taken. The picture's outcome.
+    Outcome startHeldBack(const ScriptedReply& holdingReply, ImageDownloader::Ticket* holdingTicket, Outcome* holdingOutcome = nullptr)
     {
         downloader.setMaximumBytes(2 * kMegabyte);
         downloader.setMemoryBudget(7 * kMegabyte / 2);
         TestServer* holding = host(2);
-        ScriptedReply endlessDrip{ .body = "x", .contentType = "image/png" };
-        endlessDrip.trickle = { 1, 100, true, false, QByteArray(800 * 1024, 'x') };
-        holding->setReply(QStringLiteral("holding.png"), endlessDrip);
+        holding->setReply(QStringLiteral("holding.png"), holdingReply);
         auto held = std::make_shared<std::optional<ImageDownloader::Result>>();
-        *holdingTicket = downloader.downloadImage(
-            QUrl(holding->baseUrl() + QStringLiteral("holding.png")), [held](const ImageDownloader::Result& result) { *held = result; });
+        *holdingTicket = downloader.downloadImage(holdingUrl(), [held](const ImageDownloader::Result& result) { *held = result; });
         if (holdingOutcome)
             *holdingOutcome = held;
         EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() > 3 * kMegabyte / 2; }, 60000));
@@ -285,7 +299,7 @@ TEST_F(ImageDownloaderBudgetTest, ADownloadHeldBackForRoomReadsOnOnceRoomIsGiven
     constexpr int kStallMs = 300;
     downloader.setTimeout(kStallMs);
     ImageDownloader::Ticket held = 0;
-    const Outcome outcome = startHeldBack(&held);
+    const Outcome outcome = startHeldBack(drippingAfterMostOfAMegabyte(), &held);
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(waitUntil([&] { return done(outcome) || downloader.memoryHeld() > downloader.memoryBudget(); }, 5 * kStallMs))
         << (done(outcome) ? (*outcome)->error.toStdString() : std::string("past the budget"));
@@ -294,6 +308,30 @@ TEST_F(ImageDownloaderBudgetTest, ADownloadHeldBackForRoomReadsOnOnceRoomIsGiven
     ASSERT_TRUE(waitUntil([&] { return done(outcome); }, 60000));
     EXPECT_TRUE((*outcome)->succeeded()) << (*outcome)->error.toStdString();
     EXPECT_EQ(largeRequests(), 1);
+}
+
+// A server that sent much and then nothing holds the room of what it sent: while another picture
+// waits for that room, it is given up once it has been idle for a while, not at its stall
+// time-out, and the picture comes. It was cut short for the others, so it is not remembered as
+// refused: asked for again, it is fetched again.
+TEST_F(ImageDownloaderBudgetTest, AServerIdleWhileAnotherPictureWaitsForItsRoomIsGivenUp)
+{
+    downloader.setTimeout(kNeverMs);
+    ImageDownloader::Ticket held = 0;
+    Outcome holding;
+    QElapsedTimer waited;
+    waited.start();
+    const Outcome outcome = startHeldBack(stalledAfterMostOfAMegabyte(), &held, &holding);
+    ASSERT_FALSE(HasFailure());
+
+    ASSERT_TRUE(waitUntil([&] { return done(outcome); }, 30000));
+    EXPECT_TRUE((*outcome)->succeeded()) << (*outcome)->error.toStdString();
+    EXPECT_GE(waited.elapsed(), ImageDownloader::kIdleWhileOthersWaitMs);
+    ASSERT_TRUE(done(holding));
+    EXPECT_TRUE((*holding)->error.contains(QLatin1String("idle"))) << (*holding)->error.toStdString();
+
+    start(holdingUrl());
+    EXPECT_TRUE(servers.at(0)->waitForRequests(QStringLiteral("holding.png"), 2, 60000));
 }
 
 // Two pictures, each of which fits the room alone but not both at once, from two hosts: room is
@@ -394,7 +432,7 @@ TEST_F(ImageDownloaderDeadlineTest, ADownloadHeldBackForRoomIsGivenTheTimeItWait
 {
     ImageDownloader::Ticket held = 0;
     Outcome holding;
-    const Outcome outcome = startHeldBack(&held, &holding);
+    const Outcome outcome = startHeldBack(drippingAfterMostOfAMegabyte(), &held, &holding);
     ASSERT_FALSE(HasFailure());
     EXPECT_FALSE(waitUntil([&] { return done(outcome); }, 500));
 
