@@ -44,20 +44,35 @@ qint64 readOnto(QByteArray& piece, QNetworkReply* reply, qint64 bytes)
     return read;
 }
 
+// The length of the body its headers announce, within `maxBytes`; 0 when unknown, or when the
+// body is encoded (Qt hands over the decoded bytes, of another length).
+qint64 announcedBodyLength(const QNetworkReply* reply, qint64 maxBytes)
+{
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (!known || announced <= 0 || announced > maxBytes || reply->hasRawHeader("Content-Encoding"))
+        return 0;
+    return announced;
+}
+
 // Reads what the reply holds onto the end of the body, `held` bytes so far, kept in pieces: a
 // reply at the size limit comes in thousands of arrivals, and one block grown to hold them all
 // would be copied whole at each growth, megabytes at a time on the thread that reads, for every
-// reply at once. Each piece is made as large as what is held already (between kFirstPieceBytes
-// and kLargestPieceBytes), never much larger than the room left under `maxBytes`, and filled to
-// the brim, so every byte is copied once and a reply at the limit is held in a few blocks. The
-// bytes taken.
+// reply at once. A body whose length is announced is held in one piece of that length, whose
+// pages are touched only as the bytes come, and taken whole without a copy. Any other is held in
+// pieces each made as large as what is held already (between kFirstPieceBytes and
+// kLargestPieceBytes), never much larger than the room left under `maxBytes`, and filled to the
+// brim, so every byte is copied once and a reply at the limit is held in a few blocks. The bytes
+// taken.
 qint64 takeInto(QList<QByteArray>& pieces, qint64 held, qint64 maxBytes, QNetworkReply* reply)
 {
     qint64 taken = 0;
     while (reply->bytesAvailable() > 0) {
         if (pieces.isEmpty() || pieces.constLast().size() == pieces.constLast().capacity()) {
-            const qint64 size = std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes);
-            const qint64 room = std::max(maxBytes - held - taken, ReplySizeLimit::kFirstPieceBytes);
+            qint64 size = std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes);
+            qint64 room = std::max(maxBytes - held - taken, ReplySizeLimit::kFirstPieceBytes);
+            if (const qint64 announced = announcedBodyLength(reply, maxBytes); pieces.isEmpty() && held + taken == 0 && announced > 0)
+                size = room = announced;
             pieces.append(QByteArray());
             pieces.last().reserve(std::min(size, room));
         }
