@@ -221,11 +221,15 @@ TEST_F(StreamPlayerClockTest, WithoutSoundThePausedClockHoldsAndResumesWhereItSt
     played->play();
     ASSERT_TRUE(waitUntil([&] { return played->currentTime() > 1.0; }, MachineLoad::scaled(8000)));
     played->pause();
-    // A frame handed to the view before the pause may still be on its way: it lands, and nothing
-    // comes after it.
+    // A frame the media program sent before the pause reached it may still be on its way over the
+    // socket: it lands within a few frames' time, and nothing comes after it. Looked at once a
+    // fifth of a second has passed without a paint.
     ASSERT_TRUE(waitForQueuedCalls());
+    size_t shown = paints->numbers.size();
+    for (int look = 0; look < 10 && waitUntil([&] { return paints->numbers.size() != shown; }, 200); ++look)
+        shown = paints->numbers.size();
+    ASSERT_FALSE(waitUntil([&] { return paints->numbers.size() != shown; }, 200)) << "frames are still painted two seconds after the pause";
     const double held = played->currentTime();
-    const size_t shown = paints->numbers.size();
     QElapsedTimer paused;
     paused.start();
     EXPECT_FALSE(waitUntil([&] { return std::abs(played->currentTime() - held) > 1 / 25.0 || paints->numbers.size() != shown; }, 1000));
