@@ -8,14 +8,13 @@
 // own processor time) and when the normal picture came (ms).
 #include "platform/net/image/ImageCache.h"
 #include "platform/net/image/ImageDownloader.h"
+#include "platform/net/image/TestPictures.h"
 #include "support/FloodServer.h"
 #include "support/LongestBlock.h"
 #include "support/TestServer.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -29,17 +28,6 @@ namespace {
 
 constexpr int kHosts = int(ImageDownloader::kPictureMemoryBudget / ImageDownloader::kDefaultMaximumBytes);
 constexpr qint64 kWatchedMs = 5000;
-
-QByteArray normalPicture()
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 void BM_PictureFloodsUiBlock(benchmark::State& state)
 {
@@ -56,7 +44,7 @@ void BM_PictureFloodsUiBlock(benchmark::State& state)
         state.SkipWithError("the test server could not listen");
         return;
     }
-    server.setReply(QStringLiteral("normal.png"), { .body = normalPicture(), .contentType = "image/png" });
+    server.setReply(QStringLiteral("normal.png"), { .body = TestPictures::encoded(Qt::blue, "PNG", 64), .contentType = "image/png" });
 
     qint64 longest = 0;
     qint64 longestCpu = 0;

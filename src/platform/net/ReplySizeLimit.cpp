@@ -44,9 +44,9 @@ qint64 readOnto(QByteArray& piece, QNetworkReply* reply, qint64 bytes)
     return read;
 }
 
-// The length of the body its headers announce, within `maxBytes`; 0 when unknown, or when the
-// body is encoded (Qt hands over the decoded bytes, of another length).
-qint64 announcedBodyLength(const QNetworkReply* reply, qint64 maxBytes)
+} // namespace
+
+qint64 ReplySizeLimit::announcedBodyLength(const QNetworkReply* reply, qint64 maxBytes)
 {
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
@@ -54,6 +54,8 @@ qint64 announcedBodyLength(const QNetworkReply* reply, qint64 maxBytes)
         return 0;
     return announced;
 }
+
+namespace {
 
 // Reads what the reply holds onto the end of the body, `held` bytes so far, kept in pieces: a
 // reply at the size limit comes in thousands of arrivals, and one block grown to hold them all
@@ -71,7 +73,7 @@ qint64 takeInto(QList<QByteArray>& pieces, qint64 held, qint64 maxBytes, QNetwor
         if (pieces.isEmpty() || pieces.constLast().size() == pieces.constLast().capacity()) {
             qint64 size = std::clamp(held + taken, ReplySizeLimit::kFirstPieceBytes, ReplySizeLimit::kLargestPieceBytes);
             qint64 room = std::max(maxBytes - held - taken, ReplySizeLimit::kFirstPieceBytes);
-            if (const qint64 announced = announcedBodyLength(reply, maxBytes); pieces.isEmpty() && held + taken == 0 && announced > 0)
+            if (const qint64 announced = ReplySizeLimit::announcedBodyLength(reply, maxBytes); pieces.isEmpty() && held + taken == 0 && announced > 0)
                 size = room = announced;
             pieces.append(QByteArray());
             pieces.last().reserve(std::min(size, room));

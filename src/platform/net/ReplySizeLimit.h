@@ -72,6 +72,9 @@ public:
     // `maxBytes`: the pieces it is held in (each as large as what came before, within the room
     // left) and what Qt holds ahead of its owner.
     static qint64 footprint(qint64 bodyBytes, qint64 maxBytes);
+    // The length of the body the reply's headers announce, within `maxBytes`; 0 when unknown, or
+    // when the body is encoded (Qt hands over the decoded bytes, of another length).
+    static qint64 announcedBodyLength(const QNetworkReply* reply, qint64 maxBytes);
 
     // From the reply's own signals, when the limit is passed: `passed` runs, then the reply is
     // aborted (its owner sees it finish with OperationCanceledError). A body that came in one piece

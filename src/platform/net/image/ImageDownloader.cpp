@@ -582,14 +582,6 @@ void ImageDownloader::startFetch(const QString& key, qint64 charge)
             m_hostHeld.remove(host);
         memory->give(*charged);
     });
-    // A length the headers announce, the body not encoded, is all the reply can come to hold.
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
-        const auto fetch = m_fetches.find(key);
-        bool known = false;
-        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (fetch != m_fetches.end() && fetch->reply == reply && known && announced >= 0 && !reply->hasRawHeader("Content-Encoding"))
-            fetch->most = std::min(fetch->most, ReplySizeLimit::footprint(announced, m_maximumBytes));
-    });
     // Held to the limit on the announced length, before any of the body, and on every arrival:
     // the progress signal is throttled, and may not come at all while a server holds the body back.
     ReplySizeLimit::apply(
@@ -609,12 +601,19 @@ void ImageDownloader::startFetch(const QString& key, qint64 charge)
             fetch->stalled = true;
         reply->abort();
     });
-    connect(reply, &QNetworkReply::metaDataChanged, fetch.stall, [stall = fetch.stall] { stall->start(); });
     fetch.stall->start();
     fetch.idle.start();
+    // The headers count as bytes come; a length they announce, the body not encoded, is all the
+    // reply can come to hold.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
-        if (const auto fetch = m_fetches.find(key); fetch != m_fetches.end() && fetch->reply == reply)
-            fetch->idle.start();
+        const auto fetch = m_fetches.find(key);
+        if (fetch == m_fetches.end() || fetch->reply != reply)
+            return;
+        fetch->idle.start();
+        if (fetch->stall && !fetch->heldBack)
+            fetch->stall->start();
+        if (const qint64 announced = ReplySizeLimit::announcedBodyLength(reply, m_maximumBytes); announced > 0)
+            fetch->most = std::min(fetch->most, ReplySizeLimit::footprint(announced, m_maximumBytes));
     });
     // The stall starts again at every byte: a server that drips the picture a byte at a time is
     // given up all the same once the whole fetch has taken this long.
