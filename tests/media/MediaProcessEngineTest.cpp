@@ -9,6 +9,9 @@
 #include "platform/media/MediaProcessEngine.h"
 #include "platform/media/MediaStatusPage.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -153,6 +156,38 @@ TEST_F(MediaProcessEngineTest, ShowsAPictureFromTheProgramsMemoryAndGivesItsSlot
     EXPECT_EQ(released[0].ring, 1u);
     EXPECT_EQ(released[0].slot, 1u);
     ::munmap(pixels, kRingBytes);
+}
+
+// While the GUI thread is held (the test runs no event loop), the program's pictures are taken off
+// the socket all the same: each newer one replaces the one not shown yet, whose slot goes back to
+// the program at once. Once free, the GUI thread shows the newest alone.
+TEST_F(MediaProcessEngineTest, PicturesSentWhileTheGuiThreadIsHeldReplaceEachOtherAndGiveTheirSlotsBack)
+{
+    sendAll({ { ring(1, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 0, 1) }, { frame(1, 1, 2) } });
+    QList<MediaMessage> released;
+    QElapsedTimer held;
+    held.start();
+    while (released.isEmpty() && held.elapsed() < 5000) {
+        released = received(MediaMessage::Release);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(released.size(), 1) << "the first picture's slot given back while the GUI thread is held";
+    EXPECT_EQ(released[0].slot, 0u);
+    // The program writes the next picture into the slot it got back.
+    sendAll({ { frame(1, 0, 3) } });
+    released.clear();
+    held.restart();
+    while (released.isEmpty() && held.elapsed() < 5000) {
+        released = received(MediaMessage::Release);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(released.size(), 1);
+    EXPECT_EQ(released[0].slot, 1u);
+    EXPECT_TRUE(observer.frames.isEmpty());
+
+    ASSERT_TRUE(waitUntil([&] { return observer.frames.size() == 1; })) << observer.events.join(' ').toStdString();
+    EXPECT_FALSE(waitUntil([&] { return observer.frames.size() > 1; }, 100));
+    EXPECT_EQ(observer.events.join(' ').toStdString(), "frame:3");
 }
 
 struct HostileRow

@@ -41,11 +41,13 @@ class StreamPlayerProcessTest : public PlayerTestFixture
 {
 protected:
     // A second stream, a live one (written in real time until the test ends), in a view of its
-    // own beside the first.
+    // own beside the first. It comes from a server of its own, as a room's stream does: a hostile
+    // stream's connections fill its own server's queue of connections, not the room's.
     void playAnother()
     {
         ASSERT_TRUE(liveFolder.isValid());
-        server.serveFolder(QStringLiteral("live/"), liveFolder.path());
+        ASSERT_TRUE(liveServer.listen());
+        liveServer.serveFolder(QStringLiteral("live/"), liveFolder.path());
         generator = MediaFixtureFiles::startLive(liveFolder.path());
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -53,7 +55,7 @@ protected:
                 return playlist.open(QIODevice::ReadOnly) && playlist.readAll().count("#EXTINF") >= 2;
             },
             MachineLoad::scaled(8000)));
-        other = std::make_unique<FFmpegStreamPlayer>(server.baseUrl() + QStringLiteral("live/index.m3u8"), roomOptions());
+        other = std::make_unique<FFmpegStreamPlayer>(liveServer.baseUrl() + QStringLiteral("live/index.m3u8"), roomOptions());
         StreamPlayerView* view = other->view();
         view->setParent(window.get());
         view->setFrame(QRectF(0, 0, 320, 180));
@@ -74,6 +76,7 @@ protected:
     }
 
     QTemporaryDir liveFolder;
+    TestServer liveServer;
     std::unique_ptr<QProcess> generator;
     std::unique_ptr<FFmpegStreamPlayer> other;
     std::unique_ptr<FrameNumbers::PaintRecorder> otherPaints;

@@ -2,6 +2,7 @@
 
 #include "platform/media/MediaChannel.h"
 #include "platform/media/MediaFrameRing.h"
+#include "platform/media/MediaInbox.h"
 #include "platform/media/MediaMessage.h"
 #include "platform/media/MediaStatusPage.h"
 #include "platform/media/SharedPages.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QProcess>
-#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cmath>
@@ -66,8 +66,9 @@ void MediaProcessEngine::prepare()
         QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("no socket for the media program")); }, Qt::QueuedConnection);
         return;
     }
-    m_notifier = new QSocketNotifier(m_channel->fd(), QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &MediaProcessEngine::readMessages);
+    // Read off the GUI thread, so that pictures the program sends while the GUI thread is held
+    // replace each other as they come instead of waiting in the socket.
+    m_inbox = std::make_unique<MediaInbox>(m_channel, [this] { QMetaObject::invokeMethod(this, &MediaProcessEngine::readMessages, Qt::QueuedConnection); });
     m_startedAt = Clock::now();
     m_lastBeatAt = m_startedAt;
     m_watch.start();
@@ -148,8 +149,7 @@ void MediaProcessEngine::shutDown()
         return;
     m_shutDown = true;
     m_watch.stop();
-    delete m_notifier;
-    m_notifier = nullptr;
+    stopReading();
     endProcess();
     if (m_channel)
         m_channel->close();
@@ -199,19 +199,25 @@ void MediaProcessEngine::send(const MediaMessage& message)
         QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("the media program takes no more commands")); }, Qt::QueuedConnection);
 }
 
+void MediaProcessEngine::stopReading()
+{
+    if (m_inbox)
+        m_inbox->stop();
+    m_inbox.reset();
+}
+
 void MediaProcessEngine::readMessages()
 {
-    if (!m_notifier)
-        return;
-    for (int i = 0; i < kMessagesPerTurn && m_channel && !m_finished && !m_shutDown; ++i) {
-        MediaMessage message;
-        int fd = -1;
-        const MediaChannel::Read read = m_channel->read(&message, &fd);
+    for (int i = 0; i < kMessagesPerTurn; ++i) {
+        if (!m_inbox || !m_channel || m_finished || m_shutDown)
+            return;
+        MediaInbox::Item item = m_inbox->take();
+        const MediaChannel::Read read = item.read;
         bool understood = true;
         if (read == MediaChannel::Read::Message)
-            understood = handle(message, fd);
-        if (fd >= 0)
-            ::close(fd);
+            understood = handle(item.message, item.fd);
+        if (item.fd >= 0)
+            ::close(item.fd);
         if (read == MediaChannel::Read::Nothing)
             return;
         if (read == MediaChannel::Read::Closed) {
@@ -223,6 +229,8 @@ void MediaProcessEngine::readMessages()
             return;
         }
     }
+    // More may wait: the rest at the next turn, after what else the GUI thread has to do.
+    QMetaObject::invokeMethod(this, &MediaProcessEngine::readMessages, Qt::QueuedConnection);
 }
 
 bool MediaProcessEngine::handle(MediaMessage& message, int fd)
@@ -313,7 +321,7 @@ void MediaProcessEngine::watch()
     if (m_shutDown || m_finished)
         return;
     readMessages();
-    if (m_shutDown || m_finished || !m_notifier)
+    if (m_shutDown || m_finished || !m_inbox)
         return;
     const auto now = Clock::now();
     if (const MediaStatusPage* status = page()) {
@@ -340,8 +348,7 @@ void MediaProcessEngine::watch()
 
 void MediaProcessEngine::programClosed()
 {
-    delete m_notifier;
-    m_notifier = nullptr;
+    stopReading();
     if (!m_process) {
         fail(QStringLiteral("the media program ended"));
         return;

@@ -12,8 +12,8 @@
 
 class MediaChannel;
 class MediaFrameRing;
+class MediaInbox;
 class QProcess;
-class QSocketNotifier;
 class SharedPages;
 struct MediaMessage;
 struct MediaStatusPage;
@@ -54,7 +54,9 @@ private:
 
     // Spawns the program with its end of a new channel; false when no channel could be made.
     bool startProgram();
+    // Handles what the program sent, kMessagesPerTurn at a turn of the GUI thread's loop.
     void readMessages();
+    void stopReading();
     // False when the message is not one the program may send now.
     bool handle(MediaMessage& message, int fd);
     bool handleFrame(const MediaMessage& message);
@@ -75,7 +77,7 @@ private:
 
     QProcess* m_process = nullptr;
     std::shared_ptr<MediaChannel> m_channel;
-    QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<MediaInbox> m_inbox;
     QTimer m_watch;
     std::shared_ptr<SharedPages> m_status;
     std::unique_ptr<MediaFrameRing> m_ring;
