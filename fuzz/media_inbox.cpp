@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ::shutdown(program.fd(), SHUT_WR);
     // Taken once the inbox has read the socket to its end (or holds all it may, or stopped at a
     // packet that is no message), so that what replaces what does not hang on the taker's pace.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
     char peeked;
     while (::recv(channel->fd(), &peeked, 1, MSG_PEEK | MSG_DONTWAIT) > 0 && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::yield();
