@@ -139,10 +139,13 @@ void BM_ReplyAtTheSizeLimitUiBlock(benchmark::State& state)
 
 // The UI thread's longest block from a banner's request to its records taken, as the home screen
 // asks for them (made where the reply is read) and takes them in the reply's callback.
-void bannerUiBlock(benchmark::State& state, const QString& position, qsizetype expectedRecords)
+// With `replacing`, the records are kept as the home screen keeps its banner, and each reply's
+// replace those of the one before (a pull-down): the old ones are let go in the callback.
+void bannerUiBlock(benchmark::State& state, const QString& position, qsizetype expectedRecords, bool replacing = false)
 {
     qputenv("MIRELO_API_BASE", keysServer().baseUrl().toUtf8());
     qint64 longest = 0;
+    QList<RecommendModel> shown;
     for (auto _ : state) {
         bool ended = false;
         qsizetype records = -1;
@@ -151,6 +154,8 @@ void bannerUiBlock(benchmark::State& state, const QString& position, qsizetype e
             const ReadTask task = NetworkManager::getRequestForRecommendPositionWithPositionID(
                 position,
                 [&](const ApiReply& reply) {
+                    if (replacing)
+                        shown = reply.records<RecommendModel>();
                     records = reply.records<RecommendModel>().size();
                     ended = true;
                 },
@@ -166,6 +171,9 @@ void bannerUiBlock(benchmark::State& state, const QString& position, qsizetype e
 }
 
 void BM_LargestBannerUiBlock(benchmark::State& state) { bannerUiBlock(state, kLargestBannerPosition, kLargestBanner); }
+
+// The largest banner replacing the one before: its records let go where the screen takes the new.
+void BM_LargestBannerReplacedUiBlock(benchmark::State& state) { bannerUiBlock(state, kLargestBannerPosition, kLargestBanner, true); }
 
 // 140,000 zeros: within the records' memory budget, every one is made.
 void BM_BannerOfZerosUiBlock(benchmark::State& state) { bannerUiBlock(state, kZerosPosition, kZeros); }
@@ -210,6 +218,7 @@ void BM_DiskCacheStoreOfA19MbPictureInPlace(benchmark::State& state)
 
 BENCHMARK(BM_ReplyAtTheSizeLimitUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_LargestBannerUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LargestBannerReplacedUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_BannerOfZerosUiBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_DiskCacheHandOverOfA19MbPicture)->Unit(benchmark::kMicrosecond)->Iterations(20);
 BENCHMARK(BM_DiskCacheStoreOfA19MbPictureInPlace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);

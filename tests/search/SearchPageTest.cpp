@@ -317,10 +317,10 @@ protected:
         frame->tabs()->setSelectedIndex(index);
         settle();
     }
-    // The first reply of each list, held by the server until `gate` opens.
-    void scriptFirstReplies(HotListEnding ending, ReplyGate& gate)
+    // The first reply of each list, held by the server until its gate opens.
+    void scriptFirstReplies(HotListEnding ending, ReplyGate& keyWordsGate, ReplyGate& trailsGate)
     {
-        const auto reply = [&](const QJsonArray& rows) {
+        const auto reply = [&](const QJsonArray& rows, ReplyGate& gate) {
             QJsonObject envelope{ { "errorcode", 0 }, { "datastr", rows } };
             ScriptedReply scripted;
             scripted.gate = &gate;
@@ -342,8 +342,8 @@ protected:
             scripted.body = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
             return scripted;
         };
-        server.enqueueReply(kHotKeyWords, reply(QJsonArray{ QJsonObject{ { "keyName", "先到" } } }));
-        server.enqueueReply(kHotTrails, reply(trails(1, QStringLiteral("first"))));
+        server.enqueueReply(kHotKeyWords, reply(QJsonArray{ QJsonObject{ { "keyName", "先到" } } }, keyWordsGate));
+        server.enqueueReply(kHotTrails, reply(trails(1, QStringLiteral("first")), trailsGate));
     }
     bool emptyTextShown(const SearchViewController* page) const
     {
@@ -357,8 +357,11 @@ protected:
 TEST_P(SearchHotListEndingTest, TheEmptyTextsFollowTheAnswersAndAnUnansweredListIsAskedAgain)
 {
     const HotListEndingRow& row = GetParam();
-    ReplyGate gate;
-    scriptFirstReplies(row.ending, gate);
+    // The hot words' reply, whose request the spinner is for, comes first: once it ends, the
+    // spinner is gone, whatever the other list's request does after.
+    ReplyGate keyWordsGate;
+    ReplyGate trailsGate;
+    scriptFirstReplies(row.ending, keyWordsGate, trailsGate);
     SearchViewController* page = openTab();
     ASSERT_TRUE(server.waitForRequests(kHotKeyWords, 1));
     ASSERT_TRUE(server.waitForRequests(kHotTrails, 1));
@@ -378,7 +381,9 @@ TEST_P(SearchHotListEndingTest, TheEmptyTextsFollowTheAnswersAndAnUnansweredList
         selectTab(0);
     if (row.ending == HotListEnding::ExpiredAfterAnotherLogin)
         logIn(QStringLiteral("S-B"), QStringLiteral("uB"));
-    gate.open();
+    keyWordsGate.open();
+    ASSERT_TRUE(waitUntil([&] { return !spinnerShowing(frame->window()); }));
+    trailsGate.open();
     ASSERT_TRUE(waitForIdleNetwork());
     ASSERT_TRUE(waitForQueuedCalls());
 
