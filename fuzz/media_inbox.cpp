@@ -140,12 +140,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto keep = [&](MediaInbox::Item item) {
         if (item.fd >= 0)
             ::close(item.fd);
-        if (item.read == MediaChannel::Read::Message && !end)
-            taken << item.message;
-        else if (item.read != MediaChannel::Read::Message && item.read != MediaChannel::Read::Nothing && !end)
-            end = item.read;
-        else if (item.read != MediaChannel::Read::Nothing)
+        if (item.read == MediaChannel::Read::Nothing)
+            return;
+        if (end)
             FuzzSupport::fail("something was handed over after the end");
+        if (item.read == MediaChannel::Read::Message)
+            taken << item.message;
+        else
+            end = item.read;
     };
     // A full socket is an inbox holding all it may: what it holds is taken meanwhile. Once it read
     // a packet that is no message it reads nothing more, and nothing more is sent.

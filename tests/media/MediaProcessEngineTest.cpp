@@ -163,24 +163,24 @@ TEST_F(MediaProcessEngineTest, ShowsAPictureFromTheProgramsMemoryAndGivesItsSlot
 // the program at once. Once free, the GUI thread shows the newest alone.
 TEST_F(MediaProcessEngineTest, PicturesSentWhileTheGuiThreadIsHeldReplaceEachOtherAndGiveTheirSlotsBack)
 {
+    // Waits without running the event loop, as a held GUI thread does.
+    const auto releasedWhileHeld = [&] {
+        QList<MediaMessage> released;
+        QElapsedTimer held;
+        held.start();
+        while (released.isEmpty() && held.elapsed() < 5000) {
+            released = received(MediaMessage::Release);
+            QThread::msleep(5);
+        }
+        return released;
+    };
     sendAll({ { ring(1, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 0, 1) }, { frame(1, 1, 2) } });
-    QList<MediaMessage> released;
-    QElapsedTimer held;
-    held.start();
-    while (released.isEmpty() && held.elapsed() < 5000) {
-        released = received(MediaMessage::Release);
-        QThread::msleep(5);
-    }
+    QList<MediaMessage> released = releasedWhileHeld();
     ASSERT_EQ(released.size(), 1) << "the first picture's slot given back while the GUI thread is held";
     EXPECT_EQ(released[0].slot, 0u);
     // The program writes the next picture into the slot it got back.
     sendAll({ { frame(1, 0, 3) } });
-    released.clear();
-    held.restart();
-    while (released.isEmpty() && held.elapsed() < 5000) {
-        released = received(MediaMessage::Release);
-        QThread::msleep(5);
-    }
+    released = releasedWhileHeld();
     ASSERT_EQ(released.size(), 1);
     EXPECT_EQ(released[0].slot, 1u);
     EXPECT_TRUE(observer.frames.isEmpty());
