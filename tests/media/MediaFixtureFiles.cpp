@@ -39,17 +39,19 @@ QString MediaFixtureFiles::toolPath() { return QStringLiteral(MIRELO_MEDIA_FIXTU
 
 QString MediaFixtureFiles::folder()
 {
-    static QTemporaryDir* made = [] {
-        auto* dir = new QTemporaryDir;
-        QDir(dir->path()).mkpath(QStringLiteral("vod"));
-        run({ QStringLiteral("vod-hls"), dir->filePath(QStringLiteral("vod")), QStringLiteral("10") });
-        run({ QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("10") });
-        run({ QStringLiteral("sound-mp4"), dir->filePath(QStringLiteral("sound.mp4")), QStringLiteral("3") });
-        run({ QStringLiteral("pictures-mp4"), dir->filePath(QStringLiteral("silent.mp4")), QStringLiteral("6") });
-        run({ QStringLiteral("sound-first-ts"), dir->filePath(QStringLiteral("sound-first.ts")), QStringLiteral("8") });
-        return dir;
+    // Made once for the program and removed as it exits, so that no run leaves its clips behind.
+    static QTemporaryDir made;
+    static const bool filled = [] {
+        QDir(made.path()).mkpath(QStringLiteral("vod"));
+        run({ QStringLiteral("vod-hls"), made.filePath(QStringLiteral("vod")), QStringLiteral("10") });
+        run({ QStringLiteral("mp4"), made.filePath(QStringLiteral("clip.mp4")), QStringLiteral("10") });
+        run({ QStringLiteral("sound-mp4"), made.filePath(QStringLiteral("sound.mp4")), QStringLiteral("3") });
+        run({ QStringLiteral("pictures-mp4"), made.filePath(QStringLiteral("silent.mp4")), QStringLiteral("6") });
+        run({ QStringLiteral("sound-first-ts"), made.filePath(QStringLiteral("sound-first.ts")), QStringLiteral("8") });
+        return true;
     }();
-    return made->path();
+    Q_UNUSED(filled);
+    return made.path();
 }
 
 double MediaFixtureFiles::picturesStart(const QString& file)

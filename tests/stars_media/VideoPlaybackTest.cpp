@@ -21,21 +21,23 @@
 
 namespace {
 
-// A short clip made once per test program by the media fixtures tool, under three names.
+// A short clip made once per test program by the media fixtures tool, under three names; the folder
+// goes as the program exits.
 QString clipFolder()
 {
-    static QTemporaryDir* made = [] {
-        auto* dir = new QTemporaryDir;
+    static QTemporaryDir made;
+    static const bool filled = [] {
         QProcess tool;
         tool.start(
-            QStringLiteral(MIRELO_MEDIA_FIXTURES_PATH), { QStringLiteral("mp4"), dir->filePath(QStringLiteral("clip.mp4")), QStringLiteral("1.2") });
+            QStringLiteral(MIRELO_MEDIA_FIXTURES_PATH), { QStringLiteral("mp4"), made.filePath(QStringLiteral("clip.mp4")), QStringLiteral("1.2") });
         if (!tool.waitForFinished(MachineLoad::scaled(60000)) || tool.exitCode() != 0)
             ADD_FAILURE() << "media fixtures: " << tool.readAllStandardError().toStdString();
-        QFile::copy(dir->filePath(QStringLiteral("clip.mp4")), dir->filePath(QStringLiteral("clip one.mp4")));
-        QFile::copy(dir->filePath(QStringLiteral("clip.mp4")), dir->filePath(QStringLiteral("片段.mp4")));
-        return dir;
+        QFile::copy(made.filePath(QStringLiteral("clip.mp4")), made.filePath(QStringLiteral("clip one.mp4")));
+        QFile::copy(made.filePath(QStringLiteral("clip.mp4")), made.filePath(QStringLiteral("片段.mp4")));
+        return true;
     }();
-    return made->path();
+    Q_UNUSED(filled);
+    return made.path();
 }
 
 class VideoPlaybackTest : public MediaScreens
