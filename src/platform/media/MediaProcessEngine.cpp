@@ -1,5 +1,6 @@
 #include "platform/media/MediaProcessEngine.h"
 
+#include "platform/media/KilledPrograms.h"
 #include "platform/media/MediaChannel.h"
 #include "platform/media/MediaFrameRing.h"
 #include "platform/media/MediaInbox.h"
@@ -166,10 +167,8 @@ void MediaProcessEngine::endProcess()
         process->deleteLater();
         return;
     }
-    // Killed, not asked: a program busy with a hostile stream may not read a request. Its end is
-    // not waited for; the process object goes once it is reaped.
-    connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    process->kill();
+    // Killed, not asked: a program busy with a hostile stream may not read a request.
+    KilledPrograms::shared()->take(process);
 }
 
 const MediaStatusPage* MediaProcessEngine::page() const
