@@ -34,16 +34,16 @@ public:
 
     // `arrived` is called on the reading thread whenever an item waits where none did.
     MediaInbox(std::shared_ptr<MediaChannel> channel, std::function<void()> arrived);
+    // Ends the reading and waits for its thread; what was not taken is dropped. Not from `arrived`.
     ~MediaInbox();
     MediaInbox(const MediaInbox&) = delete;
     MediaInbox& operator=(const MediaInbox&) = delete;
 
-    // Ends the reading and waits for its thread; what was not taken is dropped. Not from `arrived`.
-    void stop();
     // The next item in the order read, or one of Read::Nothing.
     Item take();
 
 private:
+    void stop();
     void run();
     bool waitForRoom();
     // False once nothing more is to be read.

@@ -150,7 +150,7 @@ void MediaProcessEngine::shutDown()
         return;
     m_shutDown = true;
     m_watch.stop();
-    stopReading();
+    m_inbox.reset();
     endProcess();
     if (m_channel)
         m_channel->close();
@@ -196,13 +196,6 @@ void MediaProcessEngine::send(const MediaMessage& message)
     // Never waits: a program whose queue is full has not read for a long while.
     if (!m_channel->send(message, false))
         QMetaObject::invokeMethod(this, [this] { fail(QStringLiteral("the media program takes no more commands")); }, Qt::QueuedConnection);
-}
-
-void MediaProcessEngine::stopReading()
-{
-    if (m_inbox)
-        m_inbox->stop();
-    m_inbox.reset();
 }
 
 void MediaProcessEngine::readMessages()
@@ -347,7 +340,7 @@ void MediaProcessEngine::watch()
 
 void MediaProcessEngine::programClosed()
 {
-    stopReading();
+    m_inbox.reset();
     if (!m_process) {
         fail(QStringLiteral("the media program ended"));
         return;

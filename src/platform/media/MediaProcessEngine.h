@@ -56,7 +56,6 @@ private:
     bool startProgram();
     // Handles what the program sent, kMessagesPerTurn at a turn of the GUI thread's loop.
     void readMessages();
-    void stopReading();
     // False when the message is not one the program may send now.
     bool handle(MediaMessage& message, int fd);
     bool handleFrame(const MediaMessage& message);
