@@ -88,15 +88,37 @@ TEST_F(DemoStateTest, ARegisteredUserAndTheirPointsOutliveARestart)
     EXPECT_EQ(signIn.message(), u"签到成功，积分+5"_s);
 
     restart();
-    // Sessions do not outlive the server; the account does.
-    EXPECT_EQ(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 1);
-    const QString again = logIn(kNewPhone, kNewPassword);
-    const Reply log = pointsLog(again);
+    const Reply log = pointsLog(session);
     ASSERT_EQ(log.datastr().toArray().size(), 1);
     EXPECT_EQ(log.json.value("userAllPoint").toInt(), 5);
     // Signed in today already: the day's sign-in is remembered too.
-    EXPECT_NE(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", again } }).errorcode(), 0);
+    EXPECT_NE(get(u"AddPoint"_s, { { "pointTypeId", "1" }, { "se", session } }).errorcode(), 0);
     EXPECT_EQ(get(u"UserLoginByMD5"_s, loginParams(kNewPhone, u"wrongpass"_s)).errorcode(), 2);
+}
+
+// The user of the demo stays logged in across its restarts; the file holds no token, and a
+// session that ended stays ended.
+TEST_F(DemoStateTest, ASessionOutlivesARestartUntilItEnds)
+{
+    restart();
+    const QString session = registerNewUser();
+    const QString other = logInDemoAccount();
+    restart();
+    EXPECT_EQ(pointsLog(session).errorcode(), 0);
+    EXPECT_EQ(pointsLog(other).errorcode(), 0);
+    QFile file(options.stateFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    EXPECT_FALSE(kept.contains(session.toUtf8()));
+    EXPECT_FALSE(kept.contains(other.toUtf8()));
+
+    ASSERT_EQ(get(u"UserLoginOut"_s, { { "se", session } }).errorcode(), 0);
+    restart();
+    EXPECT_EQ(pointsLog(session).errorcode(), 1);
+    EXPECT_EQ(pointsLog(other).errorcode(), 0);
+    postUrl(server->baseUrl() + u"admin/expire-sessions"_s);
+    restart();
+    EXPECT_EQ(pointsLog(other).errorcode(), 1);
 }
 
 TEST_F(DemoStateTest, WithoutAStateFileNothingIsKept)
@@ -170,6 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Files, DemoBrokenStateTest,
     ::testing::Values(BrokenState{ "cut_short", R"({"version":1,"users":[)" }, BrokenState{ "not_an_object", "[]" },
         BrokenState{ "other_version", R"({"version":7,"users":[]})" },
         BrokenState{ "user_without_id", R"({"version":1,"users":[{"userId":10009}]})" },
+        BrokenState{ "sessions_not_a_list", R"({"version":1,"users":[],"sessions":{}})" },
+        BrokenState{ "session_of_a_token_not_a_digest",
+            R"({"version":1,"users":[],"sessions":[{"digest":"a1b2","userId":"10001","opened":"2026-01-01T10:00:00"}]})" },
         BrokenState{ "log_not_adding_up",
             R"({"version":1,"users":[{"userId":"10009","userInfoId":"","phone":"13700002468","passwordMd5":"","nickName":"","headImg":"",)"
             R"("sex":"0","borth":"","commonAddress":"","userSetCity":"","weixinId":"","weiboId":"","qqId":"","lastSignIn":"",)"

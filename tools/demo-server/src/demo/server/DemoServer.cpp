@@ -250,6 +250,8 @@ DemoResponse DemoServer::answerAdmin(const DemoRequest& request)
         return DemoResponse::methodNotAllowed("POST");
     if (request.path == QLatin1String("/admin/expire-sessions")) {
         const int expired = m_accounts.expireAllSessions();
+        // Kept sessions end too: a restarted server must not bring them back.
+        saveState();
         qCInfo(lcDemoServer).noquote() << "admin: expired" << expired << "sessions";
         return DemoResponse::json({ { QStringLiteral("expired"), expired } });
     }

@@ -168,7 +168,47 @@ QJsonObject AccountStore::saved() const
     QJsonArray users;
     for (const UserRecord& user : m_users)
         users.append(userJson(user));
-    return { { QStringLiteral("version"), kStateVersion }, { QStringLiteral("users"), users } };
+    return { { QStringLiteral("version"), kStateVersion }, { QStringLiteral("users"), users },
+        { QStringLiteral("sessions"), savedSessions() } };
+}
+
+QJsonArray AccountStore::savedSessions() const
+{
+    // In the order of their keys, so that the same sessions are always written the same way.
+    QStringList keys = m_sessions.keys();
+    keys.sort();
+    QJsonArray sessions;
+    for (const QString& key : keys) {
+        const Session& session = m_sessions.value(key);
+        sessions.append(QJsonObject{ { QStringLiteral("digest"), key }, { QStringLiteral("userId"), session.userId },
+            { QStringLiteral("opened"), session.opened.toString(kDateTimeFormat) } });
+    }
+    return sessions;
+}
+
+// A state written before sessions were kept has none.
+std::optional<QHash<QString, AccountStore::Session>> AccountStore::sessionsFromJson(const QJsonValue& value, QString* error)
+{
+    QHash<QString, Session> kept;
+    if (value.isUndefined())
+        return kept;
+    if (!value.isArray()) {
+        *error = QStringLiteral("the sessions are not a list");
+        return std::nullopt;
+    }
+    static const QRegularExpression digestForm(QStringLiteral("^[0-9a-f]{64}$"));
+    const QJsonArray sessions = value.toArray();
+    for (qsizetype i = 0; i < sessions.size(); ++i) {
+        const QJsonObject object = sessions.at(i).toObject();
+        const QString digest = text(object, "digest");
+        const Session session{ text(object, "userId"), QDateTime::fromString(text(object, "opened"), kDateTimeFormat) };
+        if (!digestForm.match(digest).hasMatch() || session.userId.isEmpty() || !session.opened.isValid()) {
+            *error = QStringLiteral("session %1 is malformed").arg(i + 1);
+            return std::nullopt;
+        }
+        kept.insert(digest, session);
+    }
+    return kept;
 }
 
 bool AccountStore::restore(const QJsonObject& state, QString* error)
@@ -187,11 +227,25 @@ bool AccountStore::restore(const QJsonObject& state, QString* error)
         }
         kept << *user;
     }
+    const std::optional<QHash<QString, Session>> sessions = sessionsFromJson(state.value(QStringLiteral("sessions")), error);
+    if (!sessions)
+        return false;
     for (const UserRecord& user : kept) {
         if (UserRecord* seeded = this->user(user.userId))
             *seeded = user;
         else
             m_users << user;
+    }
+    // The one person using the demo is the one who logged in last.
+    QDateTime latest;
+    for (auto session = sessions->cbegin(); session != sessions->cend(); ++session) {
+        if (!user(session->userId))
+            continue;
+        m_sessions.insert(session.key(), session.value());
+        if (!latest.isValid() || session->opened > latest) {
+            latest = session->opened;
+            m_lastSessionUser = session->userId;
+        }
     }
     return true;
 }
@@ -339,14 +393,14 @@ void AccountStore::consumeCode(const QString& phone) { m_codes.remove(phone); }
 QString AccountStore::openSession(const QString& userId)
 {
     const QString token = randomHex(16);
-    m_sessions.insert(token, Session{ userId, now() });
+    m_sessions.insert(sessionKey(token), Session{ userId, now() });
     m_lastSessionUser = userId;
     return token;
 }
 
 std::optional<QString> AccountStore::userForSession(const QString& token)
 {
-    const auto found = m_sessions.find(token);
+    const auto found = m_sessions.find(sessionKey(token));
     if (found == m_sessions.end())
         return std::nullopt;
     if (m_sessionTtlSeconds > 0 && found->opened.msecsTo(now()) >= qint64(m_sessionTtlSeconds) * 1000) {
@@ -356,7 +410,12 @@ std::optional<QString> AccountStore::userForSession(const QString& token)
     return found->userId;
 }
 
-void AccountStore::closeSession(const QString& token) { m_sessions.remove(token); }
+void AccountStore::closeSession(const QString& token) { m_sessions.remove(sessionKey(token)); }
+
+QString AccountStore::sessionKey(const QString& token)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
 
 int AccountStore::expireAllSessions()
 {

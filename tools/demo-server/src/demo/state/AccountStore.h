@@ -28,9 +28,11 @@ public:
     // history across the last new year before `today`, after an opening balance.
     void seed(const QJsonArray& users, const QDate& today);
 
-    // The accounts as kept across restarts (every user with points, log and sign-ins; no
-    // sessions or codes), and back. restore() takes all or nothing: on a malformed state it
-    // changes nothing and says why in `error`. A kept user replaces the seeded one of its id.
+    // The accounts as kept across restarts (every user with points, log and sign-ins, and the
+    // open sessions, so that a restarted demo keeps its user logged in; no codes), and back.
+    // A session is kept as its token's SHA-256 digest, never the token. restore() takes all or
+    // nothing: on a malformed state it changes nothing and says why in `error`. A kept user
+    // replaces the seeded one of its id.
     QJsonObject saved() const;
     bool restore(const QJsonObject& state, QString* error);
 
@@ -102,12 +104,15 @@ private:
         QString userId;
         QDateTime opened;
     };
+    static std::optional<QHash<QString, Session>> sessionsFromJson(const QJsonValue& value, QString* error);
 
     // Forgets the phones whose last send is an hour old, and the codes past their lifetime.
     void forgetOldPhones(const QDateTime& now);
     QString nextUserId() const;
     QDateTime now() const;
     static QString randomHex(int bytes);
+    static QString sessionKey(const QString& token);
+    QJsonArray savedSessions() const;
 
     int m_sessionTtlSeconds;
     Clock m_clock;
@@ -116,7 +121,7 @@ private:
     QHash<QString, Code> m_codes;       // by phone
     QHash<QString, QList<QDateTime>> m_codesSent; // by phone: when its codes of the last hour were sent
     qsizetype m_phonesAfterForgetting = 0;
-    QHash<QString, Session> m_sessions; // by token
+    QHash<QString, Session> m_sessions; // by sessionKey() of the token
     QString m_lastSessionUser;
     QHash<QString, QString> m_socialAccounts; // "type:uuid" -> user id
 };
