@@ -103,12 +103,16 @@ QByteArray ImageCache::read(const DiskRead& read, qint64 maximumBytes)
         ::close(descriptor);
         return {};
     }
-    // Judged by what was opened, not by the name, which may have changed since.
+    // Judged by what was opened, not by the name, which may have changed since. A file the cache
+    // wrote has one name, its own: a file of more is a hard link to something else of the user's,
+    // which is neither shown as the picture nor has its mode changed.
     struct stat opened
     {
     };
-    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_size > maximumBytes)
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid() || opened.st_nlink != 1
+        || opened.st_size > maximumBytes)
         return {};
+    // Through the descriptor opened, never by the name.
     PrivateFiles::restrictFile(file);
     // One byte beyond what the file held when looked at tells of a file still growing.
     QByteArray data = file.read(qint64(opened.st_size) + 1);

@@ -72,10 +72,12 @@ public:
     };
     DiskRead diskReadFor(const QString& key) const;
     // The bytes of a read, on any thread, from the waiting bytes or from the file. Only a file the
-    // cache could have written is read: the user's own regular file in a folder that is the
-    // user's own and private, no larger than `maximumBytes`, opened without following a link and
-    // without waiting (a FIFO or a device under a picture's name is never read). Empty for
-    // anything else, and when absent or unreadable. Marks the file as recently used.
+    // cache could have written is read: the user's own regular file of one name (no hard link) in
+    // a folder that is the user's own and private, no larger than `maximumBytes`, opened without
+    // following a link and without waiting (a FIFO or a device under a picture's name is never
+    // read). Empty for anything else, and when absent or unreadable; the mode of such a file is
+    // left as it is, and that of a file read is changed through the descriptor opened alone.
+    // Marks the file as recently used.
     static QByteArray read(const DiskRead& read, qint64 maximumBytes);
     // Both of the above on the calling thread.
     QByteArray dataFromDisk(const QString& key, qint64 maximumBytes = kMaximumFileBytes) { return read(diskReadFor(key), maximumBytes); }

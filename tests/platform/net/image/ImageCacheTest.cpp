@@ -158,6 +158,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageCacheForeignFileTest,
             true }),
     [](const ::testing::TestParamInfo<ForeignFileCase>& info) { return std::string(info.param.name); });
 
+// A hard link under a picture's name leads to a file of the user's own, regular and theirs, that
+// the cache never wrote: it is not shown as the picture, and its mode is left as the user set it.
+TEST(ImageCacheTest, AHardLinkUnderAPicturesNameIsNotReadAndItsModeIsKept)
+{
+    QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString usersFile = scratch.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(usersFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write("the user's own notes"), 20);
+    }
+    ASSERT_TRUE(setFileMode(usersFile, 0644));
+    ImageCache cache(scratch.filePath(QStringLiteral("images")));
+    ASSERT_TRUE(cache.storeDataOnDisk(QStringLiteral("other"), QByteArray("picture")));
+    const QString path = cache.cachePathForKey(QStringLiteral("key"));
+    ASSERT_EQ(::link(QFile::encodeName(usersFile).constData(), QFile::encodeName(path).constData()), 0);
+
+    EXPECT_TRUE(cache.dataFromDisk(QStringLiteral("key")).isEmpty());
+    EXPECT_EQ(fileMode(usersFile), 0644);
+    EXPECT_EQ(cache.dataFromDisk(QStringLiteral("other")), QByteArray("picture"));
+}
+
 // The folder is held on reading to what writing holds it to: never one reached through a link,
 // and one left open by another program is made the user's alone again before any file in it is read.
 TEST(ImageCacheTest, AFolderThatIsALinkIsNotReadAndAnOpenOneIsTightened)

@@ -199,6 +199,33 @@ TEST_F(ImageDecodeCostTest, AnInterlacedPngIsChargedWhatItsReaderHoldsWhole)
         << PeakMemory::riseAbove(resident) / kMegabyte << " MB";
 }
 
+// Stretched into a box of another aspect, a JPEG is read by its decoder at the size the side that
+// shrinks least allows, and scaled the rest of the way afterwards: 8192 x 4096 into 1024 x 4096
+// could be read at an eighth across but not at all smaller down, so its decoder holds it whole,
+// 128 MB, before it is scaled. What the decode is charged covers what it held.
+TEST_F(ImageDecodeCostTest, AJpegStretchedIntoABoxOfAnotherAspectIsChargedWhatItsDecoderHolds)
+{
+    std::atomic<qint64> charged{ 0 };
+    downloader.setReading([&](QImageReader& reader) {
+        charged = std::max(charged.load(), downloader.memoryHeld());
+        return reader.read();
+    });
+    const QUrl url = serve(QStringLiteral("wide.jpg"), TestPictures::jpegClaiming(QSize(8192, 4096)));
+    ASSERT_TRUE(PeakMemory::reset());
+    const qint64 resident = PeakMemory::statusBytes("VmRSS");
+
+    auto result = std::make_shared<std::optional<ImageDownloader::Result>>();
+    downloader.downloadImage(
+        url, [result](const ImageDownloader::Result& r) { *result = r; }, QSize(1024, 4096), ImageFit::Stretch);
+    ASSERT_TRUE(waitUntil([&] { return result->has_value(); }, 60000));
+    ASSERT_TRUE((*result)->succeeded()) << (*result)->error.toStdString();
+    EXPECT_EQ((*result)->image.size(), QSize(1024, 4096));
+    const qint64 rise = PeakMemory::riseAbove(resident);
+    // Beside the charge, what the allocator and the sanitizer's quarantine keep of the buffers
+    // freed meanwhile (the rest of the suite's included).
+    EXPECT_GE(charged + 64 * kMegabyte, rise) << charged / kMegabyte << " MB charged, " << rise / kMegabyte << " MB held";
+}
+
 // A GIF's reader allocates its logical screen whatever its frames: judged, and scaled, by it.
 TEST_F(ImageDecodeCostTest, AGifShownInACellIsScaledByItsLogicalScreen)
 {

@@ -463,12 +463,15 @@ INSTANTIATE_TEST_SUITE_P(Files, ImageDownloaderRememberedTest,
     RowNamed());
 
 // The work budget is a bound a picture may reach: one of exactly the budget reaches the decoder,
-// one scan more does not. (Grey, progressive, 8192 x 8192: 1,048,576 blocks a scan.)
+// one scan more does not. A restart costs far more than the block it follows: a file whose work
+// is mostly restarts, few blocks as its scans are, is judged by them. (Grey, progressive, 8192 x
+// 8192: 1,048,576 blocks a scan; a scan restarting after every block has as many restarts.)
 struct WorkBudgetCase
 {
     const char* name;
     int scans;
     bool reachesTheDecoder;
+    int restartingScans = 0; // after the others
 };
 
 class ImageDownloaderWorkBudgetTest : public ImageDownloaderTest, public ::testing::WithParamInterface<WorkBudgetCase>
@@ -487,7 +490,7 @@ TEST_P(ImageDownloaderWorkBudgetTest, AJpegOfExactlyTheWorkBudgetIsDecoded)
         return TestPictures::field(Qt::red, 1);
     });
     server.setReply(QStringLiteral("budget.jpg"),
-        { .body = TestPictures::restartFilledJpeg(QSize(8192, 8192), 0, GetParam().scans), .contentType = "image/jpeg" });
+        { .body = TestPictures::restartFilledJpeg(QSize(8192, 8192), GetParam().restartingScans, GetParam().scans), .contentType = "image/jpeg" });
 
     const ImageDownloader::Result result = finish(QUrl(server.baseUrl() + QStringLiteral("budget.jpg")));
     EXPECT_EQ(result.succeeded(), GetParam().reachesTheDecoder) << result.error.toStdString();
@@ -516,6 +519,9 @@ TEST_F(ImageDownloaderTest, AProgressivePhotoAtThePixelLimitShownWholeFitsTheMem
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, ImageDownloaderWorkBudgetTest,
-    ::testing::Values(WorkBudgetCase{ "exactly the budget", 64, true }, WorkBudgetCase{ "a scan beyond", 65, false }), RowNamed());
+    ::testing::Values(WorkBudgetCase{ "exactly the budget", 64, true }, WorkBudgetCase{ "a scan beyond", 65, false },
+        // 3 and 4 million blocks, 3 and 4 million restarts: 51 and 68 million blocks' work.
+        WorkBudgetCase{ "three scans of restarts alone", 0, true, 3 }, WorkBudgetCase{ "four scans of restarts alone", 0, false, 4 }),
+    RowNamed());
 
 } // namespace
