@@ -40,6 +40,25 @@ TEST(KilledProgramsTest, AKilledProgramGoesOnceItIsReaped)
     EXPECT_TRUE(reaped(pid));
 }
 
+TEST(KilledProgramsTest, AKilledProgramCountsAsEndingUntilItHasLeft)
+{
+    KilledPrograms holder;
+    int left = 0;
+    QObject::connect(&holder, &KilledPrograms::programLeft, [&left] { ++left; });
+    QProcess* program = startedProgram();
+    const qint64 pid = program->processId();
+    EXPECT_EQ(holder.ending(), 0);
+
+    // No turn of the event loop: the kernel's report of the end has not been read yet.
+    holder.take(program);
+    EXPECT_EQ(holder.ending(), 1);
+    EXPECT_EQ(left, 0);
+
+    ASSERT_TRUE(waitUntil([&] { return left == 1; }));
+    EXPECT_EQ(holder.ending(), 0);
+    EXPECT_TRUE(reaped(pid));
+}
+
 TEST(KilledProgramsTest, ProgramsStillUnreapedWhenTheHolderGoesAreReapedWithoutQtsWarning)
 {
     const LogCapture log;

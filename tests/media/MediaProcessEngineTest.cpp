@@ -11,9 +11,11 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
@@ -93,13 +95,30 @@ protected:
         int ends[2];
         ASSERT_TRUE(MediaChannel::makePair(ends));
         program = std::make_unique<MediaChannel>(ends[1]);
-        engine = std::make_unique<MediaProcessEngine>(std::make_shared<MediaChannel>(ends[0]), StreamEngineSettings{}, &observer);
+        StreamEngineSettings settings;
+        // The application's deadlines of the stream, on a clock that moves only when the test says.
+        const auto start = std::chrono::steady_clock::now();
+        settings.progressClock = [this, start] { return start + std::chrono::milliseconds(movedMs); };
+        configure(settings);
+        engine = std::make_unique<MediaProcessEngine>(std::make_shared<MediaChannel>(ends[0]), settings, &observer);
         engine->prepare();
-        // The program's page, as it hands it over first.
+        // The program's page, as it hands it over first; the test keeps it to write into.
         const int page = memoryOf(MediaStatusPage::kBytes);
+        void* mapped = ::mmap(nullptr, MediaStatusPage::kBytes, PROT_READ | PROT_WRITE, MAP_SHARED, page, 0);
+        ASSERT_NE(mapped, MAP_FAILED);
+        statusPage = static_cast<MediaStatusPage*>(mapped);
         ASSERT_TRUE(program->send(MediaMessage(MediaMessage::StatusPage), true, page));
         ::close(page);
     }
+
+    void TearDown() override
+    {
+        engine.reset();
+        if (statusPage)
+            ::munmap(statusPage, MediaStatusPage::kBytes);
+    }
+
+    virtual void configure(StreamEngineSettings&) { }
 
     void sendAll(const QList<Sent>& messages)
     {
@@ -126,6 +145,8 @@ protected:
     RecordingObserver observer;
     std::unique_ptr<MediaChannel> program;
     std::unique_ptr<MediaProcessEngine> engine;
+    MediaStatusPage* statusPage = nullptr;
+    qint64 movedMs = 0;
 };
 
 TEST_F(MediaProcessEngineTest, ShowsAPictureFromTheProgramsMemoryAndGivesItsSlotBack)
@@ -243,6 +264,125 @@ INSTANTIATE_TEST_SUITE_P(Messages, MediaProcessEngineHostileTest,
         HostileRow{ "a command", [] { return QList<Sent>{ { MediaMessage(MediaMessage::Play) } }; } },
         HostileRow{ "a second status page", [] { return QList<Sent>{ { MediaMessage(MediaMessage::StatusPage), memoryOf(MediaStatusPage::kBytes) } }; } },
         HostileRow{ "memory beside a message that carries none", [] { return QList<Sent>{ { MediaMessage(MediaMessage::SeekDone), memoryOf(4096) } }; } }),
+    RowNamed());
+
+// A program whose page beats on but whose stream does not move: the application keeps its own
+// deadlines, and the stream ends with the error at the one due, not a moment before.
+class MediaProcessEngineProgressTest;
+
+struct ProgressRow
+{
+    const char* name;
+    // Brings the stream where its deadline runs; returns when, on the test's clock, it last moved
+    // on or was asked to.
+    std::function<qint64(MediaProcessEngineProgressTest&)> bring;
+    const char* detail;
+};
+
+class MediaProcessEngineProgressTest : public MediaProcessEngineTest, public ::testing::WithParamInterface<ProgressRow>
+{
+public:
+    void SetUp() override
+    {
+        MediaProcessEngineTest::SetUp();
+        QObject::connect(&beat, &QTimer::timeout, [this] { ++statusPage->beats; });
+        beat.start(MediaStatusPage::kBeatMs);
+    }
+
+    // A demuxer clock that stands while the steady clock runs: the application sends the program
+    // the clock's offset at each of its looks at the page, so a look is seen by its message.
+    void configure(StreamEngineSettings& settings) override
+    {
+        const auto start = std::chrono::steady_clock::now();
+        settings.demuxerClock = [start] { return start; };
+    }
+    // Returns once the application has looked at the page after this call.
+    bool waitForALook()
+    {
+        received(MediaMessage::ClockOffset);
+        return waitUntil([&] { return !received(MediaMessage::ClockOffset).isEmpty(); });
+    }
+
+    void prepared(bool hasVideo)
+    {
+        MediaMessage message(MediaMessage::Prepared);
+        message.number = 10;
+        message.integer = hasVideo ? 1 : 0;
+        sendAll({ { message } });
+        ASSERT_TRUE(waitFor(QStringLiteral("prepared:10")));
+    }
+    // Prepared, asked to play, and its first picture shown.
+    void playing()
+    {
+        prepared(true);
+        engine->play();
+        sendAll({ { ring(1, 16, 8, 2), memoryOf(kRingBytes) }, { frame(1, 0, 1) } });
+        ASSERT_TRUE(waitFor(QStringLiteral("frame:1")));
+    }
+    bool waitFor(const QString& event) { return waitUntil([&] { return observer.events.contains(event); }); }
+    bool finished() const { return observer.events.contains(QStringLiteral("finish:1")); }
+    void moveTo(qint64 ms) { movedMs = ms; }
+    MediaProcessEngine& played() { return *engine; }
+    MediaStatusPage& page() { return *statusPage; }
+    void send(const QList<Sent>& messages) { sendAll(messages); }
+
+private:
+    QTimer beat;
+};
+
+TEST_P(MediaProcessEngineProgressTest, EndsTheStreamWithTheErrorThirtySecondsAfterItLastMoved)
+{
+    const qint64 last = GetParam().bring(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(finished()) << observer.events.join(' ').toStdString();
+    moveTo(last + 29'900);
+    EXPECT_FALSE(waitUntil([&] { return finished(); }, 300)) << observer.finishDetail.toStdString();
+    moveTo(last + 30'000);
+    ASSERT_TRUE(waitUntil([&] { return finished(); })) << observer.events.join(' ').toStdString();
+    EXPECT_TRUE(observer.finishDetail.contains(QLatin1String(GetParam().detail))) << observer.finishDetail.toStdString();
+}
+
+constexpr const char* kNothingShown = "nothing shown within 30 s of opening";
+constexpr const char* kStoodStill = "no picture and no sound for 30 s while playing";
+
+INSTANTIATE_TEST_SUITE_P(Streams, MediaProcessEngineProgressTest,
+    ::testing::Values(ProgressRow{ "beating and never prepared", [](MediaProcessEngineProgressTest&) { return qint64(0); }, kNothingShown },
+        ProgressRow{ "prepared and asked to play, never a picture",
+            [](MediaProcessEngineProgressTest& test) {
+                test.prepared(true);
+                test.played().play();
+                return qint64(0);
+            },
+            kNothingShown },
+        ProgressRow{ "a picture, another five seconds on, then none",
+            [](MediaProcessEngineProgressTest& test) {
+                test.playing();
+                test.moveTo(5'000);
+                test.send({ { frame(1, 1, 2) } });
+                EXPECT_TRUE(test.waitFor(QStringLiteral("frame:2")));
+                return qint64(5'000);
+            },
+            kStoodStill },
+        ProgressRow{ "sound alone whose clock moved seven seconds on, then stood",
+            [](MediaProcessEngineProgressTest& test) {
+                test.prepared(false);
+                test.played().play();
+                test.moveTo(7'000);
+                test.page().timeBits = MediaStatusPage::bitsOf(1.5);
+                EXPECT_TRUE(test.waitForALook());
+                return qint64(7'000);
+            },
+            kStoodStill },
+        ProgressRow{ "paused for a minute, then asked to play",
+            [](MediaProcessEngineProgressTest& test) {
+                test.playing();
+                test.played().pause();
+                test.moveTo(60'000);
+                EXPECT_FALSE(waitUntil([&test] { return test.finished(); }, 300)) << "a paused stream owes nothing";
+                test.played().play();
+                return qint64(60'000);
+            },
+            kStoodStill }),
     RowNamed());
 
 } // namespace

@@ -1,7 +1,8 @@
 // A video in the media viewer, played on the streaming player from the scripted server: nothing
-// before the first tap, play and pause by taps, the icon at the end and a fresh start after it, a
+// loaded and no media program started before the first tap, play and pause by taps, the icon at the end and a fresh start after it, a
 // missing video tried again on a fresh player, no player left once the viewer is closed, and
 // addresses escaped exactly once on their way to the server.
+#include "MediaPrograms.h"
 #include "MediaScreens.h"
 
 #include "core/navigation/BaseNavigationController.h"
@@ -79,9 +80,12 @@ protected:
 
 TEST_F(VideoPlaybackTest, NothingPlaysBeforeTheFirstTapThenTapsPlayAndPause)
 {
+    const QList<pid_t> running = MediaPrograms::running();
     open(clipUrl());
-    // Read to the end with nothing asked to play: the player does nothing more of itself from here.
-    ASSERT_TRUE(waitUntil([this] { return player() && (player()->loadState() & StreamPlayer::LoadStateReady); }));
+    // Opened and left alone: nothing is asked of the server, and no media program runs for it.
+    EXPECT_FALSE(waitUntil([&] { return requestsFor(QStringLiteral("clip.mp4")) > 0 || MediaPrograms::newOne(running) != 0; }, 300));
+    ASSERT_TRUE(player());
+    EXPECT_FALSE(player()->isPrepared());
     EXPECT_TRUE(iconShows());
     EXPECT_FALSE(playing());
     EXPECT_FALSE(frameShown());
@@ -129,9 +133,8 @@ TEST_F(VideoPlaybackTest, AMissingVideoShowsTheIconAndATapTriesAgainOnAFreshPlay
                 ++failures;
         });
     open(clipUrl(QStringLiteral("missing.mp4")));
-    ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("missing.mp4")) >= 1; }));
     EXPECT_TRUE(iconShows());
-    for (int attempt = 2; attempt <= 3; ++attempt) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
         SCOPED_TRACE(attempt);
         // The tap comes after the view knows the current player failed.
         ASSERT_TRUE(waitUntil([&failures, attempt] { return failures == attempt - 1; }));
@@ -161,8 +164,8 @@ TEST_P(ClosingTheViewerTest, LeavesNoPlayerBehind)
     if (!GetParam().playFirst)
         server.setReply(QStringLiteral("videos/clip.mp4"), ScriptedReply{ .body = "late", .contentType = "video/mp4", .delayMs = 20000 });
     open(clipUrl());
+    tap();
     if (GetParam().playFirst) {
-        tap();
         ASSERT_TRUE(waitUntil([this] { return playing() && frameShown(); }));
     } else {
         ASSERT_TRUE(waitUntil([this] { return requestsFor(QStringLiteral("clip.mp4")) >= 1; }));

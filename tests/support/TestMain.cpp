@@ -34,6 +34,11 @@ int main(int argc, char** argv)
     // A test device has no camera unless a test gives it one (on the local camera service).
     if (qEnvironmentVariableIsEmpty("MIRELO_CAMERA"))
         qputenv("MIRELO_CAMERA", "none");
+#ifdef MIRELO_MEDIA_PROGRAM_PATH
+    // The build's media program, named as a user names another one.
+    if (qEnvironmentVariableIsEmpty("MIRELO_MEDIA_PROGRAM"))
+        qputenv("MIRELO_MEDIA_PROGRAM", MIRELO_MEDIA_PROGRAM_PATH);
+#endif
     QStandardPaths::setTestModeEnabled(true);
     // One name per run of a test program: runs side by side (CTest's, or those of two builds of
     // the same tree) keep their settings, keychain and caches in folders of their own, so that no

@@ -25,6 +25,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
+#ifdef MIRELO_MEDIA_PROGRAM_PATH
+    if (qEnvironmentVariableIsEmpty("MIRELO_MEDIA_PROGRAM"))
+        qputenv("MIRELO_MEDIA_PROGRAM", MIRELO_MEDIA_PROGRAM_PATH);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mirelo-gallery"));
     QApplication::setOrganizationName(QStringLiteral("Mirelo"));

@@ -141,20 +141,65 @@ void FFmpegStreamPlayer::prepare()
         finishLater(FinishReasonError, QStringLiteral("not a web address"));
         return;
     }
-    const QString program = StreamEngineLoader::programPath();
-    if (program.isEmpty()) {
+    m_program = StreamEngineLoader::programPath();
+    if (m_program.isEmpty()) {
         finishLater(FinishReasonError, StreamEngineLoader::errorString());
         return;
     }
+    m_openedAddress = QString::fromLatin1(url.toEncoded());
+    // The program starts in there, now or once there is room for it.
+    m_inBudget = true;
+    MediaProgramBudget::shared()->ask(this);
+}
+
+void FFmpegStreamPlayer::startEngine()
+{
     StreamEngineSettings settings;
-    settings.address = QString::fromLatin1(url.toEncoded());
+    settings.address = m_openedAddress;
     settings.formatOptions = m_options.formatOptions();
     settings.playerOptions = m_options.playerOptions();
     settings.demuxerClock = m_options.demuxerClock();
+    settings.progressClock = m_options.progressClock();
+    m_serialBase = m_lastViewSerial;
+    m_framesBeforeSeek = 0;
+    m_resuming = m_suspended && m_prepared;
+    m_suspended = false;
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
-    m_engine = std::make_unique<MediaProcessEngine>(program, settings, m_relay.get());
+    m_engine = std::make_unique<MediaProcessEngine>(m_program, settings, m_relay.get());
     m_relay->setEngine(m_engine.get());
     m_engine->prepare();
+}
+
+bool FFmpegStreamPlayer::isShown() const { return m_view && m_view->isOnScreen(); }
+
+void FFmpegStreamPlayer::programGranted()
+{
+    if (m_shutDown || m_finished || m_engine)
+        return;
+    startEngine();
+}
+
+void FFmpegStreamPlayer::programTaken()
+{
+    if (!m_engine)
+        return;
+    // A recording goes on where it stood (or was being taken to); a live stream, or one not
+    // prepared yet, starts again as at first.
+    if (m_seeking)
+        m_resumeAt = m_seekTarget;
+    else if (!m_prepared || m_duration <= 0)
+        m_resumeAt = -1;
+    else if (!m_resuming && !m_resumeSeek)
+        m_resumeAt = currentTime();
+    const bool playWanted = m_playWanted;
+    ++m_generation;
+    m_engine->shutDown();
+    m_engine.reset();
+    m_relay.reset();
+    m_playWanted = playWanted;
+    m_suspended = true;
+    m_resuming = false;
+    m_resumeSeek = false;
 }
 
 void FFmpegStreamPlayer::play()
@@ -162,7 +207,8 @@ void FFmpegStreamPlayer::play()
     if (m_shutDown || m_finished)
         return;
     m_playWanted = true;
-    if (!m_prepared || !m_engine)
+    // A program taking a prepared stream up plays it once it is prepared itself.
+    if (!m_prepared || !m_engine || m_resuming)
         return;
     m_engine->play();
     // The first time, playing is posted when the first frame is painted.
@@ -175,9 +221,10 @@ void FFmpegStreamPlayer::pause()
     if (m_shutDown || m_finished)
         return;
     m_playWanted = false;
-    if (!m_prepared || !m_engine)
+    if (!m_prepared)
         return;
-    m_engine->pause();
+    if (m_engine && !m_resuming)
+        m_engine->pause();
     if (!m_seeking)
         setState(PlaybackState::Paused);
 }
@@ -209,23 +256,37 @@ void FFmpegStreamPlayer::stopEngine()
     m_engine.reset();
     m_relay.reset();
     m_playWanted = false;
+    m_suspended = false;
+    m_resuming = false;
+    m_resumeSeek = false;
+    // Its program is gone (or on its way out, counted by the killed programs): its place is free.
+    if (std::exchange(m_inBudget, false))
+        MediaProgramBudget::shared()->leave(this);
 }
 
 double FFmpegStreamPlayer::currentTime() const
 {
     if (m_seeking)
         return m_seekTarget;
+    if (m_resumeAt >= 0 && (m_suspended || m_resuming || m_resumeSeek))
+        return m_resumeAt;
     return m_engine ? m_engine->currentTime() : 0;
 }
 
 void FFmpegStreamPlayer::setCurrentTime(double seconds)
 {
-    if (m_shutDown || m_finished || !m_prepared || !m_engine)
+    if (m_shutDown || m_finished || !m_prepared)
         return;
     if (m_duration > 0)
         seconds = std::clamp(seconds, 0.0, m_duration);
     else
         seconds = std::max(seconds, 0.0);
+    // Without a program of its own now, the recording goes on from there when it has one again.
+    if (!m_engine || m_resuming) {
+        if (m_duration > 0)
+            m_resumeAt = seconds;
+        return;
+    }
     const double from = currentTime();
     m_seeking = true;
     m_seekTarget = seconds;
@@ -237,6 +298,17 @@ double FFmpegStreamPlayer::bufferedDuration() const { return m_engine ? m_engine
 
 void FFmpegStreamPlayer::enginePrepared(double duration, bool hasVideo)
 {
+    if (m_resuming) {
+        // Prepared once already: observers saw it then. The recording goes back to where it stood.
+        m_resuming = false;
+        if (m_resumeAt > 0 && duration > 0) {
+            m_resumeSeek = true;
+            m_framesBeforeSeek = m_engine->seek(m_resumeAt);
+        }
+        if (m_playWanted)
+            play();
+        return;
+    }
     m_preparing = false;
     m_prepared = true;
     m_duration = duration;
@@ -254,17 +326,20 @@ void FFmpegStreamPlayer::engineFrame()
     const StreamEngineRelay::HandedFrame frame = m_relay->takeFrame();
     if (frame.serial == 0)
         return;
-    if (m_view && frame.serial > m_framesBeforeSeek)
-        m_view->showFrame(frame.image, frame.serial, frame.handedOverAt, frame.clockAtHandOver);
-    else if (m_engine)
+    if (m_view && frame.serial > m_framesBeforeSeek) {
+        m_lastViewSerial = m_serialBase + frame.serial;
+        m_view->showFrame(frame.image, m_lastViewSerial, frame.handedOverAt, frame.clockAtHandOver);
+    } else if (m_engine) {
         m_engine->framePainted(frame.serial);
+    }
 }
 
-void FFmpegStreamPlayer::framePainted(quint64 serial)
+void FFmpegStreamPlayer::framePainted(quint64 viewSerial)
 {
-    if (m_shutDown || m_finished || !m_engine)
+    // A frame of a program given up before this one is nothing to this one.
+    if (m_shutDown || m_finished || !m_engine || viewSerial <= m_serialBase)
         return;
-    m_engine->framePainted(serial);
+    m_engine->framePainted(viewSerial - m_serialBase);
     if (!m_firstFramePainted) {
         m_firstFramePainted = true;
         // Posted once the paint is over: observers of the notification (the room hides its cover
@@ -293,6 +368,13 @@ void FFmpegStreamPlayer::engineLoadState(int bits)
 
 void FFmpegStreamPlayer::engineSeekDone()
 {
+    // The seek back to where a recording stood is the player's own: nothing to post for it, unless
+    // it carries on one the user asked for before the program was given up.
+    if (std::exchange(m_resumeSeek, false)) {
+        m_resumeAt = -1;
+        if (!m_seeking)
+            return;
+    }
     if (!m_seeking)
         return;
     m_seeking = false;

@@ -1,14 +1,14 @@
 #include "platform/media/KilledPrograms.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QProcess>
 
 namespace {
 
-// A killed program ends at once unless the kernel holds it in a wait it cannot leave (a dead disk):
-// the quit is then not held longer than this for it.
-constexpr int kReapMs = 2000;
+// Where a killed program keeps the moment it stops counting as ending.
+constexpr const char* kCountedUntil = "mirelo.countedUntil";
 
 } // namespace
 
@@ -36,6 +36,20 @@ KilledPrograms* KilledPrograms::shared()
 void KilledPrograms::take(QProcess* program)
 {
     program->setParent(this);
-    connect(program, &QProcess::finished, program, &QObject::deleteLater);
+    program->setProperty(kCountedUntil, QDeadlineTimer(kReapMs).deadline());
+    connect(program, &QProcess::finished, this, [this, program] {
+        program->deleteLater();
+        Q_EMIT programLeft();
+    });
     program->kill();
+}
+
+int KilledPrograms::ending() const
+{
+    int count = 0;
+    for (const QProcess* program : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
+        if (program->state() != QProcess::NotRunning && QDeadlineTimer::current().deadline() < program->property(kCountedUntil).toLongLong())
+            ++count;
+    }
+    return count;
 }

@@ -11,7 +11,12 @@ class QProcess;
 // running, and wait for each on its own.
 class KilledPrograms : public QObject
 {
+    Q_OBJECT
 public:
+    // A killed program ends at once unless the kernel holds it in a wait it cannot leave (a dead
+    // disk): the quit is then not held longer than this for it, nor is it counted as ending.
+    static constexpr int kReapMs = 2000;
+
     explicit KilledPrograms(QObject* parent = nullptr);
     ~KilledPrograms() override;
 
@@ -20,4 +25,10 @@ public:
 
     // Kills `program` and keeps it until it is reaped.
     void take(QProcess* program);
+    // The programs killed in the last kReapMs that have not ended yet: their memory is still theirs.
+    int ending() const;
+
+Q_SIGNALS:
+    // A program killed here has ended.
+    void programLeft();
 };

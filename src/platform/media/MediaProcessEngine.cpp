@@ -72,6 +72,7 @@ void MediaProcessEngine::prepare()
     m_inbox = std::make_unique<MediaInbox>(m_channel, [this] { QMetaObject::invokeMethod(this, &MediaProcessEngine::readMessages, Qt::QueuedConnection); });
     m_startedAt = Clock::now();
     m_lastBeatAt = m_startedAt;
+    m_progressAt = progressNow();
     m_watch.start();
 
     MediaMessage open(MediaMessage::Open);
@@ -111,6 +112,10 @@ bool MediaProcessEngine::startProgram()
 
 void MediaProcessEngine::play()
 {
+    // A play after a pause has the whole deadline to show the stream moving again; one asked for
+    // while the stream opens changes nothing of the deadline of its opening.
+    if (m_paused && m_prepared)
+        m_progressAt = progressNow();
     m_paused = false;
     m_frozenValid = false;
     send(MediaMessage(MediaMessage::Play));
@@ -134,6 +139,7 @@ quint64 MediaProcessEngine::seek(double seconds)
     message.number = seconds;
     send(message);
     ++m_seeksUnanswered;
+    m_progressAt = progressNow();
     return m_lastSerial;
 }
 
@@ -249,6 +255,7 @@ bool MediaProcessEngine::handle(MediaMessage& message, int fd)
     case MediaMessage::Prepared:
         if (!isTime(message.number) || (message.integer != 0 && message.integer != 1))
             return false;
+        m_prepared = true;
         m_observer->enginePrepared(message.number, message.integer == 1);
         return true;
     case MediaMessage::LoadState:
@@ -269,6 +276,7 @@ bool MediaProcessEngine::handle(MediaMessage& message, int fd)
             m_frozen = message.number;
             m_frozenValid = true;
         }
+        progressed();
         m_observer->engineSeekDone();
         return true;
     case MediaMessage::Finished:
@@ -288,6 +296,7 @@ bool MediaProcessEngine::handleFrame(const MediaMessage& message)
     if (!m_ring || message.ring != m_ringId || message.slot >= m_ring->slotCount() || message.serial <= m_lastSerial || !std::isfinite(message.number))
         return false;
     m_lastSerial = message.serial;
+    progressed();
     const std::weak_ptr<MediaChannel> channel = m_channel;
     MediaMessage release(MediaMessage::Release);
     release.ring = message.ring;
@@ -327,6 +336,9 @@ void MediaProcessEngine::watch()
         fail(QStringLiteral("the media program stopped answering"));
         return;
     }
+    checkProgress();
+    if (m_finished)
+        return;
     if (m_settings.demuxerClock) {
         const int64_t offset = std::chrono::duration_cast<std::chrono::milliseconds>(m_settings.demuxerClock() - Clock::now()).count();
         if (offset != m_sentClockOffset) {
@@ -336,6 +348,34 @@ void MediaProcessEngine::watch()
             send(message);
         }
     }
+}
+
+MediaProcessEngine::Clock::time_point MediaProcessEngine::progressNow() const
+{
+    return m_settings.progressClock ? m_settings.progressClock() : Clock::now();
+}
+
+void MediaProcessEngine::progressed()
+{
+    m_progressAt = progressNow();
+    m_moved = true;
+}
+
+void MediaProcessEngine::checkProgress()
+{
+    const double time = pageValue(true);
+    if (time != m_progressTime) {
+        m_progressTime = time;
+        progressed();
+    }
+    // A prepared stream that is paused owes nothing; one that is opening or playing does.
+    if (m_prepared && m_paused)
+        return;
+    if (progressNow() - m_progressAt < kProgressDeadline)
+        return;
+    const long long seconds = kProgressDeadline.count();
+    fail(m_moved ? QStringLiteral("no picture and no sound for %1 s while playing").arg(seconds)
+                 : QStringLiteral("nothing shown within %1 s of opening").arg(seconds));
 }
 
 void MediaProcessEngine::programClosed()

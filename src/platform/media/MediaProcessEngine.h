@@ -28,12 +28,18 @@ struct MediaStatusPage;
 // is killed or crashes, or one whose status page stops beating for kAnswerTimeout, ends the stream
 // as failed, and the program is killed. A shutdown kills it at once and never waits for it.
 //
+// A beat says only that the program's main thread runs, not that its stream does (FFmpeg can be
+// stuck in a playlist while the beat goes on): a stream that shows nothing (no picture, no move
+// of its clock) within kProgressDeadline of opening, or whose picture and clock stand still that
+// long while it is asked to play, ends as failed too, whatever the page says.
+//
 // Made and used on the GUI thread, where it also reports.
 class MediaProcessEngine : public QObject, public StreamEngine
 {
     Q_OBJECT
 public:
     static constexpr std::chrono::seconds kAnswerTimeout{ 10 };
+    static constexpr std::chrono::seconds kProgressDeadline{ 30 };
 
     MediaProcessEngine(const QString& program, const StreamEngineSettings& settings, StreamEngineObserver* observer);
     // For tests and fuzzing: a program already at the other end of `channel`; nothing is started.
@@ -60,6 +66,11 @@ private:
     bool handle(MediaMessage& message, int fd);
     bool handleFrame(const MediaMessage& message);
     void watch();
+    // The stream moved on (a picture, its clock, a seek done): its deadline starts again.
+    void progressed();
+    // Fails a stream that was due to move on and did not within kProgressDeadline.
+    void checkProgress();
+    Clock::time_point progressNow() const;
     void send(const MediaMessage& message);
     void fail(const QString& detail);
     // The program closed its end of the socket: it ended, or ends now.
@@ -86,6 +97,12 @@ private:
     uint64_t m_lastBeat = 0;
     Clock::time_point m_lastBeatAt;
     int64_t m_sentClockOffset = 0;
+    // On progressNow()'s clock: when the stream last moved on, or was asked to.
+    Clock::time_point m_progressAt;
+    double m_progressTime = 0;
+    // The stream has shown a picture or moved its clock once.
+    bool m_moved = false;
+    bool m_prepared = false;
     quint64 m_lastSerial = 0;
     // Frames up to this serial belong to a reading a seek ended; while a seek is not yet taken
     // by the program, every frame does.

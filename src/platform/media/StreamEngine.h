@@ -23,6 +23,9 @@ struct StreamEngineSettings
     // For tests (StreamPlayerOptions::setDemuxerClock): the clock the demuxer's deadline is read
     // on, in place of the steady clock.
     std::function<std::chrono::steady_clock::time_point()> demuxerClock;
+    // For tests (StreamPlayerOptions::setProgressClock): the clock the application's own
+    // deadlines of the stream are read on, in place of the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> progressClock;
 };
 
 // What an engine reports. Called on the engine's own threads, never after shutDown() returned

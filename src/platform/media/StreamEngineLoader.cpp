@@ -23,22 +23,20 @@ FindState& state()
 
 QString programIn(const QString& folder) { return QDir(folder).filePath(QLatin1String(StreamEngineLoader::programName)); }
 
+bool isProgram(const QFileInfo& file) { return file.isFile() && file.isExecutable(); }
+
 } // namespace
 
 QStringList StreamEngineLoader::candidatePaths()
 {
-    QStringList paths;
     const QString override = qEnvironmentVariable(overrideVariable);
     if (!override.isEmpty())
-        paths << (QFileInfo(override).isDir() ? programIn(override) : override);
+        return { QFileInfo(override).isDir() ? programIn(override) : override };
+    QStringList paths;
     if (QCoreApplication::instance()) {
         const QString appDir = QCoreApplication::applicationDirPath();
-        paths << programIn(appDir) << programIn(QDir(appDir).filePath(QStringLiteral("plugins")));
+        paths << programIn(QDir(appDir).filePath(QStringLiteral("plugins"))) << programIn(appDir);
     }
-#ifdef MIRELO_MEDIA_PROGRAM_DIR
-    paths << programIn(QStringLiteral(MIRELO_MEDIA_PROGRAM_DIR));
-#endif
-    paths.removeDuplicates();
     return paths;
 }
 
@@ -50,19 +48,31 @@ QString StreamEngineLoader::programPath()
     if (found.tried)
         return found.path;
     found.tried = true;
-    for (const QString& path : candidatePaths()) {
+    const QStringList paths = candidatePaths();
+    for (const QString& path : paths) {
         const QFileInfo file(path);
-        if (file.isFile() && file.isExecutable()) {
+        if (isProgram(file)) {
             found.path = file.absoluteFilePath();
             qInfo() << "player: media program" << found.path;
             return found.path;
         }
     }
-    found.error = QStringLiteral("no media program among ") + candidatePaths().join(QStringLiteral(", "));
-    qWarning() << "player: no decoder:" << found.error;
+    // Said by each player that cannot play, with its error: not logged here a second time.
+    if (!qEnvironmentVariableIsEmpty(overrideVariable))
+        found.error = QStringLiteral("%1 names %2, which is no program that can be run").arg(QLatin1String(overrideVariable), paths.value(0));
+    else
+        found.error = QStringLiteral("no media program among ") + paths.join(QStringLiteral(", "));
     return {};
 }
 
 QString StreamEngineLoader::errorString() { return state().error; }
 
 void StreamEngineLoader::setDisabledForTesting(bool disabled) { state().disabled = disabled; }
+
+void StreamEngineLoader::forgetForTesting()
+{
+    FindState& found = state();
+    found.tried = false;
+    found.path.clear();
+    found.error.clear();
+}

@@ -33,9 +33,15 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
     void setDemuxerClock(Clock clock) { m_demuxerClock = std::move(clock); }
     const Clock& demuxerClock() const { return m_demuxerClock; }
+    // For tests: the clock on which the application's own deadlines of the stream run (a stream
+    // that shows nothing within 30 s of opening, or stops moving for 30 s while it plays, ends
+    // with the error whatever its program says), read on the GUI thread.
+    void setProgressClock(Clock clock) { m_progressClock = std::move(clock); }
+    const Clock& progressClock() const { return m_progressClock; }
 
 private:
     QMap<QString, int> m_formatOptions;
     QMap<QString, int> m_playerOptions;
     Clock m_demuxerClock;
+    Clock m_progressClock;
 };

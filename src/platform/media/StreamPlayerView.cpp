@@ -7,11 +7,12 @@
 
 namespace {
 
-// Whether an update of the view will come to a paint. A view hosted in a graphics scene (a header
-// turned to landscape) counts as visible even when no shown view looks at its scene.
-bool willBePainted(const QWidget* view)
+// Whether the view is shown: visible, and where it is hosted in a graphics scene (a header that
+// can turn to landscape), a shown view looks at its scene. Such a view counts as visible to Qt
+// even when the screen that holds the scene is covered.
+bool isShown(const QWidget* view)
 {
-    if (!view->isVisible() || view->size().isEmpty())
+    if (!view->isVisible())
         return false;
     const QGraphicsProxyWidget* proxy = view->window()->graphicsProxyWidget();
     if (!proxy)
@@ -19,8 +20,11 @@ bool willBePainted(const QWidget* view)
     if (!proxy->isVisible() || !proxy->scene())
         return false;
     const QList<QGraphicsView*> views = proxy->scene()->views();
-    return std::any_of(views.cbegin(), views.cend(), [](const QGraphicsView* stage) { return willBePainted(stage); });
+    return std::any_of(views.cbegin(), views.cend(), [](const QGraphicsView* stage) { return isShown(stage) && !stage->size().isEmpty(); });
 }
+
+// Whether an update of the view will come to a paint.
+bool willBePainted(const QWidget* view) { return !view->size().isEmpty() && isShown(view); }
 
 } // namespace
 
@@ -30,6 +34,8 @@ StreamPlayerView::StreamPlayerView(QWidget* parent)
     setDrawsContent(true);
     setBackgroundColor(Qt::black);
 }
+
+bool StreamPlayerView::isOnScreen() const { return isShown(this); }
 
 void StreamPlayerView::setScalingMode(ScalingMode mode)
 {

@@ -22,6 +22,10 @@ public:
     ScalingMode scalingMode() const { return m_scalingMode; }
     void setScalingMode(ScalingMode mode);
 
+    // Whether the view is on screen now: shown, in a window, and not inside a screen that another
+    // one covers (a turned header's scene counts as shown only while a shown view looks at it).
+    bool isOnScreen() const;
+
     // The frame shown now (null before the first).
     QImage currentImage() const { return m_image; }
     // Where the picture lies in the view's bounds, by the scaling mode.

@@ -22,7 +22,8 @@ AVPlayerView::AVPlayerView(const QRectF& frame, const QString& playUrl, QWidget*
     m_tap->setNumberOfTapsRequired(1);
     addGestureRecognizer(m_tap);
 
-    // The player shows in the whole view from the start; it loads, and plays on the first tap.
+    // The player shows in the whole view from the start; it loads and plays on the first tap, which
+    // starts its media program: a viewer opened and left without a tap costs none.
     getPlayItem();
 
     m_pauseImgView = new ImageView(this);
@@ -64,7 +65,6 @@ StreamPlayer* AVPlayerView::getPlayItem()
     layoutSubviews();
     m_playerView->show();
     observe(player);
-    player->prepare();
     return player;
 }
 
@@ -123,6 +123,8 @@ void AVPlayerView::tapPlayerView()
     if (m_pauseImgView->isHidden()) {
         if (m_isFinish || m_itemFailed || !m_player)
             switchVideoWithUrl(m_currentPlayUrl);
+        // Loads at the first play; a player loading or loaded already goes on as it is.
+        m_player->prepare();
         m_player->play();
     } else if (m_player) {
         m_player->pause();

@@ -10,10 +10,11 @@
 class ImageView;
 class TapGestureRecognizer;
 
-// One video of the media viewer, played with the streaming player: nothing plays until the first
-// tap; a tap plays or pauses, and the play icon shows whenever the video is not playing (at the
-// start, paused, failed or ended). After the end, or after the video failed, the next tap plays
-// it again from the start on a fresh player: a finished player does not play again.
+// One video of the media viewer, played with the streaming player: nothing is loaded (no media
+// program started) and nothing plays until the first tap; a tap plays or pauses, and the play icon
+// shows whenever the video is not playing (at the start, paused, failed or ended). After the end,
+// or after the video failed, the next tap plays it again from the start on a fresh player: a
+// finished player does not play again.
 //
 // The view owns its player: when it goes, the player is shut down at once (no sound, no thread
 // left behind).
@@ -36,8 +37,8 @@ public:
     void tapPlayerView();
     // Plays another address (or the same one afresh) on a new player.
     void switchVideoWithUrl(const QString& url);
-    // Makes a fresh player for currentPlayUrl, shutting the previous one down, and starts
-    // loading it; it plays only when asked.
+    // Makes a fresh player for currentPlayUrl, shutting the previous one down; it loads and plays
+    // only when the next tap asks.
     StreamPlayer* getPlayItem();
     // The video reached its end.
     void playbackFinished();
