@@ -112,6 +112,16 @@ FFmpegStreamPlayer::FFmpegStreamPlayer(const QString& address, const StreamPlaye
     , m_view(new StreamPlayerView)
 {
     m_view->setPaintedHandler([this](quint64 serial) { framePainted(serial); });
+    // The pictures are made at the size they are shown.
+    m_view->setResizedHandler([this] { tellViewSize(); });
+}
+
+void FFmpegStreamPlayer::tellViewSize()
+{
+    if (m_engine && m_view) {
+        const QSize pixels = m_view->pixelSize();
+        m_engine->setViewSize(pixels.width(), pixels.height());
+    }
 }
 
 FFmpegStreamPlayer::~FFmpegStreamPlayer()
@@ -121,6 +131,7 @@ FFmpegStreamPlayer::~FFmpegStreamPlayer()
     // only stops reporting here.
     if (m_view) {
         m_view->setPaintedHandler({});
+        m_view->setResizedHandler({});
         if (!m_view->parent())
             delete m_view;
     }
@@ -167,6 +178,7 @@ void FFmpegStreamPlayer::startEngine()
     m_relay = std::make_unique<StreamEngineRelay>(this, m_generation);
     m_engine = std::make_unique<MediaProcessEngine>(m_program, settings, m_relay.get());
     m_relay->setEngine(m_engine.get());
+    tellViewSize();
     m_engine->prepare();
 }
 

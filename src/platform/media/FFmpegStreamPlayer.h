@@ -61,6 +61,8 @@ private:
     void engineSeekDone();
     void engineFinished(int reason, const QString& detail);
     void framePainted(quint64 serial);
+    // Tells the engine the pixels the view shows the pictures in.
+    void tellViewSize();
 
     void setState(PlaybackState state);
     void finish(int reason);

@@ -107,6 +107,10 @@ void writeFields(const MediaMessage& message, Writer& out)
         out.putNumber(message.number);
         out.put(message.integer);
         break;
+    case MediaMessage::ViewSize:
+        out.put(message.width);
+        out.put(message.height);
+        break;
     case MediaMessage::FrameRing:
         out.put(message.ring);
         out.put(message.width);
@@ -161,6 +165,8 @@ bool readFields(MediaMessage& message, Reader& in)
         return in.get(&message.integer);
     case MediaMessage::Prepared:
         return in.getNumber(&message.number) && in.get(&message.integer);
+    case MediaMessage::ViewSize:
+        return in.get(&message.width) && in.get(&message.height);
     case MediaMessage::FrameRing:
         return in.get(&message.ring) && in.get(&message.width) && in.get(&message.height) && in.get(&message.slotCount);
     case MediaMessage::Frame:
@@ -179,7 +185,7 @@ bool readFields(MediaMessage& message, Reader& in)
 
 bool knownType(uint32_t type)
 {
-    return (type >= MediaMessage::Open && type <= MediaMessage::ClockOffset) || (type >= MediaMessage::StatusPage && type <= MediaMessage::Finished);
+    return (type >= MediaMessage::Open && type <= MediaMessage::ViewSize) || (type >= MediaMessage::StatusPage && type <= MediaMessage::Finished);
 }
 
 } // namespace

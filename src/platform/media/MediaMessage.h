@@ -27,6 +27,7 @@ struct MediaMessage
         Painted = 5, // serial
         Release = 6, // ring, slot: the application holds that picture no longer
         ClockOffset = 7, // integer: milliseconds the demuxer's clock runs ahead
+        ViewSize = 8, // width, height: the pixels the pictures are shown in
         // From the media program.
         StatusPage = 20, // the status page's memory comes with it (MediaStatusPage)
         Prepared = 21, // number: duration, integer: has video

@@ -82,6 +82,8 @@ void MediaProcessEngine::prepare()
     for (auto it = m_settings.playerOptions.cbegin(); it != m_settings.playerOptions.cend(); ++it)
         open.options.append({ QStringLiteral("player:") + it.key(), it.value() });
     send(open);
+    // The size first: the program converts the first picture at it.
+    sendViewSize();
     watch();
 }
 
@@ -152,6 +154,26 @@ void MediaProcessEngine::framePainted(quint64 serial)
 
 void MediaProcessEngine::shutDown()
 {
+void MediaProcessEngine::setViewSize(int width, int height)
+{
+    if (width <= 0 || height <= 0 || (width == m_viewWidth && height == m_viewHeight))
+        return;
+    m_viewWidth = width;
+    m_viewHeight = height;
+    if (m_started)
+        sendViewSize();
+}
+
+void MediaProcessEngine::sendViewSize()
+{
+    if (m_viewWidth <= 0)
+        return;
+    MediaMessage message(MediaMessage::ViewSize);
+    message.width = uint32_t(m_viewWidth);
+    message.height = uint32_t(m_viewHeight);
+    send(message);
+}
+
     if (m_shutDown)
         return;
     m_shutDown = true;

@@ -54,6 +54,7 @@ public:
     double currentTime() const override;
     double bufferedDuration() const override;
     void framePainted(quint64 serial) override;
+    void setViewSize(int width, int height) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -72,6 +73,7 @@ private:
     void checkProgress();
     Clock::time_point progressNow() const;
     void send(const MediaMessage& message);
+    void sendViewSize();
     void fail(const QString& detail);
     // The program closed its end of the socket: it ended, or ends now.
     void programClosed();
@@ -115,4 +117,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
     bool m_shutDown = false;
+    // The pixels the pictures are shown in, told the program on opening and when they change.
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
 };

@@ -74,4 +74,9 @@ public:
     virtual double bufferedDuration() const = 0;
     // The GUI has painted the frame handed over with this serial.
     virtual void framePainted(quint64 serial) = 0;
+    // The pixels the pictures are shown in (at most the screen's): each picture is scaled to fit
+    // inside them, never enlarged. Until told, pictures fit inside kDefaultViewSide square.
+    virtual void setViewSize(int width, int height) = 0;
+
+    static constexpr int kDefaultViewSide = 3840;
 };

@@ -4,6 +4,9 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -107,4 +110,22 @@ void StreamPlayerView::drawContent(QPainter& painter)
         if (m_painted)
             m_painted(m_serial);
     }
+}
+
+QSize StreamPlayerView::pixelSize() const
+{
+    const QScreen* shownOn = screen();
+    const double ratio = devicePixelRatioF();
+    const QSize screenPixels = shownOn ? (QSizeF(shownOn->size()) * shownOn->devicePixelRatio()).toSize() : QSize();
+    const QSize own(int(std::ceil(width() * ratio)), int(std::ceil(height() * ratio)));
+    if (own.isEmpty())
+        return screenPixels;
+    return screenPixels.isEmpty() ? own : own.boundedTo(screenPixels);
+}
+
+void StreamPlayerView::resizeEvent(QResizeEvent* event)
+{
+    View::resizeEvent(event);
+    if (m_resized)
+        m_resized();
 }

@@ -47,8 +47,15 @@ public:
     // Drops the picture: the background shows again.
     void clearFrame();
 
+    // The pixels the view covers, at most its screen's; the screen's while the view has no size.
+    // The player's pictures are made no larger.
+    QSize pixelSize() const;
+    // Runs when the view's size changes.
+    void setResizedHandler(std::function<void()> handler) { m_resized = std::move(handler); }
+
 protected:
     void drawContent(QPainter& painter) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QImage m_image;
@@ -58,4 +65,5 @@ private:
     bool m_reported = true;
     ScalingMode m_scalingMode = ScalingMode::AspectFit;
     std::function<void(quint64)> m_painted;
+    std::function<void()> m_resized;
 };

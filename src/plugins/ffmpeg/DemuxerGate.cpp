@@ -3,12 +3,16 @@
 #include "StreamAddressPolicy.h"
 
 #include <algorithm>
+#include <string_view>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
 namespace {
+
+// How every playlist begins.
+constexpr std::string_view kPlaylistStart = "#EXTM3U";
 
 // The gate of the demuxer reading on this thread: a reading context's own read is handed only
 // its opaque pointer, which must stay FFmpeg's.
@@ -44,14 +48,17 @@ int DemuxerGate::open(AVFormatContext* context, AVIOContext** pb, const char* ur
     if (opened < 0) {
         if (first)
             gate->m_firstFailed = true;
+        // A playlist opened again (a live one's reload) that does not open.
+        if (!topLevel && gate->m_playlists.count(url) > 0)
+            gate->m_playlists[url] = true;
         return opened;
     }
     if (*pb)
-        gate->take(*pb, first);
+        gate->take(*pb, first, url);
     return opened;
 }
 
-void DemuxerGate::take(AVIOContext* pb, bool first)
+void DemuxerGate::take(AVIOContext* pb, bool first, const char* url)
 {
     if (!pb->read_packet)
         return;
@@ -60,6 +67,8 @@ void DemuxerGate::take(AVIOContext* pb, bool first)
     reading->opaque = pb->opaque;
     reading->read = pb->read_packet;
     reading->first = first;
+    reading->address = url ? url : "";
+    reading->playlist = m_playlists.count(reading->address) > 0;
     pb->read_packet = &DemuxerGate::read;
     m_reading.push_back(std::move(reading));
 }
@@ -78,6 +87,8 @@ void DemuxerGate::forget(AVIOContext* pb)
         return;
     const Reading& reading = **found;
     m_closedBytes += reading.bytes;
+    if (reading.playlist)
+        playlistLoaded(reading);
     // Closed through FFmpeg's own read: nothing reaches the gate once the context is gone.
     pb->read_packet = reading.read;
     m_reading.erase(found);
@@ -109,9 +120,36 @@ int DemuxerGate::read(void* opaque, uint8_t* buffer, int size)
     const int got = reading->read(opaque, buffer, size);
     if (got > 0) {
         reading->bytes += got;
-    } else if (reading->first && got < 0 && got != AVERROR_EOF && got != AVERROR_EXIT) {
+        gate->sawBytes(*reading, buffer, got);
+    } else if (got == 0 || got == AVERROR_EOF) {
+        reading->atEnd = true;
+    }
+    if (reading->first && got < 0 && got != AVERROR_EOF && got != AVERROR_EXIT) {
         // The first segment broke off before its end.
         gate->m_firstFailed = true;
     }
     return got;
+}
+
+void DemuxerGate::sawBytes(Reading& reading, const uint8_t* bytes, int size)
+{
+    if (reading.head.size() >= kPlaylistStart.size())
+        return;
+    reading.head.append(reinterpret_cast<const char*>(bytes), std::min<size_t>(size_t(size), kPlaylistStart.size() - reading.head.size()));
+    if (reading.head == kPlaylistStart) {
+        reading.playlist = true;
+        m_playlists.emplace(reading.address, false);
+    }
+}
+
+void DemuxerGate::playlistLoaded(const Reading& reading)
+{
+    // The demuxer reads a playlist to its end unless it gave up on it, and one that does not
+    // begin as a playlist is none (a server's error page in its place).
+    m_playlists[reading.address] = !reading.atEnd || reading.head != kPlaylistStart;
+}
+
+bool DemuxerGate::playlistFailed() const
+{
+    return std::any_of(m_playlists.cbegin(), m_playlists.cend(), [](const auto& playlist) { return playlist.second; });
 }

@@ -16,6 +16,8 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -94,6 +96,19 @@ std::unique_ptr<AudioOutput> makeAudioOutput()
     return std::make_unique<NullAudioOutput>();
 }
 
+uint64_t packedSize(int width, int height) { return (uint64_t(uint32_t(width)) << 32) | uint32_t(height); }
+
+// A picture of `width` x `height` as shown in a view of `viewWidth` x `viewHeight`: fitted inside,
+// its proportions kept, never enlarged, at least a pixel each way. A stream of pictures larger
+// than the screen is converted at the screen's size, not its own.
+std::pair<int, int> fittedSize(int width, int height, int viewWidth, int viewHeight)
+{
+    if (width <= viewWidth && height <= viewHeight)
+        return { width, height };
+    const double scale = std::min(double(viewWidth) / width, double(viewHeight) / height);
+    return { std::clamp(int(std::lround(width * scale)), 1, viewWidth), std::clamp(int(std::lround(height * scale)), 1, viewHeight) };
+}
+
 double seconds(std::chrono::steady_clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
 // With MIRELO_PLAYER_LOG set, how long each step of opening a stream took.
@@ -110,6 +125,7 @@ FFmpegEngine::FFmpegEngine(const StreamEngineSettings& settings, StreamEngineObs
     : m_settings(settings)
     , m_observer(observer)
     , m_frameDrop(std::max(0, settings.playerOptions.value(QStringLiteral("framedrop"), 1)))
+    , m_viewSize(packedSize(StreamEngine::kDefaultViewSide, StreamEngine::kDefaultViewSide))
     , m_audio(makeAudioOutput())
     , m_pictures(kPicturesAhead, kPicturesAheadBytes)
 {
@@ -265,6 +281,16 @@ void FFmpegEngine::run()
     releaseStreams();
 }
 
+bool FFmpegEngine::isEnd(int result) const
+{
+    if (result == AVERROR_EOF)
+        return true;
+    // Some demuxers meet the end of their file with another error. An HLS stream's own reading is
+    // its first playlist, read whole when it opened: its end says nothing of the stream's.
+    const bool hls = m_format->iformat && std::strcmp(m_format->iformat->name, "hls") == 0;
+    return !hls && m_format->pb && avio_feof(m_format->pb) && m_format->pb->error == 0;
+}
+
 void FFmpegEngine::releaseStreams()
 {
     m_counting = false;
@@ -284,6 +310,12 @@ double FFmpegEngine::currentTime() const
 }
 
 double FFmpegEngine::bufferedDuration() const { return std::max(m_videoPackets.duration(), m_audioPackets.duration()); }
+
+void FFmpegEngine::setViewSize(int width, int height)
+{
+    if (width > 0 && height > 0)
+        m_viewSize = packedSize(width, height);
+}
 
 void FFmpegEngine::framePainted(quint64 serial)
 {
@@ -561,7 +593,7 @@ void FFmpegEngine::readLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
             continue;
         }
-        if (result < 0 && result != AVERROR_EOF && !avio_feof(m_format->pb)) {
+        if (result < 0 && !isEnd(result)) {
             fail(QStringLiteral("reading the stream failed: ") + errorText(result));
             break;
         }
@@ -580,6 +612,11 @@ void FFmpegEngine::readLoop()
             // A demuxer that gave up (an allocation the memory limit refused, an index it could
             // not build) reports the end of a stream it never played: that is no stream played.
             fail(QStringLiteral("the stream ended before anything in it could be played"));
+            break;
+        }
+        if (result < 0 && m_gate.playlistFailed()) {
+            // FFmpeg's HLS demuxer ends a playlist it cannot read again as if it had ended.
+            fail(QStringLiteral("a playlist of the stream could not be read again"));
             break;
         }
         if (result < 0) {
@@ -694,11 +731,19 @@ bool FFmpegEngine::queuePicture(AVFrame* frame, int serial)
         fail(frameTooLarge(width, height));
         return false;
     }
-    QImage image(width, height, QImage::Format_RGB32);
-    m_scaler = sws_getCachedContext(
-        m_scaler, width, height, AVPixelFormat(frame->format), width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_scaler || image.isNull())
+    const uint64_t view = m_viewSize;
+    const auto [shownWidth, shownHeight] = fittedSize(width, height, int(view >> 32), int(view & 0xffffffffu));
+    QImage image(shownWidth, shownHeight, QImage::Format_RGB32);
+    if (image.isNull()) {
+        fail(QStringLiteral("no memory for a picture of %1 x %2 pixels").arg(shownWidth).arg(shownHeight));
         return false;
+    }
+    m_scaler = sws_getCachedContext(m_scaler, width, height, AVPixelFormat(frame->format), shownWidth, shownHeight, AV_PIX_FMT_RGB32, SWS_BILINEAR,
+        nullptr, nullptr, nullptr);
+    if (!m_scaler) {
+        fail(QStringLiteral("the pictures cannot be converted for the screen"));
+        return false;
+    }
     uint8_t* planes[4] = { image.bits(), nullptr, nullptr, nullptr };
     int strides[4] = { int(image.bytesPerLine()), 0, 0, 0 };
     sws_scale(m_scaler, frame->data, frame->linesize, 0, height, planes, strides);
@@ -721,8 +766,14 @@ void FFmpegEngine::presentLoop()
         if (!m_pictures.take(picture, 50) || stale(picture.serial))
             continue;
         if (picture.image.isNull()) {
+            const quint64 last = lastHandedOver();
+            if (last == 0 && m_audioStream < 0) {
+                // Pictures alone, and not one of them decoded: nothing of the stream was played.
+                fail(QStringLiteral("the stream ended without a picture that could be decoded"));
+                continue;
+            }
             // The end comes after the last picture has been painted.
-            waitForPaint(lastHandedOver(), picture.serial, kNoDeadline);
+            waitForPaint(last, picture.serial, kNoDeadline);
             streamEnded(true, picture.serial);
         } else {
             presentVideo(picture);

@@ -52,6 +52,8 @@ public:
     double currentTime() const;
     double bufferedDuration() const;
     void framePainted(quint64 serial);
+    // The pixels the pictures are shown in: each is converted at its size fitted inside them.
+    void setViewSize(int width, int height);
 
 private:
     using WallClock = std::chrono::steady_clock;
@@ -75,6 +77,8 @@ private:
     bool open(QString* error);
     bool openDecoder(int streamIndex, AVCodecContext** decoder);
     bool queuesFull() const;
+    // Whether what av_read_frame returned is the stream's end rather than a demuxer giving up.
+    bool isEnd(int result) const;
     void performSeek();
     void fail(const QString& detail);
 
@@ -145,6 +149,8 @@ private:
     AVCodecContext* m_videoDecoder = nullptr;
     AVCodecContext* m_audioDecoder = nullptr;
     SwsContext* m_scaler = nullptr;
+    // The view's width in the high half, its height in the low one; any thread sets it.
+    std::atomic<uint64_t> m_viewSize;
     SwrContext* m_resampler = nullptr;
     // What the resampler was made for: channels, sample format and rate of the decoded sound.
     int m_resampledChannels = 0;

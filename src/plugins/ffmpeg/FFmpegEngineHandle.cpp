@@ -26,3 +26,5 @@ double FFmpegEngineHandle::currentTime() const { return m_engine->currentTime();
 double FFmpegEngineHandle::bufferedDuration() const { return m_engine->bufferedDuration(); }
 
 void FFmpegEngineHandle::framePainted(quint64 serial) { m_engine->framePainted(serial); }
+
+void FFmpegEngineHandle::setViewSize(int width, int height) { m_engine->setViewSize(width, height); }

@@ -23,6 +23,7 @@ public:
     double currentTime() const override;
     double bufferedDuration() const override;
     void framePainted(quint64 serial) override;
+    void setViewSize(int width, int height) override;
 
 private:
     std::shared_ptr<FFmpegEngine> m_engine;

@@ -2,11 +2,13 @@
 
 #include "FFmpegEngine.h"
 #include "FFmpegEngineHandle.h"
+#include "FFmpegLog.h"
 #include "platform/media/MediaMessage.h"
 #include "platform/media/MediaStatusPage.h"
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <new>
@@ -77,6 +79,7 @@ void MediaSession::beat()
         m_page->bufferedBits = MediaStatusPage::bitsOf(m_engine->bufferedDuration());
     }
     ++m_page->beats;
+    FFmpegLog::flush();
 }
 
 void MediaSession::readCommands()
@@ -102,6 +105,14 @@ void MediaSession::handle(const MediaMessage& message)
 {
     if (message.type == MediaMessage::Open) {
         open(message);
+        return;
+    }
+    if (message.type == MediaMessage::ViewSize) {
+        // Fitted inside the largest picture a ring holds, whatever the application says.
+        m_viewWidth = int(std::clamp<uint32_t>(message.width, 1, MediaMessage::kMaxFrameSide));
+        m_viewHeight = int(std::clamp<uint32_t>(message.height, 1, MediaMessage::kMaxFrameSide));
+        if (m_engine)
+            m_engine->setViewSize(m_viewWidth, m_viewHeight);
         return;
     }
     if (!m_engine)
@@ -139,8 +150,9 @@ void MediaSession::open(const MediaMessage& message)
     if (m_engine)
         return;
     // FFmpeg's own chatter (a segment skipped, a reload) stays out of the log; failures reach it
-    // through the player.
+    // through the player, and FFmpeg's errors escaped and a few a second.
     av_log_set_level(qEnvironmentVariableIsSet("MIRELO_PLAYER_LOG") ? AV_LOG_INFO : AV_LOG_ERROR);
+    FFmpegLog::install();
     StreamEngineSettings settings;
     settings.address = message.text;
     const QString playerPrefix = QStringLiteral("player:");
@@ -152,6 +164,8 @@ void MediaSession::open(const MediaMessage& message)
     }
     settings.demuxerClock = [offset = m_clockOffsetMs] { return std::chrono::steady_clock::now() + std::chrono::milliseconds(offset->load()); };
     m_engine = std::make_unique<FFmpegEngineHandle>(std::make_shared<FFmpegEngine>(settings, this));
+    if (m_viewWidth > 0)
+        m_engine->setViewSize(m_viewWidth, m_viewHeight);
     m_engine->prepare();
 }
 
@@ -172,10 +186,13 @@ void MediaSession::enginePrepared(double duration, bool hasVideo)
 
 void MediaSession::engineFrame(const QImage& image, double time, quint64 serial)
 {
+    if (m_ended)
+        return;
     if (!m_ring.fits(image)) {
         int memory = -1;
         if (!m_ring.remake(image, &memory)) {
-            m_engine->framePainted(serial);
+            // A picture that cannot be shown is the stream's failure, not a frame dropped unseen.
+            failStream(QStringLiteral("no memory for a ring of %1 x %2 pixel pictures").arg(image.width()).arg(image.height()));
             return;
         }
         MediaMessage ring(MediaMessage::FrameRing);
@@ -217,8 +234,12 @@ void MediaSession::engineSeekDone()
 
 void MediaSession::engineFinished(int reason, const QString& detail)
 {
+    if (m_ended.exchange(true))
+        return;
     MediaMessage message(MediaMessage::Finished);
     message.integer = reason;
     message.text = detail;
     send(message);
 }
+
+void MediaSession::failStream(const QString& detail) { engineFinished(StreamEngineObserver::Failed, detail); }

@@ -41,6 +41,8 @@ private:
     void open(const MediaMessage& message);
     void beat();
     void send(const MediaMessage& message, int fd = -1);
+    // Ends the stream with the player's error, once: the application then ends the program.
+    void failStream(const QString& detail);
 
     MediaChannel m_channel;
     QSocketNotifier* m_notifier = nullptr;
@@ -50,6 +52,11 @@ private:
     // What the application's demuxer clock runs ahead of the steady clock (tests move it on).
     std::shared_ptr<std::atomic<int64_t>> m_clockOffsetMs = std::make_shared<std::atomic<int64_t>>(0);
     FrameRingWriter m_ring;
+    // The pixels the application shows the pictures in; 0 until it says.
+    int m_viewWidth = 0;
+    int m_viewHeight = 0;
+    // The stream's end was sent: nothing the engine reports later goes out.
+    std::atomic<bool> m_ended{ false };
     // Held while a frame is sent, and while a seek is made and taken: every frame handed over
     // before the seek is sent before its answer.
     std::mutex m_frameOrder;
