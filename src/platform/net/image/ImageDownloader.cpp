@@ -107,6 +107,10 @@ QThreadPool* decodingPool()
 // 16-bit colour with alpha): a failure to decode such a picture is its size's, not its bytes'.
 bool tooLargeToDecodeSurely(const QSize& own) { return own.isValid() && pixelsOf(own) > ImageDownloader::kMaximumDecodedPixels / 2; }
 
+// The work decoding a JPEG takes, in blocks worked through: its blocks over all scans, and each
+// restart at what it costs.
+qint64 jpegWork(const JpegScans::Cost& cost) { return cost.blockScans + cost.restarts * ImageDownloader::kJpegRestartBlocks; }
+
 // What a JPEG's headers say of the work decoding it takes, judged before any decoder sees it;
 // empty when it may be decoded.
 QString jpegRefusal(const JpegScans::Cost& cost)
@@ -115,7 +119,7 @@ QString jpegRefusal(const JpegScans::Cost& cost)
         return QStringLiteral("JPEG of more than %1 scans").arg(ImageDownloader::kMaximumJpegScans);
     if (cost.arithmetic)
         return QStringLiteral("arithmetic-coded JPEG");
-    const qint64 work = cost.blockScans + cost.restarts * ImageDownloader::kJpegRestartBlocks;
+    const qint64 work = jpegWork(cost);
     if (work > ImageDownloader::kMaximumJpegBlockScans)
         return QStringLiteral("JPEG of %1 block scans, beyond the limit").arg(work);
     return {};
@@ -157,6 +161,32 @@ qint64 decodingBytes(qint64 data, qint64 kept, const QSize& read, const QSize& r
         return data + kept + pixelBytes * pixelsOf(read);
     return data + kept + 2 * pixelBytes * pixelsOf(read) + kScaledPixelBytes * pixelsOf(result);
 }
+
+// Holds the one place of a long decode for as long as it lives.
+class LongDecodePlace
+{
+public:
+    LongDecodePlace() = default;
+    LongDecodePlace(const LongDecodePlace&) = delete;
+    LongDecodePlace& operator=(const LongDecodePlace&) = delete;
+    ~LongDecodePlace()
+    {
+        if (m_held)
+            m_held->store(0);
+    }
+    // Whether the place was free; it is then held.
+    bool take(std::atomic<int>* places)
+    {
+        int none = 0;
+        if (!places->compare_exchange_strong(none, 1))
+            return false;
+        m_held = places;
+        return true;
+    }
+
+private:
+    std::atomic<int>* m_held = nullptr;
+};
 
 } // namespace
 
@@ -221,18 +251,20 @@ qint64 ImageDownloader::hostShare() const { return std::max(m_maximumBytes, std:
 QImage ImageDownloader::decodeImage(const QByteArray& data, const QSize& shown, ImageFit fit) { return decodePicture(data, shown, fit).image; }
 
 ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop,
-    const Reading& reading, PictureMemory* memory)
+    const Reading& reading, PictureMemory* memory, std::atomic<int>* longDecodes)
 {
     // The format comes from the bytes; servers often label pictures wrongly.
     const QByteArray format = PictureFormat::of(data);
     if (format.isEmpty())
         return Decoded::refusal(QStringLiteral("not a JPEG, PNG, GIF or WebP picture"));
     qint64 decoderKeeps = 0;
+    qint64 work = 0;
     if (format == "jpeg") {
         const JpegScans::Cost cost = JpegScans::cost(data, kMaximumJpegScans);
         if (const QString refusal = jpegRefusal(cost); !refusal.isEmpty())
             return Decoded::refusal(refusal);
         decoderKeeps = cost.coefficientBytes;
+        work = jpegWork(cost);
     }
     // A PNG reaches the reader as the chunks of its picture alone.
     QByteArray bytes = data;
@@ -279,6 +311,12 @@ ImageDownloader::Decoded ImageDownloader::decodePicture(const QByteArray& data, 
     const qint64 budget = memory ? memory->budget() : kPictureMemoryBudget;
     if (needed > budget)
         return Decoded::refusal(QStringLiteral("image needing %1 MB to decode, beyond what pictures may hold").arg(needed >> 20));
+    // A JPEG's decoder works through its blocks, at whatever size it writes them; any other reader
+    // through every pixel of the picture.
+    const bool takesLong = work > kLongDecodeJpegWork || pixelsOf(format == "jpeg" ? read : own) > kLongDecodePixels;
+    LongDecodePlace longPlace;
+    if (longDecodes && takesLong && !longPlace.take(longDecodes))
+        return Decoded::deferral();
     if (memory && !memory->take(needed, stop))
         return { {}, QStringLiteral("image decoding stopped"), false };
     if (scaled.isValid())
@@ -434,8 +472,10 @@ void ImageDownloader::startWaitingFetches()
             if (fetch.charged)
                 ++inFlight[fetch.host];
         }
-        if (std::accumulate(inFlight.cbegin(), inFlight.cend(), 0) >= m_maximumFetches)
+        if (std::accumulate(inFlight.cbegin(), inFlight.cend(), 0) >= m_maximumFetches) {
+            yieldSlowDownloads(inFlight, perHost);
             return;
+        }
         // A host with its share in flight waits on itself. Of the others, a picture in view goes
         // first, then one from the host that holds least, then the first come.
         qsizetype best = -1;
@@ -460,6 +500,61 @@ void ImageDownloader::startWaitingFetches()
             return;
         }
         startFetch(m_waitingFetches.takeAt(best), charge);
+    }
+}
+
+void ImageDownloader::yieldSlowDownloads(const QHash<QString, int>& inFlight, int perHost)
+{
+    // A place already given up goes to one of the pictures that wait.
+    qsizetype yielding = 0;
+    for (const Fetch& fetch : std::as_const(m_fetches))
+        yielding += fetch.yielded && fetch.reply ? 1 : 0;
+    const qint64 now = Clock::now();
+    qint64 soonest = -1; // until a download now in its window may fall under the low speed
+    for (qsizetype at = 0, wanting = 0; at < m_waitingFetches.size(); ++at) {
+        const QString host = m_fetches.constFind(m_waitingFetches.at(at))->host;
+        if (inFlight.value(host) >= perHost || wanting++ < yielding)
+            continue;
+        // Of another host's downloads under the low speed: one out of view first, then the one
+        // that brought least.
+        Fetch* slowest = nullptr;
+        bool slowestInView = true;
+        for (Fetch& fetch : m_fetches) {
+            if (!fetch.reply || fetch.heldBack || fetch.yielded || fetch.host == host)
+                continue;
+            if (const qint64 within = kLowSpeedWindowMs - (now - fetch.lowSpeedSince); within > 0) {
+                soonest = soonest < 0 ? within : std::min(soonest, within);
+                continue;
+            }
+            const bool inView = anyInView(fetch.waiters);
+            if (!slowest || (slowestInView && !inView)
+                || (inView == slowestInView && fetch.received - fetch.receivedThen < slowest->received - slowest->receivedThen)) {
+                slowest = &fetch;
+                slowestInView = inView;
+            }
+        }
+        if (!slowest)
+            break;
+        qCDebug(lcImage) << "a download under" << kLowSpeedBytesPerSecond << "bytes a second gives its place to another host's picture";
+        slowest->yielded = true;
+        // Its place comes free once its reply is gone, and what waits starts then.
+        slowest->reply->abort();
+    }
+    if (soonest > 0 && !m_slotCheckDue) {
+        m_slotCheckDue = true;
+        Clock::singleShot(int(soonest), this, [this] {
+            m_slotCheckDue = false;
+            startWaitingFetches();
+        });
+    }
+}
+
+void ImageDownloader::noteMoved(Fetch& fetch, qint64 received)
+{
+    fetch.received = std::max(fetch.received, received);
+    if (fetch.received - fetch.receivedThen >= kLowSpeedBytesPerSecond * kLowSpeedWindowMs / 1000) {
+        fetch.lowSpeedSince = Clock::now();
+        fetch.receivedThen = fetch.received;
     }
 }
 
@@ -493,6 +588,7 @@ bool ImageDownloader::admit(const QString& key, QNetworkReply* reply, qint64 wou
     if (fetch == m_fetches.end() || fetch->reply != reply)
         return false; // no longer wanted: being aborted
     fetch->idle.start();
+    noteMoved(*fetch, wouldHold);
     const qint64 extra = ReplySizeLimit::footprint(wouldHold, m_maximumBytes) - *fetch->charged;
     if (extra > 0) {
         if (!leavesEveryFetchAnEnd(key, extra) || !m_memory->tryGrow(extra)) {
@@ -522,6 +618,9 @@ void ImageDownloader::holdBack(Fetch& fetch, bool held)
             fetch.stall->stop();
     } else {
         fetch.heldBackMs += Clock::now() - fetch.heldBackSince;
+        // Nor was it slow meanwhile: its speed is looked at afresh.
+        fetch.lowSpeedSince = Clock::now();
+        fetch.receivedThen = fetch.received;
     }
 }
 
@@ -603,6 +702,7 @@ void ImageDownloader::startFetch(const QString& key, qint64 charge)
     });
     fetch.stall->start();
     fetch.idle.start();
+    fetch.lowSpeedSince = Clock::now();
     // The headers count as bytes come; a length they announce, the body not encoded, is all the
     // reply can come to hold.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, key, reply] {
@@ -699,6 +799,15 @@ void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bo
 {
     const Waiter waiter = m_waiters.value(waiters.constFirst());
     const quint64 id = ++m_lastDecode;
+    m_decodes.insert(id,
+        Decode{ key, ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit), serverOf(waiter.url), data, fromCache, waiters,
+            watchDecode(id), std::make_shared<DecodeControl>() });
+    submitWaitingDecodes();
+    boundWaitingDecodes();
+}
+
+QFutureWatcher<ImageDownloader::Decoded>* ImageDownloader::watchDecode(quint64 id)
+{
     auto* watcher = new QFutureWatcher<Decoded>(this);
     // The watcher lives on the main thread: its signal brings the picture back there, and tells
     // that the thread is free, whether or not anyone still waits.
@@ -708,11 +817,7 @@ void ImageDownloader::startDecode(const QString& key, const QByteArray& data, bo
         finishDecode(id);
         submitWaitingDecodes();
     });
-    m_decodes.insert(id,
-        Decode{ key, ImageCache::keyForShownSize(key, waiter.shownPixels, waiter.fit), serverOf(waiter.url), data, fromCache, waiters, watcher,
-            std::make_shared<DecodeControl>() });
-    submitWaitingDecodes();
-    boundWaitingDecodes();
+    return watcher;
 }
 
 void ImageDownloader::submitWaitingDecodes()
@@ -724,7 +829,8 @@ void ImageDownloader::submitWaitingDecodes()
         bool bestInView = false;
         qsizetype bestRunning = 0;
         for (auto decode = m_decodes.cbegin(); decode != m_decodes.cend(); ++decode) {
-            if (decode->submitted)
+            // A long decode waits while another runs.
+            if (decode->submitted || (decode->longDecode && m_longDecodes->load() > 0))
                 continue;
             const bool inView = anyInView(decode->waiters);
             const qsizetype running = std::count(m_running.cbegin(), m_running.cend(), decode->host);
@@ -751,15 +857,19 @@ void ImageDownloader::submit(quint64 id)
     const ImageCache::DiskRead disk = fromDisk ? m_cache->diskReadFor(decode.key) : ImageCache::DiskRead{};
     decode.watcher->setFuture(QtConcurrent::run(decodingPool(),
         [data = decode.data, fromDisk, disk, maximumBytes = m_maximumBytes, shown = waiter.shownPixels, fit = waiter.fit, control = decode.control,
-            reading = m_reading, memory = m_memory](QPromise<Decoded>& promise) {
+            reading = m_reading, memory = m_memory, longDecodes = m_longDecodes](QPromise<Decoded>& promise) {
             control->begun = true;
             if (promise.isCanceled() || control->stop)
                 return;
             const QByteArray bytes = fromDisk ? ImageCache::read(disk, maximumBytes) : data;
-            if (fromDisk && bytes.isEmpty())
+            if (fromDisk && bytes.isEmpty()) {
                 promise.addResult(Decoded{ {}, QStringLiteral("no picture on the disk"), false });
-            else
-                promise.addResult(decodePicture(bytes, shown, fit, &control->stop, reading, memory.get()));
+                return;
+            }
+            Decoded decoded = decodePicture(bytes, shown, fit, &control->stop, reading, memory.get(), longDecodes.get());
+            if (decoded.deferred && fromDisk)
+                decoded.bytes = bytes;
+            promise.addResult(decoded);
         }));
 }
 
@@ -768,10 +878,21 @@ void ImageDownloader::finishDecode(quint64 id)
     const auto found = m_decodes.find(id);
     if (found == m_decodes.end())
         return;
+    const QFuture<Decoded> future = found->watcher->future();
+    const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
+    if (picture.deferred) {
+        // Back in line, to be handed over again once no long decode runs.
+        found->longDecode = true;
+        found->submitted = false;
+        found->control->begun = false;
+        if (!picture.bytes.isEmpty())
+            found->data = picture.bytes;
+        found->watcher = watchDecode(id);
+        boundWaitingDecodes();
+        return;
+    }
     const Decode decode = found.value();
     m_decodes.erase(found);
-    const QFuture<Decoded> future = decode.watcher->future();
-    const Decoded picture = future.resultCount() > 0 ? future.result() : Decoded{ {}, QStringLiteral("image decoding cancelled") };
 
     if (picture.image.isNull()) {
         qCDebug(lcImage).noquote() << LogText::escaped(picture.error);
@@ -857,6 +978,10 @@ QString ImageDownloader::failureOf(QNetworkReply* reply, const Fetch& fetch, QBy
         return QStringLiteral("image download stalled for %1 s").arg(m_timeoutMs / 1000.0);
     if (fetch.givenUp)
         return QStringLiteral("image download idle for %1 s while other pictures waited for room").arg(kIdleWhileOthersWaitMs / 1000.0);
+    if (fetch.yielded)
+        return QStringLiteral("image download under %1 bytes a second for %2 s while other pictures waited")
+            .arg(kLowSpeedBytesPerSecond)
+            .arg(kLowSpeedWindowMs / 1000.0);
     if (reply->error() != QNetworkReply::NoError)
         return reply->errorString();
     *data = ReplySizeLimit::takeBody(reply);

@@ -39,14 +39,18 @@ class QFutureWatcher;
 // no stall, and its deadline waits for it once. So a slow or stalled server holds only the few
 // bytes it sent, and a picture from another host starts at once. At most kMaximumFetches
 // downloads are in flight, and no host has more than its share of them (hostShare()), so that a
-// slow host's pictures wait on that host and never on the others. A decode takes room for its
-// bytes and what its decoder will allocate, judged from the headers (a reader that holds the
-// whole picture whatever size is asked, as for an interlaced PNG, at that whole size), before it
-// reads, and waits for it on its thread; one needing more than the whole budget is refused. In
-// line, for room, and for a decoding thread, a picture in view comes before one that is not, and
-// one from a host with less under way first. Every fetch ends by a deadline of its own, however
-// its bytes trickle in. A reply stopped at the size limit, and a fetch that stalled or took past
-// its deadline by its own doing, are remembered as refused.
+// slow host's pictures wait on that host and never on the others; while every place is taken
+// and another host's picture waits, a download that hardly moves gives its place up to it
+// (kLowSpeedBytesPerSecond). A decode takes room for its bytes and what its decoder will
+// allocate, judged from the headers (a reader that holds the whole picture whatever size is
+// asked, as for an interlaced PNG, at that whole size), before it reads, and waits for it on its
+// thread; one needing more than the whole budget is refused. In line, for room, and for a
+// decoding thread, a picture in view comes before one that is not, and one from a host with less
+// under way first; at most one decode that takes its thread long runs at once
+// (kLongDecodeJpegWork), so that the other thread goes on with pictures that take it a moment.
+// Every fetch ends by a deadline of its own, however its bytes trickle in. A reply stopped at the
+// size limit, and a fetch that stalled or took past its deadline by its own doing, are
+// remembered as refused.
 //
 // A caller that only shows the picture names the pixels it shows it on: the picture is then
 // decoded to no more than covers them (its proportions kept, never enlarged), and kept in memory
@@ -143,6 +147,24 @@ public:
     // given up, its room given to the pictures that came: a server that sent much and stalled
     // would otherwise hold that room until its stall time-out.
     static constexpr int kIdleWhileOthersWaitMs = 3000;
+    // While every place for a download is taken and a picture of another host waits for one, a
+    // download that brought fewer than kLowSpeedBytesPerSecond a second over kLowSpeedWindowMs
+    // gives its place up, as curl's low-speed limit ends a transfer: one byte at a time, or
+    // nothing, holds no place another host's picture could use. The bar is far below any phone
+    // link (GPRS brings a few kilobytes a second) and the window longer than a connection takes
+    // to be made on a 3G one; and it is reached only with kMaximumFetches in flight, which pictures
+    // from a few hosts never reach (kDownloadsPerHost each). A download so given up fails, and
+    // its view keeps its placeholder, as for a picture that timed out; it is not remembered as
+    // refused, so shown again it is fetched again.
+    static constexpr qint64 kLowSpeedBytesPerSecond = 1024;
+    static constexpr int kLowSpeedWindowMs = 2000;
+    // A decode that holds its thread long: a JPEG of more work than this (about a quarter of a
+    // second of a decoder's time), or a picture whose reader works through more pixels than
+    // kLongDecodePixels. At most one such decode runs at once: the other thread goes on with
+    // pictures that take it a moment, so that a normal picture waits behind no more than one slow
+    // one, whatever many hosts send them.
+    static constexpr qint64 kLongDecodeJpegWork = kMaximumJpegBlockScans / 8;
+    static constexpr qint64 kLongDecodePixels = 4096LL * 4096;
 
     // On ImageCache::shared(), with a network session of its own; lives as long as the application.
     static ImageDownloader* shared();
@@ -216,6 +238,11 @@ private:
         bool overdue = false; // past its deadline
         bool stalled = false;
         bool givenUp = false; // idle while other pictures waited for room
+        bool yielded = false; // gave its place up to another host's picture, too slow
+        qint64 received = 0; // body bytes so far
+        // On the clock: the download has brought fewer than the low speed's bytes since then.
+        qint64 lowSpeedSince = 0;
+        qint64 receivedThen = 0;
     };
     // A picture, or why there is none.
     struct Decoded
@@ -224,8 +251,12 @@ private:
         QString error;
         // The bytes are such as are never decoded: downloading them again would not help.
         bool refused = false;
+        // A long decode while another runs: not decoded, to wait for its turn.
+        bool deferred = false;
+        QByteArray bytes = {}; // of a deferred decode, as read from the disk
 
         static Decoded refusal(const QString& error) { return Decoded{ QImage(), error, true }; }
+        static Decoded deferral() { return Decoded{ QImage(), QString(), false, true }; }
     };
     // Shared by a decode and the thread that runs it.
     struct DecodeControl
@@ -245,14 +276,16 @@ private:
         QFutureWatcher<Decoded>* watcher = nullptr;
         std::shared_ptr<DecodeControl> control;
         bool submitted = false; // handed to the pool
+        bool longDecode = false; // judged long, deferred once while another ran
     };
 
     // Runs on the pool's threads: touches nothing but its arguments.
     // Gives up at the decoder's next read once `stop` is set.
     // Takes what the decode holds from `memory` while it runs, waiting for room; without one, only
-    // refuses a decode needing more than kPictureMemoryBudget.
+    // refuses a decode needing more than kPictureMemoryBudget. With `longDecodes`, a long decode
+    // runs only when it finds none running (0), holding it at 1 meanwhile, and is deferred otherwise.
     static Decoded decodePicture(const QByteArray& data, const QSize& shown, ImageFit fit, const std::atomic<bool>* stop = nullptr,
-        const Reading& reading = {}, PictureMemory* memory = nullptr);
+        const Reading& reading = {}, PictureMemory* memory = nullptr, std::atomic<int>* longDecodes = nullptr);
 
     void begin(Ticket ticket);
     bool deliverFromMemory(Ticket ticket, const QString& key, const QString& shownKey);
@@ -273,6 +306,12 @@ private:
     // A picture waits for room: gives up the download idle longest, if one has been idle for
     // kIdleWhileOthersWaitMs, else looks again once one may have been.
     void makeRoom();
+    // Every place for a download is taken (`inFlight` by host): gives up, for each picture of
+    // another host that could start, the download slowest under the low speed; else looks again
+    // once one may be.
+    void yieldSlowDownloads(const QHash<QString, int>& inFlight, int perHost);
+    // An arrival: the low speed's window starts again once it has brought enough.
+    static void noteMoved(Fetch& fetch, qint64 received);
     void readOnHeldBack();
     void passDeadline(const QString& key, QNetworkReply* reply);
     // The fetch's reply passed the size limit; it is being aborted.
@@ -281,6 +320,8 @@ private:
     QString failureOf(QNetworkReply* reply, const Fetch& fetch, QByteArray* data) const;
     // The waiters all ask for the same size. Bytes empty: read from the disk on the decoding thread.
     void startDecode(const QString& key, const QByteArray& data, bool fromCache, const QList<Ticket>& waiters);
+    // What brings the decode's picture back to the main thread.
+    QFutureWatcher<Decoded>* watchDecode(quint64 id);
     // Hands waiting decodes to the pool while fewer than kDecodingThreads of this downloader run.
     void submitWaitingDecodes();
     void submit(quint64 id);
@@ -310,5 +351,8 @@ private:
     qint64 m_maximumBytes = kDefaultMaximumBytes;
     int m_maximumFetches = kMaximumFetches;
     QTimer* m_roomCheck;
+    bool m_slotCheckDue = false;
     Reading m_reading;
+    // Long decodes of this downloader on a thread now: 0 or 1.
+    std::shared_ptr<std::atomic<int>> m_longDecodes = std::make_shared<std::atomic<int>>(0);
 };
