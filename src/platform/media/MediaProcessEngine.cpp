@@ -81,9 +81,9 @@ void MediaProcessEngine::prepare()
         open.options.append({ it.key(), it.value() });
     for (auto it = m_settings.playerOptions.cbegin(); it != m_settings.playerOptions.cend(); ++it)
         open.options.append({ QStringLiteral("player:") + it.key(), it.value() });
-    send(open);
     // The size first: the program converts the first picture at it.
     sendViewSize();
+    send(open);
     watch();
 }
 
@@ -152,8 +152,6 @@ void MediaProcessEngine::framePainted(quint64 serial)
     send(message);
 }
 
-void MediaProcessEngine::shutDown()
-{
 void MediaProcessEngine::setViewSize(int width, int height)
 {
     if (width <= 0 || height <= 0 || (width == m_viewWidth && height == m_viewHeight))
@@ -174,6 +172,8 @@ void MediaProcessEngine::sendViewSize()
     send(message);
 }
 
+void MediaProcessEngine::shutDown()
+{
     if (m_shutDown)
         return;
     m_shutDown = true;
