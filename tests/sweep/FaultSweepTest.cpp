@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -42,7 +46,10 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/scroll/ScrollView.h"
+#include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/BeforeTheSessionEnds.h"
@@ -200,7 +207,8 @@ QStringList labelsShowingMarkup(QWidget* window)
     for (QLabel* label : window->findChildren<QLabel*>()) {
         const Qt::TextFormat format = label->textFormat();
         const bool rich = format == Qt::RichText || format == Qt::MarkdownText || (format == Qt::AutoText && Qt::mightBeRichText(label->text()));
-        if (rich && label->text().contains(QLatin1String("<b>粗体</b>")))
+        // The markup's own words: a Latin-1 view of them would never match.
+        if (rich && label->text().contains(QStringLiteral("<b>粗体</b>")))
             found << label->objectName() + QLatin1Char('/') + QString::fromLatin1(label->parent()->metaObject()->className());
     }
     return found;
@@ -327,6 +335,64 @@ int loginStacksShown(Window* window)
 // and a little more.
 constexpr int kLongestPollMs = 65000;
 
+// Whether the navigation stack is the login screen's.
+bool isLoginStack(const NavigationController* stack)
+{
+    return stack && !stack->viewControllers().isEmpty() && stack->viewControllers().first()->objectName() == QLatin1String("LoginViewController");
+}
+
+// Whether the screen is presented on the window, itself or in a navigation stack presented.
+bool isPresented(Window* window, const ViewController* screen)
+{
+    for (ViewController* presented : window->presentedViewControllers()) {
+        const auto* stack = qobject_cast<NavigationController*>(presented);
+        if (presented == screen || (stack && stack->viewControllers().contains(const_cast<ViewController*>(screen))))
+            return true;
+    }
+    return false;
+}
+
+// Every text of the window holding what the first session's successes after another login hold:
+// its labels, buttons, fields and dialogs, shown or not.
+QStringList textsOfTheOldSession(QWidget* window)
+{
+    const QString old = QString::fromUtf8(kSweepOldSessionText);
+    QStringList found;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        QString text = shownText(widget);
+        if (const auto* button = qobject_cast<Button*>(widget))
+            text = button->title();
+        else if (const auto* field = qobject_cast<QLineEdit*>(widget))
+            text = field->text();
+        else if (const auto* edit = qobject_cast<QPlainTextEdit*>(widget))
+            text = edit->toPlainText();
+        if (text.contains(old))
+            found << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('/') + widget->objectName();
+    }
+    for (DialogOverlay* dialog : DialogOverlay::shownDialogs()) {
+        if (dialog->title().contains(old) || dialog->message().contains(old))
+            found << QStringLiteral("dialog ") + dialog->title();
+    }
+    return found;
+}
+
+// The account's values holding what the first session's successes after another login hold.
+QStringList oldSessionInTheAccount()
+{
+    const LoginInfo& account = LoginInfo::sharedInstance();
+    const QList<std::pair<const char*, QString>> values{ { "session", account.session() }, { "userID", account.userID() },
+        { "headImgUrl", account.headImgUrl() }, { "nickName", account.nickName() }, { "focusCount", account.focusCount() },
+        { "fansCount", account.fansCount() }, { "birthday", account.birthday() }, { "hostcity", account.hostcity() },
+        { "userSetCity", account.userSetCity() }, { "sex", account.sex() }, { "userInfoId", account.userInfoId() },
+        { "userPhone", account.userPhone() }, { "userAllPoint", account.userAllPoint() } };
+    QStringList found;
+    for (const auto& [name, value] : values) {
+        if (value.contains(QString::fromUtf8(kSweepOldSessionText)))
+            found << QString::fromLatin1(name);
+    }
+    return found;
+}
+
 // Whether the tap sends more than one request: on a screen that polls, the polls follow it.
 bool sendsSeveral(const SweepScreen& row, const SweepTap& tap) { return tap.sendsSeveral || !row.pollChains.isEmpty(); }
 
@@ -348,6 +414,8 @@ protected:
         static_cast<LocalShareService*>(ShareService::shared())->reset();
         // Nor a payment a tap left waiting on its sheet.
         static_cast<LocalPaymentClient*>(PaymentClient::shared())->reset();
+        // Nor the picture a form's tap picked.
+        PhotoPicker::clearScriptedResultForTesting();
         // Nor what a launch started: the push registration, the reachability monitor, the
         // application's state and the device's identifier.
         static_cast<LocalPushService*>(PushService::shared())->reset();
@@ -401,6 +469,16 @@ protected:
     // The screen as a tap's case opens it; null on a failure.
     ViewController* openAnswered(const SweepScreen& row);
 
+    // The paths of the requests the server received from the index `from` on.
+    QStringList pathsFrom(qsizetype from) const
+    {
+        QStringList paths;
+        const QList<RecordedRequest> all = server.requests();
+        for (qsizetype i = std::max<qsizetype>(from, 0); i < all.size(); ++i)
+            paths << all.at(i).path;
+        return paths;
+    }
+
     // The actions of the requests the server received from the index `from` on.
     QStringList actionsFrom(qsizetype from) const
     {
@@ -436,6 +514,17 @@ std::function<ScriptedReply(const RecordedRequest&, const ScriptedReply&)> reads
         if (!recordAction.isEmpty() && request.action == recordAction)
             return sweepRecordWith(recordWith);
         return !textAction.isEmpty() && request.action == textAction ? sweepText() : records;
+    };
+}
+
+// The first session's reads answered after another login: as `readsAnswered`, each record and
+// text holding kSweepOldSessionText.
+std::function<ScriptedReply(const RecordedRequest&)> oldSessionReadsAnswered(const SweepScreen& row)
+{
+    return [recordAction = QString::fromLatin1(row.recordAction), textAction = QString::fromLatin1(row.textAction)](const RecordedRequest& request) {
+        if (!recordAction.isEmpty() && request.action == recordAction)
+            return sweepOldSessionRecord();
+        return !textAction.isEmpty() && request.action == textAction ? sweepOldSessionText() : sweepOldSessionSuccess();
     };
 }
 
@@ -549,8 +638,15 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (row.loggedOut)
         LoginInfo::exitLogin();
     const bool afterAnotherLogin = fault.timing == SweepFault::Timing::AfterAnotherLogin;
-    const bool inTimeExpiry = fault.expired && fault.timing == SweepFault::Timing::InTime;
+    // A send by POST hands its reply over as it comes: an expired one is a refusal with the
+    // server's word, and the session goes on.
+    const bool refusal = fault.expired && tap && tap->byPost;
+    const bool expired = fault.expired && !refusal;
+    const bool inTimeExpiry = expired && fault.timing == SweepFault::Timing::InTime;
+    // The first session's success, after another login: nothing of it may reach a screen.
+    const bool oldSuccess = afterAnotherLogin && !fault.expired;
     const auto answer = readsAnswered(row);
+    const auto answerOfTheOldSession = oldSessionReadsAnswered(row);
     QPointer<ViewController> screen;
     if (tap) {
         screen = openAnswered(row);
@@ -568,6 +664,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     const int madeBefore = apiRequestsMade();
     madeRequests->watchExpiry();
     const int sentBefore = apiRequestsSent();
+    const qsizetype receivedBefore = server.requests().size();
     // After another login, the requests made before it (the first session's, with its token or
     // with none) are answered "expired", late; those made since, as they come. Until the login
     // every request is the first session's; then as many more arrivals as were still on their way
@@ -588,13 +685,17 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // After another login: the actions answered "expired", and those of them answered again in the
     // next session.
     auto expiredActions = std::make_shared<QSet<QString>>();
+    // Whether a request of the first session carried no session: its reply is anybody's (a login's,
+    // a code's), and its success may change who is logged in.
+    auto anybodys = std::make_shared<bool>(false);
     auto askedAgain = std::make_shared<QStringList>();
     if (afterAnotherLogin) {
         // Held until the next user has logged in: a busy machine may take longer than the fault's
         // own delay to get there, and an expiry that came before the login would be the session's.
-        ScriptedReply expired = fault.reply;
-        expired.gate = &faultedHeld;
-        server.setFallbackResponder([expired, firstSessionLeft, answer, expiredActions, askedAgain, firstFaultCame](const RecordedRequest& request) {
+        ScriptedReply late = fault.reply;
+        late.gate = &faultedHeld;
+        server.setFallbackResponder([late, oldSuccess, firstSessionLeft, answer, answerOfTheOldSession, expiredActions, askedAgain, firstFaultCame,
+                                        anybodys, gate = &faultedHeld](const RecordedRequest& request) {
             // A request that carries the next session's token is the next session's, however late
             // a request of the first came in.
             const bool nextSessions = request.params.value(QStringLiteral("se")) == QLatin1String(kSweepNextSession);
@@ -605,8 +706,17 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             }
             firstFaultCame();
             --*firstSessionLeft;
+            if (oldSuccess) {
+                // What carried the first session's token is its own; what carried none is anybody's.
+                const bool own = request.params.value(QStringLiteral("se")) == QLatin1String(kSweepSession);
+                *anybodys = *anybodys || !own;
+                ScriptedReply success = own ? answerOfTheOldSession(request) : answer(request, sweepSuccess());
+                success.delayMs = late.delayMs;
+                success.gate = gate;
+                return success;
+            }
             *expiredActions << request.action;
-            return expired;
+            return late;
         });
     } else if (fault.firstAnswered) {
         ScriptedReply faulty = fault.reply;
@@ -760,7 +870,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     if (HasFatalFailure())
         return;
     // Past every poll and retry the screen could have scheduled on an expired reply.
-    if (fault.expired) {
+    if (expired) {
         stay(2 * kLongestPollMs, true, kLongestPollMs / 10);
         if (HasFatalFailure())
             return;
@@ -769,7 +879,7 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
     EXPECT_LE(loginStacksShown(frame->window()), 1);
     const QStringList noticesSinceFault = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0));
-    if (fault.expired) {
+    if (expired) {
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = noticesSinceFault.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
         // A send whose one request was answered says how it went.
@@ -780,9 +890,10 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         for (const Placeholder& before : placeholdersBefore)
             shown.removeAll(before);
         EXPECT_TRUE(shown.isEmpty()) << "placeholders on an expired reply: " << listed(namesOf(shown));
-        if (screen) {
-            EXPECT_EQ(SweepEndState::controlsRunning(screen->view()), QStringList()) << "refresh controls left running";
-        } else {
+        // The screen while it lives, and every screen that stays (a root its stack went back to, a
+        // tab out of sight): none is left refreshing.
+        EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running";
+        if (!screen) {
             // Gone: taken away by the session's end, or by a flow of its own (a form sent, a payment
             // made on the device). After an expiry the login screen and its notice show; either
             // way nothing of the screen is left.
@@ -852,6 +963,12 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             } else {
                 EXPECT_EQ(sentCount > 0, row.sendsNothing == nullptr)
                     << (sentCount > 0 ? "sends, yet its row says it sends nothing" : "sends nothing as it opens");
+                // Such a row meets no other fault as it opens: its screen asks the scripted server
+                // nothing at all, the API or another address.
+                if (asksNothingAsItOpens(row)) {
+                    EXPECT_EQ(server.requests().size() - receivedBefore, 0)
+                        << "asks " << listed(pathsFrom(receivedBefore)) << " as it opens: its row is to say so, and meet the faults";
+                }
             }
         }
         // With the first request answered, a tap that sends several leaves the others to the
@@ -874,13 +991,44 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
             if (pushed && screen && screen->navigationController()) {
                 EXPECT_FALSE(screen->navigationController()->viewControllers().contains(screen.data())) << "the screen is still on its stack";
             }
+            // What the session presented goes too (search results, the star guide, a form the
+            // settings presented), but the login screen of a login under way.
+            if (screen && !isLoginStack(screen->navigationController())) {
+                EXPECT_FALSE(isPresented(frame->window(), screen)) << "the screen is still presented, under the login screen";
+            }
         }
     }
-    if (afterAnotherLogin) {
+    if (refusal && fault.timing == SweepFault::Timing::InTime) {
+        // A POST's reply is handed over as it comes: the form shows the server's word on a
+        // refusal, and the session goes on.
+        EXPECT_GT(server.requests().size(), receivedBefore) << "the tap sent nothing";
+        EXPECT_EQ(expiries, 0) << "an expiry announced on a POST's reply";
+        EXPECT_TRUE(LoginInfo::isLogin()) << "the session ended on a POST's reply";
+        EXPECT_EQ(notices->texts().count(QStringLiteral("请重新登录")), 0) << listed(notices->texts());
+        EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen) << "the login screen came up on a POST's reply";
+        const QJsonObject envelope = QJsonDocument::fromJson(fault.reply.body).object();
+        const QString word = envelope.value(QStringLiteral("message")).toString();
+        const bool refused = envelope.value(QStringLiteral("errorcode")).toInt() != 0;
+        if (refused && !word.isEmpty() && apiRequestsSent() > sentBefore) {
+            EXPECT_TRUE(notices->texts().contains(word)) << "the refusal did not show the server's word; it said " << listed(notices->texts());
+        }
+    }
+    // An expired reply of an ended session says nothing at all; its success may say how the send it
+    // answers went, but nothing of what it brought.
+    if (afterAnotherLogin && !(oldSuccess && *anybodys)) {
         const QStringList said = noticesSinceFault.filter(QRegularExpression(QStringLiteral("^(?!没有找到当前位置$)")));
-        EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
+        if (expired) {
+            EXPECT_TRUE(said.isEmpty()) << "an expired reply of an ended session said something: " << listed(said);
+        }
         EXPECT_EQ(loginStacksShown(frame->window()), loginStacksAtOpen);
         EXPECT_EQ(LoginInfo::sharedInstance().session(), QString::fromLatin1(kSweepNextSession));
+    }
+    if (oldSuccess) {
+        const QStringList said = noticesSinceFault.filter(QString::fromUtf8(kSweepOldSessionText));
+        EXPECT_TRUE(said.isEmpty()) << "the first session's success said what it brought: " << listed(said);
+        EXPECT_EQ(textsOfTheOldSession(frame->window()), QStringList()) << "the first session's success reached a screen of the next user";
+        EXPECT_EQ(oldSessionInTheAccount(), QStringList()) << "the first session's success was kept for the next user";
+        EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running";
     }
 
     // Nothing the fault holds outlives the case.
@@ -894,6 +1042,11 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
 
     EXPECT_TRUE(screen.isNull()) << row.name << " outlives its leaving";
     EXPECT_EQ(hudsLeft(frame->window()), QStringList());
+    // Every screen that stays is at rest once the replies are in, whatever they were.
+    EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running once left";
+    if (oldSuccess) {
+        EXPECT_EQ(textsOfTheOldSession(frame->window()), QStringList()) << "the first session's success reached a screen of the next user";
+    }
 }
 
 class FaultSweepTest : public SweepCase, public testing::WithParamInterface<Case>
@@ -907,15 +1060,47 @@ class TapSweepTest : public SweepCase, public testing::WithParamInterface<TapCas
 {
 };
 
+// Whether the tap meets the fault: every expired fault and one fault of each other way a reply can
+// fail. A send by POST meets those made in time or later than the stay, and the expired ones in
+// time, which are refusals to it; after another login its reply reaches the form it was sent from,
+// which judges it for the account it was sent for.
+bool tapMeets(const SweepTap& tap, const SweepFault& fault)
+{
+    if (!tap.byPost)
+        return fault.expired || fault.onTaps;
+    if (fault.timing == SweepFault::Timing::AfterAnotherLogin)
+        return false;
+    return fault.onTaps || (fault.expired && !fault.firstAnswered);
+}
+
 std::vector<TapCase> tapCases()
 {
     std::vector<TapCase> cases;
     for (int row = 0; row < sweepScreens().size(); ++row) {
-        for (int tap = 0; tap < tapsOf(sweepScreens().at(row)).size(); ++tap) {
+        const QList<SweepTap> taps = tapsOf(sweepScreens().at(row));
+        for (int tap = 0; tap < taps.size(); ++tap) {
             for (int fault = 0; fault < sweepFaults().size(); ++fault) {
-                if (sweepFaults().at(fault).expired)
+                if (tapMeets(taps.at(tap), sweepFaults().at(fault)))
                     cases.emplace_back(row, tap, fault);
             }
+        }
+    }
+    return cases;
+}
+
+// The faults a row's opening meets: all of them, but where its screen asks nothing as it opens,
+// where the first expired one in time checks that nothing is asked.
+std::vector<Case> openingCases()
+{
+    const QList<SweepFault>& faults = sweepFaults();
+    const auto check = std::find_if(faults.cbegin(), faults.cend(), [](const SweepFault& fault) {
+        return fault.expired && fault.timing == SweepFault::Timing::InTime && !fault.firstAnswered;
+    });
+    std::vector<Case> cases;
+    for (int row = 0; row < sweepScreens().size(); ++row) {
+        for (int fault = 0; fault < faults.size(); ++fault) {
+            if (!asksNothingAsItOpens(sweepScreens().at(row)) || fault == int(check - faults.cbegin()))
+                cases.emplace_back(row, fault);
         }
     }
     return cases;
@@ -1048,18 +1233,16 @@ TEST_P(FaultSweepTest, TheScreenWeathersTheFault)
     weather(sweepScreens().at(std::get<0>(GetParam())), sweepFaults().at(std::get<1>(GetParam())), nullptr);
 }
 
-TEST_P(TapSweepTest, TheTapWeathersAnExpiredSession)
+TEST_P(TapSweepTest, TheTapWeathersTheFault)
 {
     const SweepScreen& row = sweepScreens().at(std::get<0>(GetParam()));
     const SweepTap tap = tapsOf(row).at(std::get<1>(GetParam()));
     weather(row, sweepFaults().at(std::get<2>(GetParam())), &tap);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest,
-    testing::Combine(testing::Range(0, int(sweepScreens().size())), testing::Range(0, int(sweepFaults().size()))),
-    [](const testing::TestParamInfo<Case>& info) {
-        return rowName(sweepScreens().at(std::get<0>(info.param)).name) + "_" + rowName(sweepFaults().at(std::get<1>(info.param)).name);
-    });
+INSTANTIATE_TEST_SUITE_P(EveryScreen, FaultSweepTest, testing::ValuesIn(openingCases()), [](const testing::TestParamInfo<Case>& info) {
+    return rowName(sweepScreens().at(std::get<0>(info.param)).name) + "_" + rowName(sweepFaults().at(std::get<1>(info.param)).name);
+});
 
 INSTANTIATE_TEST_SUITE_P(EveryTap, TapSweepTest, testing::ValuesIn(tapCases()), [](const testing::TestParamInfo<TapCase>& info) {
     const SweepScreen& row = sweepScreens().at(std::get<0>(info.param));

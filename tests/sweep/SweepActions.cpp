@@ -72,8 +72,8 @@ const QMap<QString, QStringList>& sweepRowActions()
         { "performers", {} },
         { "media viewer", {} },
         { "map", {} },
-        { "tip form", {} },
-        { "profile editor", {} },
+        { "tip form", { "AddStarTrail" } },
+        { "profile editor", { "UserUpdateInfo" } },
         { "news channels", {} },
         { "phone binding", {} },
     };
@@ -87,9 +87,6 @@ const QMap<QString, QString>& actionsWithoutARow()
     // ask one sends an action its row does not name, which fails `EveryRowsActions`.
     const QString noScreen = QStringLiteral("no screen asks it");
     static const QMap<QString, QString> reasons{
-        { "AddStarTrail", "the tip form's send: a POST, whose reply the client takes as it comes (an expired one is a refusal with the server's "
-                          "word), so no expired-reply fault applies; its row says so" },
-        { "UserUpdateInfo", "the profile editor's save: a POST, likewise" },
         { "DeleteUserAddress", noScreen },
         { "InsertUserAddress", noScreen },
         { "QueryAllStarListByUserId", noScreen },

@@ -87,6 +87,15 @@ ScriptedReply markedExpired(ScriptedReply r)
     return r;
 }
 
+// The fault, played on the requests a tap starts too.
+SweepFault metOnTaps(SweepFault fault)
+{
+    fault.onTaps = true;
+    return fault;
+}
+
+QJsonArray oldSessionRecords() { return { recordOf(QString::fromUtf8(kSweepOldSessionText)), recordOf(QString::fromUtf8(kSweepOldSessionText)) }; }
+
 QList<SweepFault> makeFaults()
 {
     const QByteArray whole = successWith(plainRecords());
@@ -98,20 +107,24 @@ QList<SweepFault> makeFaults()
     const QJsonArray wrongTypes{ wrongTypesRecord(0), wrongTypesRecord(1), wrongTypesRecord(2), wrongTypesRecord(3), wrongTypesRecord(4),
         wrongTypesRecord(5) };
     return {
-        { "status 500", reply("<html><body>Internal Server Error</html>", 500) },
+        metOnTaps({ "status 500", reply("<html><body>Internal Server Error</html>", 500) }),
         { "served as application json", reply(whole, 200, "application/json") },
-        { "not json", reply("<html><body>系统维护中</body></html>") },
+        metOnTaps({ "not json", reply("<html><body>系统维护中</body></html>") }),
         { "top level a list", reply("[{\"errorcode\":0,\"datastr\":[]}]") },
         { "truncated body", reply(whole.left(whole.size() / 2)) },
         { "dropped before the reply", dropped(ScriptedReply::Drop::BeforeReply) },
-        { "dropped mid body", dropped(ScriptedReply::Drop::MidBody) },
-        { "slower than the stay", slow(), SweepFault::Timing::SlowerThanTheStay },
+        metOnTaps({ "dropped mid body", dropped(ScriptedReply::Drop::MidBody) }),
+        metOnTaps({ "slower than the stay", slow(), SweepFault::Timing::SlowerThanTheStay }),
         { "errorcode 1", errorcode1, SweepFault::Timing::InTime, true },
         { "errorid 1", errorid1, SweepFault::Timing::InTime, true },
         { "errorcode 1 after a first answer", errorcode1, SweepFault::Timing::InTime, true, true },
         { "errorcode 1 after another login", held(errorcode1), SweepFault::Timing::AfterAnotherLogin, true },
         { "errorid 1 after another login", held(errorid1), SweepFault::Timing::AfterAnotherLogin, true },
-        { "errorcode 2 with a message", reply(envelopeBytes({ { "errorcode", 2 }, { "message", sweepMarkup() }, { "datastr", plainRecords() } })) },
+        // The first session's requests that carried its token are answered in full after another
+        // login (those that carried none are anybody's, and answered plainly).
+        metOnTaps({ "success after another login", held(sweepOldSessionSuccess()), SweepFault::Timing::AfterAnotherLogin }),
+        metOnTaps({ "errorcode 2 with a message",
+            reply(envelopeBytes({ { "errorcode", 2 }, { "message", sweepMarkup() }, { "datastr", plainRecords() } })) }),
         { "datastr missing", reply(envelopeBytes({ { "errorcode", 0 }, { "message", "" } })) },
         { "datastr null", reply(successWith(QJsonValue(QJsonValue::Null))) },
         { "datastr a record", reply(successWith(recordOf(QStringLiteral("1")))) },
@@ -124,7 +137,7 @@ QList<SweepFault> makeFaults()
         { "wrong types in a record", reply(successWith(wrongTypesRecord(3))) },
         { "long texts in a list", reply(successWith(QJsonArray{ recordOf(longText) })) },
         { "long texts in a record", reply(successWith(recordOf(longText))) },
-        { "markup in a list", reply(successWith(QJsonArray{ recordOf(sweepMarkup()), recordOf(sweepMarkup()) })) },
+        metOnTaps({ "markup in a list", reply(successWith(QJsonArray{ recordOf(sweepMarkup()), recordOf(sweepMarkup()) })) }),
         { "markup in a record", reply(successWith(recordOf(sweepMarkup()))) },
     };
 }
@@ -166,5 +179,11 @@ ScriptedReply sweepFullPageWith(const QList<QJsonObject>& values)
         records.append(withValues(recordOf(QString::number(i)), values.value(i - 1)));
     return reply(successWith(records));
 }
+
+ScriptedReply sweepOldSessionSuccess() { return reply(successWith(oldSessionRecords())); }
+
+ScriptedReply sweepOldSessionRecord() { return reply(successWith(recordOf(QString::fromUtf8(kSweepOldSessionText)))); }
+
+ScriptedReply sweepOldSessionText() { return reply(successWith(QString::fromUtf8(kSweepOldSessionText))); }
 
 QString sweepMarkup() { return QStringLiteral("<b>粗体</b><a href=\"http://x/\">链接</a><img src=\"x.png\"><script>alert(1)</script>&amp;"); }

@@ -24,6 +24,10 @@ struct SweepFault
     // only once a first read has answered (a detail's follow-ups, a room's posts and its poll) get
     // the expired replies.
     bool firstAnswered = false;
+    // Played on the requests a tap starts too, beside the expired faults: one fault of each way a
+    // reply can fail (a status, a body that is no JSON, a cut, a reply later than the stay, a
+    // refusal whose word is markup, markup in the records) and the old session's success.
+    bool onTaps = false;
 };
 
 // The session the sweeps open their screens in, and the one another login brings meanwhile.
@@ -35,6 +39,11 @@ inline const char* const kSweepExpiredHeader = "X-Sweep-Expired";
 // The header the answered reply of a first-answer fault carries ("1"), by which the sweeps see it
 // delivered.
 inline const char* const kSweepAnsweredHeader = "X-Sweep-Answered";
+
+// The text every key of the records holds in the replies of the first session that come after
+// another login has succeeded (the fault "success after another login"): no screen of the next
+// user may show it, and the session may not keep it.
+inline const char* const kSweepOldSessionText = "上一位用户的";
 
 // The keys the application's records read, gathered from its sources when the build is configured.
 const QStringList& recordKeys();
@@ -53,5 +62,10 @@ ScriptedReply sweepText();
 ScriptedReply sweepFullPage();
 // The full page whose first records take these values.
 ScriptedReply sweepFullPageWith(const QList<QJsonObject>& values);
+// The first session's successful replies played after another login: two records, one record or
+// the text, each holding kSweepOldSessionText in every key.
+ScriptedReply sweepOldSessionSuccess();
+ScriptedReply sweepOldSessionRecord();
+ScriptedReply sweepOldSessionText();
 // The markup that the markup payloads carry in every text.
 QString sweepMarkup();

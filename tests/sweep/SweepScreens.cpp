@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "account/city/CityListViewController.h"
+#include "account/edit/EditViewController.h"
 #include "account/login/LoginView.h"
 #include "account/login/LoginViewController.h"
 #include "account/perfect/PerfectInfoView.h"
@@ -30,12 +31,17 @@
 #include "mine/points/ScoreDetailVC.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocalShareService.h"
+#include "platform/ui/dialogs/DialogOverlay.h"
+#include "platform/ui/dialogs/PhotoPicker.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/input/TextField.h"
 #include "platform/ui/input/TextView.h"
 #include "platform/ui/scroll/IndexPath.h"
 #include "stars/detail/StarDetailViewController.h"
 #include "support/ApiTestFixture.h"
+#include "support/ManualClock.h"
+#include "support/Taps.h"
+#include "trails/tips/BrokeNewsStarTraceVC.h"
 
 namespace {
 
@@ -134,6 +140,52 @@ SweepTap typedAndSent()
     });
 }
 
+// A picture picked from the library on the sheet that a tap on `button` brings up, as a finger
+// does: answers whether the form took it.
+bool pickedFromLibrary(QWidget* button, QPoint inButton, const char* choice, const std::function<bool()>& taken)
+{
+    if (!button)
+        return false;
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    PhotoPicker::setScriptedResultForTesting(picture);
+    tapThroughWindow(button, inButton);
+    const auto sheetShown = [] { return !DialogOverlay::shownDialogs().isEmpty() && DialogOverlay::shownDialogs().last()->isShown(); };
+    if (!ManualClock::advanceUntil(sheetShown, 5000) || !tapOnSheet(choice, choice).perform(nullptr) || !ManualClock::advanceUntil(taken, 5000))
+        return false;
+    // The sheet slides away, and its cover with it, before the form can be tapped again.
+    QWidget* window = button->window();
+    return ManualClock::advanceUntil([window] { return window->findChildren<DialogOverlay*>().isEmpty(); }, 5000);
+}
+
+// The tip form's taps: a tip typed and committed, by POST, and one with a picture, which is
+// uploaded first.
+QList<SweepTap> tipFormTaps()
+{
+    const auto typed = typing("演唱会门口见到了");
+    const auto withAPicture = [typed](ViewController* screen) {
+        auto* form = dynamic_cast<BrokeNewsStarTraceVC*>(screen);
+        if (!form)
+            return;
+        pickedFromLibrary(form->pictureInputBtn(), form->pictureInputBtn()->rect().center(), "从图库添加", [form] { return form->hasPicture(); });
+        typed(screen);
+    };
+    return { sendingByPost(tapOn("send", "提交", typed)), sendingByPost(sendingSeveral(tapOn("send with a picture", "提交", withAPicture))) };
+}
+
+// The profile editor's taps: the profile saved, by POST, and saved with a new avatar, which is
+// uploaded first (the avatar strip's right end brings up the picture sheet).
+QList<SweepTap> profileEditorTaps()
+{
+    const auto withAnAvatar = [](ViewController* screen) {
+        auto* editor = dynamic_cast<EditViewController*>(screen);
+        auto* strip = editor ? editor->view()->findChild<QWidget*>(QStringLiteral("avatarStrip")) : nullptr;
+        if (strip)
+            pickedFromLibrary(strip, QPoint(strip->width() - 40, strip->height() / 2), "从图库获取", [editor] { return editor->notOriginalImg(); });
+    };
+    return { sendingByPost(tapOn("save", "完成")), sendingByPost(sendingSeveral(tapOn("save with an avatar", "完成", withAnAvatar))) };
+}
+
 // The row, pushed over the Discover tab's stack.
 SweepScreen overDiscover(SweepScreen row)
 {
@@ -182,6 +234,13 @@ QList<SweepScreen> withTheirPulls(QList<SweepScreen> rows)
             row.pullUpAsks = "QueryLiveImageTextListPage";
     }
     return rows;
+}
+
+// The row, whose screen opens on what its address loads.
+SweepScreen loadingItsAddress(SweepScreen row)
+{
+    row.loadsItsAddress = true;
+    return row;
 }
 
 // The row, opened with nobody logged in.
@@ -264,9 +323,9 @@ QList<SweepScreen> makeRows()
             // Opened on the trails' kind.
             QList<SweepTap>{ tapOn("news kind", "星闻"), tapOn("activities kind", "活动") } + pullsAfter(tapOn("news kind", "星闻"))
                 + pullsAfter(tapOn("activities kind", "活动")) },
-        { "web page", Destination::WebPage, Opener::Pushed,
+        loadingItsAddress({ "web page", Destination::WebPage, Opener::Pushed,
             [](const QString& base) { return Route::webPage(base + QStringLiteral("page.html"), QStringLiteral("正文")); }, {},
-            "loads the page at its address, not from the API server" },
+            "loads the page at its address, not from the API server" }),
         // A room on air, its anchor's (every flag of the record reads true).
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))),
@@ -316,12 +375,10 @@ QList<SweepScreen> makeRows()
                     QJsonObject{ { "type", "3" }, { "isGot", "0" } } } } },
         { "order detail", Destination::ActOrderDetail, Opener::Pushed, fixed(Route::actOrderDetail("1")) },
         overDiscover({ "tips list", Destination::TipsList, Opener::Pushed, fixed(routeTo(Destination::TipsList)) }),
-        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {},
-            "a form: it sends when committed, by POST, whose replies the client takes as they come (an expired one is a refusal with "
-            "the server's word)" },
+        { "tip form", Destination::TipForm, Opener::Pushed, fixed(routeTo(Destination::TipForm)), {}, "a form: it sends when committed",
+            tipFormTaps() },
         { "profile editor", Destination::ProfileEditor, Opener::Pushed, fixed(routeTo(Destination::ProfileEditor)), {},
-            "a form of the stored profile: it sends when saved, by POST, whose replies the client takes as they come (an expired one is "
-            "a refusal with the server's word)" },
+            "a form of the stored profile: it sends when saved", profileEditorTaps() },
         { "settings", Destination::Settings, Opener::Pushed, fixed(Route::settings("", "", "")), {},
             "its rows are the device's: it sends when tapped", { tapOn("log out", "退出当前账号"), tapOnNamed("bind", "platformButton160129", signedOnSocially) } },
         { "settings, accounts bound", Destination::Settings, Opener::Pushed, fixed(Route::settings("wx-1", "wb-1", "qq-1")), {},
@@ -433,6 +490,8 @@ const QList<SweepScreen>& sweepScreens()
     static const QList<SweepScreen> rows = makeRows();
     return rows;
 }
+
+bool asksNothingAsItOpens(const SweepScreen& row) { return row.sendsNothing && !row.loadsItsAddress; }
 
 QStringList destinationsWithoutSweepRow()
 {

@@ -78,7 +78,15 @@ struct SweepScreen
     // For PushedByHand: presents the row's screen from the screen `make` made and pushed, as a tap
     // there does, and answers it (null when nothing was presented).
     std::function<ViewController*(ViewController* opener)> presentedBy = {};
+    // With `sendsNothing`: what it opens on comes from an address of its own, on the scripted
+    // server too (the web page's), so the faults play on that.
+    bool loadsItsAddress = false;
 };
+
+// Whether the row's screen asks the scripted server nothing as it opens: the faults would play on
+// nothing, so its opening meets one fault, which checks that nothing is asked, and its taps
+// meet the faults.
+bool asksNothingAsItOpens(const SweepScreen& row);
 
 // Every row: one per destination, and the screens pushed by hand.
 const QList<SweepScreen>& sweepScreens();

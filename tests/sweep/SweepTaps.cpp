@@ -263,12 +263,22 @@ QList<SweepTap> pullTapsNotIn(SweepPulls pulls) { return pullTapsWhere(pulls, fa
 
 SweepTap after(const SweepTap& first, const SweepTap& then)
 {
-    return { first.name + ", " + then.name, then.perform, first.perform, then.sendsSeveral, then.asks, then.showsAnotherList };
+    SweepTap tap = then;
+    tap.name = first.name + ", " + then.name;
+    tap.before = first.perform;
+    tap.canBeMade = {};
+    return tap;
 }
 
 SweepTap showingAnotherList(SweepTap tap)
 {
     tap.showsAnotherList = true;
+    return tap;
+}
+
+SweepTap sendingByPost(SweepTap tap)
+{
+    tap.byPost = true;
     return tap;
 }
 

@@ -33,6 +33,10 @@ struct SweepTap
     // Without tapping: whether the screen shows what the tap is made on (set on the pulls, whose
     // lists a row says it has not).
     std::function<bool(ViewController* screen)> canBeMade = {};
+    // The tap's send goes by POST (a form's, with a picture uploaded first or not), whose reply the
+    // client hands over as it comes: "errorcode 1" there is a refusal with the server's word, which
+    // the form shows, and the session goes on.
+    bool byPost = false;
 };
 
 // The pulls of a screen's first list in view: pulled down where a header refreshes it, pulled up
@@ -76,6 +80,8 @@ std::function<void(ViewController* screen)> typing(const char* text);
 SweepTap after(const SweepTap& first, const SweepTap& then);
 // The tap, said to send more than one request (see `SweepTap::sendsSeveral`).
 SweepTap sendingSeveral(SweepTap tap);
+// The tap, said to send by POST (see `SweepTap::byPost`).
+SweepTap sendingByPost(SweepTap tap);
 // The tap, said to show another list in the same view (see `SweepTap::showsAnotherList`).
 SweepTap showingAnotherList(SweepTap tap);
 // The pulls made once `first` has shown its list.
