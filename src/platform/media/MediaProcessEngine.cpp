@@ -5,6 +5,7 @@
 #include "platform/media/MediaFrameRing.h"
 #include "platform/media/MediaInbox.h"
 #include "platform/media/MediaMessage.h"
+#include "platform/media/MediaProgramEnvironment.h"
 #include "platform/media/MediaStatusPage.h"
 #include "platform/media/SharedPages.h"
 
@@ -100,6 +101,7 @@ bool MediaProcessEngine::startProgram()
     m_process->setArguments({ QStringLiteral("--channel"), QString::number(programEnd) });
     m_process->setProcessChannelMode(QProcess::ForwardedChannels);
     m_process->setStandardInputFile(QProcess::nullDevice());
+    m_process->setProcessEnvironment(MediaProgramEnvironment::of(QProcessEnvironment::systemEnvironment()));
     // Between fork and exec: the program's end of the socket is the one descriptor of ours it keeps.
     m_process->setChildProcessModifier([programEnd] { ::fcntl(programEnd, F_SETFD, 0); });
     connect(m_process, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) { processEnded(code, int(status)); });

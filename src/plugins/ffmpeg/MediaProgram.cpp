@@ -1,10 +1,13 @@
 // The media program: plays one stream for the application, which starts it with the socket it
-// talks over ("--channel <descriptor>"). It takes its limits from the kernel before anything
-// else, so that whatever a hostile stream makes of FFmpeg stays inside them.
+// talks over ("--channel <descriptor>"). It confines itself before anything else, so that
+// whatever a hostile stream makes of FFmpeg stays inside the kernel's limits and harms nothing of
+// the user's.
+#include "Confinement.h"
 #include "MediaSession.h"
-#include "ProcessLimits.h"
 
+#include <QAudioDevice>
 #include <QCoreApplication>
+#include <QMediaDevices>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,11 +34,16 @@ int main(int argc, char** argv)
         return 2;
     }
     QString error;
-    if (!ProcessLimits::apply(channel, &error)) {
+    if (!Confinement::enter(channel, &error)) {
         std::fprintf(stderr, "media program: cannot set %s\n", qPrintable(error));
         return 3;
     }
     QCoreApplication application(argc, argv);
+    // The sound server is reached over a unix socket, which the filter refuses to make: it is
+    // connected first (the engine finds the output again when it opens the stream).
+    if (qEnvironmentVariable("MIRELO_AUDIO_OUTPUT") != QLatin1String("null"))
+        QMediaDevices::defaultAudioOutput();
+    Confinement::seal();
     MediaSession session(channel);
     if (!session.start())
         return 4;

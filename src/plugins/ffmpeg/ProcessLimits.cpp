@@ -54,6 +54,10 @@ bool ProcessLimits::apply(int keep, QString* error)
         *error = QStringLiteral("the file descriptor limit");
         return false;
     }
+    if (!limit(RLIMIT_FSIZE, kFileSize)) {
+        *error = QStringLiteral("the file size limit");
+        return false;
+    }
     // Each thread's own malloc arena reserves 64 MB of address space before it holds a byte: two
     // arenas serve the player's few threads without spending the limit on reservations.
     ::mallopt(M_ARENA_MAX, 2);

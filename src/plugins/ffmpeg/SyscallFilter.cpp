@@ -1,0 +1,118 @@
+#include "SyscallFilter.h"
+
+#include <seccomp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+namespace {
+
+// The highest address family a socket may ask for is below this (AF_MAX is 46 today).
+constexpr int kFamilyCeiling = 64;
+
+class Filter
+{
+public:
+    Filter()
+        : m_context(seccomp_init(SCMP_ACT_ALLOW))
+    {
+    }
+    ~Filter() { seccomp_release(m_context); }
+    Filter(const Filter&) = delete;
+    Filter& operator=(const Filter&) = delete;
+
+    bool valid() const { return m_context != nullptr && m_result == 0; }
+    int result() const { return m_result; }
+
+    // Refuses `call` with `error`, whatever its arguments, or when the one comparison holds.
+    void refuse(int call, int error) { record(seccomp_rule_add(m_context, SCMP_ACT_ERRNO(error), call, 0)); }
+    void refuse(int call, int error, scmp_arg_cmp when) { record(seccomp_rule_add(m_context, SCMP_ACT_ERRNO(error), call, 1, when)); }
+
+    int load()
+    {
+        // Every thread, those FFmpeg or the sound output started before the filter too.
+        record(seccomp_attr_set(m_context, SCMP_FLTATR_CTL_TSYNC, 1));
+        if (valid())
+            record(seccomp_load(m_context));
+        return m_result;
+    }
+
+private:
+    void record(int result)
+    {
+        if (m_result == 0)
+            m_result = result;
+    }
+
+    scmp_filter_ctx m_context;
+    int m_result = 0;
+};
+
+void refuseProcesses(Filter& filter)
+{
+    filter.refuse(SCMP_SYS(execve), EPERM);
+    filter.refuse(SCMP_SYS(execveat), EPERM);
+    filter.refuse(SCMP_SYS(fork), EPERM);
+    filter.refuse(SCMP_SYS(vfork), EPERM);
+    // A thread shares everything of the program's; a process is a clone without CLONE_THREAD.
+    filter.refuse(SCMP_SYS(clone), EPERM, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
+    // clone3's flags sit in a structure the filter cannot read: as on a kernel without it, the C
+    // library falls back to clone, whose flags it can.
+    filter.refuse(SCMP_SYS(clone3), ENOSYS);
+}
+
+void refuseOtherProcesses(Filter& filter)
+{
+    for (const int call : { SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(process_madvise),
+             SCMP_SYS(pidfd_getfd), SCMP_SYS(kcmp) })
+        filter.refuse(call, EPERM);
+}
+
+void refuseSockets(Filter& filter)
+{
+    for (int family = 0; family < kFamilyCeiling; ++family) {
+        if (family != AF_INET && family != AF_INET6)
+            filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(family)));
+    }
+    filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, SCMP_A0(SCMP_CMP_GE, scmp_datum_t(kFamilyCeiling)));
+    // Only unix sockets come in pairs.
+    filter.refuse(SCMP_SYS(socketpair), EAFNOSUPPORT);
+}
+
+void refuseTheSystem(Filter& filter)
+{
+    for (const int call : { SCMP_SYS(unshare), SCMP_SYS(setns), SCMP_SYS(mount), SCMP_SYS(umount2), SCMP_SYS(pivot_root),
+             SCMP_SYS(chroot), SCMP_SYS(open_tree), SCMP_SYS(move_mount), SCMP_SYS(fsopen), SCMP_SYS(fsmount),
+             SCMP_SYS(fspick), SCMP_SYS(mount_setattr), SCMP_SYS(io_uring_setup), SCMP_SYS(io_uring_enter),
+             SCMP_SYS(io_uring_register), SCMP_SYS(bpf), SCMP_SYS(perf_event_open), SCMP_SYS(userfaultfd),
+             SCMP_SYS(keyctl), SCMP_SYS(add_key), SCMP_SYS(request_key), SCMP_SYS(setrlimit), SCMP_SYS(setpriority),
+             SCMP_SYS(personality) })
+        filter.refuse(call, EPERM);
+    // prlimit64 also reads limits (getrlimit): only setting one is refused.
+    filter.refuse(SCMP_SYS(prlimit64), EPERM, SCMP_A2(SCMP_CMP_NE, 0));
+    // Input pushed into the terminal the program's standard error may be would be typed there.
+    filter.refuse(SCMP_SYS(ioctl), EPERM, SCMP_A1(SCMP_CMP_EQ, TIOCSTI));
+    filter.refuse(SCMP_SYS(ioctl), EPERM, SCMP_A1(SCMP_CMP_EQ, TIOCLINUX));
+}
+
+} // namespace
+
+QString SyscallFilter::apply()
+{
+    Filter filter;
+    if (!filter.valid())
+        return QStringLiteral("libseccomp could not make a filter: the program's system calls are not filtered");
+    refuseProcesses(filter);
+    refuseOtherProcesses(filter);
+    refuseSockets(filter);
+    refuseTheSystem(filter);
+    const int result = filter.load();
+    if (result != 0) {
+        return QStringLiteral("the kernel refused the system call filter (%1): the program's system calls are not filtered")
+            .arg(QString::fromLocal8Bit(strerror(-result)));
+    }
+    return {};
+}
