@@ -30,6 +30,7 @@ void ApiTestFixture::TearDown()
     HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
     http->setTransferTimeout(HttpSessionManager::kDefaultTransferTimeoutMs);
     http->setMaxReplyBytes(HttpSessionManager::kDefaultMaxReplyBytes);
+    http->setLowSpeedLimit(HttpSessionManager::kDefaultLowSpeedBytesPerSecond, HttpSessionManager::kDefaultLowSpeedTimeMs);
     http->setPreferredLanguages({});
     LoginInfo::exitLogin();
     UserDefaults::standard().clearForTesting();

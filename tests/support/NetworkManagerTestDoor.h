@@ -21,6 +21,18 @@ public:
     {
         return NetworkManager::transport()->GETReading(url, {}, std::move(read), std::move(succeed), std::move(failed));
     }
+    // A GET whose reply's list is made into records where it is read.
+    static DataTask getMaking(const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::RecordsMaker make,
+        NetworkManager::SucceedCallback succeed, Failed failed = {})
+    {
+        return NetworkManager::transportGetMaking(url, parameters, std::move(make), std::move(succeed), std::move(failed));
+    }
+    // A GET whose raw body a reader of the caller's own reads.
+    static DataTask getRead(const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::EnvelopeReader read,
+        NetworkManager::SucceedCallback succeed, Failed failed = {})
+    {
+        return NetworkManager::transportGetRead(url, parameters, std::move(read), std::move(succeed), std::move(failed));
+    }
     static DataTask post(
         const QString& url, const NetworkManager::Parameters& parameters, NetworkManager::SucceedCallback succeed, Failed failed = {})
     {

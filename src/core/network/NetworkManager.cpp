@@ -155,19 +155,26 @@ DataTask NetworkManager::transportGet(const QString& url, const Parameters& para
 DataTask NetworkManager::transportGetRead(
     const QString& url, const Parameters& parameters, EnvelopeReader read, SucceedCallback succeed, TransportFailed failed)
 {
-    return transport()->GETBody(
-        url, parameters,
-        [read = std::move(read), succeed, failed, asked = AskedIn::now(parameters)](const QByteArray& body, int status, bool cancelled) {
+    // Everything is read where every body is read: the caller's reader, and where it leaves the
+    // body, the client's own decoding and what the caller takes of the envelope so decoded (a list
+    // at the size limit takes a second to decode and make into records). The main thread is
+    // handed the envelope alone.
+    HttpSessionManager::Reader reader = [read = std::move(read)](const QByteArray& body, int status) -> HttpSessionManager::Outcome {
+        if (const std::optional<QJsonObject> envelope = read.read(body))
+            return QJsonValue(*envelope);
+        HttpSessionManager::Outcome outcome = HttpReplyDecoder::decodeJson(body, status);
+        QJsonValue* value = std::get_if<QJsonValue>(&outcome);
+        if (!read.takeDecoded || !value || !value->isObject() || ApiReply::reportsExpiredSession(value->toObject()))
+            return outcome;
+        // Taken out of the value first, so that what the caller changes is not copied.
+        QJsonObject envelope = std::exchange(*value, QJsonValue()).toObject();
+        read.takeDecoded(envelope);
+        return QJsonValue(envelope);
+    };
+    return transport()->GETReading(
+        url, parameters, std::move(reader),
+        [succeed, failed, asked = AskedIn::now(parameters)](const QJsonValue& reply, bool cancelled) {
             const Owner owner = Owner::of(cancelled, succeed, failed);
-            if (const std::optional<QJsonObject> envelope = read(body))
-                return takeEnvelope(*envelope, asked, owner.succeed, owner.failed, events());
-            const auto decoded = HttpReplyDecoder::decodeJson(body, status);
-            if (const HttpError* error = std::get_if<HttpError>(&decoded)) {
-                if (owner.failed)
-                    owner.failed(*error);
-                return;
-            }
-            const QJsonValue& reply = std::get<QJsonValue>(decoded);
             if (!reply.isObject())
                 return failWith(owner.failed, kNotAnObject);
             takeEnvelope(reply.toObject(), asked, owner.succeed, owner.failed, events());

@@ -39,9 +39,16 @@ public:
     using SucceedCallback = std::function<void(const ApiReply& reply)>;
     using FailedCallback = RequestFailure;
     // A reader of a reply's body of the caller's own, for a reply too long to be parsed whole
-    // before anything is shown: the envelope it read, which then goes the way of every reply's. A
-    // body it does not take (nothing) is decoded as every other body is, and judged so.
-    using EnvelopeReader = std::function<std::optional<QJsonObject>(const QByteArray& body)>;
+    // before anything is shown, run where every body is read, off the main thread. `read` gives
+    // the envelope it read, which then goes the way of every reply's; a body it does not take
+    // (nothing) is decoded as every other body is, and judged so, and `takeDecoded` (if any) then
+    // takes what it needs of that envelope there too (a list made into records), leaving what the
+    // main thread is handed. Either one throwing fails its own request, as every reader does.
+    struct EnvelopeReader
+    {
+        std::function<std::optional<QJsonObject>(const QByteArray& body)> read;
+        std::function<void(QJsonObject& envelope)> takeDecoded = {};
+    };
 
     // Makes what a reply's owner will take from it where the reply is read, off the main thread:
     // a list at the size limit takes a second or more to make into records, which the main thread
@@ -267,7 +274,7 @@ public:
 
     // ---- Stars and following ---------------------------------------------------------------
     // The session token is taken and never sent: the directory is the same for everyone.
-    // The body is read by `read` (the directory's list is thousands of stars long).
+    // The body is read by `read` where it arrives (the directory's list is thousands of stars long).
     static ReadTask getRequestAllStarWithSe(const QString& se, const QString& startRow, const QString& pageSize, const QString& keyword,
         const QString& area, EnvelopeReader read, SucceedCallback succeed, FailedCallback failed);
     static ReadTask getRequestQueryStarGuideWithSe(

@@ -76,17 +76,29 @@ QByteArray languageHeaderFor(const QStringList& preferred)
     return made.header;
 }
 
-// The threads that read bodies. They outlive the session and nobody waits for them: a parse
-// cannot be stopped, and quitting must not wait for one (five replies at the size limit took 7 s).
+// The threads that read bodies: those of the reading budget, and the small bodies' lane. They
+// outlive the session and nobody waits for them: a parse cannot be stopped, and quitting must not
+// wait for one (five replies at the size limit took 7 s).
+QThreadPool* newReadingThreads(int count)
+{
+    auto* made = new QThreadPool;
+    made->setMaxThreadCount(count);
+    return made;
+}
+
 QThreadPool* readingThreads()
 {
-    static QThreadPool* threads = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(HttpSessionManager::kReadingThreads);
-        return made;
-    }();
+    static QThreadPool* threads = newReadingThreads(HttpSessionManager::kReadingThreads);
     return threads;
 }
+
+QThreadPool* smallReadingThreads()
+{
+    static QThreadPool* threads = newReadingThreads(HttpSessionManager::kSmallReadingThreads);
+    return threads;
+}
+
+bool isSmall(qint64 bodyBytes) { return bodyBytes <= HttpSessionManager::kSmallBodyBytes; }
 
 // A reader's outcome; a reader that throws fails its own request, and the thread goes on.
 HttpSessionManager::Outcome readGuarded(const HttpSessionManager::Reader& read, const QByteArray& body, int status)
@@ -129,8 +141,21 @@ struct HttpSessionManager::Request
     Failure failure;
     Reader read;
     qint64 lastMovedAt = 0;
-    // When the request's body had been sent, from which its deadline counts; -1 until then.
-    qint64 sentAt = -1;
+    // The bytes moved either way so far: the body sent and the answer received.
+    qint64 sent = 0;
+    qint64 received = 0;
+    bool answerBegun = false;
+    // The low-speed stretch under way: when it began (-1 while no bytes are on their way) and the
+    // bytes moved by then.
+    qint64 stretchFrom = -1;
+    qint64 movedAtStretch = 0;
+
+    qint64 moved() const { return sent + received; }
+    void beginStretch(qint64 now)
+    {
+        stretchFrom = now;
+        movedAtStretch = moved();
+    }
     // Set when a time-out or the size limit aborted the reply, to tell it from the owner's cancel.
     bool timedOut = false;
     bool tooLarge = false;
@@ -174,6 +199,7 @@ HttpSessionManager::~HttpSessionManager()
     }
     // Bodies not yet read are dropped; a reading under way ends on its own, for nobody.
     readingThreads()->clear();
+    smallReadingThreads()->clear();
     m_waiting.clear();
     m_readingNow.clear();
     // No callback runs while the replies in flight are aborted, and the network thread ends here.
@@ -197,7 +223,11 @@ void HttpSessionManager::setSecretKeys(const QSet<QString>& keys) { m_secretKeys
 
 void HttpSessionManager::setTransferTimeout(int milliseconds) { m_transferTimeoutMs = qMax(0, milliseconds); }
 
-void HttpSessionManager::setRequestDeadline(int milliseconds) { m_requestDeadlineMs = qMax(0, milliseconds); }
+void HttpSessionManager::setLowSpeedLimit(qint64 bytesPerSecond, int milliseconds)
+{
+    m_lowSpeedBytesPerSecond = qMax<qint64>(0, bytesPerSecond);
+    m_lowSpeedTimeMs = qMax(1, milliseconds);
+}
 
 void HttpSessionManager::setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = qMax<qint64>(0, bytes); }
 
@@ -260,21 +290,6 @@ DataTask HttpSessionManager::GET(const QString& url, const Parameters& parameter
     return track(reply, logLineFor(QLatin1StringView("GET"), url, parameters, m_secretKeys), false, std::move(success), std::move(failure));
 }
 
-DataTask HttpSessionManager::GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure)
-{
-    // The body is taken as it came, off the main thread like any other reply's reading, and handed
-    // over on the main thread as every reply is.
-    auto taken = std::make_shared<std::pair<QByteArray, int>>();
-    Reader keepBody = [taken](const QByteArray& body, int status) -> Outcome {
-        *taken = { body, status };
-        return QJsonValue();
-    };
-    Success handOver = [taken, success = std::move(success)](const QJsonValue&, bool cancelledByOwner) {
-        success(taken->first, taken->second, cancelledByOwner);
-    };
-    return GETReading(url, parameters, std::move(keepBody), std::move(handOver), std::move(failure));
-}
-
 DataTask HttpSessionManager::GETReading(const QString& url, const Parameters& parameters, Reader read, Success success, Failure failure)
 {
     const QUrl address = QUrl::fromEncoded(FormEncoder::urlWithQuery(url, parameters));
@@ -313,17 +328,16 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
         read = &HttpReplyDecoder::decodeJson;
     const auto request = std::make_shared<Request>(reply, m_maxReplyBytes, std::move(success), std::move(failure), std::move(read));
     request->lastMovedAt = Clock::now();
-    // A GET has nothing to send: its deadline counts from now.
-    if (!hasBody)
-        request->sentAt = request->lastMovedAt;
     m_inFlight.insert(reply, request);
     scheduleTimeOuts();
-    // Once the body has gone, the deadline counts: an answer begun means it has, whatever Qt said
-    // of the sending.
-    const auto bodySent = [this, request] {
-        if (request->sentAt >= 0)
+    // The low-speed stretches count while bytes are on their way: from the first of the body sent
+    // until its last, and from the answer's headers until its end. In between, the server has yet
+    // to answer, which the transfer time-out alone watches.
+    const auto answerBegins = [this, request] {
+        if (request->answerBegun)
             return;
-        request->sentAt = Clock::now();
+        request->answerBegun = true;
+        request->beginStretch(Clock::now());
         scheduleTimeOuts();
     };
 
@@ -348,25 +362,33 @@ DataTask HttpSessionManager::track(QNetworkReply* reply, const QString& logLine,
             QMetaObject::invokeMethod(
                 reply, [request] { request->limit.start(request->reply); }, Qt::QueuedConnection);
     }
-    connect(reply, &QNetworkReply::metaDataChanged, this, [request, limited, passLimit, bodySent] {
-        bodySent();
+    connect(reply, &QNetworkReply::metaDataChanged, this, [request, limited, passLimit, answerBegins] {
+        answerBegins();
         if (limited && request->limit.announcedPasses(request->reply))
             passLimit();
     });
-    connect(reply, &QNetworkReply::readyRead, this, [request, limited, passLimit, bodySent] {
+    connect(reply, &QNetworkReply::readyRead, this, [request, limited, passLimit, answerBegins] {
         request->lastMovedAt = Clock::now();
-        bodySent();
-        if (!limited)
-            return;
-        if (!request->limit.takeArrival(request->reply))
-            passLimit();
+        answerBegins();
+        if (limited && !request->limit.takeArrival(request->reply))
+            return passLimit();
+        request->received = request->limit.held(request->reply);
     });
     // What is sent counts as moving too: a large upload on a slow link is no stalled transfer.
     if (hasBody)
-        connect(reply, &QNetworkReply::uploadProgress, this, [request, bodySent](qint64 sent, qint64 total) {
+        connect(reply, &QNetworkReply::uploadProgress, this, [this, request](qint64 sent, qint64 total) {
+            if (sent <= request->sent)
+                return;
             request->lastMovedAt = Clock::now();
-            if (total >= 0 && sent >= total)
-                bodySent();
+            request->sent = sent;
+            const bool allSent = total >= 0 && sent >= total;
+            if (!request->answerBegun && allSent)
+                request->stretchFrom = -1;
+            else if (request->stretchFrom < 0 && !allSent)
+                request->beginStretch(request->lastMovedAt);
+            else
+                return;
+            scheduleTimeOuts();
         });
     // Queued, so that a cancellation from a caller's destructor is answered after the caller is
     // gone rather than in the middle of its destruction.
@@ -385,8 +407,8 @@ void HttpSessionManager::scheduleTimeOuts()
             const qint64 due = request->lastMovedAt + m_transferTimeoutMs;
             earliest = earliest < 0 ? due : qMin(earliest, due);
         }
-        if (m_requestDeadlineMs > 0 && request->sentAt >= 0) {
-            const qint64 due = request->sentAt + m_requestDeadlineMs;
+        if (m_lowSpeedBytesPerSecond > 0 && request->stretchFrom >= 0) {
+            const qint64 due = request->stretchFrom + m_lowSpeedTimeMs;
             earliest = earliest < 0 ? due : qMin(earliest, due);
         }
     }
@@ -409,8 +431,13 @@ void HttpSessionManager::endOverdue()
         if (!request->reply->isRunning())
             continue;
         const bool stalled = m_transferTimeoutMs > 0 && now - request->lastMovedAt >= m_transferTimeoutMs;
-        const bool late = m_requestDeadlineMs > 0 && request->sentAt >= 0 && now - request->sentAt >= m_requestDeadlineMs;
-        if (stalled || late) {
+        bool slow = false;
+        if (m_lowSpeedBytesPerSecond > 0 && request->stretchFrom >= 0 && now - request->stretchFrom >= m_lowSpeedTimeMs) {
+            // The floor over the stretch as it ran, which a late timer may have made longer.
+            slow = (request->moved() - request->movedAtStretch) * 1000 < m_lowSpeedBytesPerSecond * (now - request->stretchFrom);
+            request->beginStretch(now);
+        }
+        if (stalled || slow) {
             request->timedOut = true;
             overdue << request->reply;
         }
@@ -461,6 +488,8 @@ void HttpSessionManager::finish(const std::shared_ptr<Request>& request)
     const QVariant statusAttribute = request->reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     request->status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     request->body = request->limit.maxBytes() > 0 ? request->limit.takeAll(request->reply) : request->reply->readAll();
+    if (isSmall(request->body.size()))
+        return startReading(request);
     m_waiting.push_back(request);
     startReadings();
 }
@@ -481,11 +510,14 @@ void HttpSessionManager::startReadings()
 
 void HttpSessionManager::startReading(const std::shared_ptr<Request>& request)
 {
-    m_bytesReading += request->body.size();
+    const bool small = isSmall(request->body.size());
+    if (!small)
+        m_bytesReading += request->body.size();
     m_readingNow.insert(request.get(), request);
     // The thread gets the body, the reader and a token of the request, nothing that belongs to the
     // main thread: a reading left running at quitting frees only what is its own.
-    readingThreads()->start([handOver = m_handOver, token = request.get(), read = request->read, body = request->body, status = request->status] {
+    QThreadPool* threads = small ? smallReadingThreads() : readingThreads();
+    threads->start([handOver = m_handOver, token = request.get(), read = request->read, body = request->body, status = request->status] {
         Outcome outcome = readGuarded(read, body, status);
         const std::lock_guard lock(handOver->mutex);
         if (HttpSessionManager* session = handOver->session)
@@ -501,9 +533,11 @@ void HttpSessionManager::readingEnded(const Request* token, Outcome outcome)
     if (!request)
         return;
     const qint64 readBytes = request->body.size();
-    m_bytesReading -= readBytes;
     request->body = QByteArray();
-    startReadings();
+    if (!isSmall(readBytes)) {
+        m_bytesReading -= readBytes;
+        startReadings();
+    }
     deliver(request, std::move(outcome), readBytes);
 }
 
@@ -520,16 +554,17 @@ void HttpSessionManager::deliver(const std::shared_ptr<Request>& request, Outcom
         return failWith(request->failure, error->kind, error->httpStatus, error->description);
     }
     request->success(std::get<QJsonValue>(outcome), cancelledByOwner);
+    // The owner's callbacks end here, on the thread that made them and called them, whatever they
+    // hold: a callback's captures may be objects of this thread.
+    request->success = {};
+    request->failure = {};
     if (readBytes < kFreedOffTheMainThreadBytes)
         return;
-    // A reply at the size limit is read into some hundred thousand values, and the callbacks may
-    // hold what was made of them (a list's records): freeing them takes the main thread a frame or
-    // more. The request is over; what it held goes on a pool thread.
-    QThreadPool::globalInstance()->start(
-        [value = std::get<QJsonValue>(std::move(outcome)), success = std::exchange(request->success, {}),
-            read = std::exchange(request->read, {})]() mutable {
-            value = QJsonValue();
-            success = {};
-            read = {};
-        });
+    // A reply at the size limit is read into some hundred thousand values, and the reader may hold
+    // what was made of them (a list's records) for the owner to share: freeing them takes the main
+    // thread a frame or more. The request is over; its data goes on a pool thread.
+    QThreadPool::globalInstance()->start([value = std::get<QJsonValue>(std::move(outcome)), read = std::exchange(request->read, {})]() mutable {
+        value = QJsonValue();
+        read = {};
+    });
 }

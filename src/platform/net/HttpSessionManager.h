@@ -42,12 +42,11 @@ public:
     // (the API client reads an expired session in it); its owner hears of the cancel alone.
     using Success = std::function<void(const QJsonValue& reply, bool cancelledByOwner)>;
     using Failure = std::function<void(const HttpError& error)>;
-    // The body of a reply whose status and content type were accepted, and the status a failure
-    // to read it should carry; the owner's cancel as for Success.
-    using BodySuccess = std::function<void(const QByteArray& body, int status, bool cancelledByOwner)>;
     // What reads an accepted body, off the main thread: JSON, unless a request says otherwise. A
     // reader that throws fails its own request and nothing else: out of memory (std::bad_alloc)
     // as too large to read (TooLarge), anything else as a body that could not be read (Decoding).
+    // The reader is run, and may be let go, on a reading thread: it holds what it makes of the
+    // body, never a callback of the owner's. The owner's callbacks end on the main thread.
     using Outcome = std::variant<QJsonValue, HttpError>;
     using Reader = std::function<Outcome(const QByteArray& body, int status)>;
 
@@ -60,10 +59,9 @@ public:
     };
 
     DataTask GET(const QString& url, const Parameters& parameters, Success success, Failure failure);
-    // A GET whose accepted body is handed over as it came, for a caller that reads it in a way of
-    // its own (a reply too long to be parsed whole before anything is shown).
-    DataTask GETBody(const QString& url, const Parameters& parameters, BodySuccess success, Failure failure);
-    // A GET whose accepted body `read` reads, off the main thread, in place of the JSON reader.
+    // A GET whose accepted body `read` reads, off the main thread, in place of the JSON reader: for
+    // a caller that reads it in a way of its own (a reply too long to be parsed whole before
+    // anything is shown), or makes more of it there (a list's records).
     DataTask GETReading(const QString& url, const Parameters& parameters, Reader read, Success success, Failure failure);
     DataTask POST(const QString& url, const Parameters& parameters, Success success, Failure failure);
     DataTask upload(const QString& url, const UploadPart& part, Success success, Failure failure);
@@ -85,16 +83,19 @@ public:
     int transferTimeout() const { return m_transferTimeoutMs; }
     void setTransferTimeout(int milliseconds);
 
-    // A request or upload that has not ended this long after its body was sent (at once for a GET;
-    // for a POST or an upload once its last byte has gone, or the answer has begun) ends with the
-    // kind TimedOut, however the answer's bytes trickle in: a server that sends one byte now and
-    // then is no stalled one, and would hold the request for ever. A large upload on a slow link
-    // may take longer than that to send, and runs while it moves. 90 s unless set, in which the
-    // largest reply the server sends comes over a link of 20 KB/s; 0 sets no deadline. Both
-    // time-outs follow the Clock.
-    static constexpr int kDefaultRequestDeadlineMs = 90000;
-    int requestDeadline() const { return m_requestDeadlineMs; }
-    void setRequestDeadline(int milliseconds);
+    // A transfer whose bytes move slower than a floor over a stretch ends with the kind TimedOut, as
+    // curl's low-speed limit ends one: a link that keeps moving loads however long it takes (the
+    // star directory's 1.5 MB over a link of 10 KB/s takes two and a half minutes), and a server
+    // that sends one byte now and then, which the transfer time-out never sees stalled, cannot
+    // hold a request for ever. A stretch counts while bytes are on their way, the request's body
+    // going out or the answer coming in, not while the server has yet to answer (the transfer
+    // time-out's), and starts again as each stretch is passed. 1 KB/s over 30 s unless set; a floor
+    // of 0 sets none. Both time-outs follow the Clock.
+    static constexpr qint64 kDefaultLowSpeedBytesPerSecond = 1024;
+    static constexpr int kDefaultLowSpeedTimeMs = 30000;
+    qint64 lowSpeedBytesPerSecond() const { return m_lowSpeedBytesPerSecond; }
+    int lowSpeedTime() const { return m_lowSpeedTimeMs; }
+    void setLowSpeedLimit(qint64 bytesPerSecond, int milliseconds);
 
     // A reply body longer than this ends its request with the kind TooLarge as soon as the
     // length its headers announce passes it (before any of the body comes) or the bytes received
@@ -108,9 +109,14 @@ public:
     // The body bytes read at once: a reply at the size limit and a few megabytes of others beside
     // it. A body is read when it fits beside those being read, or when none is (so that a body
     // past the budget is read too, alone); those that wait are read as room frees, each as soon as
-    // it fits. Read on a few threads of their own.
+    // it fits, a smaller one before a larger one that came first. Read on a few threads of their own.
     static constexpr qint64 kReadingBudgetBytes = kDefaultMaxReplyBytes + 4 * 1024 * 1024;
     static constexpr int kReadingThreads = 4;
+    // A body this short is read in a lane of its own, outside the budget, on threads that read
+    // nothing longer: its reading takes a moment, so a small reply is delivered as soon as it has
+    // come, however many large bodies are read or wait for room.
+    static constexpr qint64 kSmallBodyBytes = 128 * 1024;
+    static constexpr int kSmallReadingThreads = 2;
 
     // The user's preferred languages, first the most preferred; the system's when none are set.
     QStringList preferredLanguages() const;
@@ -147,14 +153,16 @@ private:
     void finish(const std::shared_ptr<Request>& request);
     // What ended the request before its body could be read, if anything did.
     std::optional<HttpError> failureOf(const Request& request) const;
-    // Starts reading every waiting body that fits the budget, in the order they came.
+    // Starts reading every waiting body that fits the budget, in the order they came; one that
+    // does not fit waits without holding up a smaller one behind it.
     void startReadings();
     void startReading(const std::shared_ptr<Request>& request);
     void readingEnded(const Request* token, Outcome outcome);
-    // Calls the request's callback and lets its reply go.
-    // `readBytes`: the size of the body the outcome was read from.
+    // Calls the request's callback and lets its reply go; the callbacks end here, on the main
+    // thread. `readBytes`: the size of the body the outcome was read from.
     void deliver(const std::shared_ptr<Request>& request, Outcome outcome, qint64 readBytes = 0);
-    // What was read from a body at least this long is freed off the main thread once delivered.
+    // What was read from a body at least this long (the outcome and the reader, which holds what it
+    // made) is freed off the main thread once delivered.
     static constexpr qint64 kFreedOffTheMainThreadBytes = 1024 * 1024;
     // The one timer of both time-outs, set to the earliest moment a request in flight may end.
     void scheduleTimeOuts();
@@ -173,6 +181,7 @@ private:
     QSet<QString> m_secretKeys;
     QStringList m_preferredLanguages;
     int m_transferTimeoutMs = kDefaultTransferTimeoutMs;
-    int m_requestDeadlineMs = kDefaultRequestDeadlineMs;
+    qint64 m_lowSpeedBytesPerSecond = kDefaultLowSpeedBytesPerSecond;
+    int m_lowSpeedTimeMs = kDefaultLowSpeedTimeMs;
     qint64 m_maxReplyBytes = kDefaultMaxReplyBytes;
 };

@@ -19,17 +19,46 @@
 #include "stars/directory/IndexCell.h"
 
 #include <QLabel>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 // The slot of the star list request: only the latest one is answered on screen.
 const QString kListRequest = QStringLiteral("list");
 constexpr int kAreaCodes[] = { 0, 1, 2, 5, 3, 4 };
+// A list of records this long is freed on a pool thread: a directory at the reply's size limit
+// holds a hundred thousand records of seven texts each, a frame or more to give back.
+constexpr qsizetype kFreedElsewhereRows = 10000;
+
+qsizetype rowsOf(const AllStarViewController::Groups& groups)
+{
+    qsizetype rows = 0;
+    for (const QList<StarModel>& group : groups)
+        rows += group.size();
+    return rows;
+}
+
+// Lets go of the groups, a long list on a pool thread. (Records shared with a region's copy stay
+// with it: the pool thread gives back only what nobody else holds.)
+void letGoOf(AllStarViewController::Groups groups)
+{
+    if (rowsOf(groups) < kFreedElsewhereRows)
+        return;
+    QThreadPool::globalInstance()->start([groups = std::move(groups)]() mutable { groups.clear(); });
+}
 
 } // namespace
+
+struct AllStarViewController::HandBack
+{
+    std::mutex mutex;
+    AllStarViewController* screen = nullptr;
+};
 
 int AllStarViewController::areaCodeForTab(int tab) { return tab >= 0 && tab < 6 ? kAreaCodes[tab] : 0; }
 
@@ -41,11 +70,17 @@ AllStarViewController::AllStarViewController(QObject* parent)
     // have been handled.
     m_readRest.setSingleShot(true);
     m_readRest.setInterval(0);
-    connect(&m_readRest, &QTimer::timeout, this, [this] { readRemainingStars(); });
+    connect(&m_readRest, &QTimer::timeout, this, [this] { makeRemainingStarsElsewhere(); });
+    m_handBack = std::make_shared<HandBack>();
+    m_handBack->screen = this;
 }
 
 AllStarViewController::~AllStarViewController()
 {
+    {
+        const std::lock_guard lock(m_handBack->mutex);
+        m_handBack->screen = nullptr;
+    }
     MyTools::dismissHUDShownFor(this);
     // The tables may outlive the screen by a moment while the view goes: they must not ask it for
     // rows any more.
@@ -107,17 +142,33 @@ void AllStarViewController::requestPage(int pageSize)
     const QString keyword = m_keyword;
     // The session token is handed over and not sent: the server cannot tell whom it answers.
     const RequestTicket list = m_requests.renew(kListRequest);
-    // The reader reads the body as it arrives; a body it leaves is decoded by the client, and its
-    // list (if any) taken from there.
+    // The reader reads the body where it arrives, off the UI thread; a body it leaves is decoded by
+    // the client there, and its list (if any) made into the stars there too. The UI thread is
+    // handed the stars filed and an envelope without its list.
+    // The stars are filed there too.
     auto stars = std::make_shared<StarListReader>();
+    auto filing = std::make_shared<std::optional<Filing>>();
+    NetworkManager::EnvelopeReader reader{ [stars, filing](const QByteArray& body) {
+                                              std::optional<QJsonObject> envelope = stars->read(body);
+                                              if (envelope && ApiReply::fromEnvelope(*envelope).list())
+                                                  *filing = fileStars(*stars);
+                                              return envelope;
+                                          },
+        [stars, filing](QJsonObject& envelope) {
+            if (const std::optional<QJsonArray> decoded = ApiReply::fromEnvelope(envelope).list()) {
+                *stars = StarListReader::fromElements(*decoded);
+                *filing = fileStars(*stars);
+                envelope.insert(QStringLiteral("datastr"), QJsonArray());
+            }
+        } };
     list.keep(NetworkManager::getRequestAllStarWithSe(LoginInfo::sharedInstance().session(), QStringLiteral("0"), QString::number(pageSize), keyword,
-        area, [stars](const QByteArray& body) { return stars->read(body); },
-        list.guard([this, keyword, pageSize, stars](const ApiReply& reply) {
+        area, std::move(reader),
+        list.guard([this, keyword, pageSize, stars, filing](const ApiReply& reply) {
             // Only a list taken makes its size the page size: after a refusal or a failure the
             // next pull-up asks for the same rows again.
             if (reply.list())
                 m_pageSize = pageSize;
-            starListDidArrive(reply, stars, keyword);
+            starListDidArrive(reply, stars, keyword, std::exchange(*filing, std::nullopt));
         }),
         list.guardFailure([this] { starListLoadEnded(); },
             [](const HttpError&) { MyTools::showTextHUDInView(MyTools::getMainWindow(), QStringLiteral("加载失败")); })));
@@ -137,20 +188,18 @@ qsizetype AllStarViewController::heldRows() const
     return rows;
 }
 
-void AllStarViewController::starListDidArrive(const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword)
+void AllStarViewController::starListDidArrive(
+    const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword, std::optional<Filing> filing)
 {
     const std::optional<QJsonArray> list = reply.list();
     if (!reply.isSuccess()) {
         MyTools::showTextHUDInView(MyTools::getMainWindow(), reply.message());
         endFooterRefreshing();
-    } else if (list) {
+    } else if (list && stars) {
         letUnreadStarsGo();
-        // The reader leaves an empty list in the envelope it read: a list with elements comes from a
-        // body the reader left and the client decoded whole.
-        if (!list->isEmpty() || !stars)
-            stars = std::make_shared<const StarListReader>(StarListReader::fromElements(*list));
+        // The list's stars were read where the reply was: the envelope's list stands there empty.
         const qsizetype rows = stars->size();
-        makeGroupWithStars(std::move(stars));
+        makeGroupWithStars(std::move(stars), std::move(filing));
         // Only an unfiltered list is kept, and only the region's first one: later loads leave it.
         // A search result is never kept, even when the field was cleared while it was on its way.
         // The copy is taken once every record is read.
@@ -195,13 +244,13 @@ void AllStarViewController::placeFooterForRows(qsizetype rows)
 
 // ---- Groups and region copies -------------------------------------------------------------------
 
-void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListReader> stars)
+AllStarViewController::Filing AllStarViewController::fileStars(const StarListReader& stars)
 {
     // The headings are small numbers in the order shown, so filing is counting: one pass counts
     // the stars of each heading, one puts each star in its group, in the server's order.
     std::array<qsizetype, StarListReader::kHeadingCount> counts{};
-    for (qsizetype i = 0; i < stars->size(); ++i)
-        ++counts[stars->headingAt(i)];
+    for (qsizetype i = 0; i < stars.size(); ++i)
+        ++counts[stars.headingAt(i)];
     // Plain text order would put elements without a heading first, then "#", the letters and
     // "已关注": the followed stars go to the front, and "#" to the end unless it is not first.
     QList<quint8> order{ StarListReader::kFollowed };
@@ -213,22 +262,30 @@ void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListRea
         order << StarListReader::kNoLetter;
 
     std::array<qsizetype, StarListReader::kHeadingCount> sectionOf{};
-    QStringList titles;
-    // Every row gets an empty record until it is made.
-    m_dataArr.clear();
-    m_unread = UnreadStars{ stars, {}, -1 };
+    Filing filing;
     for (const quint8 heading : std::as_const(order)) {
         if (counts[heading] == 0)
             continue;
-        sectionOf[heading] = titles.size();
-        titles << StarListReader::headingTitle(heading);
-        m_dataArr.append(QList<StarModel>(counts[heading]));
-        m_unread.elementOfRow.append(QList<qsizetype>());
-        m_unread.elementOfRow.last().reserve(counts[heading]);
+        sectionOf[heading] = filing.titles.size();
+        filing.titles << StarListReader::headingTitle(heading);
+        // Every row gets an empty record until it is made.
+        filing.blanks.append(QList<StarModel>(counts[heading]));
+        filing.elementOfRow.append(QList<qsizetype>());
+        filing.elementOfRow.last().reserve(counts[heading]);
     }
-    for (qsizetype i = 0; i < stars->size(); ++i)
-        m_unread.elementOfRow[sectionOf[stars->headingAt(i)]].append(i);
-    m_titleArr = titles;
+    for (qsizetype i = 0; i < stars.size(); ++i)
+        filing.elementOfRow[sectionOf[stars.headingAt(i)]].append(i);
+    return filing;
+}
+
+void AllStarViewController::makeGroupWithStars(std::shared_ptr<const StarListReader> stars, std::optional<Filing> filing)
+{
+    if (!filing)
+        filing = fileStars(*stars);
+    letGoOf(std::exchange(m_dataArr, std::move(filing->blanks)));
+    m_unread = UnreadStars{ std::move(stars), std::move(filing->elementOfRow), {}, -1 };
+    m_unread.filed = m_unread.elementOfRow;
+    m_titleArr = std::move(filing->titles);
 }
 
 const StarModel& AllStarViewController::starAt(int section, int row)
@@ -254,6 +311,44 @@ void AllStarViewController::readRemainingStars()
     if (m_unread.keptForRegion >= 0)
         m_copies.insert(m_unread.keptForRegion, RegionCopy{ m_dataArr, m_titleArr });
     m_unread = UnreadStars();
+}
+
+void AllStarViewController::makeRemainingStarsElsewhere()
+{
+    if (!m_unread.stars)
+        return;
+    // The list's stars are only read from here on, and the rows as filed never change: the pool
+    // thread shares both with the UI thread, which goes on making the rows it is asked for.
+    QThreadPool::globalInstance()->start([handBack = m_handBack, stars = m_unread.stars, filed = m_unread.filed]() mutable {
+        Groups groups;
+        groups.reserve(filed.size());
+        for (const QList<qsizetype>& rows : std::as_const(filed)) {
+            QList<StarModel> group;
+            group.reserve(rows.size());
+            for (const qsizetype element : rows)
+                group.append(stars->recordAt(element));
+            groups.append(std::move(group));
+        }
+        const std::lock_guard lock(handBack->mutex);
+        if (AllStarViewController* screen = handBack->screen)
+            QMetaObject::invokeMethod(
+                screen, [screen, token = stars.get(), groups = std::move(groups)]() mutable { screen->remainingStarsMade(token, std::move(groups)); },
+                Qt::QueuedConnection);
+    });
+}
+
+void AllStarViewController::remainingStarsMade(const StarListReader* stars, Groups groups)
+{
+    // A list replaced, or read whole on the UI thread meanwhile, takes nothing.
+    if (!m_unread.stars || m_unread.stars.get() != stars)
+        return letGoOf(std::move(groups));
+    // The rows already made are the same records.
+    letGoOf(std::exchange(m_dataArr, std::move(groups)));
+    if (m_unread.keptForRegion >= 0)
+        m_copies.insert(m_unread.keptForRegion, RegionCopy{ m_dataArr, m_titleArr });
+    m_readRest.stop();
+    // The list read (its body, its fields, its rows as filed) goes with it, off the UI thread too.
+    QThreadPool::globalInstance()->start([unread = std::exchange(m_unread, UnreadStars())]() mutable { unread = UnreadStars(); });
 }
 
 void AllStarViewController::letUnreadStarsGo()

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class ApiReply;
 
@@ -26,8 +27,9 @@ class ApiReply;
 //
 // A list of thousands of stars is filed under its headings at once (titles, index and row counts
 // are right from the first paint), but only the rows on screen are read into records before that
-// paint; the rest are read right after it, or as soon as anything asks for them. The reply's body
-// is read once, by StarListReader, which files every star and keeps its fields for its record.
+// paint; the rest are made off the UI thread right after it, or on it as soon as anything asks for
+// them. The reply's body is read once, where every reply is read, by StarListReader, which files
+// every star and keeps its fields for its record.
 class AllStarViewController : public ViewController,
                               public TableViewDataSource,
                               public TableViewDelegate,
@@ -37,6 +39,18 @@ class AllStarViewController : public ViewController,
     Q_OBJECT
 public:
     using Groups = QList<QList<StarModel>>;
+    // A list's stars filed under their headings in the order shown: the headings, a group of empty
+    // records per heading (each made when its row is wanted), and the star each row shows.
+    struct Filing
+    {
+        QStringList titles;
+        Groups blanks;
+        QList<QList<qsizetype>> elementOfRow;
+    };
+    // Files the stars ("已关注", "A" to "Z", "#"), the server's order within each heading. A list at
+    // the reply's size limit takes the UI thread a frame or more to file: the directory's request
+    // files its list where the reply is read.
+    static Filing fileStars(const StarListReader& stars);
 
     explicit AllStarViewController(QObject* parent = nullptr);
     ~AllStarViewController() override;
@@ -44,6 +58,9 @@ public:
     AllStarView* starView() const { return m_starView.data(); }
     // The groups of the list shown, every record read.
     const Groups& dataArr();
+    // Whether records of the list shown are still to be made (off the UI thread, after its first
+    // paint), without making them.
+    bool hasUnreadStars() const { return m_unread.stars != nullptr; }
     const QStringList& titleArr() const { return m_titleArr; }
     QString keyword() const { return m_keyword; }
     // The area code of the region shown (0 all regions).
@@ -60,10 +77,12 @@ public:
     // What the star list's reply does: a refusal toasts the server's message, a list replaces the
     // groups (and is kept as the region's list when it was asked for without a keyword). The
     // stars are those the reader read from the reply's body.
-    void starListDidArrive(const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword);
+    // `filing`: the stars as filed where the reply was read, if they were.
+    void starListDidArrive(
+        const ApiReply& reply, std::shared_ptr<const StarListReader> stars, const QString& sentKeyword, std::optional<Filing> filing = {});
     // Files the list's stars in heading order ("已关注", "A" to "Z", "#"), their headings to
     // titleArr; the records of the rows are made later (starAt, readRemainingStars).
-    void makeGroupWithStars(std::shared_ptr<const StarListReader> stars);
+    void makeGroupWithStars(std::shared_ptr<const StarListReader> stars, std::optional<Filing> filing = {});
     void changeIndexTableViewFrame();
 
     // AllStarViewDelegate
@@ -104,6 +123,11 @@ private:
     const StarModel& starAt(int section, int row);
     // Reads every record still unread, then keeps the list as its region's copy if it was to be.
     void readRemainingStars();
+    // The same off the UI thread: the records of every row are made from the list's stars on a
+    // pool thread and handed back (remainingStarsMade).
+    void makeRemainingStarsElsewhere();
+    // The list's records made elsewhere, for the list `stars` if it is still the one shown.
+    void remainingStarsMade(const StarListReader* stars, Groups groups);
     // Before the list shown is replaced.
     void letUnreadStarsGo();
     bool getOldArrayWithArray(Groups* groups, QStringList* titles) const;
@@ -127,10 +151,15 @@ private:
     {
         std::shared_ptr<const StarListReader> stars;
         QList<QList<qsizetype>> elementOfRow;
+        // The same as filed, before any row was made.
+        QList<QList<qsizetype>> filed;
         // The region whose copy the list becomes once read (-1: none).
         int keptForRegion = -1;
     };
     UnreadStars m_unread;
     QTimer m_readRest;
+    // Where a pool thread hands the records it made back: nowhere once the screen is gone.
+    struct HandBack;
+    std::shared_ptr<HandBack> m_handBack;
     RequestScope m_requests;
 };

@@ -35,7 +35,7 @@ const char* const kOdd = "周 杰+伦&a=1%/?#";
 // A body reader that leaves every body to the client's own decoding.
 NM::EnvelopeReader noReader()
 {
-    return [](const QByteArray&) { return std::optional<QJsonObject>(); };
+    return { [](const QByteArray&) { return std::optional<QJsonObject>(); } };
 }
 
 const BuilderRow kRows[] = {

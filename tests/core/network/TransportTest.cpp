@@ -14,8 +14,14 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 #include "core/network/NetworkManager.h"
 #include "core/network/RequestScope.h"
@@ -26,6 +32,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/FloodServer.h"
 #include "support/LongestBlock.h"
+#include "support/MachineLoad.h"
 #include "support/ManualClock.h"
 #include "support/MillionKeys.h"
 #include "support/NetworkManagerTestDoor.h"
@@ -741,7 +748,8 @@ public:
             return HttpReplyDecoder::decodeJson(body, status);
         };
     }
-    [[nodiscard]] bool waitForStart() const { return waitUntil([&] { return m_state->started.available() > 0; }, kHangMs); }
+    [[nodiscard]] bool waitForStart() const { return waitUntil([&] { return hasStarted(); }, kHangMs); }
+    bool hasStarted() const { return m_state->started.available() > 0; }
     void release()
     {
         if (!std::exchange(m_released, true))
@@ -847,6 +855,303 @@ TEST_F(TransportTest, AReaderThatThrowsFailsItsOwnRequestAndTheNextIsDelivered)
     }
 }
 
+namespace {
+
+// A record of a list made with its reply.
+struct Thing
+{
+    QString id;
+    static Thing instanceFromDict(const QJsonValue& value) { return { value.toObject().value(QStringLiteral("id")).toString() }; }
+};
+
+// The three ways a read takes its reply: decoded plainly, decoded with its list's records made
+// where it is read, and read from its raw body by a reader of the caller's own (`reader`; by
+// default one that leaves every body to the client's decoding).
+enum class Read { Plain, RecordsMade, RawBody };
+
+const char* nameOf(Read read) { return read == Read::Plain ? "plain" : read == Read::RecordsMade ? "records made" : "raw body"; }
+
+NetworkManager::EnvelopeReader leavesTheBody()
+{
+    return { [](const QByteArray&) { return std::optional<QJsonObject>(); } };
+}
+
+DataTask startRead(Read read, const QString& action, Outcome& outcome, const NetworkManager::Parameters& parameters = {},
+    const NetworkManager::EnvelopeReader& reader = leavesTheBody())
+{
+    const QString url = NetworkManager::urlForAction(action);
+    switch (read) {
+    case Read::Plain:
+        return NetworkManagerTestDoor::get(url, parameters, outcome.onSucceed(), outcome.onFail());
+    case Read::RecordsMade:
+        return NetworkManagerTestDoor::getMaking(url, parameters, NetworkManager::listOf<Thing>(), outcome.onSucceed(), outcome.onFail());
+    case Read::RawBody:
+        return NetworkManagerTestDoor::getRead(url, parameters, reader, outcome.onSucceed(), outcome.onFail());
+    }
+    return {};
+}
+
+} // namespace
+
+namespace {
+
+// Requests whose bodies are read by held readers, and what became of each; ended when it goes.
+struct HeldRequests
+{
+    ~HeldRequests() { end(); }
+
+    std::vector<std::unique_ptr<HeldReading>> readings;
+    std::vector<std::unique_ptr<Outcome>> outcomes;
+    QStringList delivered;
+
+    void start(const QString& action, const QString& name)
+    {
+        readings.push_back(std::make_unique<HeldReading>());
+        outcomes.push_back(std::make_unique<Outcome>());
+        Outcome& outcome = *outcomes.back();
+        outcome.task = NetworkManagerTestDoor::getReading(
+            NetworkManager::urlForAction(action), readings.back()->reader(),
+            [this, name, &outcome](const QJsonValue&, bool) {
+                delivered << name;
+                ++outcome.succeeded;
+            },
+            outcome.onFail());
+    }
+    [[nodiscard]] bool waitForAnyStart() const
+    {
+        return waitUntil([&] { return std::any_of(readings.cbegin(), readings.cend(), [](const auto& r) { return r->hasStarted(); }); }, kHangMs);
+    }
+    // Lets every reading go and waits for the requests to end.
+    void end()
+    {
+        for (const auto& reading : readings)
+            reading->release();
+        for (const auto& outcome : outcomes)
+            waitForEnd(*outcome);
+    }
+};
+
+// Every reply of the session has come in: none is still on its way.
+bool allRepliesIn(int count)
+{
+    return waitUntil(
+        [count] {
+            const QList<QNetworkReply*> replies
+                = NetworkManagerTestDoor::sharedHttpManager()->networkAccessManager()->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly);
+            return replies.size() == count && std::all_of(replies.cbegin(), replies.cend(), [](const QNetworkReply* r) { return r->isFinished(); });
+        },
+        kHangMs);
+}
+
+// What a small reply may take from its arrival to its callback: a moment to read it, and the hops
+// between the threads, on a machine whose load stretches both.
+constexpr int kSmallReplyDeliveryMs = 50;
+
+} // namespace
+
+// A reply of a few KB is delivered as soon as it has come, whatever else is being read: four
+// readings that never end (every thread of the reading budget taken), two bodies of 10 MiB (the
+// budget full), four lists at the size limit (one read, three waiting for room).
+TEST_F(TransportTest, ASmallReplyIsDeliveredAsItComesWhateverElseIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        int large;
+        qsizetype bytes;
+    };
+    const Case cases[] = {
+        { "four readings that never end", HttpSessionManager::kReadingThreads, 4 * 1024 * 1024 },
+        { "two bodies of 10 MiB", 2, 10 * 1024 * 1024 },
+        { "four lists at the size limit", 4, HttpSessionManager::kDefaultMaxReplyBytes },
+    };
+    const QString small = QStringLiteral("QuerySmall");
+    server.setReply(small, reply(envelopeOfSize(4 * 1024)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(waitForIdleNetwork(kHangMs));
+        server.setReply(kKeysAction, reply(envelopeOfSize(c.bytes)));
+        HeldRequests held;
+        for (int i = 0; i < c.large; ++i)
+            held.start(kKeysAction, QStringLiteral("large"));
+        ASSERT_TRUE(held.waitForAnyStart());
+        ASSERT_TRUE(allRepliesIn(c.large));
+
+        Outcome outcome;
+        QElapsedTimer sinceArrival;
+        qint64 deliveredAfter = -1;
+        QStringList deliveredBefore;
+        outcome.task = NetworkManagerTestDoor::get(
+            NetworkManager::urlForAction(small), {},
+            [&](const ApiReply& r) {
+                deliveredAfter = sinceArrival.elapsed();
+                deliveredBefore = held.delivered;
+                outcome.onSucceed()(r);
+            },
+            outcome.onFail());
+        QNetworkReply* inFlight = replyInFlight();
+        ASSERT_NE(inFlight, nullptr);
+        QObject::connect(inFlight, &QNetworkReply::finished, [&] { sinceArrival.start(); });
+        const bool delivered = waitUntil([&] { return outcome.done(); }, kHangMs / 4);
+        held.end();
+        waitForEnd(outcome);
+        ASSERT_TRUE(delivered) << "the small reply waited for the large ones";
+        EXPECT_EQ(outcome.succeeded, 1) << outcome.error.description.toStdString();
+        EXPECT_TRUE(deliveredBefore.isEmpty()) << "delivered before the small reply: " << deliveredBefore.join(',').toStdString();
+        EXPECT_LE(deliveredAfter, MachineLoad::scaled(kSmallReplyDeliveryMs)) << "delivered " << deliveredAfter << " ms after it came";
+    }
+}
+
+// A body waiting for room in the reading budget holds up no smaller one behind it: with a large
+// body read and a second waiting, a body of 1 MiB that fits beside the first is read and delivered
+// before either.
+TEST_F(TransportTest, ABodyWaitingForRoomHoldsUpNoSmallerOneBehindIt)
+{
+    constexpr qsizetype kLarge = 12 * 1024 * 1024;
+    static_assert(2 * kLarge > HttpSessionManager::kReadingBudgetBytes);
+    static_assert(kLarge + 1024 * 1024 <= HttpSessionManager::kReadingBudgetBytes);
+    static_assert(1024 * 1024 > HttpSessionManager::kSmallBodyBytes);
+    server.setReply(kKeysAction, reply(envelopeOfSize(kLarge)));
+    const QString medium = QStringLiteral("QueryMedium");
+    server.setReply(medium, reply(envelopeOfSize(1024 * 1024)));
+    HeldRequests held;
+    held.start(kKeysAction, QStringLiteral("first"));
+    ASSERT_TRUE(held.readings.front()->waitForStart());
+    held.start(kKeysAction, QStringLiteral("second"));
+    ASSERT_TRUE(allRepliesIn(2));
+    held.start(medium, QStringLiteral("medium"));
+    ASSERT_TRUE(held.readings.back()->waitForStart()) << "the smaller body waited behind the one waiting for room";
+    held.readings.back()->release();
+    const bool delivered = waitUntil([&] { return held.delivered.contains(QStringLiteral("medium")); }, kHangMs / 4);
+    held.end();
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(held.delivered.value(0), QStringLiteral("medium")) << held.delivered.join(',').toStdString();
+}
+
+namespace {
+
+// Where each copy of a callback's captures ended: a capture that notes the thread it is destroyed on.
+struct EndsLog
+{
+    std::mutex mutex;
+    QList<QThread*> threads;
+};
+
+class NotesItsEnd
+{
+public:
+    explicit NotesItsEnd(std::shared_ptr<EndsLog> log)
+        : m_log(std::move(log))
+    {
+    }
+    NotesItsEnd(const NotesItsEnd&) = default;
+    NotesItsEnd& operator=(const NotesItsEnd&) = default;
+    ~NotesItsEnd()
+    {
+        if (!m_log)
+            return;
+        const std::lock_guard lock(m_log->mutex);
+        m_log->threads << QThread::currentThread();
+    }
+
+private:
+    std::shared_ptr<EndsLog> m_log;
+};
+
+} // namespace
+
+// A callback ends on the thread that made it, whatever the size of its reply: the captures of the
+// owner's callbacks, its failure callback's included, are destroyed on the main thread; only what
+// was read from the reply is freed on a pool thread.
+TEST_F(TransportTest, CallbacksEndOnTheThreadThatMadeThem)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedReply reply;
+        Read read;
+    };
+    const QByteArray large = envelopeOfSize(2 * 1024 * 1024);
+    const Case cases[] = {
+        { "a plain read", reply(large), Read::Plain },
+        { "records made", reply(large), Read::RecordsMade },
+        { "a raw body", reply(large), Read::RawBody },
+        { "a refusal", reply(large, "text/html", 500), Read::Plain },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setReply(kAction, c.reply);
+        auto log = std::make_shared<EndsLog>();
+        Outcome outcome;
+        {
+            const NotesItsEnd noted(log);
+            const QString url = NetworkManager::urlForAction(kAction);
+            NetworkManager::SucceedCallback succeed = [&outcome, noted](const ApiReply& r) { outcome.onSucceed()(r); };
+            NetworkManagerTestDoor::Failed failed = [&outcome, noted](const HttpError& e) { outcome.onFail()(e); };
+            switch (c.read) {
+            case Read::Plain:
+                outcome.task = NetworkManagerTestDoor::get(url, {}, std::move(succeed), std::move(failed));
+                break;
+            case Read::RecordsMade:
+                outcome.task = NetworkManagerTestDoor::getMaking(url, {}, NetworkManager::listOf<Thing>(), std::move(succeed), std::move(failed));
+                break;
+            case Read::RawBody:
+                outcome.task = NetworkManagerTestDoor::getRead(url, {}, leavesTheBody(), std::move(succeed), std::move(failed));
+                break;
+            }
+        }
+        waitForEnd(outcome);
+        EXPECT_EQ(outcome.succeeded + outcome.failed, 1);
+        ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(kHangMs));
+        const std::lock_guard lock(log->mutex);
+        ASSERT_FALSE(log->threads.isEmpty());
+        EXPECT_EQ(log->threads.count(QCoreApplication::instance()->thread()), log->threads.size())
+            << log->threads.size() - log->threads.count(QCoreApplication::instance()->thread()) << " ended on another thread";
+    }
+}
+
+// The star directory's reader, or the client's decoding where it leaves a body, fails its own
+// request when it throws (out of memory, as the reading of a list at the size limit may), where
+// the body is read: the application goes on, and the next request is read.
+TEST_F(TransportTest, AThrowingDirectoryReaderFailsItsOwnRequest)
+{
+    struct Case
+    {
+        const char* name;
+        NetworkManager::EnvelopeReader reader;
+        HttpError::Kind kind;
+    };
+    const Case cases[] = {
+        { "the reader out of memory", { [](const QByteArray&) -> std::optional<QJsonObject> { throw std::bad_alloc(); } }, HttpError::Kind::TooLarge },
+        { "the decoded list's taking throws",
+            { [](const QByteArray&) { return std::optional<QJsonObject>(); }, [](QJsonObject&) { throw std::runtime_error("unreadable"); } },
+            HttpError::Kind::Decoding },
+    };
+    const QString list = QStringLiteral("QueryAllStarList");
+    server.setJsonReply(list, QJsonObject{ { "errorcode", 0 }, { "datastr", QJsonArray{ QJsonObject{ { "starInfoId", 1 } } } } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome thrower;
+        thrower.task = NetworkManager::getRequestAllStarWithSe(QString(), QStringLiteral("0"), QStringLiteral("3000"), QString(), QString(),
+            c.reader, thrower.onSucceed(), RequestFailure([] {}, thrower.onFail()))
+                           .task();
+        waitForEnd(thrower);
+        EXPECT_EQ(thrower.succeeded, 0);
+        ASSERT_EQ(thrower.failed, 1);
+        EXPECT_EQ(thrower.error.kind, c.kind);
+
+        Outcome next;
+        int taken = 0;
+        next.task = NetworkManager::getRequestAllStarWithSe(QString(), QStringLiteral("0"), QStringLiteral("3000"), QString(), QString(),
+            { [](const QByteArray&) { return std::optional<QJsonObject>(); }, [&taken](QJsonObject&) { ++taken; } }, next.onSucceed(),
+            RequestFailure([] {}, next.onFail()))
+                        .task();
+        waitForEnd(next);
+        EXPECT_EQ(next.succeeded, 1) << next.error.description.toStdString();
+        EXPECT_EQ(taken, 1);
+    }
+}
+
 // A task cancelled after its reply has come in, while its body is read, ends as cancelled: its
 // success never comes, and a scope that let it go hears nothing at all. (Cancelled as the reply
 // finishes: the session reads it only after that.)
@@ -887,49 +1192,88 @@ TEST_F(TransportTest, ATaskCancelledWhileItsReplyIsReadEndsCancelled)
     EXPECT_EQ(heard, 0);
 }
 
+
 // A reply that reports an expired session is read for the session whether or not its owner still
-// wants it: an owner that cancelled as it came (its screen gone, a pull-down renewing its slot)
-// hears of the cancel alone, and the session ends all the same, with one notice.
+// wants it, whichever way its read takes it: an owner that cancelled as it came (its screen gone,
+// a pull-down renewing its slot) hears of the cancel alone, and the session ends all the same,
+// with one notice.
 TEST_F(TransportTest, AnExpiredReplyWhoseOwnerCancelledAsItCameStillEndsTheSession)
 {
     struct Case
     {
-        const char* name;
         bool cancelled;
         HttpError::Kind kind;
     };
-    const Case cases[] = { { "kept", false, HttpError::Kind::SessionExpired }, { "cancelled", true, HttpError::Kind::Cancelled } };
-    server.setJsonReply(kAction, QJsonObject{ { "errorcode", 1 } });
+    const Case cases[] = { { false, HttpError::Kind::SessionExpired }, { true, HttpError::Kind::Cancelled } };
+    server.setJsonReply(kAction, QJsonObject{ { "errorcode", 1 }, { "datastr", QJsonArray{ QJsonObject{ { "id", "7" } } } } });
+    for (const Read read : { Read::Plain, Read::RecordsMade, Read::RawBody })
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(read)) + (c.cancelled ? ", cancelled" : ", kept"));
+            const AppFrame frame;
+            logIn();
+            QSignalSpy expired(NetworkManager::events(), &ApiEvents::sessionExpired);
+            Outcome outcome;
+            outcome.task = startRead(read, kAction, outcome, { { QStringLiteral("se"), QStringLiteral("SESSION-TOKEN") } });
+            QNetworkReply* inFlight = replyInFlight();
+            ASSERT_NE(inFlight, nullptr);
+            if (c.cancelled)
+                QObject::connect(inFlight, &QNetworkReply::finished, [&] { outcome.task.cancel(); });
+            waitForEnd(outcome);
+            EXPECT_EQ(outcome.succeeded, 0);
+            ASSERT_EQ(outcome.failed, 1);
+            EXPECT_EQ(outcome.error.kind, c.kind);
+            EXPECT_EQ(expired.count(), 1);
+            EXPECT_FALSE(LoginInfo::isLogin());
+            EXPECT_EQ(frame.toastTexts().count(QStringLiteral("请重新登录")), 1) << frame.toastTexts().join(',').toStdString();
+        }
+}
+
+// An owner that cancelled once its reply had come in hears of the cancel, and of nothing else,
+// however the reply then fails: refused by its status, no JSON, or a reader that throws.
+TEST_F(TransportTest, AnOwnerThatCancelledAsAFailingReplyCameHearsOfTheCancelAlone)
+{
+    struct Case
+    {
+        const char* name;
+        ScriptedReply reply;
+        Read read;
+        NetworkManager::EnvelopeReader reader;
+    };
+    const NetworkManager::EnvelopeReader throws{ [](const QByteArray&) -> std::optional<QJsonObject> { throw std::runtime_error("unreadable"); } };
+    const Case cases[] = {
+        { "status 500", reply(kEnvelope, "text/html", 500), Read::Plain, leavesTheBody() },
+        { "no JSON", reply("<html>busy</html>"), Read::Plain, leavesTheBody() },
+        { "no JSON, records made", reply("<html>busy</html>"), Read::RecordsMade, leavesTheBody() },
+        { "a reader that throws", reply(kEnvelope), Read::RawBody, throws },
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const AppFrame frame;
-        logIn();
-        QSignalSpy expired(NetworkManager::events(), &ApiEvents::sessionExpired);
-        Outcome outcome;
-        outcome.task = NetworkManagerTestDoor::get(NetworkManager::urlForAction(kAction), { { QStringLiteral("se"), QStringLiteral("SESSION-TOKEN") } },
-            outcome.onSucceed(), outcome.onFail());
-        QNetworkReply* inFlight = replyInFlight();
-        ASSERT_NE(inFlight, nullptr);
-        if (c.cancelled)
-            QObject::connect(inFlight, &QNetworkReply::finished, [&] { outcome.task.cancel(); });
-        waitForEnd(outcome);
-        EXPECT_EQ(outcome.succeeded, 0);
-        ASSERT_EQ(outcome.failed, 1);
-        EXPECT_EQ(outcome.error.kind, c.kind);
-        EXPECT_EQ(expired.count(), 1);
-        EXPECT_FALSE(LoginInfo::isLogin());
-        EXPECT_EQ(frame.toastTexts().count(QStringLiteral("请重新登录")), 1) << frame.toastTexts().join(',').toStdString();
+        server.setReply(kAction, c.reply);
+        for (const bool cancelled : { false, true }) {
+            SCOPED_TRACE(cancelled ? "cancelled" : "kept");
+            Outcome outcome;
+            outcome.task = startRead(c.read, kAction, outcome, {}, c.reader);
+            QNetworkReply* inFlight = replyInFlight();
+            ASSERT_NE(inFlight, nullptr);
+            if (cancelled)
+                QObject::connect(inFlight, &QNetworkReply::finished, [&] { outcome.task.cancel(); });
+            waitForEnd(outcome);
+            EXPECT_EQ(outcome.succeeded, 0);
+            ASSERT_EQ(outcome.failed, 1);
+            EXPECT_EQ(outcome.error.isCancelled(), cancelled) << outcome.error.description.toStdString();
+        }
     }
 }
 
-// However its bytes trickle in, a request ends by its own deadline: a byte every ten seconds
-// never lets the transfer time-out end it, the deadline does, at 90 s on the clock, with the
-// client's usual failure.
-TEST_F(TransportTest, ARequestEndsByItsDeadlineHoweverItsBytesTrickle)
+// A transfer that moves slower than the floor for a stretch ends, however its bytes trickle: a
+// byte every ten seconds never lets the transfer time-out end it, the low-speed limit does, a
+// stretch of 30 s on the clock after the answer began, with the client's usual failure.
+TEST_F(TransportTest, ADripBelowTheFloorEndsAStretchAfterTheAnswerBegan)
 {
     ManualClock clock;
     HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
-    ASSERT_EQ(http->requestDeadline(), 90000);
+    ASSERT_EQ(http->lowSpeedBytesPerSecond(), 1024);
+    ASSERT_EQ(http->lowSpeedTime(), 30000);
     ASSERT_EQ(http->transferTimeout(), 60000);
     ScriptedReply drip = reply(QByteArray(1024, ' '));
     drip.trickle = { 1, 10, true };
@@ -937,7 +1281,6 @@ TEST_F(TransportTest, ARequestEndsByItsDeadlineHoweverItsBytesTrickle)
     server.setReply(kUpload, drip);
     for (const Transport transport : { Transport::Get, Transport::Post, Transport::Upload }) {
         SCOPED_TRACE(transport == Transport::Get ? "GET" : transport == Transport::Post ? "POST" : "upload");
-        const qint64 start = clock.now();
         Outcome outcome;
         outcome.task = send(transport, outcome);
         QNetworkReply* inFlight = replyInFlight();
@@ -948,21 +1291,58 @@ TEST_F(TransportTest, ARequestEndsByItsDeadlineHoweverItsBytesTrickle)
             held = http->heldBytes(inFlight);
             return moved;
         };
-        for (int step = 0; step < 8; ++step) {
-            ASSERT_TRUE(nextByte());
-            clock.advance(10000);
-        }
+        // The clock stands still while the answer begins.
         ASSERT_TRUE(nextByte());
+        const qint64 begun = clock.now();
+        for (int step = 0; step < 2; ++step) {
+            clock.advance(10000);
+            ASSERT_TRUE(nextByte());
+        }
         clock.advance(9999);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(outcome.done()) << "ended " << clock.now() - start << " ms after it started";
+        EXPECT_FALSE(outcome.done()) << "ended " << clock.now() - begun << " ms after the answer began";
         clock.advance(1);
         waitForEnd(outcome);
-        EXPECT_EQ(clock.now() - start, 90000);
+        EXPECT_EQ(clock.now() - begun, 30000);
         ASSERT_EQ(outcome.failed, 1);
         EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
         EXPECT_EQ(outcome.error.description, QStringLiteral("The request timed out"));
     }
+}
+
+// A transfer that keeps moving is cut by no deadline: a body of no end dripped faster than the
+// floor runs for minutes on the clock and ends at the size limit, within its memory.
+TEST_F(TransportTest, ADripAboveTheFloorRunsForMinutesAndEndsAtTheSizeLimit)
+{
+    ManualClock clock;
+    HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
+    constexpr qint64 kLimit = 512 * 1024;
+    constexpr int kPieceBytes = 4096;
+    http->setMaxReplyBytes(kLimit);
+    ScriptedReply drip = reply(QByteArray(kPieceBytes, ' '));
+    drip.trickle = { kPieceBytes, 2, true };
+    server.setReply(kAction, drip);
+    Outcome outcome;
+    outcome.task = send(Transport::Get, outcome);
+    QNetworkReply* inFlight = replyInFlight();
+    ASSERT_NE(inFlight, nullptr);
+    const HeldBytes held(inFlight);
+    const qint64 start = clock.now();
+    // 4 KB a second on the clock, four times the floor, as the bytes come.
+    qint64 counted = 0;
+    while (!outcome.done()) {
+        ASSERT_TRUE(waitUntil([&] { return outcome.done() || http->heldBytes(inFlight) >= counted + kPieceBytes; }, kHangMs));
+        if (outcome.done())
+            break;
+        const qint64 now = http->heldBytes(inFlight);
+        clock.advance((now - counted) * 1000 / kPieceBytes);
+        counted = now;
+    }
+    waitForEnd(outcome);
+    ASSERT_EQ(outcome.failed, 1);
+    EXPECT_EQ(outcome.error.kind, HttpError::Kind::TooLarge) << outcome.error.description.toStdString();
+    EXPECT_GE(clock.now() - start, 120000);
+    EXPECT_LE(held.peak(), kLimit);
 }
 
 // Only the API client reaches the transport: the session is no child of the application object,
@@ -1024,14 +1404,13 @@ private:
 
 } // namespace
 
-// The deadline counts from when the request's body has gone: an upload that moves, however
-// slowly, runs past it and completes; one that stops moving ends by the transfer time-out.
-TEST_F(TransportTest, AnUploadThatMovesRunsPastTheDeadlineAndOneThatStallsTimesOut)
+// An upload that moves faster than the floor runs as long as it moves, past minutes on the clock,
+// and completes; one that stops moving ends by the low-speed limit, within a stretch.
+TEST_F(TransportTest, AnUploadThatMovesRunsForMinutesAndOneThatStallsTimesOut)
 {
     ManualClock clock;
     HttpSessionManager* http = NetworkManagerTestDoor::sharedHttpManager();
-    ASSERT_EQ(http->requestDeadline(), 90000);
-    ASSERT_EQ(http->transferTimeout(), 60000);
+    ASSERT_EQ(http->lowSpeedTime(), 30000);
     struct Case
     {
         const char* name;
@@ -1047,34 +1426,29 @@ TEST_F(TransportTest, AnUploadThatMovesRunsPastTheDeadlineAndOneThatStallsTimesO
         QNetworkReply* inFlight = replyInFlight();
         ASSERT_NE(inFlight, nullptr);
         qint64 sent = 0;
-        qint64 movedAt = clock.now();
-        QObject::connect(inFlight, &QNetworkReply::uploadProgress, [&](qint64 bytes) {
-            if (bytes <= sent)
-                return;
-            sent = bytes;
-            movedAt = clock.now();
-        });
-        // 30 s between moves, 120 s in all: past the deadline, never past the transfer time-out.
-        for (int move = 0; move < 4; ++move) {
+        QObject::connect(inFlight, &QNetworkReply::uploadProgress, [&](qint64 bytes) { sent = std::max(sent, bytes); });
+        ASSERT_TRUE(waitUntil([&] { return sent > 0; }, kHangMs));
+        // 32 KB or more every 10 s, three times the floor, 150 s in all.
+        for (int move = 0; move < 15; ++move) {
             const qint64 before = sent;
             ASSERT_TRUE(waitUntil(
                 [&] {
                     media.takeAPiece();
-                    return sent > before || outcome.done();
+                    return sent >= before + 32 * 1024 || outcome.done();
                 },
                 kHangMs));
-            ASSERT_FALSE(outcome.done()) << "ended after " << move * 30 << " s: " << outcome.error.description.toStdString();
-            clock.advance(30000);
+            ASSERT_FALSE(outcome.done()) << "ended after " << move * 10 << " s: " << outcome.error.description.toStdString();
+            clock.advance(10000);
         }
         ASSERT_FALSE(outcome.done()) << outcome.error.description.toStdString();
         if (c.stalls) {
-            // Nothing taken any more: the upload ends a transfer time-out after it last moved.
+            // Nothing taken any more: the upload ends as the stretch under way ends, or the next.
+            const qint64 stalledAt = clock.now();
             ASSERT_TRUE(clock.advanceUntil([&] { return outcome.done(); }, 2 * 60000));
             waitForEnd(outcome);
             ASSERT_EQ(outcome.failed, 1);
             EXPECT_EQ(outcome.error.kind, HttpError::Kind::TimedOut);
-            EXPECT_GE(clock.now() - movedAt, 60000);
-            EXPECT_LT(clock.now() - movedAt, 60000 + 100);
+            EXPECT_LE(clock.now() - stalledAt, 2 * 30000);
             continue;
         }
         ASSERT_TRUE(waitUntil(
@@ -1204,7 +1578,7 @@ TEST_F(TransportTest, QuittingWhileRepliesAreReadEndsPromptlyAndCleanly)
     environment.insert(QString::fromLatin1(kQuitChild), QStringLiteral("1"));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TransportQuitChild.*") });
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TransportQuitChild.QuitsWhileRepliesAreRead") });
     ASSERT_TRUE(child.waitForStarted(kHangMs));
     QByteArray output;
     const bool ended = waitUntil(
@@ -1220,6 +1594,87 @@ TEST_F(TransportTest, QuittingWhileRepliesAreReadEndsPromptlyAndCleanly)
     output += child.readAllStandardOutput();
     ASSERT_TRUE(ended) << "the program did not end: " << output.toStdString();
     EXPECT_TRUE(output.contains("quitting")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+}
+
+namespace {
+
+const char* const kQuitBeforeReadingEndsChild = "MIRELO_TRANSPORT_QUIT_BEFORE_READING_ENDS_CHILD";
+
+// A reading held past the quit: let go only once the application object, and the session with it,
+// are gone, as the program's statics go; then the reading's outcome is handed over, to nobody.
+struct ReadingLetGoAtExit
+{
+    struct State
+    {
+        QSemaphore started;
+        QSemaphore gate;
+        QSemaphore returned;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+
+    ~ReadingLetGoAtExit()
+    {
+        state->gate.release();
+        state->returned.acquire();
+        // The hand-over follows the reader's return at once: a moment for it to run (into freed
+        // memory, were the session still named there).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::cout << "the reading ended after the quit" << std::endl;
+    }
+};
+
+} // namespace
+
+// Run by the test below in a process of its own: a reply is read by a reader that ends on its own
+// only after the program has quit.
+TEST(TransportQuitChild, AReadingEndsAfterTheQuit)
+{
+    if (qEnvironmentVariableIsEmpty(kQuitBeforeReadingEndsChild))
+        GTEST_SKIP() << "run in a process of its own by TransportTest.AReadingThatEndsAfterTheQuitHandsItsOutcomeToNobody";
+    TestServer server;
+    ASSERT_TRUE(server.listen());
+    server.setReply(kKeysAction, reply(kEnvelope));
+    static ReadingLetGoAtExit reading;
+    const DataTask task = NetworkManagerTestDoor::getReading(
+        server.apiBase() + kKeysAction + QStringLiteral("/index.do"),
+        [state = reading.state](const QByteArray& body, int status) {
+            state->started.release();
+            state->gate.acquire();
+            HttpSessionManager::Outcome outcome = HttpReplyDecoder::decodeJson(body, status);
+            state->returned.release();
+            return outcome;
+        },
+        [](const QJsonValue&, bool) { ADD_FAILURE() << "delivered after the quit"; }, [](const HttpError&) { ADD_FAILURE() << "failed after the quit"; });
+    ASSERT_TRUE(waitUntil([&] { return reading.state->started.available() > 0; }, kHangMs));
+    std::cout << "quitting" << std::endl;
+}
+
+// A reading that ends after the program quit hands its outcome to nobody: the session it would
+// have gone to is gone, and the reading threads no longer name it.
+TEST_F(TransportTest, AReadingThatEndsAfterTheQuitHandsItsOutcomeToNobody)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kQuitBeforeReadingEndsChild), QStringLiteral("1"));
+    // Under the address sanitizer, freed memory is written over, so that a use after free inside
+    // Qt, whose code the sanitizer does not watch, crashes rather than reads what was left there.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("max_free_fill_size=4096"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=TransportQuitChild.AReadingEndsAfterTheQuit") });
+    ASSERT_TRUE(child.waitForStarted(kHangMs));
+    const bool ended = child.waitForFinished(2 * kHangMs);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray output = child.readAllStandardOutput();
+    ASSERT_TRUE(ended) << "the program did not end: " << output.toStdString();
+    EXPECT_TRUE(output.contains("quitting")) << output.toStdString();
+    EXPECT_TRUE(output.contains("the reading ended after the quit")) << output.toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
 }
