@@ -5,12 +5,15 @@
 #include "mine/messages/MyCommentModel.h"
 #include "mine/messages/MyMessageModel.h"
 #include "mine/messages/NotificationModel.h"
+#include "platform/foundation/SystemFont.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RowName.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -141,4 +144,26 @@ TEST(MessageRecords, AMissingCommentTextIsTakenApartIntoEmptyTexts)
     EXPECT_TRUE(parts.contentStr.isEmpty());
     EXPECT_FALSE(parts.atPeople.isNull());
     EXPECT_TRUE(parts.atPeople.isEmpty());
+}
+
+// The message centre's comments are made where their reply is read, off the GUI thread: their
+// text is measured with the screen's resolution as the GUI thread handed it over, never by reading
+// the screen there, and so as the GUI thread measures it.
+TEST(MessageRecords, ACommentMadeOffTheGuiThreadMeasuresItsTextAsTheGuiThreadDoes)
+{
+    const qreal screen = SystemFont::screenDotsPerInch();
+    struct HandBack
+    {
+        qreal dpi;
+        ~HandBack() { SystemFont::handOverDotsPerInch(dpi); }
+    } handBack{ screen };
+    // A resolution of its own, as when the screen's changes: the GUI thread hands it over.
+    SystemFont::handOverDotsPerInch(1.5 * screen);
+    const QJsonObject element{ { "type", 0 }, { "content", QString(120, QChar(0x597D)) } };
+    MyCommentModel elsewhere;
+    std::thread reader([&] { elsewhere = MyCommentModel::instanceFromDict(element); });
+    reader.join();
+    const MyCommentModel here = MyCommentModel::instanceFromDict(element);
+    EXPECT_GT(here.commentTextHeight, 0);
+    EXPECT_EQ(elsewhere.commentTextHeight, here.commentTextHeight);
 }

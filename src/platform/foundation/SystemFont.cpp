@@ -4,16 +4,31 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 constexpr qreal kTypographicPointsPerInch = 72.0;
 constexpr qreal kFallbackDotsPerInch = 96.0;
 
+// The screen's logical resolution as the GUI thread handed it over; 0 until it has.
+std::atomic<qreal> g_handedDotsPerInch{ 0 };
+
+bool onGuiThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 qreal logicalDotsPerInch()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
-    return dpi > 0 ? dpi : kFallbackDotsPerInch;
+    if (const qreal handed = g_handedDotsPerInch.load(std::memory_order_acquire); handed > 0)
+        return handed;
+    if (!onGuiThread())
+        return kFallbackDotsPerInch;
+    SystemFont::handOverDotsPerInch(SystemFont::screenDotsPerInch());
+    return g_handedDotsPerInch.load(std::memory_order_acquire);
 }
 
 QString chooseFamily()
@@ -38,8 +53,34 @@ QString SystemFont::family()
     return chosen;
 }
 
+qreal SystemFont::screenDotsPerInch()
+{
+    Q_ASSERT_X(onGuiThread(), "SystemFont::screenDotsPerInch", "the screen is read on the GUI thread alone");
+    const QScreen* screen = onGuiThread() ? QGuiApplication::primaryScreen() : nullptr;
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
+    return dpi > 0 ? dpi : kFallbackDotsPerInch;
+}
+
+void SystemFont::handOverDotsPerInch(qreal dotsPerInch)
+{
+    g_handedDotsPerInch.store(dotsPerInch > 0 ? dotsPerInch : kFallbackDotsPerInch, std::memory_order_release);
+}
+
 void SystemFont::installAsApplicationFont()
 {
+    if (onGuiThread() && qGuiApp) {
+        const auto handOverScreen = [] { handOverDotsPerInch(screenDotsPerInch()); };
+        handOverScreen();
+        const auto follow = [handOverScreen](QScreen* screen) {
+            if (screen)
+                QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, qGuiApp, handOverScreen);
+        };
+        follow(QGuiApplication::primaryScreen());
+        QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, [handOverScreen, follow](QScreen* screen) {
+            follow(screen);
+            handOverScreen();
+        });
+    }
     const QString face = family();
     if (face.isEmpty())
         return;

@@ -6,6 +6,8 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 bool preferredFaceInstalled() { return QFontDatabase::hasFamily(QString::fromLatin1(SystemFont::kPreferredFamily)); }
@@ -45,4 +47,24 @@ TEST(SystemFontTest, SizesAreDeviceIndependentPixels)
     EXPECT_EQ(SystemFont::ofSize(-4).pointSizeF(), SystemFont::ofSize(1).pointSizeF());
     EXPECT_TRUE(SystemFont::boldOfSize(12).bold());
     EXPECT_FALSE(SystemFont::ofSize(12).bold());
+}
+
+// Text measured off the GUI thread (records are made where their reply is read) is set in the
+// size the screen's resolution gives as the GUI thread handed it over, never from the screen, a
+// GUI object, read on that thread.
+TEST(SystemFontTest, AnotherThreadSizesTextByTheResolutionTheGuiThreadHandedOver)
+{
+    const qreal screen = SystemFont::screenDotsPerInch();
+    struct HandBack
+    {
+        qreal dpi;
+        ~HandBack() { SystemFont::handOverDotsPerInch(dpi); }
+    } handBack{ screen };
+    // As the GUI thread hands it over when the screen's resolution changes.
+    SystemFont::handOverDotsPerInch(2 * screen);
+    qreal elsewhere = 0;
+    std::thread reader([&] { elsewhere = SystemFont::qtPointSize(15); });
+    reader.join();
+    EXPECT_DOUBLE_EQ(elsewhere, 15 * 72.0 / (2 * screen));
+    EXPECT_DOUBLE_EQ(elsewhere, SystemFont::qtPointSize(15));
 }
