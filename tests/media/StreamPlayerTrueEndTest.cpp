@@ -121,6 +121,23 @@ TEST_F(StreamPlayerTrueEndTest, PicturesOfWhichNoneDecodesEndWithTheError)
     EXPECT_TRUE(events.contains(QStringLiteral("finish:1"))) << events.join(' ').toStdString();
 }
 
+// An MP4 file whose connection is cut halfway (the full length announced, half of it sent): its
+// first half plays, and it ends with the error, not as played through.
+TEST_F(StreamPlayerTrueEndTest, AFileCutOffMidwayEndsWithTheErrorAfterWhatCame)
+{
+    QFile fixture(MediaFixtureFiles::folder() + QStringLiteral("/clip.mp4"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    server.setReply(QStringLiteral("cut/clip.mp4"), { .body = fixture.readAll(), .contentType = "video/mp4", .drop = ScriptedReply::Drop::MidBody });
+
+    FFmpegStreamPlayer* played = makePlayer(server.baseUrl() + QStringLiteral("cut/clip.mp4"));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return finished(); }, MachineLoad::scaled(60000))) << events.join(' ').toStdString();
+
+    EXPECT_FALSE(paints->numbers.empty()) << events.join(' ').toStdString();
+    EXPECT_TRUE(events.contains(QStringLiteral("finish:1"))) << events.join(' ').toStdString();
+}
+
 // One picture of 8192 x 8192 (the largest played) as an MPEG-TS segment, and a master playlist of
 // 16 variants naming it: FFmpeg opens every variant and decodes a picture of each to find the
 // streams, past the media program's memory. The stream may play or end with the error; it never

@@ -283,12 +283,16 @@ void FFmpegEngine::run()
 
 bool FFmpegEngine::isEnd(int result) const
 {
-    if (result == AVERROR_EOF)
-        return true;
-    // Some demuxers meet the end of their file with another error. An HLS stream's own reading is
-    // its first playlist, read whole when it opened: its end says nothing of the stream's.
+    // An HLS stream's own reading is its first playlist, read whole when it opened: it says
+    // nothing of the stream's end.
     const bool hls = m_format->iformat && std::strcmp(m_format->iformat->name, "hls") == 0;
-    return !hls && m_format->pb && avio_feof(m_format->pb) && m_format->pb->error == 0;
+    AVIOContext* reading = hls ? nullptr : m_format->pb;
+    // A file whose reading broke off (its connection cut before its end) did not end, whatever
+    // its demuxer makes of the bytes it had.
+    if (reading && reading->error != 0)
+        return false;
+    // Some demuxers meet the end of their file with another error.
+    return result == AVERROR_EOF || (reading && avio_feof(reading));
 }
 
 void FFmpegEngine::releaseStreams()
