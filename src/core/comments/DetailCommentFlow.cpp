@@ -49,6 +49,7 @@ DetailCommentFlow::DetailCommentFlow(ViewController* screen, Parameters paramete
     : QObject(screen)
     , m_screen(screen)
     , m_parameters(std::move(parameters))
+    , m_pages(m_requests, kListSlot, ListPages::Wire::OnePage, [this]() -> RefreshFooter* { return m_table ? m_table->refreshFooter() : nullptr; })
 {
     NotificationCenter::defaultCenter()->addObserver(
         this, KeyboardNotifications::keyboardWillHide, [this](const Notification& notification) { keyboardNotice(notification); });
@@ -115,7 +116,7 @@ void DetailCommentFlow::getCommentList()
 {
     // The reply is applied by the offset asked for now, whatever page() says when it arrives.
     const qsizetype startRow = m_page;
-    const RequestTicket ticket = m_requests.renew(kListSlot);
+    const PageTicket ticket = startRow == 0 ? m_pages.firstPage() : m_pages.nextPage();
     ticket.keep(NetworkManager::getRequestForCommentListWithPage(QString::number(startRow), QString::number(kPageSize), m_parameters.contentID,
         m_parameters.kind.code(), ticket.guard([this, startRow](const ApiReply& reply) { commentListDidArrive(reply, startRow); }),
         // A transport failure ends the list as a reply does, then says so. A page of a session that
@@ -285,6 +286,8 @@ void DetailCommentFlow::insertPublished(const ApiReply& reply, const QString& co
         { QStringLiteral("headImg"), session.headImgUrl() },
     };
     m_commentAry.prepend(CommentModel::instanceFromDict(record));
+    // The server's list has the comment on top too: a page asked before counted one row less.
+    m_pages.rowsMoved();
     if (!m_host)
         return;
     m_host->commentTabView()->reloadData();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/comments/CommentModel.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "core/network/SingleSend.h"
@@ -35,9 +36,11 @@ struct Notification;
 // read by ReplyMarkup alone.
 //
 // Requests belong to the flow and end with it: a reply that arrives after the screen is gone
-// changes nothing. Only the latest page request counts: asking for a page drops the one still on
-// its way, so a pull-up that answers after a newer pull-down (or a reload of the screen) never
-// touches the list. A page is applied by the offset it was asked for.
+// changes nothing. The comment pages go through ListPages, one on the wire at a time: asking for a
+// page drops the one still on its way, so a pull-up that answers after a newer pull-down (or a
+// reload of the screen) never touches the list; and a pull-up asked before a published comment
+// was put on top is dropped when it comes, since its offset counted the rows before the new one.
+// A page is applied by the offset it was asked for.
 class DetailCommentFlow : public QObject, public TableViewDataSource, public TableViewDelegate
 {
     Q_OBJECT
@@ -150,6 +153,7 @@ private:
     std::optional<CommentModel> m_replyModel;
     ImageDownloader::Ticket m_coverTicket = 0;
     RequestScope m_requests;
+    ListPages m_pages;
     ServerToggle m_collect{ m_requests };
     SingleSend m_sends{ m_requests };
 };

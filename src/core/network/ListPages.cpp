@@ -5,7 +5,8 @@
 struct PageTicket::List
 {
     ListPages::Footer footer;
-    // The last list started by a first page, and the list whose rows are held.
+    // The last list started (by a first page, or by rows that moved), and the list whose rows are
+    // held.
     quint64 started = 0;
     quint64 held = 0;
 };
@@ -79,4 +80,10 @@ PageTicket ListPages::nextPage()
     page.m_list = m_list;
     page.m_listId = m_list->held;
     return page;
+}
+
+void ListPages::rowsMoved()
+{
+    // The rows held become a list of their own, which no page on its way was asked for.
+    m_list->held = ++m_list->started;
 }

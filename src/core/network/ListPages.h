@@ -85,6 +85,11 @@ public:
     PageTicket firstPage();
     // The next page after the rows held: renews the next page on its way.
     PageTicket nextPage();
+    // The rows held moved other than by a page (a comment the user posted was put on top): a
+    // next page asked before would continue the list at an offset that no longer fits it, so it
+    // is dropped when it comes, as a page of a replaced list is. A first page on its way still
+    // replaces the list.
+    void rowsMoved();
 
 private:
     RequestScope& m_requests;

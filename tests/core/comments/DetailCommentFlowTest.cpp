@@ -24,6 +24,7 @@
 #include "platform/ui/widgets/Label.h"
 #include "support/ApiTestFixture.h"
 #include "support/ManualClock.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
 #include "support/Taps.h"
@@ -35,6 +36,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTest>
 #include <QTextBlock>
 
@@ -348,6 +350,53 @@ TEST_P(DetailCommentFlowTest, APullUpThatAnswersAfterANewerPullDownIsDropped)
     ASSERT_TRUE(waitUntil([this, late] { return server.repliesWrittenOn(late) > 0 || server.isConnectionClosed(late); }));
     ASSERT_TRUE(waitForIdleNetwork());
     EXPECT_EQ(rowIDs(), QStringList({ "fresh0", "fresh1", "fresh2", "fresh3" }));
+}
+
+// The server puts a published comment on top of its list, as the flow does: a pull-up's page asked
+// before, at the offset of the rows held then, starts one row early once the comment is in and
+// would repeat the last row held. It is dropped, its footer ends, and the next pull-up asks from
+// the rows held now.
+TEST_P(DetailCommentFlowTest, APageAskedBeforeACommentWasPublishedShowsNoRowTwice)
+{
+    openWith(comments(QStringLiteral("a"), 10));
+    ReplyGate gate;
+    QJsonArray shifted = comments(QStringLiteral("b"), 9);
+    shifted.prepend(comment(QStringLiteral("a9"), QStringLiteral("other9"), QStringLiteral("路人9")));
+    ScriptedReply late = envelope(shifted);
+    late.gate = &gate;
+    server.enqueueReply(kList, late);
+    table()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 2));
+    EXPECT_EQ(lastParam(kList, "startRow"), QStringLiteral("10"));
+    const int pullUp = server.requestsFor(kList).at(1).connection;
+
+    ASSERT_TRUE(textView()->becomeFirstResponder());
+    keyboard()->finishAnimation();
+    type(QStringLiteral("沙发"));
+    server.enqueueReply(kPublish, envelope(QJsonObject{ { "userQueId", "new1" } }, 0, QStringLiteral("评论成功")));
+    clock.advance(500);
+    tapThroughWindow(box()->sendBtn());
+    ASSERT_TRUE(server.waitForRequests(kPublish, 1));
+    ASSERT_TRUE(waitUntil([this] { return flow->commentAry().size() == 11; }));
+
+    gate.open();
+    ASSERT_TRUE(waitUntil([&] { return server.repliesWrittenOn(pullUp) > 0 || server.isConnectionClosed(pullUp); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    QStringList expected{ QStringLiteral("new1") };
+    for (int i = 0; i < 10; ++i)
+        expected << QStringLiteral("a%1").arg(i);
+    EXPECT_EQ(rowIDs(), expected);
+    EXPECT_FALSE(table()->refreshFooter()->isRefreshing());
+
+    server.enqueueReply(kList, envelope(comments(QStringLiteral("b"), 10)));
+    table()->refreshFooter()->beginRefreshing();
+    ASSERT_TRUE(server.waitForRequests(kList, 3));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_EQ(lastParam(kList, "startRow"), QStringLiteral("11"));
+    const QStringList ids = rowIDs();
+    EXPECT_EQ(ids.size(), 21);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 21);
 }
 
 struct FailedPageRow

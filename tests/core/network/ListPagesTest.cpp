@@ -119,4 +119,31 @@ TEST_F(ListPagesTest, OnePageOnTheWireLetsOnlyTheLatestPageCome)
     EXPECT_EQ(heard, (QStringList{ QStringLiteral("first"), QStringLiteral("last") }));
 }
 
+// A row put on top of the list held (a comment the user posted) moves every row after it: a next
+// page asked before lands at an offset that no longer fits and is dropped, ending its footer; the
+// pages asked after, and a first page asked before, come.
+TEST_F(ListPagesTest, ANextPageAskedBeforeTheRowsMovedIsDropped)
+{
+    for (const ListPages::Wire wire : { ListPages::Wire::OnePage, ListPages::Wire::FirstAndNext }) {
+        SCOPED_TRACE(wire == ListPages::Wire::OnePage ? "one page on the wire" : "first and next side by side");
+        heard.clear();
+        ListPages list{ scope, QStringLiteral("moved"), wire, [this] { return &footer; } };
+        ask(list.firstPage(), QStringLiteral("first")).arrived(0);
+        footer.beginRefreshing();
+        const Asked before = ask(list.nextPage(), QStringLiteral("before"));
+        list.rowsMoved();
+        before.arrived(0);
+        EXPECT_FALSE(footer.isRefreshing());
+        ask(list.nextPage(), QStringLiteral("after")).arrived(0);
+        EXPECT_EQ(heard, (QStringList{ QStringLiteral("first"), QStringLiteral("after") }));
+    }
+
+    heard.clear();
+    const Asked first = ask(pages.firstPage(), QStringLiteral("first"));
+    pages.rowsMoved();
+    first.arrived(0);
+    ask(pages.nextPage(), QStringLiteral("next")).arrived(0);
+    EXPECT_EQ(heard, (QStringList{ QStringLiteral("first"), QStringLiteral("next") }));
+}
+
 } // namespace
