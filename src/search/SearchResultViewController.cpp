@@ -37,6 +37,9 @@ const QString kActivityCellID = QStringLiteral("ActivityCellID");
 
 SearchResultViewController::SearchResultViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages{ ListPages(m_requests, slot(News), ListPages::Wire::OnePage, [this] { return footer(); }),
+        ListPages(m_requests, slot(StarTrails), ListPages::Wire::OnePage, [this] { return footer(); }),
+        ListPages(m_requests, slot(Activities), ListPages::Wire::OnePage, [this] { return footer(); }) }
 {
     setObjectName(QStringLiteral("SearchResultViewController"));
 }
@@ -52,6 +55,11 @@ SearchResultViewController::~SearchResultViewController()
 }
 
 QString SearchResultViewController::slot(int kind) { return QStringLiteral("kind%1").arg(kind); }
+
+RefreshFooter* SearchResultViewController::footer() const
+{
+    return m_searchResultView ? m_searchResultView->searchResultTabView()->refreshFooter() : nullptr;
+}
 
 int SearchResultViewController::rowCount(int kind) const
 {
@@ -206,7 +214,7 @@ void SearchResultViewController::loadKind(int kind)
     const qint64 offset = page(kind);
     const QString startRow = QString::number(offset);
     const QString pageSize = QString::number(kPageSize);
-    const RequestTicket ticket = m_requests.renew(slot(kind));
+    const PageTicket ticket = offset == 0 ? m_pages[size_t(kind)].firstPage() : m_pages[size_t(kind)].nextPage();
     auto arrived = ticket.guard([this, kind, offset](const ApiReply& reply) { kindArrived(kind, offset, reply); });
     auto failed = ticket.guardFailure([this] { endLoadData(); }, [this, kind, offset](const HttpError&) { kindFailed(kind, offset); });
     switch (kind) {
@@ -227,10 +235,8 @@ void SearchResultViewController::loadKind(int kind)
 
 void SearchResultViewController::kindArrived(int kind, qint64 offset, const ApiReply& reply)
 {
-    // A later page asked for before the rows changed (a new first page came in since) is stale.
-    const bool stale = offset != 0 && offset != rowCount(kind);
     const std::optional<QJsonArray> rows = reply.nonEmptyList();
-    if (rows && !stale) {
+    if (rows) {
         switch (kind) {
         case News:
             if (offset == 0)

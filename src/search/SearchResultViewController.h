@@ -5,6 +5,7 @@
 #include "content/trails/records/StarTrailModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/input/TextField.h"
@@ -18,8 +19,11 @@
 #include <QList>
 #include <QPointer>
 
+#include <array>
+
 class ApiReply;
 class Button;
+class RefreshFooter;
 class SearchResultView;
 class TextField;
 struct Notification;
@@ -102,6 +106,7 @@ private:
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHide(const Notification& notification);
     static QString slot(int kind);
+    RefreshFooter* footer() const;
 
     QString m_currentKeyWord;
     int m_currentSearchTypew = 0;
@@ -117,4 +122,6 @@ private:
     QPointer<Button> m_maskBtn;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    // The pages of each kind's list, in the order of Kind: one on the wire at a time.
+    std::array<ListPages, 3> m_pages;
 };

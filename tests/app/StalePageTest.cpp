@@ -1,7 +1,8 @@
 // A paged list keeps a page to the list it was asked for: a pull-down starts a new list, and a
 // pull-up page of the list it replaced is dropped when it comes, whatever its offset, ending the
 // footer it started. A list that keeps one page on the wire at a time cancels the pull-up's request
-// when the pull-down is asked, and a pull-down's when a pull-up is asked. A page of the size of a full page makes the pull-up ask
+// when the pull-down is asked, and a pull-down's when a pull-up is asked (or, on the star page, lets
+// a pull-up wait for the page on its way). A page of the size of a full page makes the pull-up ask
 // at the same offset as the number of rows the pull-down brings, so that the offset alone cannot
 // tell the stale page from a fresh one. One row per list.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "core/navigation/BaseNavigationController.h"
 #include "discover/around/AroundVC.h"
 #include "home/HomeViewController.h"
+#include "mine/lists/MyActivityViewController.h"
 #include "mine/lists/MyStarTraceViewController.h"
 #include "news/lists/MireloCartoonVC.h"
 #include "news/lists/NewsViewController.h"
@@ -18,7 +20,12 @@
 #include "platform/ui/scroll/RefreshFooter.h"
 #include "platform/ui/scroll/RefreshHeader.h"
 #include "platform/ui/scroll/TableView.h"
+#include "search/SearchResultViewController.h"
+#include "search/results/SearchResultView.h"
+#include "stars/detail/StarDetailView.h"
+#include "stars/detail/StarDetailViewController.h"
 #include "stars/followed/MyStarViewController.h"
+#include "stars/media/StarMediaViewController.h"
 #include "support/ApiTestFixture.h"
 #include "support/NetworkManagerTestDoor.h"
 #include "support/RowName.h"
@@ -32,6 +39,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -55,7 +63,14 @@ struct PagedList
     bool root = false;
     // Asking a page cancels the page on its way.
     bool onePageOnTheWire = false;
+    // What the screen asks before its list (its record), answered once.
+    std::function<void(TestServer&)> script = {};
+    // A pull-up waits for the page on its way, and asks nothing meanwhile.
+    bool pullUpWaitsForThePageOnItsWay = false;
 };
+
+// A failing case names its list.
+void PrintTo(const PagedList& list, std::ostream* os) { *os << list.name; }
 
 class StalePageTest : public ApiTestFixture, public ::testing::WithParamInterface<PagedList>
 {
@@ -113,6 +128,8 @@ protected:
     void open()
     {
         server.enqueueReply(list().action, page(QStringLiteral("first"), list().pageSize));
+        if (list().script)
+            list().script(server);
         ViewController* made = list().make();
         screen = made;
         if (list().root)
@@ -192,6 +209,8 @@ TEST_P(StalePageTest, APullUpAskedWhileThePullDownRunsIsDroppedWhenThePullDownLa
 {
     if (!list().rowsStayOnPullDown)
         GTEST_SKIP() << "no rows to pull up from while the pull-down runs";
+    if (list().pullUpWaitsForThePageOnItsWay)
+        GTEST_SKIP() << "a pull-up waits for the pull-down's page";
     open();
     ReplyGate fresh;
     ReplyGate late;
@@ -317,6 +336,76 @@ const PagedList kLists[] = {
         .list = [](ViewController* s) -> ScrollView* { return as<HomeViewController>(s)->activityTabViewIfMade(); },
         .rows = [](ViewController* s) { return as<HomeViewController>(s)->activityAry().size(); },
         .root = true },
+    { .name = "search_results",
+        .action = "SearchNewsByKeyword",
+        .pageSize = SearchResultViewController::kPageSize,
+        .make =
+            [] {
+                auto* screen = new SearchResultViewController;
+                screen->setCurrentKeyWord(QStringLiteral("星"));
+                screen->setCurrentSearchTypew(SearchResultViewController::News);
+                return screen;
+            },
+        .list = [](ViewController* s) -> ScrollView* {
+            SearchResultView* results = as<SearchResultViewController>(s)->searchResultView();
+            return results ? results->searchResultTabView() : nullptr;
+        },
+        .rows = [](ViewController* s) { return as<SearchResultViewController>(s)->newsAry().size(); },
+        .onePageOnTheWire = true },
+    { .name = "joined_activities",
+        .action = "QueryUserJoinAct",
+        .pageSize = MyActivityViewController::kPageSize,
+        .make = [] { return new MyActivityViewController; },
+        .list = [](ViewController* s) -> ScrollView* { return as<MyActivityViewController>(s)->joinedAtyTabView(); },
+        .rows = [](ViewController* s) { return as<MyActivityViewController>(s)->joinDataArr().size(); },
+        // A pull-down empties the list at once.
+        .rowsStayOnPullDown = false,
+        .onePageOnTheWire = true },
+    { .name = "collected_activities",
+        .action = "QueryUserCollectAct",
+        .pageSize = MyActivityViewController::kPageSize,
+        .make = [] { return new MyActivityViewController; },
+        .list = [](ViewController* s) -> ScrollView* { return as<MyActivityViewController>(s)->collectedAtyTabView(); },
+        .rows = [](ViewController* s) { return as<MyActivityViewController>(s)->collectDataArr().size(); },
+        .rowsStayOnPullDown = false,
+        .onePageOnTheWire = true },
+    { .name = "star_page",
+        .action = "QueryStarNewsInfos",
+        .pageSize = StarDetailViewController::kPageSize,
+        .make =
+            [] {
+                auto* screen = new StarDetailViewController;
+                screen->setConcernedStar(ConcernedStarModel::instanceFromDict(QJsonObject{ { "starInfoId", "s1" } }));
+                return screen;
+            },
+        .list = [](ViewController* s) -> ScrollView* {
+            StarDetailView* page = as<StarDetailViewController>(s)->starDetailView();
+            return page ? page->starTabView() : nullptr;
+        },
+        .rows = [](ViewController* s) { return as<StarDetailViewController>(s)->tabData(StarDetailViewController::News).count(); },
+        .onePageOnTheWire = true,
+        .script =
+            [](TestServer& server) {
+                ScriptedReply star;
+                star.body = QJsonDocument(QJsonObject{ { "errorcode", 0 }, { "message", "" },
+                                              { "datastr", QJsonObject{ { "starInfoId", "s1" }, { "starName", "叶书遥" } } } })
+                                .toJson(QJsonDocument::Compact);
+                server.enqueueReply(QStringLiteral("QueryStarInfo"), star);
+            },
+        .pullUpWaitsForThePageOnItsWay = true },
+    { .name = "star_media",
+        .action = "QueryStarTrailMultimediaList",
+        .pageSize = StarMediaViewController::kPageSize,
+        .make =
+            [] {
+                auto* screen = new StarMediaViewController;
+                screen->setResourceID(QStringLiteral("t1"));
+                screen->setResourceType(1);
+                return screen;
+            },
+        .list = [](ViewController* s) -> ScrollView* { return as<StarMediaViewController>(s)->starMediaCollectionView(); },
+        .rows = [](ViewController* s) { return as<StarMediaViewController>(s)->resourceAry().size(); },
+        .onePageOnTheWire = true },
 };
 
 INSTANTIATE_TEST_SUITE_P(PagedLists, StalePageTest, ::testing::ValuesIn(kLists), [](const auto& info) { return std::string(info.param.name); });

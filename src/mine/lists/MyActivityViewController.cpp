@@ -37,6 +37,8 @@ const QString kSlots[2] = { u"joined"_s, u"collected"_s };
 
 MyActivityViewController::MyActivityViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages{ ListPages(m_requests, kSlots[Joined], ListPages::Wire::OnePage, [this] { return footerOf(Joined); }),
+        ListPages(m_requests, kSlots[Collected], ListPages::Wire::OnePage, [this] { return footerOf(Collected); }) }
 {
     setObjectName(u"MyActivityViewController"_s);
 }
@@ -203,7 +205,7 @@ void MyActivityViewController::requestData(Kind kind)
     MyTools::showHUDInView(view(), this);
     const int startRow = m_lists[kind].startRow;
     const QString owner = m_viewType != 0 ? m_userId : u""_s;
-    const RequestTicket page = m_requests.renew(kSlots[kind]);
+    const PageTicket page = startRow == 0 ? m_pages[kind].firstPage() : m_pages[kind].nextPage();
     page.keep(NetworkManager::getRequestQueryMyActivityWithSe(LoginInfo::sharedInstance().session(), kind == Collected, QString::number(startRow),
         QString::number(kPageSize), owner, page.guard([this, kind, startRow](const ApiReply& reply) { pageArrived(kind, reply, startRow); }),
         page.guardFailure(
@@ -216,8 +218,8 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
     MyTools::dismissHUDShownFor(this);
     List& list = m_lists[kind];
     const std::optional<QJsonArray> page = reply.list();
-    // A refusal, or a page that does not continue the rows held: nothing changes.
-    if (!reply.isSuccess() || startRow != list.rows.size()) {
+    // A refusal changes nothing.
+    if (!reply.isSuccess()) {
         endRefreshing(kind);
         return;
     }
@@ -228,6 +230,9 @@ void MyActivityViewController::pageArrived(Kind kind, const ApiReply& reply, int
             list.table->refreshFooter()->endRefreshingWithNoMoreData();
         return;
     }
+    // A first page starts the list (a pull-down emptied it when asked).
+    if (startRow == 0)
+        list.rows.clear();
     list.rows.append(reply.records<ActivityModel>());
     if (!list.table)
         return;
@@ -242,6 +247,12 @@ void MyActivityViewController::pageEnded(Kind kind)
 {
     MyTools::dismissHUDShownFor(this);
     endRefreshing(kind);
+}
+
+RefreshFooter* MyActivityViewController::footerOf(Kind kind) const
+{
+    const TableView* table = m_lists[kind].table;
+    return table ? table->refreshFooter() : nullptr;
 }
 
 void MyActivityViewController::endRefreshing(Kind kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/activities/records/ActivityModel.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/TableViewDataSource.h"
@@ -13,6 +14,7 @@
 
 class ApiReply;
 class Button;
+class RefreshFooter;
 class ScrollView;
 class TableView;
 class View;
@@ -87,6 +89,7 @@ private:
     // A failed page: the spinner and the list's refreshing end.
     void pageEnded(Kind kind);
     void endRefreshing(Kind kind);
+    RefreshFooter* footerOf(Kind kind) const;
     void selectTab(Button* button);
     void moveIndicatorTo(double x);
     Kind kindOf(TableView* tableView) const;
@@ -100,4 +103,6 @@ private:
     View* m_indicator = nullptr;
     QPointer<ScrollView> m_bgScrollView;
     RequestScope m_requests;
+    // The pages of each list, in the order of Kind: one on the wire at a time.
+    std::array<ListPages, 2> m_pages;
 };

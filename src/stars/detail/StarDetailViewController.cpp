@@ -47,6 +47,10 @@ QString StarDetailViewController::keyForSourceType(int sourceType)
 
 StarDetailViewController::StarDetailViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages{ ListPages(m_requests, tabSlot(News), ListPages::Wire::OnePage, [this] { return footer(); }),
+        ListPages(m_requests, tabSlot(Albums), ListPages::Wire::OnePage, [this] { return footer(); }),
+        ListPages(m_requests, tabSlot(Videos), ListPages::Wire::OnePage, [this] { return footer(); }),
+        ListPages(m_requests, tabSlot(Fans), ListPages::Wire::OnePage, [this] { return footer(); }) }
 {
     setObjectName(QStringLiteral("StarDetailViewController"));
 }
@@ -167,7 +171,8 @@ void StarDetailViewController::loadTab(int sourceType, bool pullUp)
     const QString page = m_dataDic[size_t(sourceType)].page;
     const QString size = QString::number(kPageSize);
     const QString starInfoID = JsonText::asSent(m_starDetailModel->starInfoID);
-    const RequestTicket ticket = m_requests.renew(slot);
+    ListPages& pages = m_pages[size_t(sourceType)];
+    const PageTicket ticket = JsonText::integerFromText(page) == 0 ? pages.firstPage() : pages.nextPage();
     const ServerToggle::Mark asked = m_fanFollow.markReload();
     auto succeed = ticket.guard([this, sourceType, page, asked](const ApiReply& reply) { tabDidArrive(reply, sourceType, page, asked); });
     auto failed = ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { loadFailed(); });
@@ -193,8 +198,7 @@ void StarDetailViewController::tabDidArrive(const ApiReply& reply, int sourceTyp
     TabData& tab = m_dataDic[size_t(sourceType)];
     const qint64 offset = JsonText::integerFromText(page);
     const std::optional<QJsonArray> rows = reply.nonEmptyList();
-    // A later page counts only where it continues the list as it stands now.
-    if (rows && (offset == 0 || offset == tab.count())) {
+    if (rows) {
         if (offset == 0) {
             tab.news.clear();
             tab.fans.clear();
@@ -240,6 +244,8 @@ void StarDetailViewController::loadFailed()
     showNoNetView(!m_starDetailModel);
     toastUnsteadyNetwork();
 }
+
+RefreshFooter* StarDetailViewController::footer() const { return m_starDetailView ? m_starDetailView->starTabView()->refreshFooter() : nullptr; }
 
 void StarDetailViewController::showNoNetView(bool show) { NoNetworkView::setShown(m_noNetView, show, view(), this); }
 

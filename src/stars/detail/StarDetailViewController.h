@@ -3,6 +3,7 @@
 #include "content/news/records/NewsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "core/network/ServerToggle.h"
 #include "platform/ui/ViewController.h"
@@ -20,6 +21,7 @@
 #include <optional>
 
 class ApiReply;
+class RefreshFooter;
 
 // A star's page: the header with the star (StarDetailView), a bar of four tabs (资讯 news, 图库
 // albums, 视频 video collections, 粉丝 fans) floating over one list that shows the selected tab,
@@ -112,6 +114,7 @@ private:
     void turnFanFollow(const QString& userID);
     void toastUnsteadyNetwork();
     void placeSectionView();
+    RefreshFooter* footer() const;
 
     ConcernedStarModel m_concernedStar;
     std::optional<StarDetailModel> m_starDetailModel;
@@ -127,4 +130,6 @@ private:
     // The star's follow, and the fans' follows keyed by the fan's id.
     ServerToggle m_starFollow{ m_requests };
     ServerToggle m_fanFollow{ m_requests };
+    // The pages of each tab's list, in tab order: one on the wire at a time.
+    std::array<ListPages, 4> m_pages;
 };

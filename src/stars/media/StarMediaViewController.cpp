@@ -26,6 +26,8 @@ const QString kRequestSlot = QStringLiteral("media");
 
 StarMediaViewController::StarMediaViewController(QObject* parent)
     : ViewController(parent)
+    , m_pages(m_requests, kRequestSlot, ListPages::Wire::OnePage,
+          [this]() -> RefreshFooter* { return m_starMediaCollectionView ? m_starMediaCollectionView->refreshFooter() : nullptr; })
 {
     setObjectName(QStringLiteral("StarMediaViewController"));
 }
@@ -90,8 +92,7 @@ void StarMediaViewController::buildGrid()
 void StarMediaViewController::getMediaResource()
 {
     const qint64 page = m_page;
-    // The latest request wins: a pull-down cancels a pull-up still running, and the other way round.
-    const RequestTicket ticket = m_requests.renew(kRequestSlot);
+    const PageTicket ticket = page == 0 ? m_pages.firstPage() : m_pages.nextPage();
     ticket.keep(NetworkManager::getRequestForHighlightsWithID(m_resourceID, m_resourceType, QString::number(page), QString::number(kPageSize),
         ticket.guard([this, page](const ApiReply& reply) { mediaResourceArrived(reply, page); }),
         ticket.guardFailure([this] { endRefreshing(); }, [this](const HttpError&) { showNoNetView(m_resourceAry.isEmpty()); }),
@@ -101,10 +102,7 @@ void StarMediaViewController::getMediaResource()
 void StarMediaViewController::mediaResourceArrived(const ApiReply& reply, qint64 page)
 {
     const std::optional<QJsonArray> items = reply.nonEmptyList();
-    // A page lands only where it was asked for: from the top, or right after the rows held. One
-    // asked for an offset the list no longer has (the list was refreshed meanwhile) is dropped.
-    const bool fits = page == 0 || page == m_resourceAry.size();
-    if (items && fits) {
+    if (items) {
         if (page == 0)
             m_resourceAry.clear();
         m_resourceAry.append(reply.records<HighlightsModel>());

@@ -3,6 +3,7 @@
 #include "content/stars/records/HighlightsModel.h"
 #include "core/chrome/NoNetworkView.h"
 #include "core/chrome/NoNetworkViewDelegate.h"
+#include "core/network/ListPages.h"
 #include "core/network/RequestScope.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/scroll/CollectionView.h"
@@ -68,4 +69,7 @@ private:
     QPointer<CollectionView> m_starMediaCollectionView;
     QPointer<NoNetworkView> m_noNetView;
     RequestScope m_requests;
+    // One page on the wire at a time: a pull-down cancels a pull-up still running, and the other
+    // way round.
+    ListPages m_pages;
 };
