@@ -520,7 +520,8 @@ void ImageDownloader::yieldSlowDownloads(const QHash<QString, int>& inFlight, in
         Fetch* slowest = nullptr;
         bool slowestInView = true;
         for (Fetch& fetch : m_fetches) {
-            if (!fetch.reply || fetch.heldBack || fetch.yielded || fetch.host == host)
+            // One whose last bytes are in is not slow, whatever its window: it ends next.
+            if (!fetch.reply || !fetch.reply->isRunning() || fetch.heldBack || fetch.yielded || fetch.host == host)
                 continue;
             if (const qint64 within = kLowSpeedWindowMs - (now - fetch.lowSpeedSince); within > 0) {
                 soonest = soonest < 0 ? within : std::min(soonest, within);
