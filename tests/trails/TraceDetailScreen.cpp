@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
 
 namespace {
 
@@ -212,3 +213,12 @@ void TraceDetailScreen::tapItem(CollectionView* collection, int item)
 }
 
 TraceDetailView* TraceDetailScreen::view() const { return screen ? screen->traceDetailView() : nullptr; }
+
+bool TraceDetailScreen::contentShows() const
+{
+    if (!screen)
+        return false;
+    // Every content view the screen built, whether or not the screen hands it out yet.
+    const QList<TraceDetailView*> built = screen->view()->findChildren<TraceDetailView*>();
+    return std::any_of(built.begin(), built.end(), [](const TraceDetailView* v) { return v->isVisible(); });
+}

@@ -52,6 +52,9 @@ protected:
     // Waits until the detail and every follow-up has been answered and delivered.
     bool waitForFollowUps(int comments = 1);
 
+    // Whether any part of the trail's content shows: a content view built for it and not hidden.
+    bool contentShows() const;
+
     // The loading spinner fully faded out (a fading one still takes touches).
     bool waitForHudGone(int timeoutMs = patienceMs()) const;
 

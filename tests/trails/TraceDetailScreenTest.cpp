@@ -24,8 +24,10 @@
 #include "platform/ui/widgets/Button.h"
 #include "platform/ui/widgets/Label.h"
 #include "support/RecordingAnalytics.h"
+#include "support/ReplyGate.h"
 #include "support/RowName.h"
 #include "support/ScopedScreenFactory.h"
+#include "support/Spinner.h"
 #include "support/WaitUntil.h"
 #include "trails/TrailScreens.h"
 #include "trails/detail/TraceDetailView.h"
@@ -36,6 +38,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -136,6 +140,70 @@ TEST_F(TraceDetailScreenTest, ADetailLostOnTheWayShowsTheNoNetworkPageWithoutATo
     EXPECT_TRUE(frame->toastTexts().isEmpty());
     EXPECT_EQ(view(), nullptr);
 }
+
+// Until the detail has come the screen shows its background under the spinner, and after a failed
+// load the no-network page: none of the trail's content (its blocks, comment list, toolbar or input
+// bar), though the content view may be built while the detail is on its way.
+TEST_F(TraceDetailScreenTest, BeforeTheDetailComesOnlyTheSpinnerShows)
+{
+    scriptEverySection();
+    ReplyGate gate;
+    ScriptedReply held = envelope(detail());
+    held.gate = &gate;
+    server.setReply(QStringLiteral("QueryStarTrailDetail"), held);
+    push();
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("QueryStarTrailDetail"), 1));
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_TRUE(screen->isViewLoaded() && screen->view()->isVisible());
+    EXPECT_TRUE(spinnerShowing(frame->window()));
+    EXPECT_FALSE(contentShows());
+    EXPECT_TRUE(!screen->noNetView() || screen->noNetView()->isHidden());
+
+    gate.open();
+    ASSERT_TRUE(waitForFollowUps());
+    EXPECT_TRUE(contentShows());
+}
+
+struct FailedDetailRow
+{
+    const char* name;
+    std::function<ScriptedReply()> reply;
+};
+
+class TraceFailedDetailTest : public TraceDetailScreen, public testing::WithParamInterface<FailedDetailRow>
+{
+};
+
+TEST_P(TraceFailedDetailTest, ShowsTheNoNetworkPageAndNoContent)
+{
+    scriptEverySection();
+    // Standing: the client asks once more on a connection that closed unanswered.
+    server.setReply(QStringLiteral("QueryStarTrailDetail"), GetParam().reply());
+    push();
+    ASSERT_TRUE(waitUntil([this] { return screen && screen->noNetView() && screen->noNetView()->isVisible(); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitForHudGone());
+    EXPECT_FALSE(contentShows());
+}
+
+const FailedDetailRow kFailedDetails[] = {
+    { "refused", [] { return TraceDetailScreen::envelope(QJsonValue(), 3, 0, QStringLiteral("星踪不存在")); } },
+    { "lost",
+        [] {
+            ScriptedReply dropped;
+            dropped.drop = ScriptedReply::Drop::BeforeReply;
+            return dropped;
+        } },
+    { "server error page",
+        [] {
+            ScriptedReply page;
+            page.status = 500;
+            page.body = "<html><body>500 Internal Server Error</body></html>";
+            return page;
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, TraceFailedDetailTest, testing::ValuesIn(kFailedDetails), RowNamed());
 
 TEST_F(TraceDetailScreenTest, AnExpiredSessionOnTheDetailLeavesTheScreenAsItIs)
 {
