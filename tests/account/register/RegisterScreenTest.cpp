@@ -6,6 +6,7 @@
 #include "account/register/RegisterViewController.h"
 #include "core/navigation/BaseNavigationController.h"
 #include "core/session/LoginInfo.h"
+#include "core/session/LoginPresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/input/Keyboard.h"
 #include "platform/ui/input/TextField.h"
@@ -24,6 +25,7 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +83,21 @@ protected:
     {
         form->registerView()->captchaTF()->setText(code);
         form->registerView()->pswTF()->setText(password);
+    }
+
+    // The code button is free and stays so as the seconds pass; a tap on it asks again.
+    void expectTheCodeButtonFree(RegisterViewController* form, ManualClock& clock)
+    {
+        Button* button = form->registerView()->captchaBtn();
+        EXPECT_FALSE(form->isCountingDown());
+        EXPECT_EQ(button->title(), "获取验证码");
+        ASSERT_TRUE(button->isUserInteractionEnabled());
+        clock.advance(60000);
+        EXPECT_EQ(button->title(), "获取验证码");
+        const int before = server.requestCount(QStringLiteral("UserSendCode"));
+        tapThroughWindow(button);
+        EXPECT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), before + 1));
+        EXPECT_TRUE(waitForIdleNetwork());
     }
 
     std::unique_ptr<AppFrame> frame;
@@ -141,6 +158,89 @@ TEST_F(RegisterScreenTest, ARefusedOrFailedCodeRequestEndsTheCountdownAtOnce)
     ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains("获取验证码失败!"); }));
     EXPECT_TRUE(button->isUserInteractionEnabled());
     EXPECT_FALSE(form->isCountingDown());
+}
+
+namespace {
+
+// However a code request ends without a code, the countdown begun on the tap ends with it: the
+// button takes a tap at once, under its own title, and the seconds that pass change nothing.
+struct CodeFailureRow
+{
+    const char* name;
+    std::function<ScriptedReply()> reply;
+    const char* toast;
+};
+
+class CodeFailureTest : public RegisterScreenTest, public testing::WithParamInterface<CodeFailureRow>
+{
+};
+
+ScriptedReply codeReply(const QByteArray& body, int status = 200)
+{
+    ScriptedReply reply;
+    reply.body = body;
+    reply.status = status;
+    return reply;
+}
+
+ScriptedReply droppedCode(ScriptedReply::Drop drop)
+{
+    ScriptedReply reply = codeReply(R"({"errorcode":0,"datastr":"482913","message":""})");
+    reply.drop = drop;
+    return reply;
+}
+
+const CodeFailureRow kCodeFailures[] = {
+    { "refused", [] { return codeReply(R"({"errorcode":2,"message":"该手机号已注册"})"); }, "该手机号已注册" },
+    { "lost", [] { return droppedCode(ScriptedReply::Drop::BeforeReply); }, "获取验证码失败!" },
+    { "cut mid-body", [] { return droppedCode(ScriptedReply::Drop::MidBody); }, "获取验证码失败!" },
+    { "server error page", [] { return codeReply("<html><body>502 Bad Gateway</body></html>", 502); }, "获取验证码失败!" },
+    { "no JSON", [] { return codeReply("验证码已发送"); }, "获取验证码失败!" },
+};
+
+} // namespace
+
+TEST_P(CodeFailureTest, EndsTheCountdownAndFreesTheButtonAtOnce)
+{
+    RegisterViewController* form = pushForm(QString());
+    ManualClock clock;
+    server.setReply(QStringLiteral("UserSendCode"), GetParam().reply());
+    form->registerView()->phoneTF()->setText(QStringLiteral("13800138000"));
+    tapThroughWindow(form->registerView()->captchaBtn());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), 1));
+    ASSERT_TRUE(waitUntil([this] { return frame->toastTexts().contains(QString::fromUtf8(GetParam().toast)); }));
+    expectTheCodeButtonFree(form, clock);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CodeFailureTest, testing::ValuesIn(kCodeFailures), RowNamed());
+
+// A code request answered with an ended session says nothing of its own, and the application
+// closes nothing for it while nobody is logged in and the login screen asks for a login: the form
+// opened from that login screen stays, its button free at once.
+TEST_F(RegisterScreenTest, AnEndedSessionEndsTheCountdownOfTheFormLeftOpen)
+{
+    ASSERT_TRUE(LoginPresenter::presentLoginScreen());
+    auto* login = qobject_cast<NavigationController*>(frame->presentedLoginStack());
+    ASSERT_NE(login, nullptr);
+    // Once the presentation has slid the stack up into place.
+    ASSERT_TRUE(waitUntil([login] {
+        ViewController* root = login->viewControllers().value(0);
+        return root && root->isViewLoaded() && root->view()->isVisible() && root->view()->mapTo(root->view()->window(), QPoint(0, 0)).y() <= 20;
+    }));
+    auto* form = new RegisterViewController;
+    form->setBindingOrLogin(1);
+    login->pushViewController(form, false);
+    ASSERT_TRUE(waitUntil([form] { return form->registerView() && form->registerView()->isVisible(); }));
+    ManualClock clock;
+    server.setReply(QStringLiteral("UserSendCode"), codeReply(R"({"errorcode":1,"message":"登录已过期"})"));
+    form->registerView()->phoneTF()->setText(QStringLiteral("13800138000"));
+    tapThroughWindow(form->registerView()->captchaBtn());
+    ASSERT_TRUE(server.waitForRequests(QStringLiteral("UserSendCode"), 1));
+    ASSERT_TRUE(waitForIdleNetwork());
+    ASSERT_TRUE(waitForQueuedCalls());
+    ASSERT_EQ(login->topViewController(), form);
+    EXPECT_FALSE(frame->toastTexts().contains(QStringLiteral("获取验证码失败!")));
+    expectTheCodeButtonFree(form, clock);
 }
 
 // Sending the form while a new code is being asked for cuts that request short: its spinner and
