@@ -879,6 +879,15 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     EXPECT_EQ(labelsShowingMarkup(frame->window()), QStringList());
     EXPECT_LE(loginStacksShown(frame->window()), 1);
     const QStringList noticesSinceFault = notices->texts().mid(std::max<qsizetype>(*noticesAtFault, 0));
+    // The picture went up first, unless its reply comes later than the stay, and its request with it.
+    if (tap && tap->uploadsFirst && inTime) {
+        EXPECT_FALSE(pathsFrom(receivedBefore).filter(QStringLiteral("media/upload.do")).isEmpty()) << "the tap uploaded no picture";
+    }
+    // Once the replies are in, whatever they were, no list control runs on the screen or on any
+    // screen that stays.
+    if (inTime && !expired) {
+        EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running once the replies were in";
+    }
     if (expired) {
         // The city picker's word on a missing location fix comes from no request.
         const QStringList own = noticesSinceFault.filter(QRegularExpression(QStringLiteral("^(?!请重新登录$|没有找到当前位置$)")));
@@ -1028,7 +1037,6 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
         EXPECT_TRUE(said.isEmpty()) << "the first session's success said what it brought: " << listed(said);
         EXPECT_EQ(textsOfTheOldSession(frame->window()), QStringList()) << "the first session's success reached a screen of the next user";
         EXPECT_EQ(oldSessionInTheAccount(), QStringList()) << "the first session's success was kept for the next user";
-        EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running";
     }
 
     // Nothing the fault holds outlives the case.
@@ -1063,9 +1071,12 @@ class TapSweepTest : public SweepCase, public testing::WithParamInterface<TapCas
 // Whether the tap meets the fault: every expired fault and one fault of each other way a reply can
 // fail. A send by POST meets those made in time or later than the stay, and the expired ones in
 // time, which are refusals to it; after another login its reply reaches the form it was sent from,
-// which judges it for the account it was sent for.
+// which judges it for the account it was sent for. A picture uploaded first meets those made in
+// time or later than the stay.
 bool tapMeets(const SweepTap& tap, const SweepFault& fault)
 {
+    if (tap.uploadsFirst && !tap.byPost)
+        return fault.onTaps && fault.timing != SweepFault::Timing::AfterAnotherLogin;
     if (!tap.byPost)
         return fault.expired || fault.onTaps;
     if (fault.timing == SweepFault::Timing::AfterAnotherLogin)

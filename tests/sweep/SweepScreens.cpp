@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <memory>
 
 #include "account/city/CityListViewController.h"
@@ -149,13 +150,30 @@ bool pickedFromLibrary(QWidget* button, QPoint inButton, const char* choice, con
     QImage picture(30, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     PhotoPicker::setScriptedResultForTesting(picture);
-    tapThroughWindow(button, inButton);
+    tapThroughWindow(button, inButton.isNull() ? button->rect().center() : inButton);
     const auto sheetShown = [] { return !DialogOverlay::shownDialogs().isEmpty() && DialogOverlay::shownDialogs().last()->isShown(); };
     if (!ManualClock::advanceUntil(sheetShown, 5000) || !tapOnSheet(choice, choice).perform(nullptr) || !ManualClock::advanceUntil(taken, 5000))
         return false;
     // The sheet slides away, and its cover with it, before the form can be tapped again.
     QWidget* window = button->window();
     return ManualClock::advanceUntil([window] { return window->findChildren<DialogOverlay*>().isEmpty(); }, 5000);
+}
+
+// The live room's post with a picture: the publish view's picture button, the library on its
+// sheet, the picture cut by a double tap on the crop view, and the post's text typed.
+void pictureForThePost(ViewController* screen)
+{
+    QWidget* window = screen->view()->window();
+    const auto cropView = [window] { return window->findChild<QWidget*>(QStringLiteral("cropView")); };
+    if (!pickedFromLibrary(window->findChild<QWidget*>(QStringLiteral("pictureBtn")), {}, "从相册选择", [&] { return cropView() != nullptr; }))
+        return;
+    // The sheet and the picker have gone by the time the finger comes.
+    ManualClock::advance(600);
+    const QPointer<QWidget> crop = cropView();
+    tapThroughWindow(crop);
+    tapThroughWindow(crop);
+    static_cast<void>(ManualClock::advanceUntil([&] { return crop.isNull(); }, 2000));
+    typing("开场了")(screen);
 }
 
 // The tip form's taps: a tip typed and committed, by POST, and one with a picture, which is
@@ -170,7 +188,7 @@ QList<SweepTap> tipFormTaps()
         pickedFromLibrary(form->pictureInputBtn(), form->pictureInputBtn()->rect().center(), "从图库添加", [form] { return form->hasPicture(); });
         typed(screen);
     };
-    return { sendingByPost(tapOn("send", "提交", typed)), sendingByPost(sendingSeveral(tapOn("send with a picture", "提交", withAPicture))) };
+    return { sendingByPost(tapOn("send", "提交", typed)), sendingByPost(uploadingFirst(sendingSeveral(tapOn("send with a picture", "提交", withAPicture)))) };
 }
 
 // The profile editor's taps: the profile saved, by POST, and saved with a new avatar, which is
@@ -183,7 +201,7 @@ QList<SweepTap> profileEditorTaps()
         if (strip)
             pickedFromLibrary(strip, QPoint(strip->width() - 40, strip->height() / 2), "从图库获取", [editor] { return editor->notOriginalImg(); });
     };
-    return { sendingByPost(tapOn("save", "完成")), sendingByPost(sendingSeveral(tapOn("save with an avatar", "完成", withAnAvatar))) };
+    return { sendingByPost(tapOn("save", "完成")), sendingByPost(uploadingFirst(sendingSeveral(tapOn("save with an avatar", "完成", withAnAvatar)))) };
 }
 
 // The row, pushed over the Discover tab's stack.
@@ -329,7 +347,9 @@ QList<SweepScreen> makeRows()
         // A room on air, its anchor's (every flag of the record reads true).
         { "live room", Destination::LiveRoom, Opener::Pushed, fixed(Route::liveRoom("1")), {}, nullptr,
             { tapOn("flower", "鸡腿"), after(tapOn("comment box", "发弹幕"), tapOn("send comment", "发送", typing("好看"))),
-                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))), sharedThrough(tapOnNamed("share", "liveShareBtn")),
+                after(tapOnNamed("publish view", "pushBtn"), tapOn("publish", "发布", typing("开场了"))),
+                after(tapOnNamed("publish view", "pushBtn"), uploadingFirst(tapOn("publish with a picture", "发布", pictureForThePost))),
+                sharedThrough(tapOnNamed("share", "liveShareBtn")),
                 // The barrage is on as the room opens.
                 after(tapOn("barrage off", "弹幕"), tapOn("barrage on", "弹幕")) },
             "QueryLiveDetail", nullptr, {}, {}, liveRoomPolls() },

@@ -276,6 +276,12 @@ SweepTap showingAnotherList(SweepTap tap)
     return tap;
 }
 
+SweepTap uploadingFirst(SweepTap tap)
+{
+    tap.uploadsFirst = true;
+    return tap;
+}
+
 SweepTap sendingByPost(SweepTap tap)
 {
     tap.byPost = true;

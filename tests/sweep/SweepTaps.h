@@ -37,6 +37,10 @@ struct SweepTap
     // client hands over as it comes: "errorcode 1" there is a refusal with the server's word, which
     // the form shows, and the session goes on.
     bool byPost = false;
+    // The tap's send uploads a picture to the media address first, whose reply carries no session:
+    // the tap meets the faults of a reply made in time or later than the stay, not the expired
+    // ones (a room's polls would meet those beside it).
+    bool uploadsFirst = false;
 };
 
 // The pulls of a screen's first list in view: pulled down where a header refreshes it, pulled up
@@ -80,6 +84,8 @@ std::function<void(ViewController* screen)> typing(const char* text);
 SweepTap after(const SweepTap& first, const SweepTap& then);
 // The tap, said to send more than one request (see `SweepTap::sendsSeveral`).
 SweepTap sendingSeveral(SweepTap tap);
+// The tap, said to upload a picture first (see `SweepTap::uploadsFirst`).
+SweepTap uploadingFirst(SweepTap tap);
 // The tap, said to send by POST (see `SweepTap::byPost`).
 SweepTap sendingByPost(SweepTap tap);
 // The tap, said to show another list in the same view (see `SweepTap::showsAnotherList`).
