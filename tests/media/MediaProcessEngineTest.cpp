@@ -182,6 +182,20 @@ TEST_F(MediaProcessEngineTest, ShowsAPictureFromTheProgramsMemoryAndGivesItsSlot
 // While the GUI thread is held (the test runs no event loop), the program's pictures are taken off
 // the socket all the same: each newer one replaces the one not shown yet, whose slot goes back to
 // the program at once. Once free, the GUI thread shows the newest alone.
+// The program makes its pictures at the view's size: it is told each new size once, and never a
+// size of no pixels.
+TEST_F(MediaProcessEngineTest, TellsTheProgramEachNewViewSize)
+{
+    engine->setViewSize(320, 180);
+    engine->setViewSize(320, 180);
+    engine->setViewSize(0, 90);
+    engine->setViewSize(640, 360);
+    QStringList told;
+    for (const MediaMessage& message : received(MediaMessage::ViewSize))
+        told << QStringLiteral("%1x%2").arg(message.width).arg(message.height);
+    EXPECT_EQ(told.join(' ').toStdString(), "320x180 640x360");
+}
+
 TEST_F(MediaProcessEngineTest, PicturesSentWhileTheGuiThreadIsHeldReplaceEachOtherAndGiveTheirSlotsBack)
 {
     // Waits without running the event loop, as a held GUI thread does.

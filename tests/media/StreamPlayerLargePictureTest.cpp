@@ -1,6 +1,6 @@
-// A stream of pictures as large as the player plays (8192 x 8192): each is converted at the size
-// its view shows, so it needs no ring of pictures the media program's memory cannot hold, and it
-// is shown.
+// Pictures are converted at the size their view shows them: a stream of pictures as large as the
+// player plays (8192 x 8192) needs no ring of pictures the media program's memory cannot hold, and
+// it is shown; a view made smaller gets smaller pictures.
 #include "MachineLoad.h"
 #include "PlayerTestFixture.h"
 
@@ -48,6 +48,22 @@ TEST_F(StreamPlayerLargePictureTest, OnePictureOfTheLargestSizeIsShownAtTheViews
     // Its one picture played, the stream ends as played through.
     ASSERT_TRUE(waitUntil([&] { return finished(); }, MachineLoad::scaled(20000))) << events.join(' ').toStdString();
     EXPECT_TRUE(events.contains(QStringLiteral("finish:0"))) << events.join(' ').toStdString();
+}
+
+// The fixtures' 320 x 180 pictures in a view made smaller while they play: the pictures that come
+// after are made at the view's new size.
+TEST_F(StreamPlayerLargePictureTest, PicturesFollowTheViewsSizeWhenItChanges)
+{
+    FFmpegStreamPlayer* played = makePlayer(streamUrl(QStringLiteral("vod/index.m3u8")));
+    played->prepare();
+    played->play();
+    ASSERT_TRUE(waitUntil([&] { return played->view()->currentImage().size() == QSize(320, 180) || finished(); }, MachineLoad::scaled(20000)))
+        << events.join(' ').toStdString();
+
+    played->view()->setFrame(QRectF(0, 0, 160, 90));
+    EXPECT_TRUE(waitUntil([&] { return played->view()->currentImage().size() == QSize(160, 90) || finished(); }, MachineLoad::scaled(10000)))
+        << played->view()->currentImage().width() << "x" << played->view()->currentImage().height();
+    EXPECT_FALSE(finished()) << events.join(' ').toStdString();
 }
 
 } // namespace
