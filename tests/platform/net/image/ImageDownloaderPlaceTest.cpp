@@ -36,6 +36,9 @@ ScriptedReply dripping()
     return reply;
 }
 
+// Nothing at all, the connection held open: no headers for ten minutes.
+ScriptedReply silent() { return { .body = TestPictures::encoded(Qt::red), .contentType = "image/png", .delayMs = 600000 }; }
+
 // 770 bytes whose decoder works through 64 empty scans of a 8192 x 8192 picture: exactly the
 // work budget, two seconds and more of a decoding thread each.
 ScriptedReply slowToDecode() { return { .body = TestPictures::restartFilledJpeg(QSize(8192, 8192), 0, 64), .contentType = "image/jpeg" }; }
@@ -141,6 +144,7 @@ TEST_P(ImageDownloaderFloodTest, ANormalPictureOfAnotherHostComesWithinAboutTwoS
 INSTANTIATE_TEST_SUITE_P(Floods, ImageDownloaderFloodTest,
     ::testing::Values(FloodCase{ "70 dripping pictures on 70 hosts", 70, 1, dripping },
         FloodCase{ "six dripping pictures on each of 11 hosts", 11, 6, dripping },
+        FloodCase{ "70 pictures on 70 hosts that answer nothing", 70, 1, silent },
         FloodCase{ "20 pictures slow to decode on 20 hosts", 20, 1, slowToDecode }),
     RowNamed());
 
