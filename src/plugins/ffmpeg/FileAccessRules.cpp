@@ -85,7 +85,7 @@ QStringList FileAccessRules::readablePaths()
 {
     // Not the program's own folder: beside an application unpacked into a folder of the user's it
     // would open that folder. Qt's plugins come from the system's.
-    return {
+    QStringList paths{
         // The libraries and what they load later (NSS modules, codecs, Qt's plugins, locales,
         // time zones, the certificates the system bundle links to).
         QStringLiteral("/usr"),
@@ -117,6 +117,13 @@ QStringList FileAccessRules::readablePaths()
         QStringLiteral("/dev/random"),
         QStringLiteral("/dev/zero"),
     };
+    // The sound server's folder in the runtime folder, which its client looks into before it
+    // connects (the application hands the runtime folder on only when the program plays sound);
+    // not the runtime folder itself, which holds the application's event socket.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty())
+        paths << runtime + QStringLiteral("/pulse");
+    return paths;
 }
 
 QStringList FileAccessRules::apply()

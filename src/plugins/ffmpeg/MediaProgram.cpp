@@ -6,6 +6,8 @@
 #include "MediaSession.h"
 
 #include <QAudioDevice>
+#include <QAudioSink>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QMediaDevices>
 
@@ -24,6 +26,22 @@ int channelArgument(int argc, char** argv)
     return end != argv[2] && *end == '\0' && fd > 2 && fd < 1 << 20 ? int(fd) : -1;
 }
 
+// The sound server is reached over unix sockets, which the filter refuses to make: they are
+// connected before it. Qt's devices and its sinks each hold a connection of their own, the
+// sinks' made when the first sink starts and kept for the next (the engine's, when it opens the
+// stream): a sink is started on nothing and stopped.
+void connectSoundServer()
+{
+    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
+    if (device.isNull())
+        return;
+    QBuffer nothing;
+    nothing.open(QIODevice::ReadOnly);
+    QAudioSink sink(device, device.preferredFormat());
+    sink.start(&nothing);
+    sink.stop();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -39,10 +57,8 @@ int main(int argc, char** argv)
         return 3;
     }
     QCoreApplication application(argc, argv);
-    // The sound server is reached over a unix socket, which the filter refuses to make: it is
-    // connected first (the engine finds the output again when it opens the stream).
     if (qEnvironmentVariable("MIRELO_AUDIO_OUTPUT") != QLatin1String("null"))
-        QMediaDevices::defaultAudioOutput();
+        connectSoundServer();
     Confinement::seal();
     MediaSession session(channel);
     if (!session.start())
