@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
@@ -26,11 +27,13 @@
 
 namespace {
 
-// What each attempt of the probe's must come to.
+// What each attempt of the probe's must come to, and the Landlock ABI that refuses it when the
+// system call filter does not (0: the filter or a limit refuses it).
 struct Attempt
 {
     const char* name;
     bool allowed;
+    int landlockAbi = 0;
 };
 
 void PrintTo(const Attempt& attempt, std::ostream* out) { *out << attempt.name; }
@@ -41,23 +44,23 @@ const Attempt kAttempts[] = {
     { "read-library", true },
     { "internet-connection", true },
     // Nothing of the user's.
-    { "read-user-file", false },
-    { "list-user-folder", false },
-    { "write-file", false },
-    { "write-shared-memory-folder", false },
+    { "read-user-file", false, 1 },
+    { "list-user-folder", false, 1 },
+    { "write-file", false, 1 },
+    { "write-shared-memory-folder", false, 1 },
     // No program, no process.
     { "run-program", false },
     { "fork", false },
     { "spawn", false },
     // Nothing of the application's but the channel.
-    { "read-application-environment", false },
+    { "read-application-environment", false, 1 },
     { "trace-application", false },
     { "read-application-memory", false },
-    { "signal-application", false },
+    { "signal-application", false, 6 },
     { "connect-unix-socket", false },
     { "unix-socket-pair", false },
     { "netlink-socket", false },
-    { "listen-on-tcp", false },
+    { "listen-on-tcp", false, 4 },
     // No memory past its limits, no way out of them.
     { "grow-memory-file", false },
     { "raise-limit", false },
@@ -118,11 +121,20 @@ protected:
     }
 };
 
+// The Landlock ABI this machine's kernel offers, 0 when none.
+int kernelLandlockAbi()
+{
+    const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, 1u);
+    return abi < 0 ? 0 : int(abi);
+}
+
 } // namespace
 
 TEST_P(MediaProgramConfinementProbeTest, EachAttemptComesToWhatTheConfinementAllows)
 {
     const Attempt attempt = GetParam();
+    if (kernelLandlockAbi() < attempt.landlockAbi)
+        GTEST_SKIP() << "the kernel's Landlock is older than ABI " << attempt.landlockAbi << ", which refuses " << attempt.name;
     const QString result = results().value(QLatin1String(attempt.name));
     ASSERT_FALSE(result.isEmpty()) << attempt.name << " was not attempted; the probe wrote: " << probeErrors().toStdString();
     EXPECT_EQ(result.startsWith(QLatin1String("allowed")), attempt.allowed) << attempt.name << ": " << result.toStdString();
@@ -130,9 +142,11 @@ TEST_P(MediaProgramConfinementProbeTest, EachAttemptComesToWhatTheConfinementAll
 
 INSTANTIATE_TEST_SUITE_P(Attempts, MediaProgramConfinementProbeTest, ::testing::ValuesIn(kAttempts), RowNamed());
 
-// This machine's kernel offers every mechanism: none is reported missing.
+// A kernel that offers every mechanism (this machine's does): none is reported missing.
 TEST(MediaProgramConfinementProbeReport, NoMechanismIsMissing)
 {
+    if (kernelLandlockAbi() < 6)
+        GTEST_SKIP() << "the kernel's Landlock is older than ABI 6: the probe says what it lacks";
     QProcess probe;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
