@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,8 +68,13 @@ void refuseProcesses(Filter& filter)
 void refuseOtherProcesses(Filter& filter)
 {
     for (const int call : { SCMP_SYS(ptrace), SCMP_SYS(process_vm_readv), SCMP_SYS(process_vm_writev), SCMP_SYS(process_madvise),
-             SCMP_SYS(pidfd_getfd), SCMP_SYS(kcmp) })
+             SCMP_SYS(pidfd_getfd), SCMP_SYS(kcmp), SCMP_SYS(pidfd_send_signal), SCMP_SYS(tkill) })
         filter.refuse(call, EPERM);
+    // Signals only to itself (the C library's raise and abort name the program's own process):
+    // not to the application, its process group or every process of the user's.
+    const auto self = scmp_datum_t(::getpid());
+    for (const int call : { SCMP_SYS(kill), SCMP_SYS(tgkill), SCMP_SYS(rt_sigqueueinfo), SCMP_SYS(rt_tgsigqueueinfo) })
+        filter.refuse(call, EPERM, SCMP_A0(SCMP_CMP_NE, self));
 }
 
 void refuseSockets(Filter& filter)

@@ -4,7 +4,7 @@
 
 // The system calls the media program may no longer make once confined, refused by the kernel
 // (seccomp, through libseccomp): running a program, starting a process (threads still start),
-// looking into or tracing another process, sockets other than internet ones (the channel to the
+// looking into, tracing or signalling another process, sockets other than internet ones (the channel to the
 // application is open already), namespaces and mounts, io_uring (whose operations the filter
 // would not see), raising a limit or the priority back, and pushing input into a terminal.
 // Everything else is allowed: the list names what is dangerous, not what FFmpeg, Qt and the sound
