@@ -1,6 +1,5 @@
 // A media program's message as the application decodes it: a text whose declared length runs
-// past the message's bytes is refused without a byte past them read (the sanitizers of the test
-// build see such a read); what follows the header decides nothing until it fits.
+// past the message's bytes is refused without a byte past them read.
 #include "RowName.h"
 #include "platform/media/MediaMessage.h"
 
@@ -8,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +31,42 @@ QByteArray le64(uint64_t value)
 // A message of `type` whose fields are `fields`, the header's length theirs.
 QByteArray messageOf(MediaMessage::Type type, const QByteArray& fields) { return le32(type) + le32(uint32_t(fields.size())) + fields; }
 
+// `bytes` laid at the very end of a readable page, a page that cannot be read right after them:
+// a read past the message ends the test process (the text is read by Qt, which no sanitizer of
+// the test build watches).
+class BeforeAGuardPage
+{
+public:
+    explicit BeforeAGuardPage(const QByteArray& bytes)
+    {
+        const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+        m_size = 2 * page;
+        void* mapped = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED || size_t(bytes.size()) > page)
+            return;
+        m_pages = static_cast<char*>(mapped);
+        ::mprotect(m_pages + page, page, PROT_NONE);
+        char* at = m_pages + page - bytes.size();
+        std::memcpy(at, bytes.constData(), size_t(bytes.size()));
+        m_bytes = QByteArray::fromRawData(at, bytes.size());
+    }
+    ~BeforeAGuardPage()
+    {
+        if (m_pages)
+            ::munmap(m_pages, m_size);
+    }
+    BeforeAGuardPage(const BeforeAGuardPage&) = delete;
+    BeforeAGuardPage& operator=(const BeforeAGuardPage&) = delete;
+
+    bool ready() const { return m_pages != nullptr; }
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    char* m_pages = nullptr;
+    size_t m_size = 0;
+    QByteArray m_bytes;
+};
+
 struct ShortTextRow
 {
     const char* name;
@@ -41,10 +79,9 @@ class MediaMessageShortTextTest : public ::testing::TestWithParam<ShortTextRow>
 
 TEST_P(MediaMessageShortTextTest, IsRefusedWithoutReadingPastItsBytes)
 {
-    // A block of exactly the message's size: a read past its end leaves the block.
-    const QByteArray generated = GetParam().bytes();
-    const QByteArray exact(generated.constData(), generated.size());
-    EXPECT_FALSE(MediaMessage::decode(exact).has_value());
+    const BeforeAGuardPage message(GetParam().bytes());
+    ASSERT_TRUE(message.ready());
+    EXPECT_FALSE(MediaMessage::decode(message.bytes()).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, MediaMessageShortTextTest,
