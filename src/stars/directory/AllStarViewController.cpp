@@ -143,9 +143,8 @@ void AllStarViewController::requestPage(int pageSize)
     // The session token is handed over and not sent: the server cannot tell whom it answers.
     const RequestTicket list = m_requests.renew(kListRequest);
     // The reader reads the body where it arrives, off the UI thread; a body it leaves is decoded by
-    // the client there, and its list (if any) made into the stars there too. The UI thread is
-    // handed the stars filed and an envelope without its list.
-    // The stars are filed there too.
+    // the client there, and its list (if any) made into the stars there too. The stars are filed
+    // there as well: the UI thread is handed them filed, and an envelope without its list.
     auto stars = std::make_shared<StarListReader>();
     auto filing = std::make_shared<std::optional<Filing>>();
     NetworkManager::EnvelopeReader reader{ [stars, filing](const QByteArray& body) {
