@@ -140,7 +140,7 @@ QStringList FileAccessRules::apply()
     if (abi >= 6)
         attributes.scoped = kScopeAbstractUnixSocket | kScopeSignal;
     else
-        lacking << QStringLiteral("the kernel's Landlock has no scopes: the program may signal the user's processes");
+        lacking << QStringLiteral("the kernel's Landlock has no scopes: signals and unix sockets are held by the system call filter alone");
     const size_t size = abi >= 6 ? sizeof attributes : abi >= 4 ? offsetof(RulesetAttributes, scoped) : offsetof(RulesetAttributes, handledNetworkAccess);
     const int ruleset = int(::syscall(SYS_landlock_create_ruleset, &attributes, size, 0));
     if (ruleset < 0)
