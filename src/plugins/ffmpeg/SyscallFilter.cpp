@@ -14,6 +14,10 @@ namespace {
 // The highest address family a socket may ask for is below this (AF_MAX is 46 today).
 constexpr int kFamilyCeiling = 64;
 
+// A comparison of a call's argument `index`, both data set (libseccomp's SCMP_A0 and its kin
+// leave the second out, which clang warns of).
+scmp_arg_cmp argument(unsigned index, scmp_compare op, scmp_datum_t a, scmp_datum_t b = 0) { return scmp_arg_cmp{ index, op, a, b }; }
+
 class Filter
 {
 public:
@@ -59,7 +63,7 @@ void refuseProcesses(Filter& filter)
     filter.refuse(SCMP_SYS(fork), EPERM);
     filter.refuse(SCMP_SYS(vfork), EPERM);
     // A thread shares everything of the program's; a process is a clone without CLONE_THREAD.
-    filter.refuse(SCMP_SYS(clone), EPERM, SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
+    filter.refuse(SCMP_SYS(clone), EPERM, argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0));
     // clone3's flags sit in a structure the filter cannot read: as on a kernel without it, the C
     // library falls back to clone, whose flags it can.
     filter.refuse(SCMP_SYS(clone3), ENOSYS);
@@ -74,16 +78,16 @@ void refuseOtherProcesses(Filter& filter)
     // not to the application, its process group or every process of the user's.
     const auto self = scmp_datum_t(::getpid());
     for (const int call : { SCMP_SYS(kill), SCMP_SYS(tgkill), SCMP_SYS(rt_sigqueueinfo), SCMP_SYS(rt_tgsigqueueinfo) })
-        filter.refuse(call, EPERM, SCMP_A0(SCMP_CMP_NE, self));
+        filter.refuse(call, EPERM, argument(0, SCMP_CMP_NE, self));
 }
 
 void refuseSockets(Filter& filter)
 {
     for (int family = 0; family < kFamilyCeiling; ++family) {
         if (family != AF_INET && family != AF_INET6)
-            filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(family)));
+            filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, argument(0, SCMP_CMP_EQ, scmp_datum_t(family)));
     }
-    filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, SCMP_A0(SCMP_CMP_GE, scmp_datum_t(kFamilyCeiling)));
+    filter.refuse(SCMP_SYS(socket), EAFNOSUPPORT, argument(0, SCMP_CMP_GE, scmp_datum_t(kFamilyCeiling)));
     // Only unix sockets come in pairs.
     filter.refuse(SCMP_SYS(socketpair), EAFNOSUPPORT);
 }
@@ -98,10 +102,10 @@ void refuseTheSystem(Filter& filter)
              SCMP_SYS(personality) })
         filter.refuse(call, EPERM);
     // prlimit64 also reads limits (getrlimit): only setting one is refused.
-    filter.refuse(SCMP_SYS(prlimit64), EPERM, SCMP_A2(SCMP_CMP_NE, 0));
+    filter.refuse(SCMP_SYS(prlimit64), EPERM, argument(2, SCMP_CMP_NE, 0));
     // Input pushed into the terminal the program's standard error may be would be typed there.
-    filter.refuse(SCMP_SYS(ioctl), EPERM, SCMP_A1(SCMP_CMP_EQ, TIOCSTI));
-    filter.refuse(SCMP_SYS(ioctl), EPERM, SCMP_A1(SCMP_CMP_EQ, TIOCLINUX));
+    filter.refuse(SCMP_SYS(ioctl), EPERM, argument(1, SCMP_CMP_EQ, TIOCSTI));
+    filter.refuse(SCMP_SYS(ioctl), EPERM, argument(1, SCMP_CMP_EQ, TIOCLINUX));
 }
 
 } // namespace
