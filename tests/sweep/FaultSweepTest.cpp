@@ -887,6 +887,8 @@ void SweepCase::weather(const SweepScreen& row, const SweepFault& fault, const S
     // screen that stays.
     if (inTime && !expired) {
         EXPECT_EQ(SweepEndState::controlsRunning(frame->window()), QStringList()) << "refresh controls left running once the replies were in";
+        // Nor a spinner: whatever ended a request ends what it began (notices may still fade).
+        EXPECT_EQ(hudsLeft(frame->window()).filter(QStringLiteral("spinner")), QStringList()) << "a spinner left once the replies were in";
     }
     if (expired) {
         // The city picker's word on a missing location fix comes from no request.
