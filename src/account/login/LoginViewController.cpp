@@ -112,7 +112,20 @@ void LoginViewController::sendLoginStep(SendRequest request, SingleSend::Succeed
     // The user is logging in now: an expired reply of what was asked before (logged out) ends
     // nothing of this login, neither its spinner nor the form.
     LoginInfo::loginBegins();
-    m_sends.send(kLoginKey, std::move(request), std::move(succeed), loginStepFailure());
+    const quint64 askedIn = LoginInfo::sessionGeneration();
+    m_sends.send(
+        kLoginKey, std::move(request),
+        [this, askedIn, succeed = std::move(succeed)](const ApiReply& reply) {
+            // Another login or a logout came about while this one was on its way: its session
+            // belongs to nobody now, and the session that stands is not this login's to replace.
+            if (reply.isSuccess() && askedIn != LoginInfo::sessionGeneration()) {
+                MyTools::dismissHUDShownFor(this);
+                toast(kLoginFailed);
+                return;
+            }
+            succeed(reply);
+        },
+        loginStepFailure());
 }
 
 // ---- The error panel -----------------------------------------------------------------------------

@@ -69,7 +69,8 @@ private:
     // refusal is told. Answers whether the login ended so.
     bool endedWithoutSession(const ApiReply& reply);
     // Sends one step of the login; the steps follow each other under one key, so that no tap
-    // comes between them.
+    // comes between them. A successful reply that lands after the session has changed (another
+    // login, a logout) writes nothing: its spinner ends and 登录失败! is told.
     void sendLoginStep(SendRequest request, SingleSend::Succeed succeed);
 
     LoginView* m_loginView = nullptr;

@@ -23,6 +23,7 @@
 #include "support/ApiTestFixture.h"
 #include "support/RowName.h"
 #include "support/ScreenSize.h"
+#include "support/Spinner.h"
 #include "support/Taps.h"
 #include "support/Typing.h"
 #include "support/WaitUntil.h"
@@ -217,6 +218,55 @@ TEST_P(DetailsAfterTheSessionEndedTest, WriteNothingAndLeaveTheLoginScreen)
 
 INSTANTIATE_TEST_SUITE_P(Rows, DetailsAfterTheSessionEndedTest,
     testing::Values(EndedSessionRow{ "logged out", false }, EndedSessionRow{ "another account", true }), RowNamed());
+
+struct LateLoginRow
+{
+    const char* name;
+    bool social;
+};
+
+class LoginReplyAfterAnotherLoginTest : public LoginScreenTest, public testing::WithParamInterface<LateLoginRow>
+{
+};
+
+// Another account logs in while this login is on its way: the reply, landing late, belongs to
+// nobody. The other account's session stays, in memory and on disk, and this login ends untold
+// of any user but as a failure.
+TEST_P(LoginReplyAfterAnotherLoginTest, LeavesTheOtherSessionAndEndsAsAFailure)
+{
+    const bool social = GetParam().social;
+    const QString endpoint = social ? QStringLiteral("UserThirdLogin") : QStringLiteral("UserLoginByMD5");
+    ScriptedReply late;
+    late.body = R"({"errorcode":0,"datastr":{"se":"S-1","userId":"77"}})";
+    late.delayMs = 400;
+    server.setReply(endpoint, late);
+    server.setEnvelope(QStringLiteral("QueryUserInfoDetails"), 0, QJsonObject{ { "userId", "77" }, { "attentionStarCount", 2 } });
+    LoginViewController* login = presentLogin();
+    ASSERT_TRUE(login);
+    if (social) {
+        share()->setScriptedLoginOutcome(LocalShareService::LoginOutcome::Success);
+        tapThroughWindow(login->loginView()->wechatBtn());
+    } else {
+        typeAndLogIn(login, QStringLiteral("13800138000"), QStringLiteral("mirelo123"));
+    }
+    ASSERT_TRUE(server.waitForRequests(endpoint, 1));
+    logIn(QStringLiteral("S-2"), QStringLiteral("u2"));
+
+    EXPECT_TRUE(waitUntil([this] { return frame->toastTexts().contains("登录失败!"); }));
+    ASSERT_TRUE(waitForIdleNetwork());
+    EXPECT_TRUE(waitUntil([this] { return !spinnerShowing(frame->window()); }));
+    EXPECT_EQ(server.requestCount(QStringLiteral("QueryUserInfoDetails")), 0);
+    EXPECT_TRUE(senders.isEmpty());
+    EXPECT_TRUE(frame->presentedLoginStack());
+    for (int launch = 0; launch < 2; ++launch) {
+        EXPECT_EQ(LoginInfo::sharedInstance().session(), "S-2");
+        EXPECT_EQ(LoginInfo::sharedInstance().userID(), "u2");
+        LoginInfo::reloadForTesting();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LoginReplyAfterAnotherLoginTest,
+    testing::Values(LateLoginRow{ "phone", false }, LateLoginRow{ "social", true }), RowNamed());
 
 TEST_F(LoginScreenTest, TheFormIsCheckedBeforeAnythingIsSent)
 {
