@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,23 +30,6 @@ constexpr qint64 kMegabyte = 1024 * 1024;
 constexpr int kNeverMs = 600000;
 
 using Outcome = std::shared_ptr<std::optional<ImageDownloader::Result>>;
-
-// A PNG of noise, which no compression makes smaller: about three bytes a pixel.
-QByteArray noisePng(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    QRandomGenerator random(side);
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = 0xff000000 | (random.generate() & 0xffffff);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class ImageDownloaderBudgetTest : public ::testing::Test
 {
@@ -110,7 +92,7 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return downloader.memoryHeld() > 3 * kMegabyte / 2; }, 60000));
 
         TestServer* large = host(3);
-        large->setReply(QStringLiteral("large.png"), { .body = noisePng(730), .contentType = "image/png" });
+        large->setReply(QStringLiteral("large.png"), { .body = TestPictures::noisePng(730), .contentType = "image/png" });
         auto outcome = std::make_shared<std::optional<ImageDownloader::Result>>();
         downloader.downloadImage(
             QUrl(large->baseUrl() + QStringLiteral("large.png")), [outcome](const ImageDownloader::Result& result) { *outcome = result; },
@@ -345,7 +327,7 @@ TEST_F(ImageDownloaderBudgetTest, TwoPicturesThatFitOnlyOneAtATimeBothCome)
     QList<TestServer*> hosts;
     for (int last : { 2, 3 }) {
         hosts << host(last);
-        hosts.last()->setReply(QStringLiteral("large.png"), { .body = noisePng(730 + last), .contentType = "image/png" });
+        hosts.last()->setReply(QStringLiteral("large.png"), { .body = TestPictures::noisePng(730 + last), .contentType = "image/png" });
         auto outcome = std::make_shared<std::optional<ImageDownloader::Result>>();
         downloader.downloadImage(
             QUrl(hosts.last()->baseUrl() + QStringLiteral("large.png")),

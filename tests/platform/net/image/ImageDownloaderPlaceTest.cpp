@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include "platform/net/image/ImageCache.h"
@@ -42,23 +41,6 @@ ScriptedReply silent() { return { .body = TestPictures::encoded(Qt::red), .conte
 // 770 bytes whose decoder works through 64 empty scans of a 8192 x 8192 picture: exactly the
 // work budget, two seconds and more of a decoding thread each.
 ScriptedReply slowToDecode() { return { .body = TestPictures::restartFilledJpeg(QSize(8192, 8192), 0, 64), .contentType = "image/jpeg" }; }
-
-// A PNG of noise, which no compression makes smaller: about three bytes a pixel.
-QByteArray noisePng(int side)
-{
-    QImage image(side, side, QImage::Format_RGB32);
-    QRandomGenerator random(side);
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = 0xff000000 | (random.generate() & 0xffffff);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class ImageDownloaderPlaceTest : public ::testing::Test
 {
@@ -176,7 +158,7 @@ TEST_F(ImageDownloaderPlaceTest, ADownloadThatMovesKeepsItsPlace)
 {
     downloader.setMaximumFetches(1);
     TestServer* moving = host(2);
-    ScriptedReply flowing{ .body = noisePng(256), .contentType = "image/png" };
+    ScriptedReply flowing{ .body = TestPictures::noisePng(256), .contentType = "image/png" };
     flowing.trickle = { 4096, 100 };
     moving->setReply(QStringLiteral("moving.png"), flowing);
     const Outcome movingOutcome = start(QUrl(moving->baseUrl() + QStringLiteral("moving.png")));

@@ -7,6 +7,7 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QPixmap>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace TestPictures {
@@ -32,6 +33,23 @@ inline QByteArray encoded(const QColor& color, const char* format, const QSize& 
 }
 
 inline QByteArray encoded(const QColor& color, const char* format = "PNG", int side = 8) { return encoded(color, format, QSize(side, side)); }
+
+// A PNG of noise, which no compression makes smaller: about three bytes a pixel.
+inline QByteArray noisePng(int side)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QRandomGenerator random(side);
+    for (int y = 0; y < side; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < side; ++x)
+            line[x] = 0xff000000 | (random.generate() & 0xffffff);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
 
 // A JPEG of a few hundred bytes whose frame header claims `claimed` pixels: a reader believes the
 // claim and, its data running out, fills the rest with grey.
